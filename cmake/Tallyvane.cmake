@@ -1,0 +1,25 @@
+# Shared pieces of the build: precompiled Qt headers and the test registration.
+
+# The Qt headers almost every unit includes, compiled once per target.
+set(TV_PCH_HEADERS
+  <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QList> <QHash> <QMap>
+  <QObject> <QDebug> <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>
+  <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QLayout>
+  <vector> <memory> <functional> <optional>)
+
+function(tv_precompile target)
+  target_precompile_headers(${target} PRIVATE ${TV_PCH_HEADERS})
+endfunction()
+
+# One test executable per test folder: every tst_*.cpp of the folder, run by CTest on the
+# offscreen platform, with the time zone and locale pinned.
+function(tv_add_test_folder name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tv_test_support ${ARGN} tv_warnings)
+  tv_precompile(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Pacific/Auckland;LC_ALL=C.UTF-8;LANG=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false"
+    TIMEOUT 900)
+endfunction()

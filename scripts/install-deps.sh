@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the application and its tests need, and nothing when they are
+# all present already. Every dependency of the project is named here and nowhere else.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config ccache
+  # Qt 6: widgets, SQL with the SQLite driver, printing, charts, tests
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libgl-dev
+  # libraries called directly
+  libsqlite3-dev libcurl4-openssl-dev libssl-dev libzint-dev libxlsxwriter-dev
+  # time zone data for the fixed test time zone, fonts for rendered pages
+  tzdata fonts-dejavu-core
+  # readers the tests use on exported files
+  poppler-utils zbar-tools unzip openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

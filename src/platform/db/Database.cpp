@@ -1,0 +1,770 @@
+#include "Database.h"
+
+#include "Locations.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace db {
+
+namespace {
+
+constexpr int kDefaultBusyTimeoutMs = 5000;
+
+int nextConnectionNumber()
+{
+    static int n = 0;
+    return ++n;
+}
+
+QHash<QString, std::shared_ptr<Database::Impl>> &sharedConnections()
+{
+    static QHash<QString, std::shared_ptr<Database::Impl>> map;
+    return map;
+}
+
+Error &openError()
+{
+    static Error e;
+    return e;
+}
+
+QHash<const Schema *, BlankDatabaseHook> &blankHooks()
+{
+    static QHash<const Schema *, BlankDatabaseHook> hooks;
+    return hooks;
+}
+
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) {
+            sqlite3_bind_null(stmt, index);
+            return;
+        }
+        const QByteArray s = d.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, col);
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                          sqlite3_column_bytes(stmt, col));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                 sqlite3_column_bytes(stmt, col));
+    }
+}
+
+}  // namespace
+
+struct Database::Impl {
+    QString connectionName;
+    QSqlDatabase qdb;
+    sqlite3 *handle = nullptr;
+    const Schema *schema = nullptr;
+    QString folder;
+    QString path;
+    mutable Error lastError;
+    int lockFd = -1;
+    int txDepth = 0;
+    bool txFailed = false;
+    std::vector<Table *> cursors;
+    mutable QHash<QString, sqlite3_stmt *> statements;
+
+    ~Impl()
+    {
+        for (sqlite3_stmt *s : std::as_const(statements))
+            sqlite3_finalize(s);
+        statements.clear();
+        if (qdb.isValid()) {
+            qdb.close();
+            qdb = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+        }
+#ifdef Q_OS_UNIX
+        if (lockFd >= 0)
+            ::close(lockFd);
+#endif
+    }
+
+    bool fail(const QString &sql) const
+    {
+        lastError = {QString::fromUtf8(sqlite3_errmsg(handle)), sql};
+        return false;
+    }
+
+    // A cached prepared statement, reset and ready for new bindings.
+    sqlite3_stmt *statement(const QString &sql) const
+    {
+        auto it = statements.constFind(sql);
+        if (it != statements.constEnd())
+            return it.value();
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+            fail(sql);
+            return nullptr;
+        }
+        statements.insert(sql, stmt);
+        return stmt;
+    }
+
+    void dropStatements() const
+    {
+        for (sqlite3_stmt *s : std::as_const(statements))
+            sqlite3_finalize(s);
+        statements.clear();
+    }
+
+    bool execRaw(const QString &sql) const
+    {
+        char *msg = nullptr;
+        if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+            lastError = {QString::fromUtf8(msg ? msg : sqlite3_errmsg(handle)), sql};
+            sqlite3_free(msg);
+            return false;
+        }
+        return true;
+    }
+};
+
+// Rows posted inside a rolled-back transaction, or replaced by a restore, are gone: every open
+// cursor of the connection reads its row identities again.
+static void refreshCursors(Database::Impl &impl)
+{
+    const std::vector<Table *> cursors = impl.cursors;
+    for (Table *t : cursors)
+        if (t->isOpen())
+            t->refresh();
+}
+
+ExclusiveUse::~ExclusiveUse()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::flock(m_fd, LOCK_SH | LOCK_NB);
+#endif
+}
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(const Database &) = default;
+Database &Database::operator=(const Database &) = default;
+Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
+
+QString Database::fileName() { return QStringLiteral("tallyvane.db"); }
+
+Error Database::lastOpenError() { return openError(); }
+
+void Database::setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook)
+{
+    blankHooks().insert(&schema, std::move(hook));
+}
+
+Database Database::forAlias(const QString &alias) { return open(aliasFolder(alias)); }
+
+void Database::closeShared() { sharedConnections().clear(); }
+
+// Creates the tables of the schema that the file lacks (blank-database tables only) and adds
+// the columns that an older file's tables lack, so that every declared field can be used.
+static bool ensureSchema(Database &db)
+{
+    const QStringList present = db.tableNames();
+    QSet<QString> have;
+    for (const QString &t : present)
+        have.insert(t.toUpper());
+    for (const TableDef *t : db.schema().tables()) {
+        if (!have.contains(t->name())) {
+            if (t->createdInBlankDatabase() && !db.createTable(t->name()))
+                return false;
+            continue;
+        }
+        for (const FieldDef &f : t->fields())
+            if (!db.addColumn(t->name(), f))
+                return false;
+    }
+    return true;
+}
+
+Database Database::open(const QString &dataFolder, const Schema &schema, bool shared)
+{
+    openError() = {};
+    const QString folder = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    const QString path = QDir(folder).filePath(fileName());
+    if (shared) {
+        auto it = sharedConnections().constFind(path);
+        if (it != sharedConnections().constEnd())
+            return Database(it.value());
+    }
+    if (!QDir().mkpath(folder)) {
+        openError() = {QStringLiteral("The data folder %1 cannot be created.").arg(folder), {}};
+        return {};
+    }
+    const bool isNew = !QFileInfo::exists(path);
+
+    auto impl = std::make_shared<Impl>();
+    impl->connectionName = QStringLiteral("tallyvane-%1").arg(nextConnectionNumber());
+    impl->schema = &schema;
+    impl->folder = folder;
+    impl->path = path;
+
+#ifdef Q_OS_UNIX
+    // Every connection holds a shared lock on a file beside the database; exclusive use (index
+    // rebuild, restore) needs it alone.
+    impl->lockFd = ::open(QFile::encodeName(path + QStringLiteral(".users")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (impl->lockFd < 0 || ::flock(impl->lockFd, LOCK_SH | LOCK_NB) != 0) {
+        openError() = {QStringLiteral("The database is in exclusive use by another program."), {}};
+        return {};
+    }
+#endif
+
+    impl->qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), impl->connectionName);
+    impl->qdb.setDatabaseName(path);
+    impl->qdb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultBusyTimeoutMs));
+    if (!impl->qdb.open()) {
+        openError() = {impl->qdb.lastError().text(), {}};
+        return {};
+    }
+    const QVariant h = impl->qdb.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        impl->handle = *static_cast<sqlite3 *const *>(h.constData());
+    if (!impl->handle) {
+        openError() = {QStringLiteral("The SQLite driver gives no connection handle."), {}};
+        return {};
+    }
+
+    Database db(impl);
+    if (!impl->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !impl->execRaw(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        openError() = impl->lastError;
+        return {};
+    }
+
+    bool ok = true;
+    if (isNew) {
+        Transaction tx(db);
+        ok = tx.isActive();
+        for (const TableDef *t : schema.tables())
+            if (ok && t->createdInBlankDatabase())
+                ok = db.createTable(t->name());
+        if (ok) {
+            auto hook = blankHooks().constFind(&schema);
+            if (hook != blankHooks().constEnd() && hook.value()) {
+                Error e;
+                ok = hook.value()(db, e);
+                if (!ok)
+                    impl->lastError = e;
+            }
+        }
+        ok = ok && tx.commit();
+        if (!ok && !impl->lastError.isSet())
+            impl->lastError = tx.lastError();
+    } else {
+        ok = ensureSchema(db);
+    }
+    if (!ok) {
+        openError() = impl->lastError;
+        if (isNew) {
+            db = Database();
+            impl.reset();
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+        }
+        return {};
+    }
+    if (shared) {
+        // Connections must close while the application object (and Qt's SQL drivers) still
+        // exist, not among the static destructors after it.
+        static bool cleanupInstalled = false;
+        if (!cleanupInstalled) {
+            qAddPostRoutine(&Database::closeShared);
+            cleanupInstalled = true;
+        }
+        sharedConnections().insert(path, impl);
+    }
+    return db;
+}
+
+bool Database::isOpen() const { return d && d->handle; }
+QString Database::dataFolder() const { return d ? d->folder : QString(); }
+QString Database::filePath() const { return d ? d->path : QString(); }
+const Schema &Database::schema() const
+{
+    static const Schema empty;
+    return d && d->schema ? *d->schema : empty;
+}
+QSqlDatabase Database::sql() const { return d ? d->qdb : QSqlDatabase(); }
+sqlite3 *Database::handle() const { return d ? d->handle : nullptr; }
+Error Database::lastError() const { return d ? d->lastError : openError(); }
+void Database::setLastError(const Error &error) const
+{
+    if (d)
+        d->lastError = error;
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    if (d)
+        sqlite3_busy_timeout(d->handle, ms);
+}
+
+bool Database::exec(const QString &sql, const QVariantMap &params) const
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery q(d->qdb);
+    if (!q.prepare(sql)) {
+        d->lastError = {q.lastError().text(), sql};
+        return false;
+    }
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec()) {
+        d->lastError = {q.lastError().text(), sql};
+        return false;
+    }
+    return true;
+}
+
+QStringList Database::tableNames() const
+{
+    QStringList out;
+    QVariantList row;
+    if (!isOpen())
+        return out;
+    const QString sql = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    sqlite3_stmt *stmt = d->statement(sql);
+    if (!stmt)
+        return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out << columnValue(stmt, 0).toString();
+    sqlite3_reset(stmt);
+    return out;
+}
+
+bool Database::tableExists(const QString &table) const
+{
+    if (!isOpen())
+        return false;
+    bool found = false;
+    QVariantList row;
+    selectRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"),
+              {Schema::normalName(table)}, row, found);
+    return found;
+}
+
+bool Database::hasColumn(const QString &table, const QString &column) const
+{
+    if (!isOpen())
+        return false;
+    bool found = false;
+    QVariantList row;
+    selectRow(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE upper(name) = ?"),
+              {Schema::normalName(table), column.toUpper()}, row, found);
+    return found;
+}
+
+bool Database::addColumn(const QString &table, const FieldDef &column)
+{
+    if (hasColumn(table, column.name))
+        return true;
+    const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                            .arg(quoted(Schema::normalName(table)), quoted(column.name.toUpper()), column.sqlType());
+    d->dropStatements();
+    return d->execRaw(sql);
+}
+
+bool Database::createTable(const QString &table)
+{
+    const TableDef &t = schema().table(table);
+    if (!d->execRaw(t.createTableSql()))
+        return false;
+    for (const QString &sql : t.createIndexSql())
+        if (!d->execRaw(sql))
+            return false;
+    return true;
+}
+
+bool Database::rebuildTags(const QString &table)
+{
+    const TableDef &t = schema().table(table);
+    if (!tableExists(t.name())) {
+        d->lastError = {QStringLiteral("The table %1 does not exist.").arg(t.name()), {}};
+        return false;
+    }
+    QStringList existing;
+    {
+        sqlite3_stmt *stmt = d->statement(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = ? AND sql IS NOT NULL"));
+        if (!stmt)
+            return false;
+        bindValue(stmt, 1, t.name());
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            existing << columnValue(stmt, 0).toString();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    d->dropStatements();
+    Transaction tx(*this);
+    if (!tx.isActive()) {
+        d->lastError = tx.lastError();
+        return false;
+    }
+    for (const QString &name : existing)
+        if (!d->execRaw(QStringLiteral("DROP INDEX %1").arg(quoted(name))))
+            return false;
+    for (const QString &sql : t.createIndexSql())
+        if (!d->execRaw(sql))
+            return false;
+    if (!tx.commit()) {
+        d->lastError = tx.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Database::emptyTable(const QString &table)
+{
+    const TableDef &t = schema().table(table);
+    return write(QStringLiteral("DELETE FROM %1").arg(quoted(t.name())), {});
+}
+
+bool Database::pack()
+{
+    if (inTransaction()) {
+        d->lastError = {QStringLiteral("The database cannot be packed inside a transaction."), {}};
+        return false;
+    }
+    d->dropStatements();
+    return d->execRaw(QStringLiteral("VACUUM"));
+}
+
+// Copies every page of `from` into `to` through SQLite's online backup.
+static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        error = {QString::fromUtf8(sqlite3_errmsg(to)), QStringLiteral("backup")};
+        return false;
+    }
+    int rc;
+    do {
+        rc = sqlite3_backup_step(backup, 256);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = {QString::fromUtf8(sqlite3_errstr(rc)), QStringLiteral("backup")};
+        return false;
+    }
+    return true;
+}
+
+bool Database::backupTo(const QString &filePath)
+{
+    if (!isOpen())
+        return false;
+    QFile::remove(filePath);
+    sqlite3 *target = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &target,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        d->lastError = {QString::fromUtf8(sqlite3_errmsg(target)), QStringLiteral("backup to ") + filePath};
+        sqlite3_close(target);
+        return false;
+    }
+    Error e;
+    const bool ok = copyDatabase(target, d->handle, e);
+    // A backup is one self-contained file: no write-ahead log beside it.
+    if (ok)
+        sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close(target);
+    if (!ok)
+        d->lastError = e;
+    return ok;
+}
+
+bool Database::restoreFrom(const QString &filePath)
+{
+    if (!isOpen())
+        return false;
+    if (!QFileInfo::exists(filePath)) {
+        d->lastError = {QStringLiteral("The backup file %1 does not exist.").arg(filePath), {}};
+        return false;
+    }
+    auto exclusive = tryExclusive();
+    if (!exclusive)
+        return false;
+    sqlite3 *source = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &source, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        d->lastError = {QString::fromUtf8(sqlite3_errmsg(source)), QStringLiteral("restore from ") + filePath};
+        sqlite3_close(source);
+        return false;
+    }
+    d->dropStatements();
+    Error e;
+    const bool ok = copyDatabase(d->handle, source, e);
+    sqlite3_close(source);
+    refreshCursors(*d);
+    if (!ok) {
+        d->lastError = e;
+        return false;
+    }
+    d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+    return ensureSchema(*this);
+}
+
+std::unique_ptr<ExclusiveUse> Database::tryExclusive()
+{
+    if (!isOpen())
+        return nullptr;
+#ifdef Q_OS_UNIX
+    if (::flock(d->lockFd, LOCK_EX | LOCK_NB) != 0) {
+        ::flock(d->lockFd, LOCK_SH | LOCK_NB);  // a failed conversion may have dropped the shared lock
+        d->lastError = {QStringLiteral("The database is in use by another program."), {}};
+        return nullptr;
+    }
+    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(d->lockFd));
+#else
+    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(-1));
+#endif
+}
+
+bool Database::inTransaction() const { return d && d->txDepth > 0; }
+
+void Database::registerCursor(Table *cursor) const
+{
+    if (d)
+        d->cursors.push_back(cursor);
+}
+
+void Database::unregisterCursor(Table *cursor) const
+{
+    if (d)
+        d->cursors.erase(std::remove(d->cursors.begin(), d->cursors.end(), cursor), d->cursors.end());
+}
+
+bool Database::begin()
+{
+    if (!isOpen())
+        return false;
+    if (d->txDepth > 0) {
+        ++d->txDepth;
+        return true;
+    }
+    if (!d->execRaw(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    d->txDepth = 1;
+    d->txFailed = false;
+    return true;
+}
+
+bool Database::commit()
+{
+    if (d->txDepth > 1) {
+        --d->txDepth;
+        return true;
+    }
+    if (d->txFailed) {
+        rollback();
+        d->lastError = {QStringLiteral("A step of the transaction failed; nothing was saved."), {}};
+        return false;
+    }
+    if (!d->execRaw(QStringLiteral("COMMIT"))) {
+        const Error e = d->lastError;
+        rollback();
+        d->lastError = e;
+        return false;
+    }
+    d->txDepth = 0;
+    return true;
+}
+
+void Database::rollback()
+{
+    if (d->txDepth > 1) {
+        --d->txDepth;
+        d->txFailed = true;
+        return;
+    }
+    const Error keep = d->lastError;
+    d->execRaw(QStringLiteral("ROLLBACK"));
+    d->lastError = keep;
+    d->txDepth = 0;
+    d->txFailed = false;
+    refreshCursors(*d);
+}
+
+bool Database::selectIds(const QString &sql, const QVariantList &params, std::vector<qint64> &ids) const
+{
+    ids.clear();
+    if (!isOpen())
+        return false;
+    sqlite3_stmt *stmt = d->statement(sql);
+    if (!stmt)
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(stmt, 0));
+    const bool ok = rc == SQLITE_DONE || (d->fail(sql), false);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!ok)
+        ids.clear();
+    return ok;
+}
+
+bool Database::selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const
+{
+    row.clear();
+    found = false;
+    if (!isOpen())
+        return false;
+    sqlite3_stmt *stmt = d->statement(sql);
+    if (!stmt)
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        found = true;
+        const int n = sqlite3_column_count(stmt);
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row.append(columnValue(stmt, c));
+    }
+    const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE || (d->fail(sql), false);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+bool Database::write(const QString &sql, const QVariantList &params, qint64 *lastId) const
+{
+    if (!isOpen())
+        return false;
+    sqlite3_stmt *stmt = d->statement(sql);
+    if (!stmt)
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE && lastId)
+        *lastId = sqlite3_last_insert_rowid(d->handle);
+    if (rc != SQLITE_DONE) {
+        d->fail(sql);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return false;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return true;
+}
+
+Transaction::Transaction(const Database &db) : m_db(db)
+{
+    m_active = m_db.begin();
+    if (!m_active)
+        m_error = m_db.lastError();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active) {
+        if (!m_error.isSet())
+            m_error = {QStringLiteral("The transaction is not active."), {}};
+        return false;
+    }
+    m_active = false;
+    if (!m_db.commit()) {
+        m_error = m_db.lastError();
+        return false;
+    }
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (m_active) {
+        m_active = false;
+        m_db.rollback();
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,145 @@
+#pragma once
+
+// One open database: the SQLite file of a data folder, holding every table of a schema.
+//
+// A Database is a handle; copies share one connection. Database::forAlias("KDW") gives the
+// connection of the folder the alias names, shared by every screen of the process, so that each
+// screen re-reads what another has posted. A folder without a database file gets a blank one:
+// every table of the schema and whatever the schema's blank-database hook adds.
+//
+// Several programs may use one data folder: the file is in WAL mode with a busy timeout, so a
+// reader is never blocked by a writer and a post that stays locked fails with its message.
+
+#include "Schema.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// What went wrong in the engine: the driver's text and the statement that failed.
+struct Error {
+    QString text;
+    QString sql;
+
+    bool isSet() const { return !text.isEmpty(); }
+    QString toString() const { return sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QLatin1Char(']'); }
+};
+
+class Database;
+
+// Run once on a blank database, after its tables are created and before it is used; returning
+// false (with the error set) leaves no database file behind.
+using BlankDatabaseHook = std::function<bool(Database &, Error &)>;
+
+// Holds the database for this program alone while it lives (see Database::tryExclusive).
+class ExclusiveUse {
+public:
+    ExclusiveUse(const ExclusiveUse &) = delete;
+    ExclusiveUse &operator=(const ExclusiveUse &) = delete;
+    ~ExclusiveUse();
+
+private:
+    friend class Database;
+    explicit ExclusiveUse(int fd) : m_fd(fd) {}
+    int m_fd;
+};
+
+class Database {
+public:
+    struct Impl;
+
+    Database();  // not open
+    ~Database();
+    Database(const Database &);
+    Database &operator=(const Database &);
+
+    // The shared connection of the folder that the alias names, opened on first use with the
+    // application schema. Not open (with lastOpenError()) when the file cannot be opened.
+    static Database forAlias(const QString &alias = QStringLiteral("KDW"));
+    // Opens (or creates blank) the database of a folder. `shared` connections are kept for the
+    // process and returned again for the same folder; a private one is a connection of its own.
+    static Database open(const QString &dataFolder, const Schema &schema = Schema::application(),
+                         bool shared = true);
+    // Forgets the shared connections (tests between cases; each closes when its last user goes).
+    static void closeShared();
+    static Error lastOpenError();
+    // The file name of the database inside a data folder.
+    static QString fileName();
+
+    // Hooks for blank databases, per schema.
+    static void setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook);
+
+    bool isOpen() const;
+    QString dataFolder() const;
+    QString filePath() const;
+    const Schema &schema() const;
+    QSqlDatabase sql() const;
+    sqlite3 *handle() const;
+    Error lastError() const;
+    void setLastError(const Error &error) const;
+
+    // Milliseconds a post waits for another program's lock before it fails.
+    void setBusyTimeout(int ms);
+
+    // Runs one statement with bound values; false with lastError() on failure.
+    bool exec(const QString &sql, const QVariantMap &params = {}) const;
+
+    // Tables and columns as they exist in the file.
+    QStringList tableNames() const;
+    bool tableExists(const QString &table) const;
+    bool hasColumn(const QString &table, const QString &column) const;
+    // "ALTER TABLE <table> ADD <column> <type>" for a column the table lacks; true when the
+    // column exists afterwards (already there or added).
+    bool addColumn(const QString &table, const FieldDef &column);
+    // Creates a table of the schema with its tags.
+    bool createTable(const QString &table);
+    // Drops and recreates every tag of a table, as declared.
+    bool rebuildTags(const QString &table);
+    // Deletes every row of a table.
+    bool emptyTable(const QString &table);
+    // Compacts the file, giving back the space of deleted rows.
+    bool pack();
+    // Copies the open database into a file, or replaces it with the database of a file. Restore
+    // needs exclusive use: it fails cleanly while another program has the database open.
+    bool backupTo(const QString &filePath);
+    bool restoreFrom(const QString &filePath);
+    // Exclusive use of the data folder's database: null (with lastError()) while another
+    // connection or program has it open.
+    std::unique_ptr<ExclusiveUse> tryExclusive();
+
+    bool inTransaction() const;
+
+    // Cursors of this connection register so that a rollback or a restore, which makes their
+    // row lists stale, reads them again.
+    void registerCursor(class Table *cursor) const;
+    void unregisterCursor(class Table *cursor) const;
+
+    // Fast reads for cursors: row identities, and one row's columns, of a SELECT with bound
+    // positional values.
+    bool selectIds(const QString &sql, const QVariantList &params, std::vector<qint64> &ids) const;
+    bool selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const;
+    // INSERT/UPDATE/DELETE with positional values; `lastId` gets the new rowid of an insert.
+    bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr) const;
+
+    bool operator==(const Database &other) const { return d == other.d; }
+
+private:
+    friend class Transaction;
+    explicit Database(std::shared_ptr<Impl> impl);
+    bool begin();
+    bool commit();
+    void rollback();
+
+    std::shared_ptr<Impl> d;
+};
+
+}  // namespace db

@@ -1,0 +1,132 @@
+#pragma once
+
+// The record formats of the tables: each table's fields in record order with their types and
+// widths, and its index tags. Declared once (the data layer fills a Schema at start-up); the
+// engine creates tables and indexes from it, adds missing columns, rebuilds tags and checks
+// every field name a screen uses against it.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+
+enum class FieldType {
+    Char,     // char(n): text, stored trimmed on the right and cut to n characters
+    Numeric,  // numeric(p,s): decimal number, rounded to s decimals on write
+    Integer,  // whole number
+    Double,   // double-precision number, stored as written
+    Date,     // date; an empty date is NULL
+    Logical,  // 0 or 1
+    Memo,     // text of any length
+};
+
+struct FieldDef {
+    QString name;  // upper case, as the record format writes it
+    FieldType type = FieldType::Char;
+    int width = 0;     // char(n): n; numeric(p,s): p
+    int decimals = 0;  // numeric(p,s): s
+
+    bool isText() const { return type == FieldType::Char || type == FieldType::Memo; }
+    bool isNumber() const {
+        return type == FieldType::Numeric || type == FieldType::Integer || type == FieldType::Double
+               || type == FieldType::Logical;
+    }
+    // The column type written in CREATE TABLE and ALTER TABLE statements.
+    QString sqlType() const;
+    // "char(30)", "numeric(14,2)", "date": the record format's own spelling, for messages.
+    QString formatText() const;
+};
+
+// An index tag: its name and the fields of its key, in order. Unless a table says otherwise a
+// tag has one field and carries that field's name.
+struct TagDef {
+    QString name;
+    QStringList fields;
+};
+
+// A programming fault in the use of the schema: an unknown table or field name. Thrown so that
+// a test sees it at once rather than reading an empty value.
+class SchemaError : public std::logic_error {
+public:
+    explicit SchemaError(const QString &what) : std::logic_error(what.toStdString()) {}
+};
+
+class TableDef {
+public:
+    TableDef() = default;
+    explicit TableDef(const QString &name);
+
+    // Declaration helpers, in record order.
+    TableDef &chr(const QString &field, int width);
+    TableDef &num(const QString &field, int precision, int decimals = 0);
+    TableDef &integer(const QString &field);
+    TableDef &dbl(const QString &field);
+    TableDef &date(const QString &field);
+    TableDef &logical(const QString &field);
+    TableDef &memo(const QString &field);
+    TableDef &field(const FieldDef &def);
+
+    // Single-field tags named after their fields.
+    TableDef &tags(const QStringList &fields);
+    // A tag with its own name or several key fields.
+    TableDef &tag(const QString &name, const QStringList &fields);
+
+    // Tables of other modules sharing the data folder, and tables whose presence switches a
+    // feature on, are declared but not created in a blank database.
+    TableDef &notInBlankDatabase();
+
+    const QString &name() const { return m_name; }
+    const QList<FieldDef> &fields() const { return m_fields; }
+    const QList<TagDef> &tagDefs() const { return m_tags; }
+    bool createdInBlankDatabase() const { return m_inBlank; }
+
+    // -1 when the table has no such field; names are matched without regard to case.
+    int indexOf(const QString &field) const;
+    bool hasField(const QString &field) const { return indexOf(field) >= 0; }
+    // Throws SchemaError for an unknown field.
+    const FieldDef &fieldDef(const QString &field) const;
+    const TagDef *findTag(const QString &name) const;
+
+    // The SQLite name of a tag's index: the table name, "_", the tag name.
+    QString indexName(const TagDef &tag) const;
+    QString createTableSql() const;
+    QStringList createIndexSql() const;
+
+private:
+    QString m_name;
+    QList<FieldDef> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QList<TagDef> m_tags;
+    bool m_inBlank = true;
+};
+
+// The set of tables of one database.
+class Schema {
+public:
+    // Table names are matched without regard to case, with or without ".DBF": "LQBnktr",
+    // "lqbnktr.dbf" and "LQBNKTR.DBF" all name LQBNKTR.
+    static QString normalName(const QString &tableName);
+
+    void add(const TableDef &table);
+    const TableDef *find(const QString &tableName) const;
+    // Throws SchemaError for an unknown table.
+    const TableDef &table(const QString &tableName) const;
+    QList<const TableDef *> tables() const;
+    bool isEmpty() const { return m_order.empty(); }
+
+    // The schema the application's database uses; the data layer fills it.
+    static Schema &application();
+
+private:
+    // Declarations are held by pointer so that the TableDef a cursor keeps stays valid.
+    std::vector<std::unique_ptr<TableDef>> m_order;
+    QHash<QString, TableDef *> m_tables;
+};
+
+}  // namespace db

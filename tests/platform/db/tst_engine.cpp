@@ -1,0 +1,662 @@
+// The data engine's contract on a small schema of its own: value rules, tags and ranges,
+// searches, navigation, edits, queries, schema upkeep, transactions and several connections.
+
+#include "DataFolder.h"
+#include "TestMain.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Locations.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace db;
+
+namespace {
+
+// A cash-journal-like table, a header/line pair and a table kept out of blank databases.
+const Schema &testSchema()
+{
+    static Schema *schema = [] {
+        auto *s = new Schema;
+        s->add(TableDef(QStringLiteral("JOURNAL"))
+                   .chr(QStringLiteral("ACCTCODE"), 10)
+                   .chr(QStringLiteral("COYCODE"), 3)
+                   .chr(QStringLiteral("DESC"), 20)
+                   .num(QStringLiteral("AMOUNT"), 14, 2)
+                   .num(QStringLiteral("TRANNUM"), 11)
+                   .dbl(QStringLiteral("RATE"))
+                   .integer(QStringLiteral("LINES"))
+                   .date(QStringLiteral("TRANDATE"))
+                   .logical(QStringLiteral("POSTED"))
+                   .memo(QStringLiteral("NOTES"))
+                   .tags({QStringLiteral("ACCTCODE"), QStringLiteral("COYCODE"), QStringLiteral("TRANDATE"),
+                          QStringLiteral("TRANNUM")})
+                   .tag(QStringLiteral("COYACCT"), {QStringLiteral("COYCODE"), QStringLiteral("ACCTCODE")}));
+        s->add(TableDef(QStringLiteral("HEADER")).chr(QStringLiteral("KEY"), 10).tags({QStringLiteral("KEY")}));
+        s->add(TableDef(QStringLiteral("LINE"))
+                   .chr(QStringLiteral("KEY"), 10)
+                   .num(QStringLiteral("LINENO"), 3)
+                   .tags({QStringLiteral("KEY")}));
+        s->add(TableDef(QStringLiteral("FEATURE")).chr(QStringLiteral("CODE"), 5).notInBlankDatabase());
+        return s;
+    }();
+    return *schema;
+}
+
+Database openTest(const QString &folder, bool shared = true) { return Database::open(folder, testSchema(), shared); }
+
+void addRow(Table &t, const QString &acct, const QString &coy, double amount, const QDate &date = {},
+            qint64 tranNum = 0)
+{
+    t.insert();
+    t.setValue(QStringLiteral("ACCTCODE"), acct);
+    t.setValue(QStringLiteral("COYCODE"), coy);
+    t.setValue(QStringLiteral("AMOUNT"), amount);
+    t.setValue(QStringLiteral("TRANDATE"), date);
+    t.setValue(QStringLiteral("TRANNUM"), tranNum);
+    QVERIFY2(t.post(), qPrintable(t.lastError().toString()));
+}
+
+QStringList column(Table &t, const QString &field)
+{
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.str(field);
+    return out;
+}
+
+}  // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundsHalfAwayFromZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("2.675") << 2.675 << 2 << 2.68;
+        QTest::newRow("-2.675") << -2.675 << 2 << -2.68;
+        QTest::newRow("0.005") << 0.005 << 2 << 0.01;
+        QTest::newRow("-0.005") << -0.005 << 2 << -0.01;
+        QTest::newRow("1.005") << 1.005 << 2 << 1.01;
+        QTest::newRow("0.004") << 0.004 << 2 << 0.0;
+        QTest::newRow("0.0049") << 0.0049 << 2 << 0.0;
+        QTest::newRow("9.995") << 9.995 << 2 << 10.0;
+        QTest::newRow("99.5 whole") << 99.5 << 0 << 100.0;
+        QTest::newRow("-0.5 whole") << -0.5 << 0 << -1.0;
+        QTest::newRow("0.1+0.2") << (0.1 + 0.2) << 2 << 0.3;
+        QTest::newRow("big") << 123456789012.345 << 2 << 123456789012.35;
+        QTest::newRow("tiny") << 1e-12 << 2 << 0.0;
+        QTest::newRow("exact") << 12.5 << 2 << 12.5;
+        QTest::newRow("gst content") << (115.0 / (100.0 / 15.0 + 1.0)) << 2 << 15.0;
+    }
+    void roundsHalfAwayFromZero()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, expected);
+        QCOMPARE(roundDecimal(value, decimals), expected);
+    }
+
+    void storesValuesByRecordFormat()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        QVERIFY(database.isOpen());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        t.insert();
+        t.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("  ABCDEFGHIJKLMNOP"));  // leading blanks count
+        t.setValue(QStringLiteral("COYCODE"), QStringLiteral("1   "));
+        t.setValue(QStringLiteral("DESC"), QStringLiteral("cut here at twenty  x"));
+        t.setValue(QStringLiteral("AMOUNT"), 2.675);
+        t.setValue(QStringLiteral("TRANNUM"), 41.6);
+        t.setValue(QStringLiteral("RATE"), 0.123456789);
+        t.setValue(QStringLiteral("LINES"), QStringLiteral("7"));
+        t.setValue(QStringLiteral("TRANDATE"), QDate(2026, 4, 1));
+        t.setValue(QStringLiteral("POSTED"), true);
+        t.setValue(QStringLiteral("NOTES"), QStringLiteral("memo keeps   "));
+        QVERIFY(t.post());
+
+        Query q(database, QStringLiteral("SELECT * FROM JOURNAL"));
+        QVERIFY(q.open());
+        QCOMPARE(q.str(QStringLiteral("ACCTCODE")), QStringLiteral("  ABCDEFGH"));
+        QCOMPARE(q.str(QStringLiteral("COYCODE")), QStringLiteral("1"));
+        QCOMPARE(q.str(QStringLiteral("DESC")), QStringLiteral("cut here at twenty"));
+        QCOMPARE(q.num(QStringLiteral("AMOUNT")), 2.68);
+        QCOMPARE(q.integer(QStringLiteral("TRANNUM")), 42);
+        QCOMPARE(q.num(QStringLiteral("RATE")), 0.123456789);
+        QCOMPARE(q.integer(QStringLiteral("LINES")), 7);
+        QCOMPARE(q.value(QStringLiteral("TRANDATE")).toDate(), QDate(2026, 4, 1));
+        QVERIFY(q.flag(QStringLiteral("POSTED")));
+        QCOMPARE(q.str(QStringLiteral("NOTES")), QStringLiteral("memo keeps   "));
+
+        // A row written with nothing set reads every field as its type's empty value, and an
+        // empty date is stored as NULL.
+        t.insert();
+        QVERIFY(t.post());
+        QCOMPARE(t.value(QStringLiteral("ACCTCODE")), QVariant(QString()));
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 0.0);
+        QVERIFY(t.date(QStringLiteral("TRANDATE")).isNull());
+        Query nulls(database, QStringLiteral("SELECT COUNT(*) AS N FROM JOURNAL WHERE TRANDATE IS NULL AND DESC = ''"));
+        QVERIFY(nulls.open());
+        QCOMPARE(nulls.integer(QStringLiteral("N")), 1);
+    }
+
+    void unknownNamesThrow()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        QVERIFY_THROWS_EXCEPTION(SchemaError, Table(database, QStringLiteral("NOSUCH")));
+        Table t(database, QStringLiteral("journal.dbf"));  // names match without regard to case
+        QCOMPARE(t.tableName(), QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        QVERIFY_THROWS_EXCEPTION(SchemaError, t.value(QStringLiteral("AMOUNTX")));
+        QVERIFY_THROWS_EXCEPTION(SchemaError, t.setIndexName(QStringLiteral("DESC")));
+        QVERIFY_THROWS_EXCEPTION(StateError, t.setValue(QStringLiteral("AMOUNT"), 1));
+        Query q(database, QStringLiteral("SELECT ACCTCODE FROM Journal"));
+        QVERIFY(q.open());
+        QVERIFY_THROWS_EXCEPTION(SchemaError, q.value(QStringLiteral("AMOUNT")));
+        Query unbound(database, QStringLiteral("SELECT * FROM JOURNAL WHERE COYCODE = :sCoy"));
+        QVERIFY_THROWS_EXCEPTION(StateError, unbound.open());
+    }
+
+    void ordersByTagAndRange()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        addRow(t, QStringLiteral("400"), QStringLiteral("1"), 10);
+        addRow(t, QStringLiteral("200"), QStringLiteral("2"), 20);
+        addRow(t, QStringLiteral("300"), QStringLiteral("1"), 30);
+        addRow(t, QStringLiteral("100"), QStringLiteral("1"), 40);
+        addRow(t, QStringLiteral("300"), QStringLiteral("2"), 50);
+
+        QCOMPARE(column(t, QStringLiteral("ACCTCODE")), (QStringList{"400", "200", "300", "100", "300"}));
+        t.setIndexName(QStringLiteral("ACCTCODE"));
+        QCOMPARE(column(t, QStringLiteral("ACCTCODE")), (QStringList{"100", "200", "300", "300", "400"}));
+
+        t.setIndexName(QStringLiteral("COYCODE"));
+        t.setRange(QStringLiteral("1  "));
+        QCOMPARE(t.recordCount(), 3);
+        QCOMPARE(column(t, QStringLiteral("ACCTCODE")), (QStringList{"400", "300", "100"}));
+
+        t.setIndexName(QStringLiteral("COYACCT"));
+        t.setRange(QStringLiteral("2"));
+        QCOMPARE(column(t, QStringLiteral("ACCTCODE")), (QStringList{"200", "300"}));
+
+        t.setIndexName(QStringLiteral("ACCTCODE"));
+        t.setRange(QStringLiteral("200"), QStringLiteral("300"));
+        QCOMPARE(column(t, QStringLiteral("AMOUNT")), (QStringList{"20", "30", "50"}));
+        t.setRange(QVariant(), QStringLiteral("200"));
+        QCOMPARE(t.recordCount(), 2);
+        t.cancelRange();
+        QCOMPARE(t.recordCount(), 5);
+
+        // A row posted inside the range takes its place in tag order; one outside stays out.
+        t.setRange(QStringLiteral("200"), QStringLiteral("300"));
+        addRow(t, QStringLiteral("250"), QStringLiteral("1"), 60);
+        QCOMPARE(t.position(), 1);
+        addRow(t, QStringLiteral("999"), QStringLiteral("1"), 70);
+        QCOMPARE(column(t, QStringLiteral("ACCTCODE")), (QStringList{"200", "250", "300", "300"}));
+
+        // Editing the key moves the row; moving it out of the range drops it from the cursor.
+        QVERIFY(t.findKey(QStringLiteral("200")));
+        QVERIFY(t.edit());
+        t.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("299"));
+        QVERIFY(t.post());
+        QCOMPARE(column(t, QStringLiteral("ACCTCODE")), (QStringList{"250", "299", "300", "300"}));
+        QVERIFY(t.findKey(QStringLiteral("250")));
+        QVERIFY(t.edit());
+        t.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("500"));
+        QVERIFY(t.post());
+        QCOMPARE(t.recordCount(), 3);
+
+        t.setFilter(QStringLiteral("AMOUNT > ?"), {40});
+        QCOMPARE(column(t, QStringLiteral("AMOUNT")), (QStringList{"50"}));
+    }
+
+    void findsAndLocates()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        addRow(t, QStringLiteral("Bank"), QStringLiteral("1"), 1, QDate(2026, 1, 10));
+        addRow(t, QStringLiteral("bankfees"), QStringLiteral("1"), 2, QDate(2026, 2, 10));
+        addRow(t, QStringLiteral("Sales"), QStringLiteral("1"), 3, QDate(2026, 3, 10));
+        t.setIndexName(QStringLiteral("ACCTCODE"));
+
+        QVERIFY(t.findKey(QStringLiteral("Sales")));
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 3.0);
+        QCOMPARE(t.position(), 1);  // text orders by its bytes: "Bank", "Sales", "bankfees"
+        QVERIFY(!t.findKey(QStringLiteral("Sal")));  // exact, not a prefix
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 3.0);  // stays put
+        QVERIFY(!t.findKey(QStringLiteral("sales")));
+        t.findNearest(QStringLiteral("C"));
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("Sales"));
+        t.findNearest(QStringLiteral("zzz"));
+        QVERIFY(t.eof());
+
+        t.setIndexName(QStringLiteral("TRANDATE"));
+        QVERIFY(t.findKey(QDate(2026, 2, 10)));
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("bankfees"));
+        t.next();
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("Sales"));
+
+        QVERIFY(!t.locate(QStringLiteral("ACCTCODE"), QStringLiteral("sales")));
+        QVERIFY(t.locate(QStringLiteral("ACCTCODE"), QStringLiteral("sales"), Locate::CaseInsensitive));
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 3.0);
+        QVERIFY(t.locate(QStringLiteral("ACCTCODE"), QStringLiteral("Ban"), Locate::Partial));
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 1.0);
+        QVERIFY(t.locate(QStringLiteral("ACCTCODE"), QStringLiteral("BANKF"), Locate::Partial | Locate::CaseInsensitive));
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 2.0);
+        QVERIFY(t.locate(QStringLiteral("AMOUNT"), 3));
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("Sales"));
+        QVERIFY(!t.locate(QStringLiteral("ACCTCODE"), QStringLiteral("x' OR '1'='1")));
+    }
+
+    void navigatesLikeADataSet()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        QVERIFY(t.eof() && t.bof() && t.isEmpty());
+        QCOMPARE(t.position(), -1);
+        t.next();
+        QVERIFY(t.eof());
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QString());
+
+        addRow(t, QStringLiteral("A"), QStringLiteral("1"), 1);
+        addRow(t, QStringLiteral("B"), QStringLiteral("1"), 2);
+        t.first();
+        QVERIFY(t.bof() && !t.eof());
+        t.prior();
+        QVERIFY(t.bof());
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A"));
+        t.next();
+        QVERIFY(!t.bof() && !t.eof());
+        t.next();
+        QVERIFY(t.eof());
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("B"));  // stays on the last row
+        t.last();
+        QVERIFY(t.eof());
+        const qint64 b = t.recNo();
+        t.first();
+        QVERIFY(t.gotoRecNo(b));
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("B"));
+        QCOMPARE(t.valueAt(0, QStringLiteral("ACCTCODE")).toString(), QStringLiteral("A"));
+
+        // Deleting moves to the row that followed; deleting the last moves back.
+        t.first();
+        QVERIFY(t.remove());
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("B"));
+        QVERIFY(t.remove());
+        QVERIFY(t.isEmpty() && t.eof() && t.bof());
+    }
+
+    void editsPostAndCancel()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        QSignalSpy states(&t, &Table::stateChanged);
+        addRow(t, QStringLiteral("A"), QStringLiteral("1"), 10);
+        QVERIFY(states.count() >= 2);
+
+        QVERIFY(t.edit());
+        QCOMPARE(t.state(), Table::State::Edit);
+        t.setValue(QStringLiteral("AMOUNT"), 99.999);
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 100.0);  // the buffer reads as it will be stored
+        t.cancel();
+        QCOMPARE(t.state(), Table::State::Browse);
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 10.0);
+
+        t.insert();
+        t.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("B"));
+        t.cancel();
+        QCOMPARE(t.recordCount(), 1);
+
+        // Moving while editing posts the edit first, as a data set does.
+        addRow(t, QStringLiteral("B"), QStringLiteral("1"), 20);
+        t.first();
+        QVERIFY(t.edit());
+        t.setValue(QStringLiteral("DESC"), QStringLiteral("changed"));
+        t.next();
+        QCOMPARE(t.state(), Table::State::Browse);
+        Query q(database, QStringLiteral("SELECT DESC FROM JOURNAL WHERE ACCTCODE = :a"));
+        q.bind(QStringLiteral("a"), QStringLiteral("A"));
+        QVERIFY(q.open());
+        QCOMPARE(q.str(QStringLiteral("DESC")), QStringLiteral("changed"));
+
+        // Another writer's change is seen by edit(), which starts from the stored row.
+        t.first();
+        QVERIFY(database.exec(QStringLiteral("UPDATE JOURNAL SET AMOUNT = 77 WHERE ACCTCODE = 'A'")));
+        QVERIFY(t.edit());
+        QCOMPARE(t.num(QStringLiteral("AMOUNT")), 77.0);
+        t.cancel();
+    }
+
+    void queriesBindAndWriteBack()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        addRow(t, QStringLiteral("100"), QStringLiteral("1"), 10.10, QDate(2026, 1, 1));
+        addRow(t, QStringLiteral("100"), QStringLiteral("1"), 20.20, QDate(2026, 2, 1));
+        addRow(t, QStringLiteral("200"), QStringLiteral("1"), 30.30, QDate(2026, 3, 1));
+        addRow(t, QStringLiteral("100"), QStringLiteral("2"), 40.40, QDate(2026, 4, 1));
+
+        Query sum(database, QStringLiteral("SELECT ACCTCODE, SUM(AMOUNT) AS TOTAL FROM JOURNAL "
+                                           "WHERE COYCODE = :sCoy AND TRANDATE >= :dFrom AND (:sCoy <> '') "
+                                           "GROUP BY ACCTCODE ORDER BY ACCTCODE"));
+        sum.bind(QStringLiteral(":sCoy"), QStringLiteral("1 "));
+        sum.bind(QStringLiteral("dFrom"), QDate(2026, 1, 15));
+        QVERIFY2(sum.open(), qPrintable(sum.lastError().toString()));
+        QCOMPARE(sum.recordCount(), 2);
+        QCOMPARE(sum.num(QStringLiteral("TOTAL")), 20.2);
+        sum.next();
+        QCOMPARE(sum.str(QStringLiteral("ACCTCODE")), QStringLiteral("200"));
+        QCOMPARE(sum.num(QStringLiteral("total")), 30.3);
+
+        // Re-run with a new value; text that looks like SQL is only ever a value.
+        sum.bind(QStringLiteral("sCoy"), QStringLiteral("1' OR '1'='1"));
+        QVERIFY(sum.open());
+        QVERIFY(sum.isEmpty());
+
+        Query live(database, QStringLiteral("SELECT J.ACCTCODE, J.AMOUNT, J.TRANDATE FROM JOURNAL J "
+                                            "WHERE J.ACCTCODE = :a ORDER BY J.TRANDATE"));
+        live.setLive(QStringLiteral("JOURNAL"), QStringLiteral("J"));
+        live.bind(QStringLiteral("a"), QStringLiteral("100"));
+        QVERIFY2(live.open(), qPrintable(live.lastError().toString()));
+        QCOMPARE(live.fieldNames(), (QStringList{"ACCTCODE", "AMOUNT", "TRANDATE"}));
+        QCOMPARE(live.value(QStringLiteral("TRANDATE")), QVariant(QDate(2026, 1, 1)));
+        QVERIFY(live.edit());
+        live.setValue(QStringLiteral("AMOUNT"), 11.115);
+        live.setValue(QStringLiteral("DESC"), QStringLiteral("a field not selected"));
+        QVERIFY(live.post());
+        QCOMPARE(live.num(QStringLiteral("AMOUNT")), 11.12);
+        live.next();
+        QVERIFY(live.remove());
+        QCOMPARE(live.recordCount(), 2);
+
+        Query check(database, QStringLiteral("SELECT DESC, AMOUNT FROM JOURNAL WHERE TRANDATE = :d"));
+        check.bind(QStringLiteral("d"), QDate(2026, 1, 1));
+        QVERIFY(check.open());
+        QCOMPARE(check.num(QStringLiteral("AMOUNT")), 11.12);
+        QCOMPARE(check.str(QStringLiteral("DESC")), QStringLiteral("a field not selected"));
+        check.bind(QStringLiteral("d"), QDate(2026, 2, 1));
+        QVERIFY(check.open());
+        QVERIFY(check.isEmpty());
+
+        Query update(database, QStringLiteral("UPDATE JOURNAL SET POSTED = 1 WHERE COYCODE = :c"));
+        update.bind(QStringLiteral("c"), QStringLiteral("1"));
+        QVERIFY(update.exec());
+        QCOMPARE(update.rowsAffected(), 2);
+
+        Query bad(database, QStringLiteral("SELECT NOSUCH FROM JOURNAL"));
+        QVERIFY(!bad.open());
+        QVERIFY(bad.lastError().text.contains(QStringLiteral("NOSUCH")));
+        QCOMPARE(bad.lastError().sql, QStringLiteral("SELECT NOSUCH FROM JOURNAL"));
+    }
+
+    void detailFollowsMaster()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table header(database, QStringLiteral("HEADER"));
+        Table line(database, QStringLiteral("LINE"));
+        QVERIFY(header.open() && line.open());
+        for (const QString &k : {QStringLiteral("H1"), QStringLiteral("H2")}) {
+            header.insert();
+            header.setValue(QStringLiteral("KEY"), k);
+            QVERIFY(header.post());
+        }
+        for (int i = 1; i <= 3; ++i) {
+            line.insert();
+            line.setValue(QStringLiteral("KEY"), i < 3 ? QStringLiteral("H1") : QStringLiteral("H2"));
+            line.setValue(QStringLiteral("LINENO"), i);
+            QVERIFY(line.post());
+        }
+        line.setIndexName(QStringLiteral("KEY"));
+        header.setIndexName(QStringLiteral("KEY"));
+        line.setMasterLink(&header, QStringLiteral("KEY"));
+        header.first();
+        QCOMPARE(line.recordCount(), 2);
+        header.next();
+        QCOMPARE(line.recordCount(), 1);
+        QCOMPARE(line.integer(QStringLiteral("LINENO")), 3);
+        header.remove();
+        header.remove();
+        QVERIFY(line.isEmpty());
+    }
+
+    void upgradesSchemaInPlace()
+    {
+        tvtest::DataFolder folder;
+        {
+            Database database = openTest(folder.dataFolder(), false);
+            QVERIFY(database.tableExists(QStringLiteral("journal")));
+            QVERIFY(!database.tableExists(QStringLiteral("FEATURE")));  // kept out of blank databases
+            QVERIFY(database.exec(QStringLiteral("ALTER TABLE JOURNAL DROP COLUMN NOTES")));
+            QVERIFY(!database.hasColumn(QStringLiteral("JOURNAL"), QStringLiteral("notes")));
+            const FieldDef notes = testSchema().table(QStringLiteral("JOURNAL")).fieldDef(QStringLiteral("NOTES"));
+            QVERIFY(database.addColumn(QStringLiteral("JOURNAL"), notes));
+            QVERIFY(database.hasColumn(QStringLiteral("JOURNAL"), QStringLiteral("NOTES")));
+            QVERIFY(database.addColumn(QStringLiteral("JOURNAL"), notes));  // a second time changes nothing
+            QVERIFY(database.exec(QStringLiteral("ALTER TABLE JOURNAL DROP COLUMN RATE")));
+            QVERIFY(database.exec(QStringLiteral("DROP TABLE LINE")));
+        }
+        // Opening an older file adds what it lacks.
+        Database database = openTest(folder.dataFolder(), false);
+        QVERIFY(database.hasColumn(QStringLiteral("JOURNAL"), QStringLiteral("RATE")));
+        QVERIFY(database.tableExists(QStringLiteral("LINE")));
+
+        QVERIFY(database.exec(QStringLiteral("DROP INDEX JOURNAL_ACCTCODE")));
+        QVERIFY(database.rebuildTags(QStringLiteral("JOURNAL")));
+        Query idx(database, QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'index' AND tbl_name = 'JOURNAL'"));
+        QVERIFY(idx.open());
+        QCOMPARE(idx.integer(QStringLiteral("N")), 5);
+        QVERIFY(!database.rebuildTags(QStringLiteral("FEATURE")));
+        QVERIFY(database.createTable(QStringLiteral("FEATURE")));
+        QVERIFY(database.tableExists(QStringLiteral("FEATURE")));
+    }
+
+    void transactionsCommitWholeOrNothing()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table header(database, QStringLiteral("HEADER"));
+        Table line(database, QStringLiteral("LINE"));
+        QVERIFY(header.open() && line.open());
+
+        {
+            Transaction tx(database);
+            QVERIFY(tx.isActive());
+            header.insert();
+            header.setValue(QStringLiteral("KEY"), QStringLiteral("H1"));
+            QVERIFY(header.post());
+            {
+                Transaction inner(database);  // joins; not committed: the whole unit fails
+                line.insert();
+                line.setValue(QStringLiteral("KEY"), QStringLiteral("H1"));
+                QVERIFY(line.post());
+            }
+            QVERIFY(!tx.commit());
+        }
+        QCOMPARE(header.recordCount(), 0);  // the cursors notice the rollback
+        QCOMPARE(line.recordCount(), 0);
+        QVERIFY(!database.inTransaction());
+
+        {
+            Transaction tx(database);
+            header.insert();
+            header.setValue(QStringLiteral("KEY"), QStringLiteral("H2"));
+            QVERIFY(header.post());
+            // An early return: the guard rolls back.
+        }
+        header.refresh();
+        QCOMPARE(header.recordCount(), 0);
+
+        {
+            Transaction tx(database);
+            header.insert();
+            header.setValue(QStringLiteral("KEY"), QStringLiteral("H3"));
+            QVERIFY(header.post());
+            Transaction inner(database);
+            line.insert();
+            line.setValue(QStringLiteral("KEY"), QStringLiteral("H3"));
+            QVERIFY(line.post());
+            QVERIFY(inner.commit());
+            QVERIFY(tx.commit());
+        }
+        Database other = openTest(folder.dataFolder(), false);
+        Table seen(other, QStringLiteral("LINE"));
+        QVERIFY(seen.open());
+        QCOMPARE(seen.recordCount(), 1);
+    }
+
+    void connectionsShareAndLock()
+    {
+        tvtest::DataFolder folder;
+        Database one = openTest(folder.dataFolder());
+        QVERIFY(openTest(folder.dataFolder()) == one);  // the shared connection of the folder
+        Database two = openTest(folder.dataFolder(), false);
+        QVERIFY(!(two == one));
+
+        Table a(one, QStringLiteral("HEADER"));
+        auto other = std::make_unique<Table>(two, QStringLiteral("HEADER"));
+        Table &b = *other;
+        QVERIFY(a.open() && b.open());
+        a.insert();
+        a.setValue(QStringLiteral("KEY"), QStringLiteral("K1"));
+        QVERIFY(a.post());
+        QCOMPARE(b.recordCount(), 0);
+        QVERIFY(b.refresh());
+        QCOMPARE(b.recordCount(), 1);
+        QCOMPARE(b.str(QStringLiteral("KEY")), QStringLiteral("K1"));
+
+        // While one program holds the write lock, another's post fails cleanly after the busy
+        // timeout and stays in insert for the screen to cancel; reading still works.
+        one.setBusyTimeout(100);
+        {
+            Transaction hold(two);
+            QVERIFY(hold.isActive());
+            b.insert();
+            b.setValue(QStringLiteral("KEY"), QStringLiteral("K2"));
+            QVERIFY(b.post());
+            a.insert();
+            a.setValue(QStringLiteral("KEY"), QStringLiteral("K3"));
+            QVERIFY(!a.post());
+            QVERIFY(a.lastError().text.contains(QStringLiteral("locked")));
+            QCOMPARE(a.state(), Table::State::Insert);
+            a.cancel();
+            QVERIFY(a.refresh());
+            QCOMPARE(a.recordCount(), 1);  // the uncommitted row is not seen
+            QVERIFY(hold.commit());
+        }
+        QVERIFY(a.refresh());
+        QCOMPARE(a.recordCount(), 2);
+
+        // Exclusive use fails while another connection has the database open.
+        QVERIFY(!one.tryExclusive());
+        QVERIFY(one.lastError().text.contains(QStringLiteral("in use")));
+        other.reset();  // the last user of the second connection
+        two = Database();
+        auto exclusive = one.tryExclusive();
+        QVERIFY(exclusive);
+        Database third = openTest(folder.dataFolder(), false);
+        QVERIFY(!third.isOpen());
+        exclusive.reset();
+        third = openTest(folder.dataFolder(), false);
+        QVERIFY(third.isOpen());
+    }
+
+    void backsUpRestoresAndPacks()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        for (int i = 0; i < 50; ++i)
+            addRow(t, QString::number(i), QStringLiteral("1"), i);
+        const QString backup = folder.path(QStringLiteral("backup.db"));
+        QVERIFY(database.backupTo(backup));
+        QVERIFY(!QFile::exists(backup + QStringLiteral("-wal")));
+
+        QVERIFY(database.emptyTable(QStringLiteral("JOURNAL")));
+        QVERIFY(t.refresh());
+        QCOMPARE(t.recordCount(), 0);
+        QVERIFY(database.pack());
+
+        QVERIFY2(database.restoreFrom(backup), qPrintable(database.lastError().toString()));
+        QCOMPARE(t.recordCount(), 50);  // the cursor knows its rows are stale
+        QVERIFY(!database.restoreFrom(folder.path(QStringLiteral("missing.db"))));
+
+        Database other = openTest(folder.dataFolder(), false);
+        QVERIFY(!database.restoreFrom(backup));  // needs exclusive use
+    }
+
+    void blankDatabaseHook()
+    {
+        tvtest::DataFolder folder;
+        static Schema hooked;
+        if (hooked.isEmpty())
+            hooked.add(TableDef(QStringLiteral("CONTROL")).chr(QStringLiteral("BUSNAME"), 45));
+        int runs = 0;
+        bool fail = true;
+        Database::setBlankDatabaseHook(hooked, [&](Database &database, Error &error) {
+            ++runs;
+            if (fail) {
+                error = {QStringLiteral("seed failed"), {}};
+                return false;
+            }
+            return database.exec(QStringLiteral("INSERT INTO CONTROL (BUSNAME) VALUES ('Name')"));
+        });
+        const QString dir = folder.path(QStringLiteral("new"));
+        QVERIFY(!Database::open(dir, hooked).isOpen());
+        QCOMPARE(Database::lastOpenError().text, QStringLiteral("seed failed"));
+        QVERIFY(!QFile::exists(QDir(dir).filePath(Database::fileName())));
+
+        fail = false;
+        Database database = Database::open(dir, hooked);
+        QVERIFY(database.isOpen());
+        Table control(database, QStringLiteral("CONTROL"));
+        QVERIFY(control.open());
+        QCOMPARE(control.str(QStringLiteral("BUSNAME")), QStringLiteral("Name"));
+        Database::closeShared();
+        database = Database();
+        QVERIFY(Database::open(dir, hooked).isOpen());
+        QCOMPARE(runs, 2);  // an existing database is not seeded again
+        Database::setBlankDatabaseHook(hooked, nullptr);
+    }
+
+    void resolvesAliases()
+    {
+        tvtest::DataFolder folder;
+        setAliasFolder(QStringLiteral("KDW"), {});
+        QCOMPARE(aliasFolder(QStringLiteral("KDW")), defaultDataFolder());
+        QFile file(QDir(folder.programFolder()).filePath(QStringLiteral("Aliases.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Other]\r\nKDW=/nowhere\r\n[aliases]\r\nkdw = /srv/books/acme \r\n");
+        file.close();
+        QCOMPARE(aliasFolder(QStringLiteral("KDW")), QStringLiteral("/srv/books/acme"));
+        setAliasFolder(QStringLiteral("kdw"), folder.dataFolder());
+        QCOMPARE(aliasFolder(QStringLiteral("KDW")), folder.dataFolder());
+    }
+};
+
+TV_TEST_CLASS(TestEngine)
+#include "tst_engine.moc"

@@ -1,0 +1,47 @@
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cstdio>
+#include <vector>
+
+namespace tvtest {
+
+namespace {
+std::vector<std::pair<QString, Factory>> &classes()
+{
+    static std::vector<std::pair<QString, Factory>> list;
+    return list;
+}
+}  // namespace
+
+void registerTestClass(const char *name, Factory factory)
+{
+    classes().emplace_back(QString::fromLatin1(name), std::move(factory));
+}
+
+}  // namespace tvtest
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallyvane"));
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::NewZealand));
+
+    const QStringList only = qEnvironmentVariable("TV_TEST_CLASS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    int failed = 0;
+    for (const auto &[name, factory] : tvtest::classes()) {
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        std::unique_ptr<QObject> test = factory();
+        if (QTest::qExec(test.get(), argc, argv) != 0)
+            ++failed;
+    }
+    if (failed)
+        std::fprintf(stderr, "%d test class(es) failed\n", failed);
+    return failed == 0 ? 0 : 1;
+}
