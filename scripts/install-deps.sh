@@ -12,8 +12,10 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libzint-dev libxlsxwriter-dev
   # time zone data for the fixed test time zone, fonts for rendered pages
   tzdata fonts-dejavu-core
-  # readers the tests use on exported files
-  poppler-utils zbar-tools unzip openssl
+  # readers the tests use on exported files (munpack reads the MIME parts of sent mail)
+  poppler-utils zbar-tools unzip openssl mpack
+  # the mail server the e-mail tests start on loopback (tests/support/smtp-test-server.sh)
+  exim4-daemon-light
 )
 
 missing=()
