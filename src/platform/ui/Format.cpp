@@ -318,6 +318,9 @@ int windowedYear(int twoDigit)
 
 }  // namespace
 
+QString shortDateMask() { return kShortDateMask; }
+QString longDateMask() { return kLongDateMask; }
+
 QString formatNumber(double value, const QString &mask)
 {
     if (!std::isfinite(value))

@@ -42,6 +42,11 @@ QString formatDate(const QDate &date, const QString &mask);
 QString formatTime(const QTime &time, const QString &mask);
 QString formatDateTime(const QDateTime &dateTime, const QString &mask);
 
+// The regional short and long date forms ("d/mm/yyyy", "dddd, d mmmm yyyy"): what "ddddd" and
+// "dddddd" show, and how dates are written to settings files.
+QString shortDateMask();
+QString longDateMask();
+
 // The amount as the screens show it: formatNumber(value, "0.00").
 inline QString amountText(double value) { return formatNumber(value, QStringLiteral("0.00")); }
 
