@@ -28,7 +28,7 @@ struct SmtpSettings {
     TlsMode tls = TlsMode::StartTls;
     QString userName;  // empty: the server is used without logging in
     QString caFile;    // PEM file of a CA trusted besides the system's; empty: the system's only
-    int timeoutSeconds = 120;
+    int timeoutSeconds = 60;  // a server that answers nothing for this long is given up
 };
 
 struct Message {
