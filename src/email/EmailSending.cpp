@@ -1,6 +1,7 @@
 #include "EmailSending.h"
 
-#include "platform/db/Locations.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,39 @@
 #include <QSaveFile>
 
 namespace email {
+
+namespace {
+const QString settingsSection = QStringLiteral("EmailOrderForm");
+}  // namespace
+
+mail::SmtpSettings loadSmtpSettings()
+{
+    const ini::IniFile file(paths::kdwCashIni());
+    mail::SmtpSettings settings;
+    settings.host = file.readString(settingsSection, QStringLiteral("Host")).trimmed();
+    const QString security = file.readString(settingsSection, QStringLiteral("Security"));
+    settings.tls = security.compare(QStringLiteral("TLS"), Qt::CaseInsensitive) == 0 ? mail::TlsMode::Implicit
+                                                                                      : mail::TlsMode::StartTls;
+    settings.port = int(file.readInteger(settingsSection, QStringLiteral("Port"), mail::defaultPort(settings.tls)));
+    settings.userName = file.readString(settingsSection, QStringLiteral("User")).trimmed();
+    settings.caFile = file.readString(settingsSection, QStringLiteral("CAFile")).trimmed();
+    return settings;
+}
+
+bool saveSmtpSettings(const mail::SmtpSettings &settings, QString *error)
+{
+    ini::IniFile file(paths::kdwCashIni());
+    const bool ok =
+        file.writeString(settingsSection, QStringLiteral("Host"), settings.host.trimmed())
+        && file.writeInteger(settingsSection, QStringLiteral("Port"), settings.port)
+        && file.writeString(settingsSection, QStringLiteral("Security"),
+                            settings.tls == mail::TlsMode::Implicit ? QStringLiteral("TLS") : QStringLiteral("STARTTLS"))
+        && file.writeString(settingsSection, QStringLiteral("User"), settings.userName.trimmed())
+        && file.writeString(settingsSection, QStringLiteral("CAFile"), settings.caFile.trimmed());
+    if (!ok)
+        *error = file.lastError();
+    return ok;
+}
 
 QString standardTextFileName(const QString &sType)
 {
@@ -25,7 +59,7 @@ QString standardTextFileName(const QString &sType)
 
 QString standardTextPath(const QString &sType)
 {
-    return QDir(db::programFolder()).filePath(standardTextFileName(sType));
+    return paths::programFile(standardTextFileName(sType));
 }
 
 bool loadStandardText(const QString &sType, QString *text, QString *error)

@@ -1,11 +1,21 @@
 #pragma once
 
-// What the e-mail sender does besides its window: the standard message texts of the program
-// folder, one per kind of document, and the rule for the address a caller keeps after a send.
+// What the e-mail sender does besides its window: the mail server settings of the
+// installation, the standard message texts of the program folder (one per kind of document),
+// and the rule for the address a caller keeps after a send.
+
+#include "platform/mail/SmtpClient.h"
 
 #include <QString>
 
 namespace email {
+
+// The mail server settings: KDWCash.ini in the program folder, section EmailOrderForm, keys
+// Host, Port (the mode's standard port when missing), Security ("STARTTLS", or "TLS" for
+// implicit TLS), User and CAFile (a CA to trust besides the system's). The password is typed
+// for each send and kept nowhere.
+mail::SmtpSettings loadSmtpSettings();
+bool saveSmtpSettings(const mail::SmtpSettings &settings, QString *error);
 
 // The standard text file of a kind of document: "INV" Invoice.txt, "STATE" Statement.txt,
 // "QUOTE" Quotes.txt, "ORDER" Orders.txt; an empty kind, "CONREM" (which names no file of its

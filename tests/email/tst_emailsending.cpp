@@ -14,6 +14,63 @@ class TestEmailSending : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void smtpSettingsFromKdwCashIni_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("implicitTls");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("caFile");
+        QTest::newRow("nothing set") << QByteArray() << QString() << 587 << false << QString() << QString();
+        QTest::newRow("implicit TLS, standard port")
+            << QByteArray("[EmailOrderForm]\r\nLeft=10\r\nHost= mail.acme.co.nz \r\nSecurity=tls\r\nUser=accounts\r\n")
+            << QStringLiteral("mail.acme.co.nz") << 465 << true << QStringLiteral("accounts") << QString();
+        QTest::newRow("STARTTLS, own port and CA")
+            << QByteArray("[EmailOrderForm]\nHost=10.0.0.5\nPort=2525\nSecurity=STARTTLS\nCAFile=/etc/acme/ca.pem\n")
+            << QStringLiteral("10.0.0.5") << 2525 << false << QString() << QStringLiteral("/etc/acme/ca.pem");
+        QTest::newRow("unknown security is STARTTLS")
+            << QByteArray("[EmailOrderForm]\nHost=mail\nSecurity=none\n") << QStringLiteral("mail") << 587 << false
+            << QString() << QString();
+    }
+
+    void smtpSettingsFromKdwCashIni()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, implicitTls);
+        QFETCH(QString, user);
+        QFETCH(QString, caFile);
+        tvtest::DataFolder folder;
+        if (!ini.isEmpty()) {
+            QFile file(QDir(folder.programFolder()).filePath(QStringLiteral("KDWCash.ini")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        const mail::SmtpSettings settings = email::loadSmtpSettings();
+        QCOMPARE(settings.host, host);
+        QCOMPARE(settings.port, port);
+        QCOMPARE(settings.tls == mail::TlsMode::Implicit, implicitTls);
+        QCOMPARE(settings.userName, user);
+        QCOMPARE(settings.caFile, caFile);
+
+        // What is saved reads back the same, beside the window's own keys.
+        QString error;
+        QVERIFY2(email::saveSmtpSettings(settings, &error), qPrintable(error));
+        const mail::SmtpSettings again = email::loadSmtpSettings();
+        QCOMPARE(again.host, host);
+        QCOMPARE(again.port, port);
+        QCOMPARE(again.tls, settings.tls);
+        QCOMPARE(again.userName, user);
+        QCOMPARE(again.caFile, caFile);
+        QFile saved(QDir(folder.programFolder()).filePath(QStringLiteral("KDWCash.ini")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QCOMPARE(text.contains("Left=10"), ini.contains("Left=10"));
+        QVERIFY(!text.contains("assword"));
+    }
+
     void standardTextOfEachKind_data()
     {
         QTest::addColumn<QString>("sType");
