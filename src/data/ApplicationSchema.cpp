@@ -1,8 +1,22 @@
 #include "ApplicationSchema.h"
 
+#include "BankingTables.h"
+#include "BlankDatabase.h"
+#include "CompanyTables.h"
+#include "CreditorTables.h"
+#include "CustomerTables.h"
+#include "DebtorTables.h"
+#include "InvoicingTables.h"
+#include "JobTables.h"
+#include "LedgerTables.h"
+#include "OrderingTables.h"
+#include "OtherModuleTables.h"
+#include "PaymentTables.h"
+#include "ReportTables.h"
+#include "StockTables.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
-#include "platform/db/Table.h"
 
 namespace data {
 
@@ -11,26 +25,22 @@ void declareApplicationSchema()
     db::Schema &schema = db::Schema::application();
     if (!schema.isEmpty())
         return;
-    schema.add(db::TableDef(QStringLiteral("LQCNTRL"))
-                   .integer(QStringLiteral("COYCODE"))
-                   .chr(QStringLiteral("BUSNAME"), 45)
-                   .tags({QStringLiteral("COYCODE")}));
+    // By owning subsystem, in the order of the subsystems.
+    declareCompanyTables(schema);
+    declareBankingTables(schema);
+    declareCreditorTables(schema);
+    declarePaymentTables(schema);
+    declareCustomerTables(schema);
+    declareInvoicingTables(schema);
+    declareDebtorTables(schema);
+    declareLedgerTables(schema);
+    declareReportTables(schema);
+    declareStockTables(schema);
+    declareOrderingTables(schema);
+    declareJobTables(schema);
+    declareOtherModuleTables(schema);
 
-    db::Database::setBlankDatabaseHook(schema, [](db::Database &database, db::Error &error) {
-        db::Table control(database, QStringLiteral("LQCNTRL"));
-        if (!control.open()) {
-            error = control.lastError();
-            return false;
-        }
-        control.insert();
-        control.setValue(QStringLiteral("COYCODE"), 1);
-        control.setValue(QStringLiteral("BUSNAME"), QStringLiteral("Name"));
-        if (!control.post()) {
-            error = control.lastError();
-            return false;
-        }
-        return true;
-    });
+    db::Database::setBlankDatabaseHook(schema, &fillBlankDatabase);
 }
 
 }  // namespace data

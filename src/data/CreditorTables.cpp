@@ -1,0 +1,106 @@
+#include "CreditorTables.h"
+
+#include "platform/db/Schema.h"
+
+namespace data {
+
+void declareCreditorTables(db::Schema &schema)
+{
+    // SUPPCOY puts the company first: company number, "-", supplier code. SUPTRNO is the
+    // supplier's last transaction number, held as text.
+    schema.add(db::TableDef("LQSUPP")
+                   .integer("COYNO")
+                   .chr("SUPPCODE", 10)
+                   .chr("SUPPCOY", 14)
+                   .chr("BUSNAME", 50)
+                   .integer("GSTREG")
+                   .chr("EMAIL", 40)
+                   .chr("SUPTRNO", 10)
+                   .chr("POST_ADDR1", 35)
+                   .chr("POST_ADDR2", 35)
+                   .chr("POST_ADDR3", 35)
+                   .chr("POSTCODE", 5)
+                   .chr("FULLNAME", 50)
+                   .tags({"COYNO", "FULLNAME", "SUPPCODE", "SUPPCOY"}));
+
+    // One row per supplier invoice; INVSUPCOY is invoice number, supplier code and company
+    // number joined with "-". Due = AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID.
+    schema.add(db::TableDef("CREDITORS")
+                   .chr("INVSUPCOY", 35)
+                   .chr("INVOICENO", 15)
+                   .chr("SUPPCODE", 10)
+                   .chr("SUPPCOY", 20)
+                   .chr("COYCODE", 3)
+                   .chr("DESC", 250)
+                   .dbl("AMOUNT")
+                   .dbl("BUSAMT")
+                   .dbl("GSTAMOUNT")
+                   .dbl("MINUSGST")
+                   .dbl("TOTCREDIT")
+                   .dbl("TOTDEBIT")
+                   .dbl("AMTPAID")
+                   .integer("GSTCALC")
+                   .integer("HASGST")
+                   .date("ENTRYDATE")
+                   .date("DUEDATE")
+                   .chr("SUPTRNO", 10)
+                   .chr("INVSUPLNK", 20)    // the stock order the charge was raised from
+                   .chr("LINKCODE", 9)
+                   .integer("HASNOTES")
+                   .tags({"COYCODE", "DUEDATE", "ENTRYDATE", "INVOICENO", "INVSUPCOY", "INVSUPLNK", "SUPPCODE",
+                          "SUPPCOY"}));
+
+    // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
+    // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.
+    schema.add(db::TableDef("LQCRDET")
+                   .chr("SUPPCOY", 20)
+                   .chr("SUPPCODE", 10)
+                   .integer("COYCODE")
+                   .num("LINENO", 3)
+                   .chr("INVSUPCOY", 35)
+                   .chr("LINKCODE", 9)
+                   .chr("INVSUPLINE", 30)
+                   .chr("ACCTNO", 20)
+                   .num("UNITS", 5, 2)
+                   .chr("INVOICENO", 15)
+                   .chr("NARRATIVE", 250)
+                   .dbl("GSTAMT")
+                   .dbl("BUS_AMT")
+                   .dbl("TOT_AMT")
+                   .dbl("DOM_AMT")
+                   .dbl("CRAMT")
+                   .dbl("DRAMT")
+                   .dbl("CHAR_AMT")
+                   .integer("HASGST")
+                   .chr("STATUS", 1)        // "U" open for payment, "B" paid
+                   .chr("STOCKNO", 25)
+                   .tags({"ACCTNO", "COYCODE", "INVOICENO", "INVSUPCOY", "INVSUPLINE", "LINKCODE", "SUPPCODE",
+                          "SUPPCOY", "STOCKNO"}));
+
+    // Credit ("CR") and debit ("DR") notes; a supplier's note has SUPPCODE, a customer's
+    // CLICODE. Amounts are stored positive for both kinds.
+    schema.add(db::TableDef("LQNOTES")
+                   .chr("INVCODECOY", 100)
+                   .chr("CLICODE", 25)
+                   .chr("COYCODE", 3)
+                   .chr("CLIENTCOY", 75)
+                   .chr("INVCODLINE", 60)
+                   .chr("CRDR", 2)
+                   .chr("DESC", 240)
+                   .date("CRDR_DATE")
+                   .dbl("CRDRAMOUNT")
+                   .dbl("GSTAMT")
+                   .dbl("BUSAMT")
+                   .integer("GSTCALC")
+                   .date("GSTDATE")
+                   .chr("SUPPCODE", 10)
+                   .chr("SUPPCOY", 20)
+                   .chr("SUPPTYPE", 4)
+                   .chr("CLIJOBNO", 25)
+                   .chr("CLIJOBLNK", 50)
+                   .num("TRANNUM", 11)
+                   .tags({"CLICODE", "CLIENTCOY", "COYCODE", "CLIJOBNO", "CLIJOBLNK", "INVCODECOY", "INVCODLINE",
+                          "SUPPCODE", "SUPPCOY"}));
+}
+
+}  // namespace data

@@ -1,0 +1,73 @@
+#include "DebtorTables.h"
+
+#include "platform/db/Schema.h"
+
+namespace data {
+
+void declareDebtorTables(db::Schema &schema)
+{
+    // One row per receipt (PAYEE "C") or supplier refund (PAYEE "S"). REF equals the SRCHCODE
+    // of the receipt's cash-journal line and is as wide; LINKCODE is as wide as the department
+    // link codes it copies, so that the two keep comparing equal.
+    schema.add(db::TableDef("TRANJOU")
+                   .chr("CLICODE", 20)
+                   .chr("CLIJOBNO", 40)
+                   .chr("CLIJOBLINK", 50)
+                   .chr("COYCODE", 3)
+                   .chr("LINKCODE", 9)
+                   .chr("CLIENTCOY", 25)
+                   .chr("INVOICENO", 20)
+                   .chr("SUPPCOY", 30)
+                   .chr("PAYEE", 1)
+                   .num("TRANNO", 11)
+                   .chr("REF", 50)
+                   .chr("BANKLINK", 50)     // "0-0-0" until deposited
+                   .chr("BNKTRNLNK", 50)
+                   .chr("ACCTCODE", 25)
+                   .chr("NARRATIVE", 100)
+                   .date("PAY_DATE")
+                   .dbl("AMOUNT")
+                   .dbl("GSTAMT")
+                   .integer("GSTCALC")
+                   .integer("DEPOSITED")
+                   .chr("PAYMETHOD", 20)
+                   .integer("ZERORATED")
+                   .chr("FORCURR", 20)
+                   .dbl("FRCURAMT")
+                   .dbl("FCEXRATE")
+                   .tags({"ACCTCODE", "BANKLINK", "BNKTRNLNK", "CLICODE", "CLIENTCOY", "CLIJOBLINK", "CLIJOBNO",
+                          "COYCODE", "INVOICENO", "LINKCODE", "REF", "SUPPCOY", "TRANNO"}));
+
+    // Rows of one ageing run share KEYCODE: the company number, "-", a random number.
+    schema.add(db::TableDef("WOBDEBT")
+                   .integer("COYCODE")
+                   .chr("KEYCODE", 12)
+                   .integer("LINENO")
+                   .chr("CLICODE", 20)
+                   .chr("CLIENTDESC", 150)
+                   .dbl("CURRENT")
+                   .dbl("MTHONE")
+                   .dbl("MTHTWO")
+                   .dbl("MTHTHREE")
+                   .dbl("AMOUNTDUE")
+                   .tags({"KEYCODE", "COYCODE"}));
+
+    schema.add(db::TableDef("WRITEOFF")
+                   .chr("CLICODE", 10)
+                   .chr("CLIJOBNO", 10)
+                   .chr("CLIJOBLINK", 20)
+                   .chr("INVCLICOY", 22)
+                   .chr("LINKCODE", 10)
+                   .chr("COYCODE", 3)
+                   .chr("CLIENTCOY", 22)
+                   .chr("NARRATIVE", 50)
+                   .dbl("AMOUNT")
+                   .dbl("GSTAMT")
+                   .date("ENT_DATE")
+                   .chr("INVOICENO", 20)
+                   .integer("GSTCALC")
+                   .tags({"CLIENTCOY", "CLIJOBLINK", "CLIJOBNO", "COYCODE", "CLICODE", "INVCLICOY", "INVOICENO",
+                          "LINKCODE"}));
+}
+
+}  // namespace data

@@ -1,0 +1,143 @@
+#include "InvoicingTables.h"
+
+#include "platform/db/Schema.h"
+
+namespace data {
+
+void declareInvoicingTables(db::Schema &schema)
+{
+    // The invoice number is decimal text here and in INVDETAIL.INVNUM, a number in DEBTORS.
+    // There is no tag on INVOICENO: a search by number runs through the company's rows.
+    schema.add(db::TableDef("LQINVOICE")
+                   .chr("CLICODE", 20)
+                   .chr("LINKCODE", 10)
+                   .chr("COYCODE", 3)
+                   .chr("CLIJOBNO", 20)
+                   .chr("CLIJOBCOY", 43)
+                   .chr("CLIENTCOY", 25)
+                   .chr("INVCLICOY", 43)
+                   .chr("ACCTNO", 25)
+                   .date("INVDATE")
+                   .chr("INVOICENO", 20)
+                   .dbl("INVAMOUNT")
+                   .dbl("INVGST")
+                   .chr("DESC", 200)
+                   .date("DUEDATE")
+                   .integer("HASDETAILS")
+                   .chr("STATUS", 1)        // "U" open, "C" credit coupon
+                   .integer("GSTCALC")
+                   .date("GST_DATE")
+                   .dbl("CRAMT")
+                   .dbl("DRAMT")
+                   .integer("ZERORATED")
+                   .chr("FORCURR", 20)
+                   .dbl("FCURAMT")
+                   .dbl("FCEXRATE")
+                   .tags({"CLICODE", "CLIENTCOY", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "DUEDATE", "INVCLICOY",
+                          "INVDATE", "LINKCODE"}));
+
+    // DETTYPE holds up to three characters: "E" labour, "P" plant, "J" collected labour.
+    schema.add(db::TableDef("INVDETAIL")
+                   .dbl("COYCODE")
+                   .chr("CLICODE", 20)
+                   .chr("CLIJOBNO", 30)
+                   .chr("CLIJOBCOY", 35)
+                   .chr("INVCLICOY", 35)
+                   .chr("INVNUM", 20)
+                   .dbl("INVLINENUM")
+                   .chr("LINEITEM", 10)
+                   .chr("DETTYPE", 3)
+                   .dbl("NETAMT")
+                   .dbl("LINEAMT")
+                   .dbl("LINEDISC")
+                   .dbl("LINEUNITS")
+                   .dbl("LINEGST")
+                   .chr("LINEDESC", 200)
+                   .dbl("UNITCHAR")
+                   .dbl("CRAMT")
+                   .dbl("DRAMT")
+                   .chr("STOCKNO", 25)
+                   .tags({"CLICODE", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "INVCLICOY", "INVNUM", "STOCKNO"}));
+
+    // Owing = (AMOUNT + TOTDEBIT) - (AMTPAID + TOTCREDIT + WROFF + REFUND).
+    schema.add(db::TableDef("DEBTORS")
+                   .chr("CLIJOBNO", 10)
+                   .chr("CLIJOBLINK", 22)
+                   .chr("COYCODE", 3)
+                   .chr("LINKCODE", 10)
+                   .num("INVOICENO", 10)
+                   .chr("CLIENTCOY", 22)
+                   .chr("INVCLILNK", 35)
+                   .chr("CLICODE", 10)
+                   .chr("ACCTNO", 25)
+                   .date("ENTRYDATE")
+                   .date("DUEDATE")
+                   .dbl("AMOUNT")
+                   .dbl("GSTAMOUNT")
+                   .dbl("MINUSGST")
+                   .integer("DEPOSITED")
+                   .date("DEPDATE")
+                   .dbl("TOTCREDIT")
+                   .dbl("TOTDEBIT")
+                   .dbl("WROFF")
+                   .dbl("AMTPAID")
+                   .dbl("REFUND")
+                   .integer("HASNOTES")
+                   .tags({"CLICODE", "CLIENTCOY", "CLIJOBLINK", "CLIJOBNO", "COYCODE", "DUEDATE", "ENTRYDATE",
+                          "INVCLILNK", "INVOICENO", "LINKCODE"}));
+
+    schema.add(db::TableDef("LQINVCON")
+                   .integer("COYCODE")
+                   .chr("CLICODE", 20)
+                   .chr("CONCODE", 20)
+                   .chr("INVNUM", 40)
+                   .chr("INVCLIENT", 51)
+                   .chr("CLIENTCOY", 50)
+                   .chr("INVLINK", 60)
+                   .tags({"CLIENTCOY", "COYCODE"}));
+
+    // Its presence offers "Recurring invoices". Rows are read by COYNO, NEXTRUN and TRACTIVE.
+    schema.add(db::TableDef("LQINVRECTR")
+                   .chr("TRANCODE", 20)
+                   .integer("COYNO")
+                   .dbl("BRANCH")
+                   .chr("LINKCODE", 9)
+                   .chr("LASTINVNO", 25)
+                   .chr("CLIENTCOY", 25)
+                   .chr("JOBNO", 25)
+                   .chr("BANKACCT", 20)
+                   .chr("TRANLINK", 30)
+                   .integer("TRACTIVE")
+                   .dbl("AMOUNT")
+                   .dbl("ACTAMT")
+                   .dbl("BUSAMT")
+                   .dbl("GSTAMT")
+                   .chr("FREQ", 2)
+                   .integer("DEPOSIT")
+                   .chr("WHO", 250)         // the customer code
+                   .chr("DESCR", 250)
+                   .date("NEXTRUN")
+                   .date("RUNDATE")
+                   .date("FINDATE")
+                   .chr("TYPE", 5)          // "CONT", "SDATE", "FXNUM"
+                   .chr("TRANTYPE", 1)
+                   .integer("NUMTRANS")
+                   .integer("TRANSNO")
+                   .integer("RUNON")
+                   .integer("RUNDAY")
+                   .integer("RUNMTH")
+                   .integer("WEEKLY")
+                   .integer("AUTORUN")
+                   .integer("HASGST")
+                   .tags({"COYNO"}));
+
+    // One row per note line, in the order added; DEPTCODE is the kind ("", "JOB", "QUOTE").
+    schema.add(db::TableDef("INVNOTES")
+                   .integer("COYCODE")
+                   .chr("DEPTCODE", 20)
+                   .integer("LINENO")
+                   .chr("NOTE", 250)
+                   .tags({"COYCODE"}));
+}
+
+}  // namespace data

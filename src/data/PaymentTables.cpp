@@ -1,0 +1,125 @@
+#include "PaymentTables.h"
+
+#include "platform/db/Schema.h"
+
+namespace data {
+
+void declarePaymentTables(db::Schema &schema)
+{
+    // The cash journal. REASON holds six characters: the statement import writes "CHEQUE".
+    schema.add(db::TableDef("LQACTTR")
+                   .chr("ACCTCODE", 30)
+                   .chr("FULLCODE", 40)
+                   .chr("SRCHCODE", 50)
+                   .chr("REF", 20)
+                   .chr("SUPPCODE", 20)
+                   .chr("CLIENTCODE", 20)
+                   .chr("GSTTYPE", 1)
+                   .num("LINENO", 3)
+                   .chr("LINKCODE", 9)
+                   .chr("BANKACCT", 30)
+                   .chr("BNKTRNLNK", 50)
+                   .chr("COYCODE", 3)
+                   .num("BRANCH", 5)
+                   .num("PERIODNO", 2)
+                   .chr("DESC", 250)
+                   .num("AMOUNT", 14, 2)
+                   .num("BUSAMT", 14, 2)
+                   .num("ZERORATED", 1)
+                   .num("GSTAMT", 14, 2)
+                   .num("GSTCALC", 1)
+                   .date("GSTDATE")
+                   .num("TRANNUM", 11)
+                   .date("TRANDATE")
+                   .num("HASBNKACCT", 1)
+                   .chr("BNKLINKNO", 50)
+                   .chr("TRANTYPE", 25)     // "I" income, "E" expense
+                   .chr("SPLITDEST", 30)
+                   .num("SPLITNO", 15)
+                   .chr("SPLITSOURC", 30)
+                   .chr("SPLITLINK", 33)
+                   .chr("REASON", 6)
+                   .chr("CLIJOBNO", 25)
+                   .num("HASGST", 1)
+                   .tags({"ACCTCODE", "BANKACCT", "BNKLINKNO", "BNKTRNLNK", "BRANCH", "CLIENTCODE", "CLIJOBNO",
+                          "COYCODE", "FULLCODE", "LINKCODE", "SPLITLINK", "SRCHCODE", "SUPPCODE", "TRANNUM"}));
+
+    // Payment headers. The amounts carry the cash journal's width, so that a payment's total
+    // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank
+    // account (LASTREFNO has sixteen digits).
+    schema.add(db::TableDef("LQCHHDR")
+                   .chr("BANKCODE", 10)
+                   .chr("FULLCODE", 40)
+                   .chr("ACCTCODE", 25)
+                   .chr("CHQBNKCOY", 60)
+                   .chr("SUPPLIER", 50)
+                   .chr("SUPPCOY", 20)
+                   .chr("CLICODE", 20)
+                   .num("CLIREFUND", 1)
+                   .chr("CHQSUPLNK", 50)
+                   .chr("SUPPTYPE", 4)      // "REG", "MISC", empty for a customer refund
+                   .chr("CHEQUENO", 11)
+                   .chr("LINKCODE", 9)
+                   .chr("COYCODE", 3)
+                   .num("PERIODNO", 2)
+                   .chr("VALIDATED", 1)
+                   .num("PRINTED", 1)
+                   .num("CONFIRMED", 1)
+                   .num("AMOUNT", 14, 2)
+                   .num("BUSAMT", 14, 2)
+                   .num("GSTAMT", 14, 2)
+                   .date("CHQDATE")
+                   .num("GSTCALC", 1)
+                   .date("GSTDATE")
+                   .num("TRANNUM", 16)
+                   .num("NUMLINES", 5)
+                   .chr("TRANTYPE", 3)      // always "CHQ"
+                   .chr("PAYTYPE", 3)       // "CHQ", "EDI", "CSH"
+                   .tags({"ACCTCODE", "BANKCODE", "CHEQUENO", "CHQBNKCOY", "CHQDATE", "CHQSUPLNK", "CLICODE",
+                          "COYCODE", "FULLCODE", "LINKCODE", "SUPPCOY", "SUPPLIER"}));
+
+    // Payment lines, tied to their header by CHQBNKCOY. INVSUPLINE has the width of the charge
+    // line's key that it points to.
+    schema.add(db::TableDef("LQCHQDET")
+                   .num("COYCODE", 3)
+                   .chr("SUPPCODE", 10)
+                   .chr("CHEQUENO", 11)
+                   .chr("CHQBNKCOY", 60)
+                   .chr("SUPPCOY", 20)
+                   .chr("CHQSUPLNK", 55)
+                   .chr("ACCTNO", 20)
+                   .chr("CLICODE", 20)
+                   .chr("LINKCODE", 9)
+                   .chr("BANKACCT", 30)
+                   .chr("INVOICENO", 25)
+                   .chr("INVSUPLINE", 30)
+                   .chr("JOBNO", 10)
+                   .chr("NARRATIVE", 250)
+                   .num("CHAR_AMT", 14, 2)
+                   .chr("STATUS", 1)
+                   .num("TOT_AMT", 14, 2)
+                   .num("BUS_AMT", 14, 2)
+                   .num("DOM_AMT", 14, 2)
+                   .num("GSTAMT", 14, 2)
+                   .num("UNITS", 5, 2)
+                   .date("CHARDATE")
+                   .date("DUE_DATE")
+                   .num("CRAMT", 14, 2)
+                   .num("DRAMT", 14, 2)
+                   .num("LINENO", 3)
+                   .date("CHQDATE")
+                   .num("GSTCALC", 1)
+                   .date("GST_DATE")
+                   .chr("SUPTRNO", 10)
+                   .num("SPLITNO", 10)
+                   .chr("SPLITDEST", 33)
+                   .chr("SPLITSOURC", 33)
+                   .chr("INVSUPCOY", 55)
+                   .chr("SUPTRNCOY", 55)
+                   .num("HASGST", 1)
+                   .tags({"ACCTNO", "BANKACCT", "CHARDATE", "CHEQUENO", "CHQBNKCOY", "CHQDATE", "CHQSUPLNK",
+                          "CLICODE", "COYCODE", "INVOICENO", "INVSUPCOY", "JOBNO", "LINKCODE", "SUPPCODE", "SUPPCOY",
+                          "SUPTRNCOY", "SUPTRNO"}));
+}
+
+}  // namespace data
