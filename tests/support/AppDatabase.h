@@ -11,7 +11,8 @@
 //
 // Values keep the record format's rules (text cut to its width, numbers rounded to their
 // decimals). An unknown table or field name throws db::SchemaError; a failed write fails the
-// running test at the caller's line.
+// running test at the caller's line. One fixture lives at a time: a new one points KDW at its
+// own fresh folder and drops the shared connections of the one before.
 
 #include "DataFolder.h"
 
