@@ -230,8 +230,10 @@ Database Database::forAlias(const QString &alias) { return open(aliasFolder(alia
 void Database::closeShared() { sharedConnections().clear(); }
 
 // Creates the tables of the schema that the file lacks (blank-database tables only) and adds
-// the columns that an older file's tables lack, so that every declared field can be used.
-static bool ensureSchema(Database &db)
+// the columns that an older file's tables lack, so that every declared field can be used. A
+// table or column that cannot be added does not stop the database from opening: the start-up
+// upgrades of the main window try again and name what failed.
+static void ensureSchema(Database &db)
 {
     const QStringList present = db.tableNames();
     QSet<QString> have;
@@ -239,15 +241,13 @@ static bool ensureSchema(Database &db)
         have.insert(t.toUpper());
     for (const TableDef *t : db.schema().tables()) {
         if (!have.contains(t->name())) {
-            if (t->createdInBlankDatabase() && !db.createTable(t->name()))
-                return false;
+            if (t->createdInBlankDatabase())
+                db.createTable(t->name());
             continue;
         }
         for (const FieldDef &f : t->fields())
-            if (!db.addColumn(t->name(), f))
-                return false;
+            db.addColumn(t->name(), f);
     }
-    return true;
 }
 
 Database Database::open(const QString &dataFolder, const Schema &schema, bool shared)
@@ -325,7 +325,7 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
         if (!ok && !impl->lastError.isSet())
             impl->lastError = tx.lastError();
     } else {
-        ok = ensureSchema(db);
+        ensureSchema(db);
     }
     if (!ok) {
         openError() = impl->lastError;
@@ -578,7 +578,8 @@ bool Database::restoreFrom(const QString &filePath)
         return false;
     }
     d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
-    return ensureSchema(*this);
+    ensureSchema(*this);
+    return true;
 }
 
 std::unique_ptr<ExclusiveUse> Database::tryExclusive()

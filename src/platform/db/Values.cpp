@@ -106,6 +106,33 @@ static QString rightTrimmed(const QString &s)
     return s.left(n);
 }
 
+// A whole number kept exact beyond the 15 digits a double holds (16-digit reference numbers):
+// integer values and texts of digits are taken as they are, anything else is rounded.
+static qint64 toWhole(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return v.toLongLong();
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        break;
+    }
+    default:
+        break;
+    }
+    return qint64(std::llround(roundDecimal(toDouble(v), 0)));
+}
+
 QVariant storedValue(const FieldDef &field, const QVariant &value)
 {
     switch (field.type) {
@@ -120,14 +147,12 @@ QVariant storedValue(const FieldDef &field, const QVariant &value)
         const QString s = value.isNull() ? QString() : value.toString();
         return s.isNull() ? QString(QLatin1String("")) : s;
     }
-    case FieldType::Numeric: {
-        const double d = roundDecimal(toDouble(value), field.decimals);
+    case FieldType::Numeric:
         if (field.decimals == 0)
-            return qint64(std::llround(d));
-        return d;
-    }
+            return toWhole(value);
+        return roundDecimal(toDouble(value), field.decimals);
     case FieldType::Integer:
-        return qint64(std::llround(roundDecimal(toDouble(value), 0)));
+        return toWhole(value);
     case FieldType::Logical:
         return qint64(toDouble(value) != 0.0 ? 1 : 0);
     case FieldType::Double:
@@ -150,11 +175,11 @@ QVariant readValue(const FieldDef &field, const QVariant &raw)
         return raw.toString();
     case FieldType::Numeric:
         if (field.decimals == 0)
-            return qint64(std::llround(toDouble(raw)));
+            return toWhole(raw);
         return toDouble(raw);
     case FieldType::Integer:
     case FieldType::Logical:
-        return qint64(std::llround(toDouble(raw)));
+        return toWhole(raw);
     case FieldType::Double:
         return toDouble(raw);
     case FieldType::Date:

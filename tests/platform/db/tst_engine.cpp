@@ -149,6 +149,18 @@ private Q_SLOTS:
         Query nulls(database, QStringLiteral("SELECT COUNT(*) AS N FROM JOURNAL WHERE TRANDATE IS NULL AND DESC = ''"));
         QVERIFY(nulls.open());
         QCOMPARE(nulls.integer(QStringLiteral("N")), 1);
+
+        // Whole numbers beyond a double's 15 digits stay exact (16-digit reference numbers).
+        t.edit();
+        t.setValue(QStringLiteral("LINES"), Q_INT64_C(9007199254740993));
+        QVERIFY(t.post());
+        QCOMPARE(t.integer(QStringLiteral("LINES")), Q_INT64_C(9007199254740993));
+        t.edit();
+        t.setValue(QStringLiteral("LINES"), QStringLiteral("1234567890123457"));
+        QVERIFY(t.post());
+        Query big(database, QStringLiteral("SELECT LINES FROM JOURNAL WHERE LINES > 1000"));
+        QVERIFY(big.open());
+        QCOMPARE(big.value(QStringLiteral("LINES")).toLongLong(), Q_INT64_C(1234567890123457));
     }
 
     void unknownNamesThrow()
