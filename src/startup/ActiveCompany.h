@@ -1,0 +1,17 @@
+#pragma once
+
+// Which company the company operations window shows: the one last set with "Set active
+// company" (KDWCash.ini, section LQCoyOpsForm, key ActiveCoy), or the first control row when
+// none was set or the one set is gone.
+
+namespace db {
+class Database;
+}
+
+namespace startup {
+
+// 0 when the control table has no row (or cannot be read).
+int activeCompany(const db::Database &database);
+bool rememberActiveCompany(int coyCode);
+
+}  // namespace startup
