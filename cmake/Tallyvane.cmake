@@ -16,6 +16,18 @@ endfunction()
 function(tv_add_test_folder name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
+  # The moc step of a folder must run again when the folder gains a source that includes its
+  # own .moc, which the moc step's own dependencies do not see: a changed list of sources drops
+  # its timestamp.
+  set(source_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  set(previous_sources "")
+  if(EXISTS ${source_list})
+    file(READ ${source_list} previous_sources)
+  endif()
+  if(NOT previous_sources STREQUAL "${sources}")
+    file(WRITE ${source_list} "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
   target_link_libraries(${name} PRIVATE tv_test_support ${ARGN} tv_warnings)
   tv_precompile(${name})
   add_test(NAME ${name} COMMAND ${name})

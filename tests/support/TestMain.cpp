@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "ScreenScript.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QStandardPaths>
@@ -31,6 +33,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::NewZealand));
+    // No test waits on a message box or a dialog that nobody will answer.
+    tvtest::installScreenGuards();
 
     const QStringList only = qEnvironmentVariable("TV_TEST_CLASS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     int failed = 0;

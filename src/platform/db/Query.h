@@ -59,6 +59,9 @@ public:
     bool isEmpty() const;
     // Reads the rest of the rows to count them.
     int recordCount() const;
+    // Whether the result has a row at a position, reading rows only as far as it (lists that
+    // load as they scroll).
+    bool hasRow(int position) const { return position >= 0 && fetchTo(position); }
     int position() const { return m_pos; }
     bool moveTo(int position);
 

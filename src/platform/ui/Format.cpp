@@ -17,6 +17,17 @@ const char *const kLongDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "
 const QString kShortDateMask = QStringLiteral("d/mm/yyyy");
 const QString kLongDateMask = QStringLiteral("dddd, d mmmm yyyy");
 
+// A quoted text at mask[i]: appended to `out`, returns the index after its closing quote.
+qsizetype takeQuoted(const QString &mask, qsizetype i, QString &out)
+{
+    const qsizetype end = mask.indexOf(mask.at(i), i + 1);
+    const qsizetype stop = end < 0 ? mask.size() : end;
+    out += mask.mid(i + 1, stop - i - 1);
+    return stop + 1;
+}
+
+bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
 // ---- numbers ----
 
 enum class Item { Literal, Zero, Hash, Point, Comma };
@@ -54,11 +65,10 @@ QList<MaskItem> parseSection(const QString &section)
     bool seenPoint = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const qsizetype end = section.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? section.size() : end;
-            items.append({Item::Literal, section.mid(i + 1, stop - i - 1)});
-            i = stop;
+        if (isQuote(c)) {
+            QString text;
+            i = takeQuoted(section, i, text) - 1;
+            items.append({Item::Literal, text});
         } else if (c == QLatin1Char('0')) {
             items.append({Item::Zero, {}});
         } else if (c == QLatin1Char('#')) {
@@ -202,11 +212,8 @@ QString formatParts(const QDate &date, const QTime &time, const QString &mask)
     for (qsizetype i = 0; i < mask.size();) {
         const QChar raw = mask.at(i);
         const QChar c = raw.toLower();
-        if (raw == QLatin1Char('"') || raw == QLatin1Char('\'')) {
-            const qsizetype end = mask.indexOf(raw, i + 1);
-            const qsizetype stop = end < 0 ? mask.size() : end;
-            out += mask.mid(i + 1, stop - i - 1);
-            i = stop + 1;
+        if (isQuote(raw)) {
+            i = takeQuoted(mask, i, out);
             continue;
         }
         const int n = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? runLength(mask, i) : 1;
@@ -343,6 +350,44 @@ QString formatNumber(double value, const QString &mask)
         rounded = 0.0;
     }
     return render(items, layout, rounded, minus);
+}
+
+QString qtDateFormat(const QString &mask)
+{
+    QString out;
+    QString literal;
+    auto flushLiteral = [&] {
+        if (literal.isEmpty())
+            return;
+        // Qt reads letters as fields: text with letters (or quotes) goes in quotes.
+        const bool plain =
+            std::none_of(literal.begin(), literal.end(), [](QChar c) { return c.isLetter() || c == QLatin1Char('\''); });
+        if (plain)
+            out += literal;
+        else
+            out += QLatin1Char('\'') + QString(literal).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < mask.size();) {
+        if (isQuote(mask.at(i))) {
+            i = takeQuoted(mask, i, literal);
+            continue;
+        }
+        const QChar c = mask.at(i).toLower();
+        const int n = runLength(mask, i);
+        if (c == QLatin1Char('d') || c == QLatin1Char('m')) {
+            flushLiteral();
+            out += QString(std::min(n, 4), c == QLatin1Char('d') ? QLatin1Char('d') : QLatin1Char('M'));
+        } else if (c == QLatin1Char('y')) {
+            flushLiteral();
+            out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        } else {
+            literal += mask.mid(i, n);
+        }
+        i += n;
+    }
+    flushLiteral();
+    return out;
 }
 
 QString formatDate(const QDate &date, const QString &mask)

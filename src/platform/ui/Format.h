@@ -41,6 +41,8 @@ QString formatNumber(double value, const QString &mask);
 QString formatDate(const QDate &date, const QString &mask);
 QString formatTime(const QTime &time, const QString &mask);
 QString formatDateTime(const QDateTime &dateTime, const QString &mask);
+// A date mask in the display-format letters of Qt's date boxes ("dd mmm yyyy" -> "dd MMM yyyy").
+QString qtDateFormat(const QString &mask);
 
 // The regional short and long date forms ("d/mm/yyyy", "dddd, d mmmm yyyy"): what "ddddd" and
 // "dddddd" show, and how dates are written to settings files.

@@ -1,0 +1,497 @@
+#include "Form.h"
+
+#include "Colours.h"
+#include "Edits.h"
+#include "Grid.h"
+#include "Navigator.h"
+#include "StatusBar.h"
+
+#include "platform/ini/Paths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// The forms on screen, in the order they were shown.
+QList<QPointer<Form>> &shownForms()
+{
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
+
+// Sees every key press first, as a form that previews its keys: the form the receiving widget
+// belongs to gets the key before the widget.
+class KeyPreview : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *form = qobject_cast<Form *>(static_cast<QWidget *>(watched)->window());
+        if (!form)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return form->handleKey(key->key(), key->modifiers());
+    }
+};
+
+void installKeyPreview()
+{
+    static KeyPreview *preview = nullptr;
+    if (!preview && qApp) {
+        preview = new KeyPreview;
+        qApp->installEventFilter(preview);
+    }
+}
+
+}  // namespace
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+    installKeyPreview();
+    m_root = new QVBoxLayout(this);
+    m_body = new QVBoxLayout;
+    m_root->addLayout(m_body, 1);
+}
+
+Form::~Form() { shownForms().removeAll(this); }
+
+// ---- closing
+
+void Form::refuseCloseWhile(std::function<bool()> busy, const QString &message, MsgKind kind)
+{
+    m_guards.push_back({std::move(busy), message, kind});
+}
+
+bool Form::closeChecksPass()
+{
+    for (const Guard &g : m_guards) {
+        if (g.busy && g.busy()) {
+            notify(g.kind, g.message);
+            return false;
+        }
+    }
+    return formCanClose();
+}
+
+void Form::finishClose(int result)
+{
+    m_closing = true;
+    formClose();
+    savePlacement();
+    QDialog::done(result);
+    m_closing = false;
+}
+
+bool Form::closeWith(int result)
+{
+    if (m_closing)
+        return false;
+    if (!closeChecksPass())
+        return false;
+    finishClose(result);
+    return true;
+}
+
+void Form::done(int result)
+{
+    if (m_closing)
+        QDialog::done(result);
+    else
+        closeWith(result);
+}
+
+void Form::reject() { closeWith(mrCancel); }
+void Form::accept() { closeWith(mrOk); }
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    if (!closeChecksPass()) {
+        event->ignore();
+        return;
+    }
+    finishClose(mrCancel);
+    event->accept();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // As on the desktop, Escape closes a form only when the form says so, and Enter presses only
+    // a button made the default.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escapeCloses)
+            close();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---- activation
+
+void Form::raiseActivation()
+{
+    if (m_inActivation || !isVisible())
+        return;
+    const bool first = !m_activatedOnce;
+    m_activationPending = false;
+    m_activatedOnce = true;
+    m_inActivation = true;
+    formActivate(first);
+    m_inActivation = false;
+}
+
+void Form::deliverPendingActivation()
+{
+    if (m_activationPending)
+        raiseActivation();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (objectName().isEmpty())
+        setObjectName(placementSection());
+    shownForms().removeAll(this);
+    shownForms().append(this);
+    restorePlacement();
+    formShow();
+    if (!m_activatedOnce) {
+        m_activationPending = true;
+        QMetaObject::invokeMethod(this, &Form::deliverPendingActivation, Qt::QueuedConnection);
+    }
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        shownForms().removeAll(this);
+}
+
+Form *currentForm()
+{
+    auto &forms = shownForms();
+    for (qsizetype i = forms.size() - 1; i >= 0; --i)
+        if (forms[i] && forms[i]->isVisible())
+            return forms[i];
+    return nullptr;
+}
+
+void raiseActivationOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *form = qobject_cast<Form *>(w)) {
+            form->raiseActivation();
+            return;
+        }
+    }
+}
+
+bool isWindowOpen(const QString &caption)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const QWidget *w) { return w->isVisible() && w->windowTitle() == caption; });
+}
+
+// ---- placement
+
+QString Form::placementSection() const
+{
+    if (!m_section.isEmpty())
+        return m_section;
+    QString name = QString::fromLatin1(metaObject()->className());
+    name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    if (name.size() > 1 && name.startsWith(QLatin1Char('T')) && name.at(1).isUpper())
+        name.remove(0, 1);
+    return name;
+}
+
+ini::IniFile Form::settings() { return ini::IniFile(paths::kdwCashIni()); }
+
+void Form::restorePlacement()
+{
+    if (!m_keepsPlacement)
+        return;
+    const ini::IniFile ini = settings();
+    const QString section = placementSection();
+    const int left = int(ini.readInteger(section, QStringLiteral("Left"), x()));
+    const int top = int(ini.readInteger(section, QStringLiteral("Top"), y()));
+    const int width = int(ini.readInteger(section, QStringLiteral("Width"), this->width()));
+    const int height = int(ini.readInteger(section, QStringLiteral("Height"), this->height()));
+    if (width > 0 && height > 0)
+        resize(width, height);
+    // A position saved on a screen that is no longer there would put the window out of reach.
+    if (ini.valueExists(section, QStringLiteral("Left")) || ini.valueExists(section, QStringLiteral("Top"))) {
+        if (QGuiApplication::screenAt(QPoint(left + 20, top + 20)))
+            move(left, top);
+    }
+    if (m_keepsState && ini.readInteger(section, QStringLiteral("State"), 0) == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Form::savePlacement()
+{
+    if (!m_keepsPlacement)
+        return;
+    ini::IniFile ini = settings();
+    const QString section = placementSection();
+    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    ini.writeInteger(section, QStringLiteral("Left"), normal.x());
+    ini.writeInteger(section, QStringLiteral("Top"), normal.y());
+    ini.writeInteger(section, QStringLiteral("Width"), normal.width());
+    ini.writeInteger(section, QStringLiteral("Height"), normal.height());
+    if (m_keepsState)
+        ini.writeInteger(section, QStringLiteral("State"), isMaximized() ? 2 : 0);
+}
+
+// ---- help
+
+void Form::setHelpContext(int context, help::Book book)
+{
+    m_helpContext = context;
+    m_helpBook = book;
+}
+
+void Form::showHelp() { help::show(m_helpBook, m_helpContext); }
+
+// ---- keys
+
+int Form::captionKey(const QString &caption)
+{
+    static const QRegularExpression functionKey(QStringLiteral("\\bF([1-9]|1[0-2])\\s*$"));
+    const auto match = functionKey.match(caption);
+    return match.hasMatch() ? Qt::Key_F1 + match.captured(1).toInt() - 1 : 0;
+}
+
+void Form::bindKey(int key, QAbstractButton *button)
+{
+    std::erase_if(m_bindings, [key](const Binding &b) { return b.key == key; });
+    m_bindings.push_back({key, button, {}});
+}
+
+void Form::bindKey(int key, std::function<void()> action)
+{
+    std::erase_if(m_bindings, [key](const Binding &b) { return b.key == key; });
+    m_bindings.push_back({key, nullptr, std::move(action)});
+}
+
+bool Form::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier))
+        return false;
+    for (const Binding &b : m_bindings) {
+        if (b.key != key)
+            continue;
+        if (b.action) {
+            b.action();
+            return true;
+        }
+        if (b.button && b.button->isVisible() && b.button->isEnabled()) {
+            b.button->click();
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_F1) {
+        showHelp();
+        return true;
+    }
+    return false;
+}
+
+// ---- look
+
+void Form::highlightOnFocus(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets) {
+        if (!w)
+            continue;
+        m_highlighted << w;
+        w->installEventFilter(this);
+        w->setAutoFillBackground(true);
+    }
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && m_highlighted.contains(w)) {
+            QPalette p = w->palette();
+            const QColor colour = event->type() == QEvent::FocusIn ? colours::skyBlue() : palette().color(QPalette::Base);
+            p.setColor(QPalette::Base, colour);
+            w->setPalette(p);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form::setBackground(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+StatusBar *Form::statusBar()
+{
+    if (!m_statusBar) {
+        m_statusBar = new StatusBar(this);
+        m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+        m_root->addWidget(m_statusBar);
+    }
+    return m_statusBar;
+}
+
+// ---- building
+
+void Form::place(QLayout *into, const QString &caption, const QString &name, QWidget *widget)
+{
+    if (!name.isEmpty())
+        widget->setObjectName(name);
+    if (!into)
+        into = m_body;
+    QLabel *label = nullptr;
+    if (!caption.isEmpty()) {
+        label = new QLabel(caption);
+        label->setBuddy(widget);
+        if (!name.isEmpty())
+            label->setObjectName(name + QStringLiteral("Label"));
+    }
+    if (auto *fields = qobject_cast<QFormLayout *>(into)) {
+        if (label)
+            fields->addRow(label, widget);
+        else
+            fields->addRow(widget);
+        return;
+    }
+    if (label)
+        into->addWidget(label);
+    into->addWidget(widget);
+}
+
+QHBoxLayout *Form::addRow(QBoxLayout *into)
+{
+    auto *row = new QHBoxLayout;
+    (into ? into : m_body)->addLayout(row);
+    return row;
+}
+
+QFormLayout *Form::addFields(QBoxLayout *into)
+{
+    auto *fields = new QFormLayout;
+    (into ? into : m_body)->addLayout(fields);
+    return fields;
+}
+
+QGroupBox *Form::addGroup(const QString &caption, const QString &name, QBoxLayout *into)
+{
+    auto *group = new QGroupBox(caption);
+    group->setObjectName(name);
+    new QVBoxLayout(group);
+    (into ? into : m_body)->addWidget(group);
+    return group;
+}
+
+QLabel *Form::addLabel(QLayout *into, const QString &text, const QString &name)
+{
+    auto *label = new QLabel(text);
+    place(into, {}, name, label);
+    return label;
+}
+
+QPushButton *Form::addButton(QLayout *into, const QString &caption, const QString &name, std::function<void()> onClick)
+{
+    auto *button = new QPushButton(caption);
+    button->setAutoDefault(false);
+    place(into, {}, name, button);
+    if (onClick)
+        connect(button, &QPushButton::clicked, this, [action = std::move(onClick)] { action(); });
+    if (const int key = captionKey(caption))
+        bindKey(key, button);
+    return button;
+}
+
+QLineEdit *Form::addEdit(QLayout *into, const QString &caption, const QString &name)
+{
+    return add(into, caption, name, new QLineEdit);
+}
+
+NumberEdit *Form::addNumberEdit(QLayout *into, const QString &caption, const QString &name)
+{
+    return add(into, caption, name, new NumberEdit);
+}
+
+DateEdit *Form::addDateEdit(QLayout *into, const QString &caption, const QString &name)
+{
+    return add(into, caption, name, new DateEdit);
+}
+
+QCheckBox *Form::addCheck(QLayout *into, const QString &caption, const QString &name)
+{
+    return add(into, {}, name, new QCheckBox(caption));
+}
+
+QComboBox *Form::addCombo(QLayout *into, const QString &caption, const QString &name, const QStringList &items)
+{
+    auto *combo = add(into, caption, name, new QComboBox);
+    combo->addItems(items);
+    return combo;
+}
+
+RadioGroup *Form::addRadioGroup(QLayout *into, const QString &caption, const QString &name, const QStringList &items)
+{
+    auto *group = add(into, {}, name, new RadioGroup(caption));
+    group->setItems(items);
+    return group;
+}
+
+QPlainTextEdit *Form::addMemo(QLayout *into, const QString &caption, const QString &name)
+{
+    return add(into, caption, name, new QPlainTextEdit);
+}
+
+Grid *Form::addGrid(QLayout *into, const QString &name)
+{
+    auto *grid = add(into, {}, name, new Grid);
+    if (auto *box = qobject_cast<QBoxLayout *>(into ? into : m_body))
+        box->setStretchFactor(grid, 1);
+    return grid;
+}
+
+Navigator *Form::addNavigator(QLayout *into, const QString &name)
+{
+    return add(into, {}, name, new Navigator);
+}
+
+}  // namespace ui

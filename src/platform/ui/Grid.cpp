@@ -1,0 +1,431 @@
+#include "Grid.h"
+
+#include "Colours.h"
+#include "Format.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace ui {
+
+namespace {
+constexpr int kBatch = 256;
+
+QString plainText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(v.toDouble());
+    case QMetaType::QDate:
+        return formatDate(v.toDate(), shortDateMask());
+    case QMetaType::QDateTime:
+        return formatDateTime(v.toDateTime(), shortDateMask() + QStringLiteral(" hh:nn:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+// ---- GridColumn
+
+GridColumn &GridColumn::mask(const QString &mask)
+{
+    m_mask = mask;
+    changed();
+    return *this;
+}
+
+GridColumn &GridColumn::width(int pixels)
+{
+    m_width = pixels;
+    changed();
+    return *this;
+}
+
+GridColumn &GridColumn::minWidth(int pixels)
+{
+    m_minWidth = pixels;
+    changed();
+    return *this;
+}
+
+GridColumn &GridColumn::widening(bool widens)
+{
+    m_widening = widens;
+    changed();
+    return *this;
+}
+
+GridColumn &GridColumn::align(Qt::Alignment alignment)
+{
+    m_align = alignment;
+    changed();
+    return *this;
+}
+
+GridColumn &GridColumn::title(const QString &title)
+{
+    m_title = title;
+    changed();
+    return *this;
+}
+
+void GridColumn::changed() { m_grid->columnsChanged(); }
+
+QVariant GridColumn::value(const RowView &row) const
+{
+    if (m_compute)
+        return m_compute(row);
+    return row.value(m_field);
+}
+
+QString GridColumn::text(const RowView &row) const
+{
+    if (m_compute)
+        return m_compute(row);
+    const QVariant v = row.value(m_field);
+    if (m_mask.isEmpty())
+        return plainText(v);
+    if (v.typeId() == QMetaType::QDate)
+        return formatDate(v.toDate(), m_mask);
+    if (v.typeId() == QMetaType::QDateTime)
+        return formatDateTime(v.toDateTime(), m_mask);
+    if (isNumber(v))
+        return formatNumber(v.toDouble(), m_mask);
+    return v.toString();
+}
+
+Qt::Alignment GridColumn::alignmentFor(const QVariant &value) const
+{
+    if (m_align)
+        return m_align;
+    return (isNumber(value) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+// ---- the model
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(Grid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        if (parent.isValid() || !m_grid->source() || !m_grid->source()->isOpen())
+            return 0;
+        if (m_grid->source()->table())
+            return m_grid->source()->count();
+        return m_loaded;
+    }
+
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_grid->columnCount();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || !m_grid->source())
+            return {};
+        const GridColumn &column = m_grid->column(index.column());
+        const RowView row(*m_grid->source(), index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return column.text(row);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(column.alignmentFor(column.value(row)));
+        case Qt::BackgroundRole:
+            if (m_grid->m_rowBackground) {
+                const QColor c = m_grid->m_rowBackground(row);
+                if (c.isValid())
+                    return c;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_grid->columnCount())
+            return m_grid->column(section).titleText();
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        const RowSource *s = m_grid->source();
+        return !parent.isValid() && s && s->query() && s->hasRow(m_loaded);
+    }
+
+    void fetchMore(const QModelIndex &parent) override { loadTo(m_loaded + kBatch - 1, parent); }
+
+    // Makes the rows up to `row` part of the list (a query's rows are read as far as that).
+    void loadTo(int row, const QModelIndex &parent = {})
+    {
+        const RowSource *s = m_grid->source();
+        if (parent.isValid() || !s || !s->query() || row < m_loaded)
+            return;
+        int upTo = m_loaded;
+        while (upTo <= row && s->hasRow(upTo))
+            ++upTo;
+        if (upTo == m_loaded)
+            return;
+        beginInsertRows({}, m_loaded, upTo - 1);
+        m_loaded = upTo;
+        endInsertRows();
+    }
+
+    void reload()
+    {
+        beginResetModel();
+        m_loaded = 0;
+        endResetModel();
+        loadTo(kBatch - 1);
+    }
+
+    void refreshValues()
+    {
+        const int rows = rowCount();
+        if (rows > 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    }
+
+    void columnsReset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    Grid *m_grid;
+    int m_loaded = 0;
+};
+
+// ---- Grid
+
+Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+
+    // The selected row: window-coloured text on blue, whether or not the list has the focus.
+    QPalette p = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, colours::selectedRow());
+        p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Base));
+    }
+    setPalette(p);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing || !current.isValid() || !m_source)
+            return;
+        m_syncing = true;
+        if (m_source->position() != current.row())
+            m_source->moveTo(current.row());
+        m_syncing = false;
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Q_EMIT rowDoubleClicked(index.row());
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::clickTitle);
+}
+
+Grid::~Grid() = default;
+
+void Grid::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }
+void Grid::setQuery(db::Query *query) { attach(query ? std::make_unique<RowSource>(query) : nullptr); }
+
+void Grid::attach(std::unique_ptr<RowSource> source)
+{
+    m_source = std::move(source);
+    m_model->reload();
+    if (m_source) {
+        connect(m_source.get(), &RowSource::rowsChanged, this, [this] {
+            m_model->reload();
+            followCursor();
+        });
+        connect(m_source.get(), &RowSource::stateChanged, this, [this] {
+            if (!m_source->isOpen() || m_model->rowCount() == 0)
+                m_model->reload();
+        });
+        connect(m_source.get(), &RowSource::currentChanged, this, [this] {
+            m_model->refreshValues();
+            followCursor();
+        });
+    }
+    followCursor();
+}
+
+void Grid::followCursor()
+{
+    if (!m_source || m_syncing)
+        return;
+    const int pos = m_source->position();
+    m_syncing = true;
+    if (pos >= 0) {
+        m_model->loadTo(pos);
+        const QModelIndex index = m_model->index(pos, 0);
+        if (index.isValid()) {
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(index);
+        }
+    } else {
+        selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+GridColumn &Grid::addColumn(const QString &title, const QString &field)
+{
+    auto column = std::unique_ptr<GridColumn>(new GridColumn(this));
+    column->m_title = title;
+    column->m_field = field;
+    m_columns.push_back(std::move(column));
+    columnsChanged();
+    return *m_columns.back();
+}
+
+GridColumn &Grid::addComputed(const QString &title, std::function<QString(const RowView &)> text)
+{
+    auto column = std::unique_ptr<GridColumn>(new GridColumn(this));
+    column->m_title = title;
+    column->m_compute = std::move(text);
+    m_columns.push_back(std::move(column));
+    columnsChanged();
+    return *m_columns.back();
+}
+
+void Grid::clearColumns()
+{
+    m_columns.clear();
+    columnsChanged();
+}
+
+void Grid::columnsChanged()
+{
+    m_model->columnsReset();
+    applyColumnWidths();
+    followCursor();
+}
+
+void Grid::applyColumnWidths()
+{
+    int declared = 0;
+    int widening = 0;
+    for (const auto &c : m_columns) {
+        declared += c->declaredWidth();
+        if (c->isWidening())
+            ++widening;
+    }
+    const int share = widening > 0 ? (viewport()->width() - declared) / widening : 0;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const GridColumn &c = *m_columns[i];
+        int w = c.declaredWidth();
+        if (c.isWidening())
+            w = std::max(c.minimumWidth(), w + share);
+        setColumnWidth(int(i), w);
+    }
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+int Grid::rowCount() const { return m_source ? m_source->count() : 0; }
+
+QString Grid::cellText(int row, int column) const
+{
+    if (!m_source || column < 0 || column >= columnCount() || !m_source->hasRow(row))
+        return {};
+    return this->column(column).text(RowView(*m_source, row));
+}
+
+QStringList Grid::rowTexts(int row) const
+{
+    QStringList out;
+    for (int c = 0; c < columnCount(); ++c)
+        out << cellText(row, c);
+    return out;
+}
+
+QStringList Grid::titles() const
+{
+    QStringList out;
+    for (const auto &c : m_columns)
+        out << c->titleText();
+    return out;
+}
+
+double Grid::sum(const QString &field) const
+{
+    double total = 0.0;
+    const int n = rowCount();
+    for (int r = 0; r < n; ++r)
+        total += m_source->valueAt(r, field).toDouble();
+    return total;
+}
+
+int Grid::currentRow() const { return m_source ? m_source->position() : -1; }
+
+void Grid::setCurrentRow(int row)
+{
+    if (m_source)
+        m_source->moveTo(row);
+}
+
+void Grid::onTitleClick(std::function<void(int, bool)> handler)
+{
+    m_titleClick = std::move(handler);
+    horizontalHeader()->setSectionsClickable(bool(m_titleClick));
+    horizontalHeader()->setCursor(m_titleClick ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void Grid::clickTitle(int column)
+{
+    if (!m_titleClick)
+        return;
+    m_ascending = !m_ascending;
+    m_titleClick(column, m_ascending);
+}
+
+void Grid::setRowBackground(std::function<QColor(const RowView &)> colour)
+{
+    m_rowBackground = std::move(colour);
+    m_model->refreshValues();
+}
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+#include "RowSource.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace ui {
+
+RowSource::RowSource(db::Table *table, QObject *parent) : QObject(parent), m_table(table)
+{
+    connect(table, &db::Table::afterScroll, this, &RowSource::currentChanged);
+    connect(table, &db::Table::rowsChanged, this, &RowSource::rowsChanged);
+    connect(table, &db::Table::stateChanged, this, &RowSource::stateChanged);
+}
+
+RowSource::RowSource(db::Query *query, QObject *parent) : QObject(parent), m_query(query)
+{
+    connect(query, &db::Query::afterScroll, this, &RowSource::currentChanged);
+    connect(query, &db::Query::rowsChanged, this, &RowSource::rowsChanged);
+    connect(query, &db::Query::stateChanged, this, &RowSource::stateChanged);
+}
+
+bool RowSource::isOpen() const
+{
+    if (m_table)
+        return m_table->isOpen();
+    return m_query && m_query->isOpen();
+}
+
+bool RowSource::isEditing() const
+{
+    if (m_table)
+        return m_table->isEditing();
+    return m_query && m_query->state() == db::Query::State::Edit;
+}
+
+bool RowSource::hasRow(int position) const
+{
+    if (!isOpen() || position < 0)
+        return false;
+    if (m_table)
+        return position < m_table->recordCount();
+    return m_query->hasRow(position);
+}
+
+int RowSource::count() const
+{
+    if (!isOpen())
+        return 0;
+    return m_table ? m_table->recordCount() : m_query->recordCount();
+}
+
+QVariant RowSource::valueAt(int position, const QString &field) const
+{
+    if (!isOpen())
+        return {};
+    return m_table ? m_table->valueAt(position, field) : m_query->valueAt(position, field);
+}
+
+bool RowSource::hasField(const QString &field) const
+{
+    if (m_table)
+        return m_table->def().hasField(field);
+    return m_query && m_query->hasField(field);
+}
+
+int RowSource::position() const
+{
+    if (!isOpen())
+        return -1;
+    return m_table ? m_table->position() : m_query->position();
+}
+
+bool RowSource::moveTo(int position)
+{
+    if (!isOpen())
+        return false;
+    return m_table ? m_table->moveTo(position) : m_query->moveTo(position);
+}
+
+void RowSource::first()
+{
+    if (m_table)
+        m_table->first();
+    else if (m_query)
+        m_query->first();
+}
+
+void RowSource::prior()
+{
+    if (m_table)
+        m_table->prior();
+    else if (m_query)
+        m_query->prior();
+}
+
+void RowSource::next()
+{
+    if (m_table)
+        m_table->next();
+    else if (m_query)
+        m_query->next();
+}
+
+void RowSource::last()
+{
+    if (m_table)
+        m_table->last();
+    else if (m_query)
+        m_query->last();
+}
+
+}  // namespace ui
