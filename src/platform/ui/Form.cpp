@@ -423,6 +423,19 @@ QGroupBox *Form::addGroup(const QString &caption, const QString &name, QBoxLayou
     return group;
 }
 
+QTabWidget *Form::addTabs(QLayout *into, const QString &name) { return add(into, {}, name, new QTabWidget); }
+
+QWidget *Form::addPage(QTabWidget *tabs, const QString &caption, const QString &name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    new QVBoxLayout(page);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+QVBoxLayout *Form::boxOf(QWidget *container) { return qobject_cast<QVBoxLayout *>(container->layout()); }
+
 QLabel *Form::addLabel(QLayout *into, const QString &text, const QString &name)
 {
     auto *label = new QLabel(text);

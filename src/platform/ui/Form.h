@@ -33,8 +33,10 @@
 //   dialog run from the screen (ui::runModal), a message box or a chooser returns, and when
 //   raiseActivation() is called (report previews closing). Never re-entered while it runs.
 // - Window placement: restored on show from KDWCash.ini in the program folder, section = the
-//   class name without its leading "T", keys Left, Top, Width, Height (and State when asked);
-//   saved on close. Missing keys keep the design values; keepNoPlacement() opts out.
+//   class name without its leading "T", keys Left, Top (the window's position), Width, Height
+//   (its inside) and State when asked; saved on close. Missing keys keep the design values, a
+//   position on no screen is not used; keepNoPlacement() opts out (the window opens centred
+//   on its opener).
 // - Keys: a button whose caption ends in a function key ("Add F2", "Delete F12") gets that key;
 //   bindKey() adds others. A key acts only while its button is visible and enabled, exactly as
 //   a click. F1 opens the form's help context (setHelpContext).
@@ -69,6 +71,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTabWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -138,7 +141,11 @@ public:
     QVBoxLayout *body() const { return m_body; }
     QHBoxLayout *addRow(QBoxLayout *into = nullptr);
     QFormLayout *addFields(QBoxLayout *into = nullptr);
+    // A group box, a tab control and its pages each hold a vertical box: boxOf(group).
     QGroupBox *addGroup(const QString &caption, const QString &name, QBoxLayout *into = nullptr);
+    QTabWidget *addTabs(QLayout *into, const QString &name);
+    QWidget *addPage(QTabWidget *tabs, const QString &caption, const QString &name);
+    static QVBoxLayout *boxOf(QWidget *container);
     QLabel *addLabel(QLayout *into, const QString &text, const QString &name = {});
     QPushButton *addButton(QLayout *into, const QString &caption, const QString &name,
                            std::function<void()> onClick = {});

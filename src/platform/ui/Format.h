@@ -14,7 +14,7 @@
 //   ;      separates sections: positive;negative;zero. With one section a negative value gets a
 //          leading "-"; a value that rounds to zero is never shown as negative.
 // The value is rounded half away from zero on its decimal value to the mask's decimals
-// (2.675 with "0.00" shows "2.68", -2.675 shows "-2.68").
+// (2.675 with "0.00" shows "2.68", -2.675 shows "-2.68"). There is no exponent form.
 //
 // Date and time masks (letters in either case)
 //   d dd        day of month, 1 or 01        ddd dddd   Mon, Monday

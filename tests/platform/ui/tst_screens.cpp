@@ -356,6 +356,45 @@ private Q_SLOTS:
         form.closeWith(ui::mrOk);
     }
 
+    void escapeAndEnterActOnlyWhereTheFormSaysSo()
+    {
+        tvtest::DataFolder folder;
+        tvtest::ScreenScript script;
+        TDemoPickerForm picker;
+        int selects = 0;
+        QObject::connect(picker.BitBtn1, &QPushButton::clicked, [&] { ++selects; });
+        tvtest::showForm(picker);
+        QTest::keyClick(picker.SearchEdit, Qt::Key_Return);
+        QCOMPARE(selects, 0);
+        QTest::keyClick(picker.SearchEdit, Qt::Key_Escape);
+        QVERIFY(picker.isVisible());
+        QVERIFY(ui::isWindowOpen(QStringLiteral("Accounts")));
+
+        picker.BitBtn1->setDefault(true);
+        QTest::keyClick(picker.SearchEdit, Qt::Key_Return);
+        QCOMPARE(selects, 1);
+        picker.setEscapeCloses(true);
+        QTest::keyClick(picker.SearchEdit, Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.result(), int(ui::mrCancel));
+        QVERIFY(!ui::isWindowOpen(QStringLiteral("Accounts")));
+    }
+
+    void aMaximisedWindowKeepsItsStateWhereAsked()
+    {
+        tvtest::DataFolder folder;
+        tvtest::ScreenScript script;
+        ini::IniFile ini(paths::kdwCashIni());
+        ini.writeInteger(QStringLiteral("DemoPickerForm"), QStringLiteral("State"), 2);
+        TDemoPickerForm picker;
+        picker.setPlacementKeepsState(true);
+        tvtest::showForm(picker);
+        QVERIFY(picker.windowState() & Qt::WindowMaximized);
+        picker.setWindowState(Qt::WindowNoState);
+        picker.close();
+        QCOMPARE(ini.readInteger(QStringLiteral("DemoPickerForm"), QStringLiteral("State"), -1), 0);
+    }
+
     void f1OpensTheFormsHelpContext()
     {
         tvtest::DataFolder folder;
