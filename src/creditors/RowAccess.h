@@ -1,0 +1,30 @@
+#pragma once
+
+// Row reads and single-row writes of the creditors routines, by field name and with the record
+// format's value rules. They open no cursor, so posting one row into a large table (the cash
+// journal) reads nothing else of it. Every write runs inside the caller's db::Transaction.
+
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace creditors {
+
+// The rows of a SELECT with bound values, each field under its upper-case name (typed as its
+// record format reads it). Select "ROWID AS RECNO" to get the row numbers. False with the
+// database's last error when the statement fails.
+bool selectRows(const db::Database &db, const QString &sql, const QVariantMap &params, QList<QVariantMap> &rows);
+// The first row, if any (also none when the statement fails).
+std::optional<QVariantMap> selectRow(const db::Database &db, const QString &sql, const QVariantMap &params);
+
+// Adds a row; fields not named take their empty values. `recNo` gets the new row's number.
+bool insertRow(const db::Database &db, const QString &table, const QVariantMap &values, qint64 *recNo = nullptr);
+// Sets fields of one row.
+bool updateRow(const db::Database &db, const QString &table, qint64 recNo, const QVariantMap &values);
+// Deletes one row.
+bool deleteRow(const db::Database &db, const QString &table, qint64 recNo);
+
+}  // namespace creditors
