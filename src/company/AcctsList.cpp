@@ -1,6 +1,8 @@
 #include "AcctsList.h"
 
 #include "data/CompanyKeys.h"
+#include "PickerLists.h"
+
 #include "platform/ui/Grid.h"
 
 TAcctsListForm::TAcctsListForm(QWidget *parent)
@@ -9,24 +11,18 @@ TAcctsListForm::TAcctsListForm(QWidget *parent)
     setWindowTitle(QStringLiteral("View/Select Ledger Accounts"));
     resize(620, 420);
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
-    DBGrid1->addColumn(QStringLiteral("Code"), QStringLiteral("ACCTCODE")).width(90);
-    DBGrid1->addColumn(QStringLiteral("Description"), QStringLiteral("DESCR")).width(250).minWidth(250).widening();
-    DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TYPECODE")).width(50);
-    DBGrid1->addColumn(QStringLiteral("Department"), QStringLiteral("LINKCODE")).width(90);
+    company::addAccountColumns(DBGrid1);
     DBGrid1->setQuery(&AcctQuery);
     DBGrid1->onTitleClick([this](int, bool ascending) {
         m_ascending = ascending;
         openList();
-    });
-    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] {
-        if (BitBtn1->isEnabled())
-            BitBtn1Click();
     });
 
     auto *buttons = addRow();
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Close"), QStringLiteral("BitBtn2"), [this] { close(); });
+    company::selectOnDoubleClick(DBGrid1, BitBtn1);
 }
 
 QString TAcctsListForm::noAccountsText() { return QStringLiteral("No ledger accounts set up."); }

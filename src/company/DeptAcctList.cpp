@@ -1,13 +1,17 @@
 #include "DeptAcctList.h"
 
 #include "LQCashAccount.h"
+#include "PickerLists.h"
 
 #include "data/CompanyKeys.h"
 #include "platform/ui/Grid.h"
 
 namespace {
 
-bool anyType(const QString &typeCode) { return typeCode.trimmed().compare(QLatin1String("BOTH"), Qt::CaseInsensitive) == 0; }
+bool anyType(const QString &typeCode)
+{
+    return typeCode.trimmed().compare(QLatin1String("BOTH"), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -17,21 +21,15 @@ TDeptAcctListForm::TDeptAcctListForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Select/View accounts"));
     resize(620, 420);
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
-    DBGrid1->addColumn(QStringLiteral("Code"), QStringLiteral("ACCTCODE")).width(90);
-    DBGrid1->addColumn(QStringLiteral("Description"), QStringLiteral("DESCR")).width(250).minWidth(250).widening();
-    DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TYPECODE")).width(50);
-    DBGrid1->addColumn(QStringLiteral("Department"), QStringLiteral("LINKCODE")).width(90);
+    company::addAccountColumns(DBGrid1);
     DBGrid1->setQuery(&AcctQuery);
-    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] {
-        if (BitBtn1->isEnabled())
-            BitBtn1Click();
-    });
 
     auto *buttons = addRow();
     BitBtn3 = addButton(buttons, QStringLiteral("New"), QStringLiteral("BitBtn3"), [this] { BitBtn3Click(); });
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Close"), QStringLiteral("BitBtn2"), [this] { close(); });
+    company::selectOnDoubleClick(DBGrid1, BitBtn1);
 }
 
 QString TDeptAcctListForm::noAccountsText() { return QStringLiteral("No accounts set up for this company"); }

@@ -1,5 +1,7 @@
 #include "DeptView.h"
 
+#include "PickerLists.h"
+
 #include "platform/ui/Grid.h"
 
 TDeptViewForm::TDeptViewForm(QWidget *parent)
@@ -12,15 +14,12 @@ TDeptViewForm::TDeptViewForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Name"), QStringLiteral("BUSNAME")).width(220).minWidth(220).widening();
     DBGrid1->addColumn(QStringLiteral("Link"), QStringLiteral("LINKCODE")).width(80);
     DBGrid1->setQuery(&DeptQuery);
-    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] {
-        if (BitBtn1->isEnabled())
-            BitBtn1Click();
-    });
 
     auto *buttons = addRow();
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Close"), QStringLiteral("BitBtn2"), [this] { close(); });
+    company::selectOnDoubleClick(DBGrid1, BitBtn1);
 }
 
 QString TDeptViewForm::noDepartmentsText() { return QStringLiteral("No departments set up for this company"); }
