@@ -53,18 +53,11 @@ std::optional<BankRow> findBankRow(const db::Database &db, qint64 recNo)
     return readBankRow(t);
 }
 
-bool isOwnLineReason(const QString &reason)
-{
-    static const QStringList reasons{QStringLiteral("DEP"), QStringLiteral("WD"), QStringLiteral("TRAN"),
-                                     QStringLiteral("INT"), QStringLiteral("FEES")};
-    return reasons.contains(reason.trimmed());
-}
-
 bool findOwnJournalLine(db::Table &journal, const BankRow &row)
 {
     journal.setIndexName(QStringLiteral("BNKTRNLNK"));
     journal.setRange(row.journalLink());
-    journal.setFilter(QStringLiteral("REASON IN ('DEP', 'WD', 'TRAN', 'INT', 'FEES')"));
+    journal.setFilter(QStringLiteral("REASON IN ('DEP', 'WD', 'TRAN', 'INT', 'FEES', 'AP')"));
     if (!journal.isOpen() && !journal.open())
         return false;
     if (journal.isEmpty())

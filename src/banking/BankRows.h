@@ -53,11 +53,9 @@ struct BankRow {
 BankRow readBankRow(const db::Table &table);
 std::optional<BankRow> findBankRow(const db::Database &db, qint64 recNo);
 
-// The REASON values of the line a bank entry writes for itself (not lines of its details).
-bool isOwnLineReason(const QString &reason);
-
-// Moves `journal` (LQACTTR, open) to the bank row's own line: the row banked in it whose REASON
-// is one a bank entry writes. False when it has none.
+// Moves `journal` (LQACTTR) to the bank row's own line: the row banked in it whose REASON is one
+// that a bank entry or a recurring run writes for itself, not a line of its details. False when
+// it has none.
 bool findOwnJournalLine(db::Table &journal, const BankRow &row);
 // Whether that line is in a GST return (GSTCALC 1).
 bool ownLineIsSettled(const db::Database &db, const BankRow &row);
