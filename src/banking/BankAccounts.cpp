@@ -1,6 +1,6 @@
 #include "BankAccounts.h"
 
-#include "data/BankingKeys.h"
+#include "data/CompanyKeys.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -65,7 +65,7 @@ std::optional<BankAccount> findBankAccount(const db::Database &db, int coyCode, 
     if (acctNo.trimmed().isEmpty())
         return std::nullopt;
     return findBy(db, QStringLiteral("ACCTNO"), acctNo.trimmed(), QStringLiteral("COYCODE = ?"),
-                  {data::keyNumber(coyCode)});
+                  {data::companyText(coyCode)});
 }
 
 std::optional<BankAccount> findBankAccountByLink(const db::Database &db, const QString &bankLink)
@@ -87,7 +87,7 @@ QList<BankAccount> companyBankAccounts(const db::Database &db, int coyCode)
 {
     QList<BankAccount> accounts;
     db::Table t(db, QStringLiteral("LQBNKACT"));
-    t.setFilter(QStringLiteral("COYCODE = ?"), {data::keyNumber(coyCode)});
+    t.setFilter(QStringLiteral("COYCODE = ?"), {data::companyText(coyCode)});
     if (!t.open())
         return accounts;
     for (t.first(); !t.eof(); t.next())
@@ -118,16 +118,13 @@ QString overdraftQuestion(const BankAccount &account, double newBalance)
     return {};
 }
 
-std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &bankLink, QString *error)
+std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankLink, QString *error)
 {
     auto fail = [&](const QString &text) -> std::optional<qint64> {
         if (error)
             *error = text;
         return std::nullopt;
     };
-    db::Transaction tx(db);
-    if (!tx.isActive())
-        return fail(tx.lastError().toString());
     db::Table t(db, QStringLiteral("LQBNKACT"));
     t.setIndexName(QStringLiteral("BANKLINK"));
     if (!t.open() || !t.findKey(bankLink.trimmed()))
@@ -141,8 +138,25 @@ std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &ba
         t.cancel();
         return fail(text);
     }
-    if (!tx.commit())
-        return fail(tx.lastError().toString());
+    return next;
+}
+
+std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &bankLink, QString *error)
+{
+    db::Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.lastError().toString();
+        return std::nullopt;
+    }
+    const auto next = takeNextRefNo(db, bankLink, error);
+    if (!next)
+        return std::nullopt;
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.lastError().toString();
+        return std::nullopt;
+    }
     return next;
 }
 

@@ -59,6 +59,10 @@ QString overdraftQuestion(const BankAccount &account, double newBalance);
 // outside any transaction. Nothing (with `error` set) when the account cannot be read or posted.
 std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &bankLink, QString *error = nullptr);
 
+// The same within the caller's transaction, which commits or rolls back the counter with the
+// rows it numbers.
+std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankLink, QString *error = nullptr);
+
 // Adds `change` to the account's CURRBAL, within the caller's transaction. False (with `error`)
 // when the account is missing or the post fails.
 bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error = nullptr);

@@ -5,6 +5,7 @@
 
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
+#include "data/CompanyKeys.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -30,13 +31,6 @@ const QString kSettled = QStringLiteral("This transaction is included in a G.S.T
 const QString kReconciledDelete = QStringLiteral("A reconciled transaction cannot be deleted.");
 const QString kMadeOfLinesDelete =
     QStringLiteral("This transaction is made up of details: take them out with \"Details\" first.");
-
-PostResult failed(const QString &message)
-{
-    PostResult r;
-    r.message = message;
-    return r;
-}
 
 bool sameAmount(double a, double b) { return money::sameCents(a, b); }
 
@@ -143,15 +137,6 @@ bool isDuplicate(const db::Database &db, const BankEntry &e, double amount)
     return false;
 }
 
-bool postTable(db::Table &t, QString &error, const QString &what)
-{
-    if (t.post())
-        return true;
-    error = what + QStringLiteral(": ") + t.lastError().text;
-    t.cancel();
-    return false;
-}
-
 // The fields of the bank row that every save writes.
 void writeBankRow(db::Table &t, const BankEntry &e, const Plan &p, const QString &linkCode, int branch)
 {
@@ -165,7 +150,7 @@ void writeBankRow(db::Table &t, const BankEntry &e, const Plan &p, const QString
     }
     t.setValue(QStringLiteral("FULLLINK"), data::bankFullLink(a.bankCode, a.acctNo, linkCode));
     t.setValue(QStringLiteral("FULLCODE"),
-               p.purpose ? data::joinKey({linkCode, p.purpose->acctCode}) : QString());
+               p.purpose ? data::accountFullCode(linkCode, p.purpose->acctCode) : QString());
     t.setValue(QStringLiteral("LINKCODE"), linkCode);
     t.setValue(QStringLiteral("COYCODE"), e.coyCode);
     t.setValue(QStringLiteral("BRANCH"), branch);
@@ -224,19 +209,17 @@ bool writeOwnLine(const db::Database &db, const BankEntry &e, const Plan &p, con
     values.applyTo(journal);
     const BankAccount &a = p.account;
     journal.setValue(QStringLiteral("SRCHCODE"), data::bankEntrySearchCode(values.linkCode, values.acctCode, e.refNo));
-    journal.setValue(QStringLiteral("REF"), data::keyNumber(e.refNo));
     journal.setValue(QStringLiteral("TRANNUM"), e.refNo);
     journal.setValue(QStringLiteral("TRANDATE"), e.date);
-    journal.setValue(QStringLiteral("BANKACCT"), saved.bankAcct);
-    journal.setValue(QStringLiteral("BNKLINKNO"), data::bankLinkNo(saved.bankCode, saved.bankAcct, e.refNo));
-    journal.setValue(QStringLiteral("BNKTRNLNK"), data::journalBankTranLink(saved.bankCode, saved.bankAcct, e.refNo,
-                                                                           a.coy()));
-    journal.setValue(QStringLiteral("HASBNKACCT"), 1);
+    BankAccount bankedIn = a;  // a reconciled row keeps the bank code and account it has
+    bankedIn.bankCode = saved.bankCode;
+    bankedIn.acctNo = saved.bankAcct;
+    setBankedIn(journal, bankedIn, e.refNo, e.coyCode);
     journal.setValue(QStringLiteral("LINENO"), 0);
     journal.setValue(QStringLiteral("REASON"), journalReason(e.type));
     const QString source = e.type == EntryType::Transfer ? QStringLiteral("TRNFR") : e.source.trimmed();
     journal.setValue(QStringLiteral("DESC"), source + QLatin1Char('-') + e.narrative.trimmed());
-    return postTable(journal, error, QStringLiteral("Unable to save the ledger line"));
+    return postOrCancel(journal, QStringLiteral("Unable to save the ledger line"), error);
 }
 
 // The other account's row of a transfer: inserted with its own next reference number, or
@@ -257,46 +240,27 @@ bool writePartner(const db::Database &db, const BankEntry &e, const Plan &p, con
             t.setValue(QStringLiteral("AMOUNT"), -saved.amount);
         t.setValue(QStringLiteral("TRANDATE"), e.date);
         t.setValue(QStringLiteral("REASON"), e.narrative);
-        return postTable(t, error, QStringLiteral("Unable to save the transfer's other transaction"));
+        return postOrCancel(t, QStringLiteral("Unable to save the transfer's other transaction"), error);
     }
     if (!p.destination)
         return true;
     const BankAccount &d = *p.destination;
     // The number is taken inside the save: a transfer that fails leaves the counter as it was.
-    db::Table accounts(db, QStringLiteral("LQBNKACT"));
-    if (!accounts.open() || !accounts.gotoRecNo(d.recNo) || !accounts.edit()) {
-        error = QStringLiteral("Unable to number the transfer in ") + d.label() + QLatin1Char('.');
+    const auto refNo = takeNextRefNo(db, d.bankLink, &error);
+    if (!refNo)
         return false;
-    }
-    const qint64 n = accounts.integer(QStringLiteral("LASTREFNO")) + 1;
-    accounts.setValue(QStringLiteral("LASTREFNO"), n);
-    if (!postTable(accounts, error, QStringLiteral("Unable to number the transfer")))
-        return false;
-
-    t.insert();
-    t.setValue(QStringLiteral("BANKLINK"), d.bankLink);
-    t.setValue(QStringLiteral("BANKCODE"), d.bankCode);
-    t.setValue(QStringLiteral("BANKACCT"), d.acctNo);
-    t.setValue(QStringLiteral("FULLLINK"), data::bankFullLink(d.bankCode, d.acctNo, d.deptLinkCode()));
-    t.setValue(QStringLiteral("LINKCODE"), d.deptLinkCode());
-    t.setValue(QStringLiteral("COYCODE"), e.coyCode);
-    t.setValue(QStringLiteral("BRANCH"), d.deptBranch());
+    insertBankRow(t, d, e.coyCode, d.deptLinkCode(), d.deptBranch(), *refNo);
     t.setValue(QStringLiteral("TRANDATE"), e.date);
     t.setValue(QStringLiteral("TRANTYPE"), bankTranType(EntryType::Transfer));
     t.setValue(QStringLiteral("AMOUNT"), -saved.amount);
     t.setValue(QStringLiteral("SOURCE"), QStringLiteral("TRNFR"));
     t.setValue(QStringLiteral("REASON"), e.narrative);
-    t.setValue(QStringLiteral("TRANNUM"), n);
-    t.setValue(QStringLiteral("BNKTRNLNK"), data::bankTranLink(d.bankCode, d.acctNo, n));
     t.setValue(QStringLiteral("SOURCEBANK"), saved.bankCode);
     t.setValue(QStringLiteral("SOURCEACCT"), saved.bankAcct);
     t.setValue(QStringLiteral("DESTBANK"), d.bankCode);
     t.setValue(QStringLiteral("DESTACCT"), d.acctNo);
     t.setValue(QStringLiteral("TRANREF"), saved.tranRef);
-    t.setValue(QStringLiteral("CONFIRMED"), 0);
-    t.setValue(QStringLiteral("RECONCILED"), 0);
-    t.setValue(QStringLiteral("CSHACCDET"), 0);
-    if (!postTable(t, error, QStringLiteral("Unable to save the transfer into ") + d.label()))
+    if (!postOrCancel(t, QStringLiteral("Unable to save the transfer into ") + d.label(), error))
         return false;
     return moveBalance(db, d.bankLink, p.partnerChange, &error);
 }
@@ -383,21 +347,21 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return failed(tx.lastError().toString());
+        return postFailed(tx.lastError().toString());
     const Plan p = plan(db, e);
     if (!p.refusal.isEmpty())
-        return failed(p.refusal);
+        return postFailed(p.refusal);
 
     // The row's department is the purpose account's; without one, the bank account's.
     const QString linkCode = p.purpose ? data::journalLinkCode(*p.purpose, e.coyCode) : p.account.deptLinkCode();
-    const int branch = p.purpose ? data::journalBranch(*p.purpose) : p.account.deptBranch();
+    const int branch = p.purpose ? data::journalBranch(*p.purpose, e.coyCode) : p.account.deptBranch();
 
     db::Table t(db, QStringLiteral("LQBNKTR"));
     if (!t.open())
-        return failed(t.lastError().toString());
+        return postFailed(t.lastError().toString());
     if (p.former) {
         if (!t.gotoRecNo(p.former->recNo) || !t.edit())
-            return failed(QStringLiteral("Unable to change the bank transaction: ") + t.lastError().text);
+            return postFailed(QStringLiteral("Unable to change the bank transaction: ") + t.lastError().text);
     } else {
         t.insert();
         if (e.type == EntryType::Transfer) {
@@ -411,27 +375,24 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
     }
     writeBankRow(t, e, p, linkCode, branch);
     QString error;
-    if (!postTable(t, error, QStringLiteral("Unable to save the bank transaction")))
-        return failed(error);
+    if (!postOrCancel(t, QStringLiteral("Unable to save the bank transaction"), error))
+        return postFailed(error);
     const BankRow saved = readBankRow(t);
 
     if (money::cents(p.balanceChange) != 0 && !moveBalance(db, p.account.bankLink, p.balanceChange, &error))
-        return failed(error);
+        return postFailed(error);
     if (!e.madeOfLines && !writeOwnLine(db, e, p, saved, error))
-        return failed(error);
+        return postFailed(error);
     if (e.type == EntryType::Transfer) {
         if (!writePartner(db, e, p, saved, error))
-            return failed(error);
+            return postFailed(error);
         if (p.partner && money::cents(p.partnerChange) != 0
             && !moveBalance(db, p.partner->bankLink, p.partnerChange, &error))
-            return failed(error);
+            return postFailed(error);
     }
     if (!tx.commit())
-        return failed(tx.lastError().toString());
-    PostResult r;
-    r.ok = true;
-    r.recNo = saved.recNo;
-    return r;
+        return postFailed(tx.lastError().toString());
+    return postDone(saved.recNo);
 }
 
 QString editRefusal(const db::Database &db, qint64 recNo)
@@ -489,25 +450,23 @@ PostResult deleteBankEntry(const db::Database &db, qint64 recNo, bool madeOfLine
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return failed(tx.lastError().toString());
+        return postFailed(tx.lastError().toString());
     const auto row = findBankRow(db, recNo);
     if (!row)
-        return failed(kNotFound);
+        return postFailed(kNotFound);
     QString why = deleteRefusal(db, recNo);
     if (why == kMadeOfLinesDelete && madeOfLinesToo)
         why.clear();
     if (!why.isEmpty())
-        return failed(why);
+        return postFailed(why);
     QString error;
     if (!removeRowAndLine(db, *row, error))
-        return failed(error);
+        return postFailed(error);
     if (const auto partner = findTransferPartner(db, *row); partner && !removeRowAndLine(db, *partner, error))
-        return failed(error);
+        return postFailed(error);
     if (!tx.commit())
-        return failed(tx.lastError().toString());
-    PostResult r;
-    r.ok = true;
-    return r;
+        return postFailed(tx.lastError().toString());
+    return postDone();
 }
 
 QString amountChangeQuestion(const db::Database &db, const AmountChange &change)
@@ -526,13 +485,13 @@ PostResult changeBankEntryAmount(const db::Database &db, const AmountChange &cha
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return failed(tx.lastError().toString());
+        return postFailed(tx.lastError().toString());
     const auto row = findBankRow(db, change.recNo);
     if (!row)
-        return failed(kNotFound);
+        return postFailed(kNotFound);
     db::Table t(db, QStringLiteral("LQBNKTR"));
     if (!t.open() || !t.gotoRecNo(row->recNo) || !t.edit())
-        return failed(QStringLiteral("Unable to change the bank transaction: ") + t.lastError().text);
+        return postFailed(QStringLiteral("Unable to change the bank transaction: ") + t.lastError().text);
     const double amount = row->reconciled ? row->amount : money::roundCents(change.amount);
     t.setValue(QStringLiteral("AMOUNT"), amount);
     if (change.source)
@@ -542,17 +501,14 @@ PostResult changeBankEntryAmount(const db::Database &db, const AmountChange &cha
     if (change.gstAmount)
         t.setValue(QStringLiteral("GSTAMT"), money::roundCents(*change.gstAmount));
     QString error;
-    if (!postTable(t, error, QStringLiteral("Unable to save the bank transaction")))
-        return failed(error);
+    if (!postOrCancel(t, QStringLiteral("Unable to save the bank transaction"), error))
+        return postFailed(error);
     const double delta = money::roundCents(amount - row->amount);
     if (money::cents(delta) != 0 && !moveBalance(db, row->bankLink, delta, &error))
-        return failed(error);
+        return postFailed(error);
     if (!tx.commit())
-        return failed(tx.lastError().toString());
-    PostResult r;
-    r.ok = true;
-    r.recNo = row->recNo;
-    return r;
+        return postFailed(tx.lastError().toString());
+    return postDone(row->recNo);
 }
 
 }  // namespace banking

@@ -15,6 +15,8 @@
 // not for a reconciled row) in one transaction; a transfer also writes the matching row of the
 // other account and moves its balance.
 
+#include "Posting.h"
+
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -65,12 +67,6 @@ struct EntryCheck {
 
 // The refusals and questions of a save, in the order they are met; writes nothing.
 EntryCheck checkBankEntry(const db::Database &db, const BankEntry &entry);
-
-struct PostResult {
-    bool ok = false;
-    QString message;  // what failed
-    qint64 recNo = 0;  // the bank row written
-};
 
 // Writes the entry whole or not at all. The checks of checkBankEntry() that refuse are applied
 // again (a refused entry writes nothing); its questions are taken as answered Yes.

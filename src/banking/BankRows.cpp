@@ -43,6 +43,34 @@ BankRow readBankRow(const db::Table &t)
     return r;
 }
 
+void insertBankRow(db::Table &bank, const BankAccount &account, int coyCode, const QString &linkCode, int branch,
+                   qint64 refNo)
+{
+    bank.insert();
+    bank.setValue(QStringLiteral("BANKLINK"), account.bankLink);
+    bank.setValue(QStringLiteral("BANKCODE"), account.bankCode);
+    bank.setValue(QStringLiteral("BANKACCT"), account.acctNo);
+    bank.setValue(QStringLiteral("COYCODE"), coyCode);
+    bank.setValue(QStringLiteral("LINKCODE"), linkCode);
+    bank.setValue(QStringLiteral("BRANCH"), branch);
+    bank.setValue(QStringLiteral("FULLLINK"), data::bankFullLink(account.bankCode, account.acctNo, linkCode));
+    bank.setValue(QStringLiteral("TRANNUM"), refNo);
+    bank.setValue(QStringLiteral("BNKTRNLNK"), data::bankTranLink(account.bankCode, account.acctNo, refNo));
+    bank.setValue(QStringLiteral("CONFIRMED"), 0);
+    bank.setValue(QStringLiteral("RECONCILED"), 0);
+    bank.setValue(QStringLiteral("CSHACCDET"), 0);
+}
+
+void setBankedIn(db::Table &journal, const BankAccount &account, qint64 refNo, int coyCode)
+{
+    journal.setValue(QStringLiteral("BNKLINKNO"), data::bankLinkNo(account.bankCode, account.acctNo, refNo));
+    journal.setValue(QStringLiteral("BNKTRNLNK"),
+                     data::journalBankTranLink(account.bankCode, account.acctNo, refNo, coyCode));
+    journal.setValue(QStringLiteral("HASBNKACCT"), 1);
+    journal.setValue(QStringLiteral("BANKACCT"), account.acctNo.trimmed());
+    journal.setValue(QStringLiteral("REF"), data::keyNumber(refNo));
+}
+
 std::optional<BankRow> findBankRow(const db::Database &db, qint64 recNo)
 {
     if (recNo <= 0)

@@ -3,6 +3,8 @@
 // One bank transaction row (LQBNKTR) as the banking routines read it, and the look-ups of the
 // rows that belong to it.
 
+#include "BankAccounts.h"
+
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -52,6 +54,16 @@ struct BankRow {
 
 BankRow readBankRow(const db::Table &table);
 std::optional<BankRow> findBankRow(const db::Database &db, qint64 recNo);
+
+// Starts a new bank row of the account numbered `refNo`: the account's keys (BANKLINK, BANKCODE,
+// BANKACCT, FULLLINK with `linkCode`, BNKTRNLNK), COYCODE, LINKCODE, BRANCH and TRANNUM, with
+// CONFIRMED, RECONCILED and CSHACCDET 0.
+void insertBankRow(db::Table &bank, const BankAccount &account, int coyCode, const QString &linkCode, int branch,
+                   qint64 refNo);
+
+// Marks the cash-journal row being written as banked in the account's transaction `refNo`:
+// BNKLINKNO, BNKTRNLNK (with the company), HASBNKACCT 1, BANKACCT and REF.
+void setBankedIn(db::Table &journal, const BankAccount &account, qint64 refNo, int coyCode);
 
 // Moves `journal` (LQACTTR) to the bank row's own line: the row banked in it whose REASON is one
 // that a bank entry or a recurring run writes for itself, not a line of its details. False when

@@ -3,7 +3,7 @@
 #include "BankAccounts.h"
 #include "BankRows.h"
 
-#include "data/BankingKeys.h"
+#include "data/CompanyKeys.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -14,47 +14,32 @@ namespace banking {
 
 PostResult setReconciled(const db::Database &db, qint64 bankRecNo, bool reconciled)
 {
-    PostResult r;
     db::Transaction tx(db);
-    if (!tx.isActive()) {
-        r.message = tx.lastError().toString();
-        return r;
-    }
+    if (!tx.isActive())
+        return postFailed(tx.lastError().toString());
     const auto row = findBankRow(db, bankRecNo);
-    if (!row) {
-        r.message = QStringLiteral("Cannot find this bank transaction.");
-        return r;
-    }
+    if (!row)
+        return postFailed(QStringLiteral("Cannot find this bank transaction."));
     db::Table bank(db, QStringLiteral("LQBNKTR"));
-    if (!bank.open() || !bank.gotoRecNo(bankRecNo) || !bank.edit()) {
-        r.message = QStringLiteral("Unable to change the bank transaction: ") + bank.lastError().text;
-        return r;
-    }
+    if (!bank.open() || !bank.gotoRecNo(bankRecNo) || !bank.edit())
+        return postFailed(QStringLiteral("Unable to change the bank transaction: ") + bank.lastError().text);
     bank.setValue(QStringLiteral("RECONCILED"), reconciled ? 1 : 0);
-    if (!bank.post()) {
-        r.message = QStringLiteral("Unable to save the bank transaction: ") + bank.lastError().text;
-        bank.cancel();
-        return r;
-    }
+    QString error;
+    if (!postOrCancel(bank, QStringLiteral("Unable to save the bank transaction"), error))
+        return postFailed(error);
     if (row->isPayment()) {
         db::Query header(db, QStringLiteral("UPDATE LQCHHDR SET CONFIRMED = :confirmed WHERE COYCODE = :coy "
                                             "AND TRANNUM = :num AND ACCTCODE = :acct"));
         header.bind(QStringLiteral("confirmed"), reconciled ? 1 : 0);
-        header.bind(QStringLiteral("coy"), data::keyNumber(row->coyCode));
+        header.bind(QStringLiteral("coy"), data::companyText(row->coyCode));
         header.bind(QStringLiteral("num"), row->tranNum);
         header.bind(QStringLiteral("acct"), row->bankAcct.trimmed());
-        if (!header.exec()) {
-            r.message = QStringLiteral("Unable to change the payment: ") + header.lastError().text;
-            return r;
-        }
+        if (!header.exec())
+            return postFailed(QStringLiteral("Unable to change the payment: ") + header.lastError().text);
     }
-    if (!tx.commit()) {
-        r.message = tx.lastError().toString();
-        return r;
-    }
-    r.ok = true;
-    r.recNo = bankRecNo;
-    return r;
+    if (!tx.commit())
+        return postFailed(tx.lastError().toString());
+    return postDone(bankRecNo);
 }
 
 double reconciledBalance(const db::Database &db, const QString &bankLink)

@@ -1,35 +1,17 @@
 #include "RecurringRuns.h"
 
 #include "BankAccounts.h"
+#include "BankRows.h"
 
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
+#include "data/CompanyKeys.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
 namespace banking {
-
-namespace {
-
-PostResult failed(const QString &message)
-{
-    PostResult r;
-    r.message = message;
-    return r;
-}
-
-bool post(db::Table &t, const QString &what, QString &error)
-{
-    if (t.post())
-        return true;
-    error = what + QStringLiteral(": ") + t.lastError().text;
-    t.cancel();
-    return false;
-}
-
-}  // namespace
 
 const QStringList &recurringFrequencies()
 {
@@ -130,65 +112,51 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return failed(tx.lastError().toString());
+        return postFailed(tx.lastError().toString());
     const auto account = findBankAccountByLink(db, entry.bank);
     if (!account)
-        return failed(QStringLiteral("Cannot find the bank account of ") + entry.tranCode.trimmed() + QLatin1Char('.'));
+        return postFailed(QStringLiteral("Cannot find the bank account of ") + entry.tranCode.trimmed() + QLatin1Char('.'));
     const auto ledger = data::findLedgerAccount(db, entry.coyNo, entry.acctCode);
     if (!ledger)
-        return failed(QStringLiteral("Cannot find the account of ") + entry.tranCode.trimmed() + QLatin1Char('.'));
+        return postFailed(QStringLiteral("Cannot find the account of ") + entry.tranCode.trimmed() + QLatin1Char('.'));
     const QDate following = nextDueDate(date, entry.frequency);
     if (!following.isValid())
-        return failed(QStringLiteral("The frequency of ") + entry.tranCode.trimmed() + QStringLiteral(" is not known."));
+        return postFailed(QStringLiteral("The frequency of ") + entry.tranCode.trimmed() + QStringLiteral(" is not known."));
     const double amount = money::roundCents(entry.amount);
     if (money::cents(amount) <= 0)
-        return failed(QStringLiteral("The amount of ") + entry.tranCode.trimmed() + QStringLiteral(" is not above 0."));
+        return postFailed(QStringLiteral("The amount of ") + entry.tranCode.trimmed() + QStringLiteral(" is not above 0."));
     const double signedAmt = entry.isDeposit() ? amount : -amount;
     const int coy = entry.coyNo;
 
     QString error;
     // The number is taken with the run, so a run that fails leaves the counter as it was.
-    db::Table accounts(db, QStringLiteral("LQBNKACT"));
-    if (!accounts.open() || !accounts.gotoRecNo(account->recNo) || !accounts.edit())
-        return failed(QStringLiteral("Unable to number the transaction: ") + accounts.lastError().text);
-    const qint64 n = accounts.integer(QStringLiteral("LASTREFNO")) + 1;
-    accounts.setValue(QStringLiteral("LASTREFNO"), n);
-    accounts.setValue(QStringLiteral("CURRBAL"), money::roundCents(accounts.num(QStringLiteral("CURRBAL")) + signedAmt));
-    if (!post(accounts, QStringLiteral("Unable to save new bank balance"), error))
-        return failed(error);
+    const auto refNo = takeNextRefNo(db, account->bankLink, &error);
+    if (!refNo)
+        return postFailed(error);
+    const qint64 n = *refNo;
+    if (!moveBalance(db, account->bankLink, signedAmt, &error))
+        return postFailed(error);
 
     const QString linkCode = data::journalLinkCode(*ledger, coy);
     const QString description = QStringLiteral("AP - ") + entry.desc.trimmed();
     db::Table bank(db, QStringLiteral("LQBNKTR"));
     if (!bank.open())
-        return failed(bank.lastError().toString());
-    bank.insert();
-    bank.setValue(QStringLiteral("BANKLINK"), account->bankLink);
-    bank.setValue(QStringLiteral("BANKCODE"), account->bankCode);
-    bank.setValue(QStringLiteral("BANKACCT"), account->acctNo);
-    bank.setValue(QStringLiteral("COYCODE"), coy);
-    bank.setValue(QStringLiteral("LINKCODE"), linkCode);
-    bank.setValue(QStringLiteral("BRANCH"), data::journalBranch(*ledger));
-    bank.setValue(QStringLiteral("FULLLINK"), data::bankFullLink(account->bankCode, account->acctNo, linkCode));
-    bank.setValue(QStringLiteral("FULLCODE"), data::joinKey({linkCode, ledger->acctCode}));
+        return postFailed(bank.lastError().toString());
+    insertBankRow(bank, *account, coy, linkCode, data::journalBranch(*ledger, coy), n);
+    bank.setValue(QStringLiteral("FULLCODE"), data::accountFullCode(linkCode, ledger->acctCode));
     bank.setValue(QStringLiteral("TRANDATE"), date);
     bank.setValue(QStringLiteral("TRANTYPE"), entry.isDeposit() ? QStringLiteral("DEP") : QStringLiteral("WD"));
     bank.setValue(QStringLiteral("AMOUNT"), signedAmt);
     bank.setValue(QStringLiteral("PURPOSE"), ledger->acctCode);
     bank.setValue(QStringLiteral("SOURCE"), QStringLiteral("AP"));
     bank.setValue(QStringLiteral("REASON"), description);
-    bank.setValue(QStringLiteral("TRANNUM"), n);
-    bank.setValue(QStringLiteral("BNKTRNLNK"), data::bankTranLink(account->bankCode, account->acctNo, n));
-    bank.setValue(QStringLiteral("CONFIRMED"), 0);
-    bank.setValue(QStringLiteral("RECONCILED"), 0);
-    bank.setValue(QStringLiteral("CSHACCDET"), 0);
-    if (!post(bank, QStringLiteral("Unable to save the bank transaction"), error))
-        return failed(error);
+    if (!postOrCancel(bank, QStringLiteral("Unable to save the bank transaction"), error))
+        return postFailed(error);
     const qint64 bankRecNo = bank.recNo();
 
     db::Table journal(db, QStringLiteral("LQACTTR"));
     if (!journal.open())
-        return failed(journal.lastError().toString());
+        return postFailed(journal.lastError().toString());
     journal.insert();
     data::cashJournalValues(*ledger, coy, data::readCompanyGst(db, coy),
                             data::departmentChargesGst(db, ledger->linkCode), amount,
@@ -197,11 +165,9 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
     journal.setValue(QStringLiteral("REASON"), QStringLiteral("AP"));
     journal.setValue(QStringLiteral("DESC"), description);
     journal.setValue(QStringLiteral("SRCHCODE"), data::bankEntrySearchCode(linkCode, ledger->acctCode, n));
+    setBankedIn(journal, *account, n, coy);
+    // A recurring row's bank link is the entry's bank code and the number alone.
     journal.setValue(QStringLiteral("BNKLINKNO"), data::recurringBankLinkNo(account->bankCode, n));
-    journal.setValue(QStringLiteral("BNKTRNLNK"), data::journalBankTranLink(account->bankCode, account->acctNo, n, coy));
-    journal.setValue(QStringLiteral("HASBNKACCT"), 1);
-    journal.setValue(QStringLiteral("BANKACCT"), account->acctNo);
-    journal.setValue(QStringLiteral("REF"), data::keyNumber(n));
     journal.setValue(QStringLiteral("TRANNUM"), n);
     journal.setValue(QStringLiteral("TRANDATE"), date);
     journal.setValue(QStringLiteral("LINENO"), 0);
@@ -209,23 +175,20 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
         journal.setValue(QStringLiteral("CLIENTCODE"), entry.clientCode);
     else
         journal.setValue(QStringLiteral("SUPPCODE"), entry.suppCode);
-    if (!post(journal, QStringLiteral("Unable to save the ledger line"), error))
-        return failed(error);
+    if (!postOrCancel(journal, QStringLiteral("Unable to save the ledger line"), error))
+        return postFailed(error);
 
     db::Table recurring(db, QStringLiteral("LQRECTR"));
     if (!recurring.open() || !recurring.gotoRecNo(entry.recNo) || !recurring.edit())
-        return failed(QStringLiteral("Unable to change ") + entry.tranCode.trimmed() + QStringLiteral(": ")
+        return postFailed(QStringLiteral("Unable to change ") + entry.tranCode.trimmed() + QStringLiteral(": ")
                       + recurring.lastError().text);
     recurring.setValue(QStringLiteral("NEXTDATE"), following);
-    if (!post(recurring, QStringLiteral("Unable to save ") + entry.tranCode.trimmed(), error))
-        return failed(error);
+    if (!postOrCancel(recurring, QStringLiteral("Unable to save ") + entry.tranCode.trimmed(), error))
+        return postFailed(error);
 
     if (!tx.commit())
-        return failed(tx.lastError().toString());
-    PostResult r;
-    r.ok = true;
-    r.recNo = bankRecNo;
-    return r;
+        return postFailed(tx.lastError().toString());
+    return postDone(bankRecNo);
 }
 
 RecurringRunSummary runDueRecurring(const db::Database &db, int coyNo, const QDate &today,

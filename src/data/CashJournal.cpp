@@ -1,6 +1,7 @@
 #include "CashJournal.h"
 
 #include "BankingKeys.h"
+#include "CompanyKeys.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -10,12 +11,6 @@
 
 namespace data {
 
-bool LedgerAccount::isCompanyLevel() const
-{
-    const QString link = linkCode.trimmed();
-    return link.isEmpty() || link == QLatin1String("0");
-}
-
 std::optional<LedgerAccount> findLedgerAccount(const db::Database &db, int coyCode, const QString &acctCode)
 {
     if (acctCode.trimmed().isEmpty())
@@ -23,7 +18,7 @@ std::optional<LedgerAccount> findLedgerAccount(const db::Database &db, int coyCo
     db::Query q(db, QStringLiteral("SELECT ACCTCODE, FULLCODE, DESCR, LINKCODE, BRANCH, TYPECODE, GSTAPPLIES, "
                                    "DOMESTIC, ALLOCPER, DOMLINK, DOMACCT, DOMDEPT, DOMFULLCOD FROM LQACCDET "
                                    "WHERE COYCODE = :coy AND ACCTCODE = :acct ORDER BY rowid"));
-    q.bind(QStringLiteral("coy"), keyNumber(coyCode));
+    q.bind(QStringLiteral("coy"), companyText(coyCode));
     q.bind(QStringLiteral("acct"), acctCode.trimmed());
     if (!q.open() || q.isEmpty())
         return std::nullopt;
@@ -61,7 +56,7 @@ CompanyGst readCompanyGst(const db::Database &db, int coyCode)
 bool departmentChargesGst(const db::Database &db, const QString &linkCode)
 {
     const QString link = linkCode.trimmed();
-    if (link.isEmpty() || link == QLatin1String("0"))
+    if (link.isEmpty() || link == companyLevelLinkCode())
         return true;
     db::Query q(db, QStringLiteral("SELECT GSTENABLED FROM LQCOY WHERE LINKCODE = :link ORDER BY rowid"));
     q.bind(QStringLiteral("link"), link);
@@ -72,10 +67,13 @@ bool departmentChargesGst(const db::Database &db, const QString &linkCode)
 
 QString journalLinkCode(const LedgerAccount &account, int coyCode)
 {
-    return account.isCompanyLevel() ? keyNumber(coyCode) : account.linkCode.trimmed();
+    return isCompanyLevelLink(account.linkCode, coyCode) ? companyText(coyCode) : account.linkCode.trimmed();
 }
 
-int journalBranch(const LedgerAccount &account) { return account.isCompanyLevel() ? 0 : account.branch; }
+int journalBranch(const LedgerAccount &account, int coyCode)
+{
+    return isCompanyLevelLink(account.linkCode, coyCode) ? 0 : account.branch;
+}
 
 QString journalTranType(const QString &typeCode)
 {
@@ -112,11 +110,11 @@ CashJournalValues cashJournalValues(const LedgerAccount &account, int coyCode, c
                                     bool departmentGst, double amount, PrivateShareRule rule)
 {
     CashJournalValues v;
-    v.coyCode = keyNumber(coyCode);
+    v.coyCode = companyText(coyCode);
     v.acctCode = account.acctCode.trimmed();
     v.linkCode = journalLinkCode(account, coyCode);
-    v.fullCode = joinKey({v.linkCode, v.acctCode});
-    v.branch = journalBranch(account);
+    v.fullCode = accountFullCode(v.linkCode, v.acctCode);
+    v.branch = journalBranch(account, coyCode);
     v.tranType = journalTranType(account.typeCode);
     v.amount = money::roundCents(std::fabs(amount));
 

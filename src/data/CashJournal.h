@@ -30,7 +30,7 @@ struct LedgerAccount {
     QString acctCode;
     QString fullCode;
     QString descr;
-    QString linkCode;  // the department's link code; "0" (or empty) on a company-level account
+    QString linkCode;  // the department's link code; "0" on a company-level account
     int branch = 0;
     QString typeCode;  // "INC" or "EXP"
     bool gstApplies = false;
@@ -43,7 +43,6 @@ struct LedgerAccount {
 
     bool isIncome() const { return typeCode.trimmed().compare(QLatin1String("INC"), Qt::CaseInsensitive) == 0; }
     bool isExpense() const { return typeCode.trimmed().compare(QLatin1String("EXP"), Qt::CaseInsensitive) == 0; }
-    bool isCompanyLevel() const;
 };
 
 // The company's account with this code; nothing when it has none.
@@ -64,7 +63,7 @@ bool departmentChargesGst(const db::Database &db, const QString &linkCode);
 // The department link code and number a cash-journal row carries for the account: the company
 // number alone and department 0 for a company-level account.
 QString journalLinkCode(const LedgerAccount &account, int coyCode);
-int journalBranch(const LedgerAccount &account);
+int journalBranch(const LedgerAccount &account, int coyCode);
 
 // TRANTYPE of the row from the account's TYPECODE: "I" for "INC", "E" otherwise.
 QString journalTranType(const QString &typeCode);
