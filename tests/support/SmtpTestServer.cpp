@@ -142,6 +142,13 @@ QMap<QString, QByteArray> ReceivedMail::parts() const
     return result;
 }
 
+QString ReceivedMail::text() const
+{
+    QByteArray body = parts().value(QStringLiteral("part1"));
+    body.replace("\r\n", "\n");
+    return QString::fromUtf8(body);
+}
+
 SmtpTestServer::~SmtpTestServer() { stop(); }
 
 bool SmtpTestServer::start(QString *error)

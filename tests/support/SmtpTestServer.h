@@ -26,6 +26,8 @@ struct ReceivedMail {
     // The MIME parts as munpack writes them: attachment file name -> bytes, and text parts
     // without a file name under "part1", "part2", ... (decoded).
     QMap<QString, QByteArray> parts() const;
+    // The first text part decoded, its line ends made "\n".
+    QString text() const;
 };
 
 class SmtpTestServer {

@@ -38,14 +38,6 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-// The text part as the reader decoded it, with its line ends made "\n".
-QString receivedBody(const tvtest::ReceivedMail &mail)
-{
-    QByteArray text = mail.parts().value(QStringLiteral("part1"));
-    text.replace("\r\n", "\n");
-    return QString::fromUtf8(text);
-}
-
 }  // namespace
 
 class TestSmtpSending : public QObject {
@@ -134,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(parts.value(QStringLiteral("invoice.pdf")), pdf);
         QString expected = body;
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(receivedBody(mail), expected);
+        QCOMPARE(mail.text(), expected);
         QVERIFY(mail.raw.contains("Content-Type: application/pdf"));
         QVERIFY(mail.raw.contains("Content-Type: text/plain; charset=UTF-8"));
     }
@@ -147,7 +139,7 @@ private Q_SLOTS:
         const QList<tvtest::ReceivedMail> mails = server.waitForMessages(1);
         QCOMPARE(mails.size(), 1);
         QCOMPARE(mails.first().parts().keys(), QStringList({QStringLiteral("part1")}));
-        QCOMPARE(receivedBody(mails.first()), QStringLiteral("Please find attached.\n"));
+        QCOMPARE(mails.first().text(), QStringLiteral("Please find attached.\n"));
     }
 
     void wrongPasswordGivesTheServersReason_data()
