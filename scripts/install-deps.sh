@@ -10,10 +10,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libgl-dev
   # libraries called directly
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libzint-dev libxlsxwriter-dev
-  # time zone data for the fixed test time zone, fonts for rendered pages
-  tzdata fonts-dejavu-core
+  # time zone data for the fixed test time zone, fonts for rendered pages (Liberation Sans has
+  # the metrics of the Arial the reports are designed in)
+  tzdata fonts-dejavu-core fonts-liberation2
   # readers the tests use on exported files (munpack reads the MIME parts of sent mail)
-  poppler-utils zbar-tools unzip openssl mpack
+  poppler-utils zbar-tools unzip openssl libxml2-utils unrtf mpack
   # the mail server the e-mail tests start on loopback (tests/support/smtp-test-server.sh)
   exim4-daemon-light
 )

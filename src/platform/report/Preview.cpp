@@ -1,0 +1,350 @@
+#include "Preview.h"
+
+#include "Export.h"
+#include "Report.h"
+#include "Units.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+PreviewServices &services()
+{
+    static PreviewServices s;
+    return s;
+}
+
+QList<PreviewWindow *> &registry()
+{
+    static QList<PreviewWindow *> windows;
+    return windows;
+}
+
+constexpr Qt::WindowFlags kPreviewFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                          | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                                          | Qt::WindowCloseButtonHint;
+
+struct ZoomChoice {
+    const char *text;
+    Zoom zoom;
+    double factor;  // for Zoom::Actual
+};
+constexpr ZoomChoice kZoomChoices[] = {
+    {"Whole page", Zoom::WholePage, 0}, {"Page width", Zoom::PageWidth, 0}, {"50%", Zoom::Actual, 0.5},
+    {"75%", Zoom::Actual, 0.75},        {"100%", Zoom::Actual, 1.0},        {"150%", Zoom::Actual, 1.5},
+    {"200%", Zoom::Actual, 2.0},
+};
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QString safeFileName(QString name)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (forbidden.contains(c))
+            c = QLatin1Char('_');
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Report") : name;
+}
+
+}  // namespace
+
+void setPreviewServices(const PreviewServices &s) { services() = s; }
+const PreviewServices &previewServices() { return services(); }
+
+PreviewWindow::PreviewWindow(Document doc, const PreviewOptions &options, QWidget *parent)
+    : QWidget(parent, kPreviewFlags), m_doc(std::move(doc)), m_zoom(options.zoom)
+{
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(m_doc.title);
+    registry().append(this);
+    buildControls();
+    m_page = m_doc.pageCount() > 0 ? 1 : 0;
+    m_fitting = m_zoom != Zoom::Actual;
+    refresh();
+}
+
+PreviewWindow::~PreviewWindow() { registry().removeAll(this); }
+
+void PreviewWindow::buildControls()
+{
+    FirstButton = toolButton(this, "FirstButton", QStringLiteral("|<"), QStringLiteral("First page"));
+    PriorButton = toolButton(this, "PriorButton", QStringLiteral("<"), QStringLiteral("Previous page"));
+    NextButton = toolButton(this, "NextButton", QStringLiteral(">"), QStringLiteral("Next page"));
+    LastButton = toolButton(this, "LastButton", QStringLiteral(">|"), QStringLiteral("Last page"));
+    PageLabel = new QLabel(this);
+    PageLabel->setObjectName(QStringLiteral("PageLabel"));
+
+    ZoomBox = new QComboBox(this);
+    ZoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    for (const ZoomChoice &z : kZoomChoices)
+        ZoomBox->addItem(QString::fromLatin1(z.text));
+    ZoomBox->setCurrentIndex(m_zoom == Zoom::WholePage ? 0 : m_zoom == Zoom::PageWidth ? 1 : 4);
+
+    PrintButton = toolButton(this, "PrintButton", QStringLiteral("Print"), QStringLiteral("Print the report"));
+    FormatBox = new QComboBox(this);
+    FormatBox->setObjectName(QStringLiteral("FormatBox"));
+    for (ExportFormat f : m_doc.exports)
+        FormatBox->addItem(exportFormatName(f), int(f));
+    FormatBox->setCurrentIndex(std::max(0, FormatBox->findData(int(m_doc.defaultExport))));
+    SaveButton = toolButton(this, "SaveButton", QStringLiteral("Save"), QStringLiteral("Save the report to a file"));
+    CloseButton = toolButton(this, "CloseButton", QStringLiteral("Close"), QStringLiteral("Close the preview"));
+
+    PageView = new QLabel;
+    PageView->setObjectName(QStringLiteral("PageView"));
+    PageView->setAlignment(Qt::AlignCenter);
+    PageArea = new QScrollArea(this);
+    PageArea->setObjectName(QStringLiteral("PageArea"));
+    PageArea->setAlignment(Qt::AlignCenter);
+    PageArea->setBackgroundRole(QPalette::Dark);
+    PageArea->setWidget(PageView);
+    PageArea->setWidgetResizable(true);
+
+    auto *bar = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{FirstButton, PriorButton, PageLabel, NextButton, LastButton,
+                                                       ZoomBox, PrintButton, FormatBox, SaveButton})
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(CloseButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(bar);
+    layout->addWidget(PageArea, 1);
+
+    connect(FirstButton, &QToolButton::clicked, this, [this] { showPage(1); });
+    connect(PriorButton, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(NextButton, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(LastButton, &QToolButton::clicked, this, [this] { showPage(m_doc.pageCount()); });
+    connect(ZoomBox, &QComboBox::activated, this, [this](int index) {
+        const ZoomChoice &z = kZoomChoices[std::clamp(index, 0, int(std::size(kZoomChoices)) - 1)];
+        if (z.zoom == Zoom::Actual)
+            setZoomFactor(z.factor);
+        else
+            setZoom(z.zoom);
+    });
+    connect(PrintButton, &QToolButton::clicked, this, [this] { printReport(); });
+    connect(SaveButton, &QToolButton::clicked, this, [this] {
+        if (FormatBox->currentIndex() >= 0)
+            saveAs(ExportFormat(FormatBox->currentData().toInt()));
+    });
+    connect(CloseButton, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void PreviewWindow::showPage(int number)
+{
+    if (m_doc.pageCount() == 0)
+        return;
+    m_page = std::clamp(number, 1, m_doc.pageCount());
+    refresh();
+}
+
+void PreviewWindow::setZoom(Zoom zoom)
+{
+    m_zoom = zoom;
+    m_fitting = zoom != Zoom::Actual;
+    if (!m_fitting)
+        m_factor = 1;
+    refresh();
+}
+
+void PreviewWindow::setZoomFactor(double factor)
+{
+    m_zoom = Zoom::Actual;
+    m_fitting = false;
+    m_factor = std::clamp(factor, 0.1, 8.0);
+    refresh();
+}
+
+double PreviewWindow::fitFactor(Zoom zoom) const
+{
+    const QSizeF mm = m_page > 0 ? m_doc.page(m_page).size() : m_doc.pageSize;
+    const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const QSizeF atActual = mm / kMmPerInch * screenDpi;
+    const QSize room = PageArea->viewport()->size() - QSize(8, 8);
+    if (atActual.isEmpty() || room.isEmpty())
+        return 1;
+    const double byWidth = room.width() / atActual.width();
+    if (zoom == Zoom::PageWidth)
+        return byWidth;
+    return std::min(byWidth, room.height() / atActual.height());
+}
+
+void PreviewWindow::refresh()
+{
+    const int pages = m_doc.pageCount();
+    PageLabel->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(m_page).arg(pages) : QStringLiteral("No pages"));
+    FirstButton->setEnabled(m_page > 1);
+    PriorButton->setEnabled(m_page > 1);
+    NextButton->setEnabled(m_page < pages);
+    LastButton->setEnabled(m_page < pages);
+    PrintButton->setEnabled(pages > 0);
+    SaveButton->setEnabled(bool(services().chooseSaveFile) && FormatBox->count() > 0);
+
+    if (m_fitting)
+        m_factor = fitFactor(m_zoom);
+    if (m_page == 0) {
+        PageView->clear();
+        return;
+    }
+    const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const QImage image = renderPage(m_doc.page(m_page), std::max(10.0, screenDpi * m_factor));
+    PageView->setPixmap(QPixmap::fromImage(image));
+}
+
+bool PreviewWindow::printReport()
+{
+    if (m_doc.pageCount() == 0)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (services().choosePrinter && !services().choosePrinter(printer, this))
+        return false;
+    QString error;
+    if (!printDocument(m_doc, printer, &error)) {
+        if (services().showError)
+            services().showError(this, error);
+        else
+            qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool PreviewWindow::saveAs(ExportFormat format)
+{
+    if (!services().chooseSaveFile || !m_doc.exports.contains(format))
+        return false;
+    const QString suggested = safeFileName(m_doc.title) + QLatin1Char('.') + exportFormatSuffix(format);
+    QString fileName = services().chooseSaveFile(this, suggested, format);
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + exportFormatSuffix(format);
+    QString error;
+    if (!exportDocument(m_doc, format, fileName, &error)) {
+        if (services().showError)
+            services().showError(this, error);
+        else
+            qWarning("%s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool PreviewWindow::hasMinimiseButton() const { return windowFlags().testFlag(Qt::WindowMinimizeButtonHint); }
+
+void PreviewWindow::removeMinimiseButton()
+{
+    if (!hasMinimiseButton())
+        return;
+    // Changing the flags of a shown window hides it: show it again as it was.
+    const bool wasVisible = isVisible();
+    const Qt::WindowStates state = windowState();
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    if (wasVisible) {
+        setWindowState(state & ~Qt::WindowMinimized);
+        show();
+    }
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && !m_closed) {
+        m_closed = true;
+        registry().removeAll(this);
+        Q_EMIT closed();
+    }
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fitting)
+        refresh();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        showPage(m_page + 1);
+        break;
+    case Qt::Key_PageUp:
+        showPage(m_page - 1);
+        break;
+    case Qt::Key_Home:
+        showPage(1);
+        break;
+    case Qt::Key_End:
+        showPage(m_doc.pageCount());
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+QList<PreviewWindow *> openPreviews() { return registry(); }
+
+PreviewWindow *findPreview(const QString &title)
+{
+    for (PreviewWindow *w : registry())
+        if (w->windowTitle() == title)
+            return w;
+    return nullptr;
+}
+
+bool previewIsOpen(const QString &title) { return findPreview(title) != nullptr; }
+
+void removeMinimiseButtons()
+{
+    for (PreviewWindow *w : registry())
+        w->removeMinimiseButton();
+}
+
+PreviewWindow *openPreview(Document doc, QWidget *parent, const PreviewOptions &options)
+{
+    if (previewIsOpen(doc.title))
+        return nullptr;
+    auto *window = new PreviewWindow(std::move(doc), options, parent);
+    if (options.maximised)
+        window->showMaximized();
+    else
+        window->show();
+    return window;
+}
+
+PreviewOutcome preview(const Report &report, QWidget *parent, const PreviewOptions &options)
+{
+    if (previewIsOpen(report.title()))
+        return {true, nullptr};
+    return {false, openPreview(report.render(), parent, options)};
+}
+
+}  // namespace report

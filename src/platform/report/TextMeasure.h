@@ -1,0 +1,37 @@
+#pragma once
+
+// Measures text in millimetres for the layout: one resolution for every output, unhinted
+// outlines, so the lines broken here are the lines every output draws.
+
+#include "Element.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+
+#include <memory>
+
+namespace report {
+
+class TextMeasure {
+public:
+    TextMeasure();
+
+    double width(const Font &font, const QString &text);
+    double lineHeight(const Font &font);
+    double ascent(const Font &font);
+
+    // Breaks text into lines no wider than `width` at blanks (a word longer than a line is
+    // broken between letters); line breaks in the text are kept.
+    QStringList wrap(const Font &font, const QString &text, double width);
+    // The longest start of the text that fits `width`.
+    QString cut(const Font &font, const QString &text, double width);
+
+private:
+    const QFontMetricsF &metrics(const Font &font);
+
+    QImage m_device;
+    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+};
+
+}  // namespace report
