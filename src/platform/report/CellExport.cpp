@@ -203,8 +203,8 @@ QString rtfEscaped(const QString &text)
             out += QLatin1String("\\line ");
         else if (c.unicode() < 0x80)
             out += c;
-        else  // \uN takes a signed 16-bit number, with "?" for readers that do not know it
-            out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        else  // \uN takes a signed 16-bit number; readers that do not know it skip to the "?"
+            out += QStringLiteral("\\u%1\\'3f").arg(qint16(c.unicode()));
     }
     return out;
 }

@@ -66,36 +66,49 @@ std::vector<Page::ReadLine> Page::readLines() const
 {
     struct Piece {
         QString text;
-        QRectF rect;
+        QRectF rect;     // on the page
+        QRectF reading;  // as a reader sees it with the page turned to make the text upright
     };
     struct Gathered {
-        QRectF span;  // of the line's first piece: later pieces are compared with it
+        int rotation = 0;
+        QRectF span;  // of the line's first piece, as read: later pieces are compared with it
+        QRectF onPage;
         std::vector<Piece> pieces;
-        bool turned = false;
     };
 
-    std::vector<Piece> upright;
-    std::vector<Gathered> lines;
+    // Turning the page so that text turned by 270 (or 90) degrees stands upright.
+    const auto asRead = [this](const QRectF &r, int rotation) {
+        if (rotation == 270)
+            return QRectF(r.top(), m_size.width() - r.right(), r.height(), r.width());
+        if (rotation == 90)
+            return QRectF(m_size.height() - r.bottom(), r.left(), r.height(), r.width());
+        return r;
+    };
+
+    std::vector<std::pair<int, Piece>> pieces;
     for (const PageText *t : texts()) {
         for (int i = 0; i < t->lines.size() && i < int(t->lineRects.size()); ++i) {
             if (t->lines[i].trimmed().isEmpty())
                 continue;
-            if (t->rotation == 0)
-                upright.push_back({t->lines[i], t->lineRects[size_t(i)]});
-            else
-                lines.push_back({t->lineRects[size_t(i)], {{t->lines[i], t->lineRects[size_t(i)]}}, true});
+            const QRectF r = t->lineRects[size_t(i)];
+            pieces.push_back({t->rotation, {t->lines[i], r, asRead(r, t->rotation)}});
         }
     }
-    std::stable_sort(upright.begin(), upright.end(), [](const Piece &a, const Piece &b) {
-        return a.rect.top() < b.rect.top() || (a.rect.top() == b.rect.top() && a.rect.left() < b.rect.left());
+    std::stable_sort(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) {
+        const QRectF &ra = a.second.reading, &rb = b.second.reading;
+        return ra.top() < rb.top() || (ra.top() == rb.top() && ra.left() < rb.left());
     });
-    for (Piece &piece : upright) {
+
+    // Texts side by side, as read, whose heights overlap by half make one line.
+    std::vector<Gathered> lines;
+    for (auto &[rotation, piece] : pieces) {
         Gathered *home = nullptr;
         for (Gathered &line : lines) {
-            if (line.turned)
+            if (line.rotation != rotation)
                 continue;
-            const double overlap = std::min(line.span.bottom(), piece.rect.bottom()) - std::max(line.span.top(), piece.rect.top());
-            if (overlap >= 0.5 * std::min(line.span.height(), piece.rect.height())) {
+            const QRectF &r = piece.reading;
+            const double overlap = std::min(line.span.bottom(), r.bottom()) - std::max(line.span.top(), r.top());
+            if (overlap >= 0.5 * std::min(line.span.height(), r.height())) {
                 home = &line;
                 break;
             }
@@ -103,16 +116,16 @@ std::vector<Page::ReadLine> Page::readLines() const
         if (home)
             home->pieces.push_back(std::move(piece));
         else
-            lines.push_back({piece.rect, {piece}, false});
+            lines.push_back({rotation, piece.reading, piece.rect, {piece}});
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Gathered &a, const Gathered &b) {
-        return a.span.top() < b.span.top() || (a.span.top() == b.span.top() && a.span.left() < b.span.left());
+        return a.onPage.top() < b.onPage.top() || (a.onPage.top() == b.onPage.top() && a.onPage.left() < b.onPage.left());
     });
 
     std::vector<ReadLine> out;
     for (Gathered &line : lines) {
         std::stable_sort(line.pieces.begin(), line.pieces.end(),
-                         [](const Piece &a, const Piece &b) { return a.rect.left() < b.rect.left(); });
+                         [](const Piece &a, const Piece &b) { return a.reading.left() < b.reading.left(); });
         ReadLine read;
         for (const Piece &p : line.pieces) {
             if (!read.text.isEmpty())

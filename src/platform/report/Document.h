@@ -85,8 +85,10 @@ public:
     const std::vector<PageBand> &bands() const { return m_bands; }
 
     std::vector<const PageText *> texts() const;
-    // The page read line by line, top to bottom: texts side by side on a line (upright, their
-    // heights overlapping) joined left to right by one blank; turned texts are lines of their own.
+    // The page read line by line, top to bottom: texts side by side on a line (their heights
+    // overlapping) joined left to right by one blank. Turned texts are read as a person turning
+    // the page would: those turned alike and side by side along the reading direction make a
+    // line of their own.
     QStringList lines() const;
     // Whether some line holds the text.
     bool says(const QString &text) const;
