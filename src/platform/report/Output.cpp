@@ -14,17 +14,46 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace report {
 
 namespace {
 
 QRectF scaled(const QRectF &r, double k) { return {r.x() * k, r.y() * k, r.width() * k, r.height() * k}; }
 
-void paintText(QPainter &painter, const PageText &t, double k)
+// Keeps the painter's font and pen across texts: PDF engines write every change of state into
+// the page, so a page of a thousand texts in two fonts sets each font twice, not a thousand times.
+class TextPen {
+public:
+    explicit TextPen(QPainter &painter) : m_painter(painter) {}
+
+    void use(const Font &font)
+    {
+        if (!m_font || !(*m_font == font)) {
+            m_font = font;
+            m_painter.setFont(font.toQFont());
+        }
+        if (m_painter.pen().color() != font.colour || m_painter.pen().style() != Qt::SolidLine)
+            m_painter.setPen(font.colour);
+    }
+
+private:
+    QPainter &m_painter;
+    std::optional<Font> m_font;
+};
+
+void paintText(QPainter &painter, TextPen &pen, const PageText &t, double k)
 {
+    pen.use(t.font);
+    if (t.rotation == 0 && !t.clip) {
+        for (int i = 0; i < t.lines.size() && i < int(t.lineRects.size()); ++i) {
+            const QRectF &r = t.lineRects[size_t(i)];
+            painter.drawText(QPointF(r.left() * k, (r.top() + t.ascent) * k), t.lines[i]);
+        }
+        return;
+    }
     painter.save();
-    painter.setFont(t.font.toQFont());
-    painter.setPen(t.font.colour);
     if (t.clip)
         painter.setClipRect(scaled(t.box, k));
     // Upright coordinates of the box, turned into place on the device.
@@ -91,9 +120,10 @@ void paintPage(QPainter &painter, const Page &page, double k)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextPen textPen(painter);
     for (const PageItem &item : page.items()) {
         if (const auto *t = std::get_if<PageText>(&item)) {
-            paintText(painter, *t, k);
+            paintText(painter, textPen, *t, k);
         } else if (const auto *l = std::get_if<PageLine>(&item)) {
             QPen pen(l->colour, std::max(l->width * k, 1.0), Qt::SolidLine, Qt::FlatCap);
             painter.setPen(pen);

@@ -8,11 +8,7 @@ namespace {
 
 constexpr int kDpi = 1200;
 constexpr double kMmPerDot = kMmPerInch / kDpi;
-
-QString keyOf(const Font &f)
-{
-    return QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.size).arg(int(f.bold)).arg(int(f.italic)).arg(int(f.underline));
-}
+constexpr int kMaxCachedWidths = 20000;
 
 }  // namespace
 
@@ -23,20 +19,36 @@ TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
     m_device.setDotsPerMeterY(dotsPerMetre);
 }
 
-const QFontMetricsF &TextMeasure::metrics(const Font &font)
+TextMeasure::Face &TextMeasure::face(const Font &font)
 {
-    const QString key = keyOf(font);
-    auto it = m_metrics.find(key);
-    if (it == m_metrics.end())
-        it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font.toQFont(), &m_device));
-    return *it.value();
+    if (m_last && m_last->font == font)
+        return *m_last;
+    for (const auto &f : m_faces)
+        if (f->font == font)
+            return *(m_last = f.get());
+    auto f = std::make_unique<Face>();
+    f->font = font;
+    f->metrics = std::make_unique<QFontMetricsF>(font.toQFont(), &m_device);
+    m_faces.push_back(std::move(f));
+    return *(m_last = m_faces.back().get());
 }
 
-double TextMeasure::width(const Font &font, const QString &text) { return metrics(font).horizontalAdvance(text) * kMmPerDot; }
+double TextMeasure::width(const Font &font, const QString &text)
+{
+    Face &f = face(font);
+    const auto it = f.widths.constFind(text);
+    if (it != f.widths.constEnd())
+        return it.value();
+    const double w = f.metrics->horizontalAdvance(text) * kMmPerDot;
+    if (f.widths.size() >= kMaxCachedWidths)
+        f.widths.clear();
+    f.widths.insert(text, w);
+    return w;
+}
 
-double TextMeasure::lineHeight(const Font &font) { return metrics(font).height() * kMmPerDot; }
+double TextMeasure::lineHeight(const Font &font) { return face(font).metrics->height() * kMmPerDot; }
 
-double TextMeasure::ascent(const Font &font) { return metrics(font).ascent() * kMmPerDot; }
+double TextMeasure::ascent(const Font &font) { return face(font).metrics->ascent() * kMmPerDot; }
 
 QString TextMeasure::cut(const Font &font, const QString &text, double width)
 {

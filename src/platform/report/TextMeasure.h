@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -28,10 +29,16 @@ public:
     QString cut(const Font &font, const QString &text, double width);
 
 private:
-    const QFontMetricsF &metrics(const Font &font);
+    struct Face {
+        Font font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        QHash<QString, double> widths;  // reports print the same texts over and over
+    };
+    Face &face(const Font &font);
 
     QImage m_device;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    std::vector<std::unique_ptr<Face>> m_faces;  // a report uses a handful of fonts
+    Face *m_last = nullptr;
 };
 
 }  // namespace report
