@@ -68,6 +68,14 @@ QString safeFileName(QString name)
     return name.isEmpty() ? QStringLiteral("Report") : name;
 }
 
+void tellUser(QWidget *parent, const QString &text)
+{
+    if (services().showError)
+        services().showError(parent, text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
 }  // namespace
 
 void setPreviewServices(const PreviewServices &s) { services() = s; }
@@ -222,10 +230,7 @@ bool PreviewWindow::printReport()
         return false;
     QString error;
     if (!printDocument(m_doc, printer, &error)) {
-        if (services().showError)
-            services().showError(this, error);
-        else
-            qWarning("%s", qPrintable(error));
+        tellUser(this, error);
         return false;
     }
     return true;
@@ -243,10 +248,7 @@ bool PreviewWindow::saveAs(ExportFormat format)
         fileName += QLatin1Char('.') + exportFormatSuffix(format);
     QString error;
     if (!exportDocument(m_doc, format, fileName, &error)) {
-        if (services().showError)
-            services().showError(this, error);
-        else
-            qWarning("%s", qPrintable(error));
+        tellUser(this, error);
         return false;
     }
     return true;
