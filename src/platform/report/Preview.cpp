@@ -4,6 +4,10 @@
 #include "Report.h"
 #include "Units.h"
 
+#include "platform/ui/Choosers.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QComboBox>
@@ -16,6 +20,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace report {
 
@@ -73,7 +79,32 @@ void tellUser(QWidget *parent, const QString &text)
     if (services().showError)
         services().showError(parent, text);
     else
-        qWarning("%s", qPrintable(text));
+        ui::error(text);
+}
+
+// The framework's printer chooser: the printer it names prints the report.
+std::optional<QString> frameworkPrinter(QPrinter &printer, const QString &title)
+{
+    ui::PrinterRequest request;
+    request.title = title;
+    request.printer = printer.printerName();
+    const std::optional<QString> chosen = ui::choosePrinter(request);
+    if (chosen)
+        printer.setPrinterName(*chosen);
+    return chosen;
+}
+
+// The framework's file chooser, saving in one format.
+QString frameworkSaveFile(const QString &suggested, ExportFormat format)
+{
+    const QString suffix = exportFormatSuffix(format);
+    ui::FileRequest request;
+    request.mode = ui::FileRequest::Mode::Save;
+    request.title = QStringLiteral("Save the report as");
+    request.filter = QStringLiteral("%1 (*.%2)|*.%2").arg(exportFormatName(format), suffix);
+    request.fileName = suggested;
+    request.defaultExtension = suffix;
+    return ui::saveFile(request).value_or(QString());
 }
 
 }  // namespace
@@ -208,7 +239,7 @@ void PreviewWindow::refresh()
     NextButton->setEnabled(m_page < pages);
     LastButton->setEnabled(m_page < pages);
     PrintButton->setEnabled(pages > 0);
-    SaveButton->setEnabled(bool(services().chooseSaveFile) && FormatBox->count() > 0);
+    SaveButton->setEnabled(FormatBox->count() > 0);
 
     if (m_fitting)
         m_factor = fitFactor(m_zoom);
@@ -226,10 +257,18 @@ bool PreviewWindow::printReport()
     if (m_doc.pageCount() == 0)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (services().choosePrinter && !services().choosePrinter(printer, this))
+    std::optional<QString> chosen;
+    if (services().choosePrinter) {
+        if (!services().choosePrinter(printer, this))
+            return false;
+    } else if (!(chosen = frameworkPrinter(printer, m_doc.title))) {
         return false;
+    }
     QString error;
     if (!printDocument(m_doc, printer, &error)) {
+        // A printer that is not installed (any more) leaves the printer without a name.
+        if (chosen && printer.printerName().isEmpty())
+            error = QStringLiteral("The printer %1 could not start printing.").arg(*chosen);
         tellUser(this, error);
         return false;
     }
@@ -238,10 +277,11 @@ bool PreviewWindow::printReport()
 
 bool PreviewWindow::saveAs(ExportFormat format)
 {
-    if (!services().chooseSaveFile || !m_doc.exports.contains(format))
+    if (!m_doc.exports.contains(format))
         return false;
     const QString suggested = safeFileName(m_doc.title) + QLatin1Char('.') + exportFormatSuffix(format);
-    QString fileName = services().chooseSaveFile(this, suggested, format);
+    QString fileName = services().chooseSaveFile ? services().chooseSaveFile(this, suggested, format)
+                                                 : frameworkSaveFile(suggested, format);
     if (fileName.isEmpty())
         return false;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -277,6 +317,8 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
         m_closed = true;
         registry().removeAll(this);
         Q_EMIT closed();
+        // The screen that asked for the preview becomes active again, as after a dialog.
+        ui::raiseActivationOf(parentWidget());
     }
 }
 

@@ -10,8 +10,10 @@
 //   report::PreviewOutcome shown = report::preview(agedDebtors, this);
 //   connect(shown.window, &report::PreviewWindow::closed, this, [this] { emptyWorkTable(); });
 //
-// The printer and the file to save to are chosen through services that the screen framework
-// provides (and tests replace): the preview only asks them.
+// The printer and the file to save to are chosen through the screen framework's chooser
+// service, failures shown through its message service, and the screen that opened the preview
+// becomes active again when it closes. PreviewServices can stand in for the choosers (a test
+// that prints to a PDF printer).
 
 #include "Document.h"
 
@@ -30,12 +32,11 @@ namespace report {
 
 class Report;
 
+// Each one left unset is the framework's (ui::choosePrinter, ui::saveFile, ui::error).
 struct PreviewServices {
-    // Sets up the printer (which one, copies); false when the user cancelled. Unset: the
-    // system's default printer.
+    // Sets up the printer (which one, copies); false when the user cancelled.
     std::function<bool(QPrinter &printer, QWidget *parent)> choosePrinter;
-    // The file to save to, proposing `suggestedName`; empty when the user cancelled. Unset:
-    // the preview offers no saving.
+    // The file to save to, proposing `suggestedName`; empty when the user cancelled.
     std::function<QString(QWidget *parent, const QString &suggestedName, ExportFormat format)> chooseSaveFile;
     // Tells the user that printing or saving failed.
     std::function<void(QWidget *parent, const QString &text)> showError;

@@ -4,6 +4,7 @@
 
 #include "DataFolder.h"
 #include "Readers.h"
+#include "ScreenScript.h"
 #include "TestMain.h"
 
 #include "platform/report/Preview.h"
@@ -242,14 +243,56 @@ private Q_SLOTS:
         QVERIFY(m_errors.first().contains("missing folder"));
     }
 
-    void noSavingWithoutAFileChooser()
+    void usesTheFrameworksChoosersAndMessages()
     {
+        setPreviewServices({});
+        tvtest::ScreenScript script;
         int renders = 0;
         Report rpt;
         sampleReport(rpt, "Debtors", &renders);
         PreviewWindow *w = preview(rpt).window;
-        QVERIFY(!child<QToolButton>(w, "SaveButton")->isEnabled());
-        QVERIFY(!w->saveAs(ExportFormat::Pdf));
+
+        script.chooseFile(m_folder->path("chosen"));
+        child<QToolButton>(w, "SaveButton")->click();
+        QVERIFY(QFile::exists(m_folder->path("chosen.pdf")));
+        QCOMPARE(script.fileRequests().size(), 1);
+        const ui::FileRequest asked = script.fileRequests().first();
+        QCOMPARE(asked.mode, ui::FileRequest::Mode::Save);
+        QCOMPARE(asked.fileName, QStringLiteral("Debtors.pdf"));
+        QCOMPARE(asked.filter, QStringLiteral("PDF file (*.pdf)|*.pdf"));
+        QCOMPARE(asked.defaultExtension, QStringLiteral("pdf"));
+
+        // A cancelled printer choice prints nothing and says nothing; a printer that cannot
+        // print is reported in an error box.
+        script.cancelChooser();
+        QVERIFY(!w->printReport());
+        QVERIFY(script.texts().isEmpty());
+        script.choosePrinter("No such printer");
+        QVERIFY(!w->printReport());
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().first().kind, ui::MsgKind::Error);
+        QVERIFY(script.lastText().contains("No such printer"));
+    }
+
+    void closingActivatesTheOpener()
+    {
+        setPreviewServices({});
+        tvtest::ScreenScript script;
+        struct Opener : ui::Form {
+            int activations = 0;
+            void formActivate(bool) override { ++activations; }
+        } opener;
+        tvtest::showForm(opener);
+        const int before = opener.activations;
+
+        int renders = 0;
+        Report rpt;
+        sampleReport(rpt, "Trial balance", &renders);
+        PreviewWindow *w = preview(rpt, &opener).window;
+        QVERIFY(ui::isWindowOpen("Trial balance"));
+        w->close();
+        QCOMPARE(opener.activations, before + 1);
+        QVERIFY(!ui::isWindowOpen("Trial balance"));
     }
 };
 
