@@ -1,4 +1,4 @@
-#include "SupplierCharges.h"
+#include "ChargePosting.h"
 
 #include "RowAccess.h"
 

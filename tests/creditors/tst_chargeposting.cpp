@@ -4,7 +4,7 @@
 #include "CreditorFixture.h"
 #include "TestMain.h"
 
-#include "creditors/SupplierCharges.h"
+#include "creditors/ChargePosting.h"
 #include "data/CreditorKeys.h"
 #include "platform/db/Table.h"
 
@@ -297,4 +297,4 @@ private Q_SLOTS:
 };
 
 TV_TEST_CLASS(TestSupplierCharges)
-#include "tst_charges.moc"
+#include "tst_chargeposting.moc"

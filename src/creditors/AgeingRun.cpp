@@ -1,4 +1,4 @@
-#include "AgedCreditors.h"
+#include "AgeingRun.h"
 
 #include "RowAccess.h"
 

@@ -4,7 +4,7 @@
 #include "CreditorFixture.h"
 #include "TestMain.h"
 
-#include "creditors/AgedCreditors.h"
+#include "creditors/AgeingRun.h"
 #include "platform/db/Schema.h"
 
 #include <QTest>
@@ -130,4 +130,4 @@ private Q_SLOTS:
 };
 
 TV_TEST_CLASS(TestAgedCreditors)
-#include "tst_agedcreditors.moc"
+#include "tst_ageingrun.moc"
