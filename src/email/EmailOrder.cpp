@@ -97,6 +97,10 @@ void TEmailOrderForm::btnSendClick()
         edTo->setFocus();
         return;
     }
+    if (settings.host.isEmpty()) {
+        ui::warning(QStringLiteral("No mail server is set up. Enter it under E-mail settings in System settings."));
+        return;
+    }
     if (!settings.userName.isEmpty() && edPassword->text().isEmpty()) {
         ui::warning(QStringLiteral("Type the password for the mail server."));
         edPassword->setFocus();

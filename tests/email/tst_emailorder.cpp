@@ -329,26 +329,35 @@ private Q_SLOTS:
 
     void missingInputIsAskedFor_data()
     {
+        QTest::addColumn<bool>("serverSetUp");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no recipient") << QString() << tvtest::SmtpTestServer::password()
-                                      << QStringLiteral("Type the address to send to.");
-        QTest::newRow("no password") << QStringLiteral("customer@example.net") << QString()
+        const QString password = tvtest::SmtpTestServer::password();
+        const QString customer = QStringLiteral("customer@example.net");
+        QTest::newRow("no recipient") << true << QString() << password << QStringLiteral("Type the address to send to.");
+        QTest::newRow("no password") << true << customer << QString()
                                      << QStringLiteral("Type the password for the mail server.");
+        QTest::newRow("no mail server")
+            << false << customer << password
+            << QStringLiteral("No mail server is set up. Enter it under E-mail settings in System settings.");
         QTest::newRow("recipient that could add headers")
-            << QStringLiteral("customer@example.net\nBcc: victim@example.org") << tvtest::SmtpTestServer::password()
+            << true << QStringLiteral("customer@example.net\nBcc: victim@example.org") << password
             << QStringLiteral("The message was not sent.  The recipient's address is not valid.");
-        QTest::newRow("attached file gone") << QStringLiteral("customer@example.net")
-                                            << tvtest::SmtpTestServer::password()
+        QTest::newRow("attached file gone") << true << customer << password
                                             << QStringLiteral("The message was not sent.  The file to attach was not found: ");
     }
 
     void missingInputIsAskedFor()
     {
+        QFETCH(bool, serverSetUp);
         QFETCH(QString, to);
         QFETCH(QString, password);
         QFETCH(QString, message);
+        if (!serverSetUp) {
+            QString error;
+            QVERIFY(email::saveSmtpSettings(mail::SmtpSettings(), &error));
+        }
         tvtest::ScreenScript script;
         TEmailOrderForm form;
         form.iCoyCode = 1;

@@ -188,7 +188,7 @@ bool isPlainAddress(const QString &address)
     return !domain.startsWith(QLatin1Char('.')) && !domain.endsWith(QLatin1Char('.'));
 }
 
-QString checkMessage(const SmtpSettings &settings, const Message &message)
+QString checkSettings(const SmtpSettings &settings)
 {
     if (settings.host.trimmed().isEmpty())
         return QStringLiteral("No mail server is set up.");
@@ -198,8 +198,15 @@ QString checkMessage(const SmtpSettings &settings, const Message &message)
         return QStringLiteral("The mail server's port is not valid.");
     if (hasControl(settings.userName))
         return QStringLiteral("The mail server's user name is not valid.");
-    if (!settings.caFile.isEmpty() && !QFileInfo(settings.caFile).isReadable())
+    if (!settings.caFile.isEmpty() && !(QFileInfo(settings.caFile).isFile() && QFileInfo(settings.caFile).isReadable()))
         return QStringLiteral("The CA file %1 cannot be read.").arg(settings.caFile);
+    return {};
+}
+
+QString checkMessage(const SmtpSettings &settings, const Message &message)
+{
+    if (const QString problem = checkSettings(settings); !problem.isEmpty())
+        return problem;
     if (!isPlainAddress(message.from))
         return QStringLiteral("The sender's address is not valid.");
     if (!isPlainAddress(message.to))

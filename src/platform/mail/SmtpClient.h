@@ -53,7 +53,9 @@ int defaultPort(TlsMode mode);
 // SMTP command (no blanks, line breaks, angle brackets, commas or quotes).
 bool isPlainAddress(const QString &address);
 
-// What is wrong with the message or the settings before anything is sent; empty when nothing.
+// What is wrong with the settings (server name, port, user name, CA file); empty when nothing.
+QString checkSettings(const SmtpSettings &settings);
+// What is wrong with the settings or the message before anything is sent; empty when nothing.
 QString checkMessage(const SmtpSettings &settings, const Message &message);
 
 // Sends the message; the password is used for the login only.
