@@ -157,6 +157,9 @@ private Q_SLOTS:
         QVERIFY(form.bSent);
         QCOMPARE(form.sNewAddr, QString());
         QCOMPARE(script.texts(), QStringList());
+        // The window keeps its place in the section of the mail settings, beside them.
+        QVERIFY(readFile(programFile(QStringLiteral("KDWCash.ini"))).contains("Left="));
+        QCOMPARE(email::loadSmtpSettings().port, server.startTlsPort());
 
         const QList<tvtest::ReceivedMail> mails = server.waitForMessages(1);
         QCOMPARE(mails.size(), 1);
