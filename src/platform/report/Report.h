@@ -5,7 +5,8 @@
 // once, running every hook once in print order; the Document it returns goes to the preview,
 // the printer and the exports without laying out again, so running totals never count twice.
 //
-// A grouped report with a running total (rows ordered by customer):
+// A grouped report with a running total (rows ordered by customer; the sums live as long as the
+// report, as members of the report's form would):
 //
 //   report::Report rpt(QStringLiteral("Debtors"));
 //   rpt.page() = report::PageSetup::a4Portrait().withMargins(10);
@@ -30,6 +31,11 @@
 // above the page footers starts the next page; one taller than a whole page is cut at the foot.
 // A report with rows from a data source that has none prints nothing unless setPrintIfEmpty();
 // a report without a data source prints its detail bands once.
+//
+// Hooks run once each time their band comes to print, after the band has found its page, so a
+// total kept in a before-print hook counts the row on the page it prints on (a page footer
+// shows the sum of that page). The one exception: a band that a memo stretches past the page's
+// foot moves on after its hook has run.
 
 #include "Band.h"
 #include "Document.h"
@@ -62,7 +68,8 @@ public:
     // Runs before the first band is laid out, each time the report renders.
     Report &onBeforePrint(std::function<void()> hook);
 
-    // Bands, printed in the order they are added within their kind.
+    // Bands, printed in the order they are added within their kind. Group and sub-detail bands
+    // come from their Group and SubDetail (addBand throws std::invalid_argument for them).
     Band &addBand(BandType type, double height);
     Band &titleBand(double height) { return addBand(BandType::Title, height); }
     Band &pageHeader(double height) { return addBand(BandType::PageHeader, height); }

@@ -29,6 +29,12 @@ const db::Schema &paymentsSchema()
                    .num(QStringLiteral("AMOUNT"), 14, 2)
                    .date(QStringLiteral("CHQDATE"))
                    .tags({QStringLiteral("COYCODE"), QStringLiteral("TRANNUM")}));
+        s->add(db::TableDef(QStringLiteral("DEBTORS"))
+                   .chr(QStringLiteral("CLICODE"), 10)
+                   .chr(QStringLiteral("FULLNAME"), 40)
+                   .num(QStringLiteral("INVOICENO"), 11)
+                   .num(QStringLiteral("AMOUNT"), 14, 2)
+                   .tags({QStringLiteral("CLICODE")}));
         s->add(db::TableDef(QStringLiteral("LQCHQDET"))
                    .num(QStringLiteral("CHEQUENO"), 11)
                    .num(QStringLiteral("LINENO"), 3)
@@ -139,6 +145,43 @@ private Q_SLOTS:
         const Document doc = rpt.render();
         QCOMPARE(doc.page(1).lines(), (QStringList{"Supplier  : ACME", "Number: 101", "Bolts 4.00", "Nuts 6.00",
                                                    "Number: 103", "Washers 30.00", "Supplier  : BOLT", "Number: 102"}));
+    }
+
+    void theGroupedReportOfReportH()
+    {
+        // The example at the head of Report.h, as written there, on a real query.
+        db::Query insert(m_db, "INSERT INTO DEBTORS (CLICODE, FULLNAME, INVOICENO, AMOUNT) VALUES (:c, :n, :i, :a)");
+        const QList<QVariantList> debtors{{"ACME", "Acme Limited", 1001, 1000.00}, {"ACME", "Acme Limited", 1002, 234.56},
+                                          {"BOLT", "Bolt & Nut", 1003, 10.10}};
+        for (const QVariantList &d : debtors) {
+            insert.bind("c", d[0]);
+            insert.bind("n", d[1]);
+            insert.bind("i", d[2]);
+            insert.bind("a", d[3]);
+            QVERIFY(insert.exec());
+        }
+        db::Query debtorsQuery(m_db, "SELECT * FROM DEBTORS ORDER BY CLICODE, INVOICENO");
+        QVERIFY(debtorsQuery.open());
+
+        report::Report rpt(QStringLiteral("Debtors"));
+        rpt.page() = report::PageSetup::a4Portrait().withMargins(10);
+        rpt.setData(report::rowsOf(debtorsQuery));
+        rpt.pageHeader(8).computed([](const report::Context &c) { return QStringLiteral("Page : %1").arg(c.pageNumber()); })
+            .rightTo(190, 1);
+        report::Group &customer = rpt.addGroup(QStringLiteral("CLICODE"));
+        customer.header(7).field(QStringLiteral("FULLNAME")).at(0, 1).bold();
+        double owing = 0, total = 0;
+        report::Band &line = rpt.detail(5).onBeforePrint([&](const report::Context &c) {
+            owing += c.num(QStringLiteral("AMOUNT")); total += c.num(QStringLiteral("AMOUNT")); return true; });
+        line.field(QStringLiteral("INVOICENO")).at(5, 0);
+        line.field(QStringLiteral("AMOUNT"), QStringLiteral("0.00")).box(150, 0, 40).right();
+        customer.footer(7).computed([&](const report::Context &) { return owing; }, QStringLiteral("#,##0.00")).box(150, 1, 40).right();
+        customer.footer().onAfterPrint([&](const report::Context &) { owing = 0; });
+        rpt.summary(8).computed([&](const report::Context &) { return total; }, QStringLiteral("#,##0.00")).box(150, 1, 40).right();
+        report::Document doc = rpt.render();
+
+        QCOMPARE(doc.page(1).lines(), (QStringList{"Page : 1", "Acme Limited", "1001 1000.00", "1002 234.56", "1,234.56",
+                                                   "Bolt & Nut", "1003 10.10", "10.10", "1,244.66"}));
     }
 
     void picturesAtTheirSizeOrFitted()
