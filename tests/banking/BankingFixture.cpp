@@ -1,5 +1,7 @@
 #include "BankingFixture.h"
 
+#include "platform/db/Table.h"
+
 namespace bankingtest {
 
 void seedCompany(tvtest::AppDatabase &app)
@@ -45,6 +47,13 @@ qint64 lastRefNoOf(tvtest::AppDatabase &app, const QString &bankLink)
     return app.value(QStringLiteral("LQBNKACT"), QStringLiteral("LASTREFNO"), QStringLiteral("BANKLINK = ?"),
                      {bankLink})
         .toLongLong();
+}
+
+qint64 recNoOf(tvtest::AppDatabase &app, const QString &table, const QString &condition, const QVariantList &params)
+{
+    db::Table t(app.database(), table);
+    t.setFilter(condition, params);
+    return t.open() && !t.isEmpty() ? t.recNo() : 0;
 }
 
 }  // namespace bankingtest

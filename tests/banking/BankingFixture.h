@@ -21,5 +21,7 @@ void seedCompany(tvtest::AppDatabase &app);
 // Field values of the account's row.
 double balanceOf(tvtest::AppDatabase &app, const QString &bankLink);
 qint64 lastRefNoOf(tvtest::AppDatabase &app, const QString &bankLink);
+// The record number of the first row of a table that matches the condition (0 when none does).
+qint64 recNoOf(tvtest::AppDatabase &app, const QString &table, const QString &condition, const QVariantList &params = {});
 
 }  // namespace bankingtest
