@@ -11,23 +11,27 @@ function(tv_precompile target)
   target_precompile_headers(${target} PRIVATE ${TV_PCH_HEADERS})
 endfunction()
 
-# One test executable per test folder: every tst_*.cpp of the folder, run by CTest on the
-# offscreen platform, with the time zone and locale pinned.
-function(tv_add_test_folder name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_executable(${name} ${sources})
-  # The moc step of a folder must run again when the folder gains a source that includes its
-  # own .moc, which the moc step's own dependencies do not see: a changed list of sources drops
-  # its timestamp.
-  set(source_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+# The moc step of a target must run again when the target gains a source with Q_OBJECT (or a
+# source that includes its own .moc), which the moc step's own dependencies do not see on an
+# incremental build: a changed list of globbed sources drops its timestamp.
+function(tv_refresh_moc_on_new_sources target sources)
+  set(source_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
   set(previous_sources "")
   if(EXISTS ${source_list})
     file(READ ${source_list} previous_sources)
   endif()
   if(NOT previous_sources STREQUAL "${sources}")
     file(WRITE ${source_list} "${sources}")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
   endif()
+endfunction()
+
+# One test executable per test folder: every tst_*.cpp of the folder, run by CTest on the
+# offscreen platform, with the time zone and locale pinned.
+function(tv_add_test_folder name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  tv_refresh_moc_on_new_sources(${name} "${sources}")
   target_link_libraries(${name} PRIVATE tv_test_support ${ARGN} tv_warnings)
   tv_precompile(${name})
   add_test(NAME ${name} COMMAND ${name})
