@@ -25,6 +25,8 @@ std::optional<QVariantMap> lineRow(const db::Database &db, qint64 recNo)
 bool isLocked(const QVariantMap &row) { return row.value(QStringLiteral("GSTCALC")).toLongLong() == 1; }
 bool isPaidLine(const QVariantMap &row) { return row.value(QStringLiteral("STATUS")).toString() == QLatin1String("B"); }
 
+QString chargeLockedForEditMessage() { return QStringLiteral("Cannot edit... G.S.T. has been calculated."); }
+QString chargeLockedForDeleteMessage() { return QStringLiteral("Cannot delete, G.S.T. has been calculated."); }
 QString chargeNotFoundMessage() { return QStringLiteral("Cannot find this charge!"); }
 QString accountNotFoundMessage() { return QStringLiteral("Can not find this account!"); }
 QString paidChargeMessage() { return QStringLiteral("Cannot delete. This charge has been paid."); }
@@ -64,8 +66,6 @@ QVariantMap lineAmounts(const ChargeLineInput &input, const LedgerAccount &accou
 
 }  // namespace
 
-QString chargeLockedForEditMessage() { return QStringLiteral("Cannot edit... G.S.T. has been calculated."); }
-QString chargeLockedForDeleteMessage() { return QStringLiteral("Cannot delete, G.S.T. has been calculated."); }
 
 Outcome addCharge(const db::Database &db, int coyNo, const QString &suppCode, const ChargeHeaderInput &input,
                   QString *invSupCoy)
@@ -135,34 +135,66 @@ Outcome editCharge(const db::Database &db, const QString &invSupCoy, const Charg
     });
 }
 
+namespace {
+
+// What goes with a charge when it is deleted: its lines and its notes.
+struct ChargeParts {
+    QList<QVariantMap> lines, notes;
+};
+
+Outcome readDeletable(const db::Database &db, const QVariantMap &charge, ChargeParts &parts)
+{
+    if (isLocked(charge))
+        return Outcome::refused(chargeLockedForDeleteMessage());
+    if (money::cents(charge.value(QStringLiteral("AMTPAID")).toDouble()) != 0)
+        return Outcome::refused(paidChargeMessage());
+    const QVariantMap key{{QStringLiteral("sInvSupCoy"), charge.value(QStringLiteral("INVSUPCOY"))}};
+    if (!selectRows(db, QStringLiteral("SELECT ROWID AS RECNO, STATUS FROM LQCRDET WHERE INVSUPCOY = :sInvSupCoy"), key,
+                    parts.lines)
+        || !selectRows(db, QStringLiteral("SELECT ROWID AS RECNO, GSTCALC FROM LQNOTES WHERE INVCODECOY = :sInvSupCoy"),
+                       key, parts.notes))
+        return Outcome::failed(db.lastError());
+    for (const QVariantMap &line : parts.lines)
+        if (isPaidLine(line))
+            return Outcome::refused(paidChargeMessage());
+    for (const QVariantMap &note : parts.notes)
+        if (isLocked(note))
+            return Outcome::refused(chargeLockedForDeleteMessage());
+    return Outcome::done();
+}
+
+}  // namespace
+
+Outcome canEditCharge(const db::Database &db, const QString &invSupCoy)
+{
+    const auto charge = readCharge(db, invSupCoy);
+    if (!charge)
+        return Outcome::refused(chargeNotFoundMessage());
+    return isLocked(*charge) ? Outcome::refused(chargeLockedForEditMessage()) : Outcome::done();
+}
+
+Outcome canDeleteCharge(const db::Database &db, const QString &invSupCoy)
+{
+    const auto charge = readCharge(db, invSupCoy);
+    if (!charge)
+        return Outcome::refused(chargeNotFoundMessage());
+    ChargeParts parts;
+    return readDeletable(db, *charge, parts);
+}
+
 Outcome deleteCharge(const db::Database &db, const QString &invSupCoy)
 {
     const auto charge = readCharge(db, invSupCoy);
     if (!charge)
         return Outcome::refused(chargeNotFoundMessage());
-    if (isLocked(*charge))
-        return Outcome::refused(chargeLockedForDeleteMessage());
-    if (money::cents(charge->value(QStringLiteral("AMTPAID")).toDouble()) != 0)
-        return Outcome::refused(paidChargeMessage());
-    const QVariantMap key{{QStringLiteral("sInvSupCoy"), invSupCoy}};
-    QList<QVariantMap> lines, notes;
-    if (!selectRows(db, QStringLiteral("SELECT ROWID AS RECNO, STATUS FROM LQCRDET WHERE INVSUPCOY = :sInvSupCoy"), key,
-                    lines)
-        || !selectRows(db, QStringLiteral("SELECT ROWID AS RECNO, GSTCALC FROM LQNOTES WHERE INVCODECOY = :sInvSupCoy"),
-                       key, notes))
-        return Outcome::failed(db.lastError());
-    for (const QVariantMap &line : lines)
-        if (isPaidLine(line))
-            return Outcome::refused(paidChargeMessage());
-    for (const QVariantMap &note : notes)
-        if (isLocked(note))
-            return Outcome::refused(chargeLockedForDeleteMessage());
-
+    ChargeParts parts;
+    if (Outcome deletable = readDeletable(db, *charge, parts); !deletable)
+        return deletable;
     return postTogether(db, [&] {
-        for (const QVariantMap &line : lines)
+        for (const QVariantMap &line : parts.lines)
             if (!deleteRow(db, kLines, line.value(QStringLiteral("RECNO")).toLongLong()))
                 return Outcome::failed(db.lastError());
-        for (const QVariantMap &note : notes)
+        for (const QVariantMap &note : parts.notes)
             if (!deleteRow(db, QStringLiteral("LQNOTES"), note.value(QStringLiteral("RECNO")).toLongLong()))
                 return Outcome::failed(db.lastError());
         if (!deleteRow(db, kCharges, charge->value(QStringLiteral("RECNO")).toLongLong()))

@@ -29,6 +29,10 @@ struct ChargeHeaderInput {
 Outcome addCharge(const db::Database &db, int coyNo, const QString &suppCode, const ChargeHeaderInput &input,
                   QString *invSupCoy = nullptr);
 Outcome editCharge(const db::Database &db, const QString &invSupCoy, const ChargeHeaderInput &input);
+// Whether the charge may be edited or deleted now: done, or refused with the reason, so that
+// the window can say so before the user starts.
+Outcome canEditCharge(const db::Database &db, const QString &invSupCoy);
+Outcome canDeleteCharge(const db::Database &db, const QString &invSupCoy);
 // Deletes the charge with its lines and notes.
 Outcome deleteCharge(const db::Database &db, const QString &invSupCoy);
 
@@ -53,8 +57,5 @@ Outcome deleteChargeLine(const db::Database &db, qint64 lineRecNo);
 // first line's LINKCODE. Runs inside the caller's transaction.
 bool recomputeChargeTotals(const db::Database &db, const QString &invSupCoy);
 
-// Refusal texts the window also shows before it lets the user start an edit.
-QString chargeLockedForEditMessage();
-QString chargeLockedForDeleteMessage();
 
 }  // namespace creditors
