@@ -47,11 +47,10 @@ Outcome checkHeader(const ChargeHeaderInput &input)
 }
 
 // The amounts of a line as its account splits them.
-QVariantMap lineAmounts(const ChargeLineInput &input, const LedgerAccount &account)
+QVariantMap lineAmounts(const ChargeLineInput &input, const data::LedgerAccount &account)
 {
     const double total = money::roundCents(input.amount);
-    const double business =
-        account.domestic ? money::roundCents(total * account.businessPercent() / 100.0) : total;
+    const double business = money::roundCents(total * data::businessPercent(account) / 100.0);
     const double gst = money::roundCents(input.gst);
     return {{QStringLiteral("ACCTNO"), account.acctCode},
             {QStringLiteral("LINKCODE"), account.linkCode},
@@ -203,7 +202,7 @@ Outcome deleteCharge(const db::Database &db, const QString &invSupCoy)
     });
 }
 
-double proposedLineGst(double amount, const CompanyGst &gst, bool supplierGstReg, const LedgerAccount &account)
+double proposedLineGst(double amount, const data::CompanyGst &gst, bool supplierGstReg, const data::LedgerAccount &account)
 {
     if (!gst.enabled || !supplierGstReg || !account.gstApplies)
         return 0.0;
@@ -219,8 +218,8 @@ Outcome addChargeLine(const db::Database &db, const QString &invSupCoy, const Ch
     if (isLocked(*charge))
         return Outcome::refused(chargeLockedForEditMessage());
     const int coyNo = charge->value(QStringLiteral("COYCODE")).toString().toInt();
-    const LedgerAccount account = findLedgerAccount(db, coyNo, input.acctCode);
-    if (!account.found)
+    const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
+    if (!account)
         return Outcome::refused(accountNotFoundMessage());
 
     return postTogether(db, [&] {
@@ -233,7 +232,7 @@ Outcome addChargeLine(const db::Database &db, const QString &invSupCoy, const Ch
         if (lineNo > kMaxLineNo || lineKey.size() > kLineKeyWidth)
             return Outcome::refused(QStringLiteral("No more lines can be added to this charge."));
 
-        QVariantMap line = lineAmounts(input, account);
+        QVariantMap line = lineAmounts(input, *account);
         line.insert(QStringLiteral("INVSUPCOY"), invSupCoy);
         line.insert(QStringLiteral("INVSUPLINE"), lineKey);
         line.insert(QStringLiteral("LINENO"), lineNo);
@@ -265,12 +264,12 @@ Outcome editChargeLine(const db::Database &db, qint64 lineRecNo, const ChargeLin
     if (isPaidLine(*stored) && !money::sameCents(stored->value(QStringLiteral("TOT_AMT")).toDouble(), input.amount))
         return Outcome::refused(paidLineAmountMessage());
     const int coyNo = charge->value(QStringLiteral("COYCODE")).toString().toInt();
-    const LedgerAccount account = findLedgerAccount(db, coyNo, input.acctCode);
-    if (!account.found)
+    const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
+    if (!account)
         return Outcome::refused(accountNotFoundMessage());
 
     return postTogether(db, [&] {
-        return updateRow(db, kLines, lineRecNo, lineAmounts(input, account)) && recomputeChargeTotals(db, invSupCoy)
+        return updateRow(db, kLines, lineRecNo, lineAmounts(input, *account)) && recomputeChargeTotals(db, invSupCoy)
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());
     });

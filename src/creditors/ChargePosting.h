@@ -46,7 +46,7 @@ struct ChargeLineInput {
 
 // The tax a line proposes: the GST content of its amount when the company has GST enabled, the
 // supplier is GST registered and GST applies to the account; otherwise 0.
-double proposedLineGst(double amount, const CompanyGst &gst, bool supplierGstReg, const LedgerAccount &account);
+double proposedLineGst(double amount, const data::CompanyGst &gst, bool supplierGstReg, const data::LedgerAccount &account);
 
 Outcome addChargeLine(const db::Database &db, const QString &invSupCoy, const ChargeLineInput &input,
                       qint64 *lineRecNo = nullptr);

@@ -32,63 +32,20 @@ std::optional<QVariantMap> readCharge(const db::Database &db, const QString &inv
                      {{QStringLiteral("sInvSupCoy"), invSupCoy}});
 }
 
-CompanyGst readCompanyGst(const db::Database &db, int coyNo)
+QString companyName(const db::Database &db, int coyNo)
 {
-    CompanyGst gst;
-    db::Query q(db, QStringLiteral("SELECT BUSNAME, GSTENABLED, GSTPERCENT, GSTTYPE FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyNo);
-    if (!q.open() || q.isEmpty())
-        return gst;
-    gst.found = true;
-    gst.busName = q.str(QStringLiteral("BUSNAME"));
-    gst.enabled = q.integer(QStringLiteral("GSTENABLED")) == 1;
-    gst.percent = gst.enabled ? q.num(QStringLiteral("GSTPERCENT")) : 0.0;
-    gst.basis = q.str(QStringLiteral("GSTTYPE"));
-    return gst;
+    const auto row = selectRow(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"),
+                               {{QStringLiteral("iCoyCode"), coyNo}});
+    return row ? row->value(QStringLiteral("BUSNAME")).toString() : QString();
 }
 
-double LedgerAccount::businessPercent() const
+QString accountShareText(const data::LedgerAccount &account)
 {
-    if (!domestic)
-        return 100.0;
-    return allocPer >= 100 ? 0.0 : 100.0 - allocPer;
-}
-
-QString LedgerAccount::shareText() const
-{
-    if (!domestic)
-        return descr;
-    if (allocPer != 0 && allocPer != 100)
-        return descr + QLatin1Char(' ') + QString::number(allocPer) + QStringLiteral(" percent is domestic.");
-    return descr + QStringLiteral("is wholly domestic.");
-}
-
-LedgerAccount findLedgerAccount(const db::Database &db, int coyNo, const QString &acctCode)
-{
-    LedgerAccount account;
-    if (acctCode.trimmed().isEmpty())
-        return account;
-    db::Query q(db, QStringLiteral("SELECT * FROM LQACCDET WHERE COYCODE = :sCoyCode AND ACCTCODE = :sAcctCode "
-                                   "ORDER BY FULLCODE"));
-    q.bind(QStringLiteral("sCoyCode"), QString::number(coyNo));
-    q.bind(QStringLiteral("sAcctCode"), acctCode.trimmed());
-    if (!q.open() || q.isEmpty())
-        return account;
-    account.found = true;
-    account.acctCode = q.str(QStringLiteral("ACCTCODE"));
-    account.linkCode = q.str(QStringLiteral("LINKCODE"));
-    account.typeCode = q.str(QStringLiteral("TYPECODE"));
-    account.descr = q.str(QStringLiteral("DESCR"));
-    account.gstApplies = q.integer(QStringLiteral("GSTAPPLIES")) == 1;
-    account.domestic = q.integer(QStringLiteral("DOMESTIC")) == 1;
-    account.allocPer = int(q.integer(QStringLiteral("ALLOCPER")));
-    account.branch = int(q.integer(QStringLiteral("BRANCH")));
-    // The department's number is the one its link code names.
-    db::Query dept(db, QStringLiteral("SELECT BRANCH FROM LQCOY WHERE LINKCODE = :sLinkCode"));
-    dept.bind(QStringLiteral("sLinkCode"), account.linkCode);
-    if (dept.open() && !dept.isEmpty())
-        account.branch = int(dept.integer(QStringLiteral("BRANCH")));
-    return account;
+    if (!account.domestic)
+        return account.descr;
+    if (account.allocPer != 0 && account.allocPer != 100)
+        return account.descr + QLatin1Char(' ') + QString::number(account.allocPer) + QStringLiteral(" percent is domestic.");
+    return account.descr + QStringLiteral("is wholly domestic.");
 }
 
 Supplier findSupplier(const db::Database &db, int coyNo, const QString &suppCode)

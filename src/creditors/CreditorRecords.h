@@ -1,9 +1,10 @@
 #pragma once
 
-// What the creditors routines read of their own and their neighbours' tables: the company's
-// GST settings, a ledger account of the company, a supplier, and the outcome every posting
-// routine hands back to the screen that called it.
+// What the creditors routines read of their own and their neighbours' tables (the company's
+// name, a supplier, a charge), and the outcome every posting routine hands back to the screen
+// that called it. Ledger accounts and the company's GST settings come from data/CashJournal.h.
 
+#include "data/CashJournal.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -35,38 +36,11 @@ QString notSavedMessage();
 // and are all rolled back when it refuses or fails (or the commit fails).
 Outcome postTogether(const db::Database &db, const std::function<Outcome()> &work);
 
-// The company's GST settings (LQCNTRL): the rate counts only while GST is enabled.
-struct CompanyGst {
-    bool found = false;
-    bool enabled = false;
-    double percent = 0.0;  // 0 when GST is not enabled
-    QString basis;         // GSTTYPE: "I" invoice, "P" payments, "H" hybrid
-    QString busName;
+// The company's name (LQCNTRL.BUSNAME), for captions.
+QString companyName(const db::Database &db, int coyNo);
 
-    // Cash-journal rows of refunds are settled at once unless the company pays GST on the
-    // payments basis.
-    bool settlesAtOnce() const { return enabled && basis.trimmed() != QLatin1String("P"); }
-};
-CompanyGst readCompanyGst(const db::Database &db, int coyNo);
-
-// A ledger account of the company (LQACCDET), found by its code.
-struct LedgerAccount {
-    bool found = false;
-    QString acctCode;
-    QString linkCode;
-    QString typeCode;
-    QString descr;
-    int branch = 0;
-    bool gstApplies = false;
-    bool domestic = false;
-    int allocPer = 0;  // private share in per cent
-
-    // The business share in per cent: 100 less the private share of a domestic account.
-    double businessPercent() const;
-    // The account's line beside its code: the description with its private share.
-    QString shareText() const;
-};
-LedgerAccount findLedgerAccount(const db::Database &db, int coyNo, const QString &acctCode);
+// The line beside an account's code: its description with its private share.
+QString accountShareText(const data::LedgerAccount &account);
 
 // A supplier of the company (LQSUPP), found by its exact code.
 struct Supplier {

@@ -2,6 +2,7 @@
 
 #include "RowAccess.h"
 
+#include "data/BankingKeys.h"
 #include "data/CreditorKeys.h"
 #include "platform/money/Money.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 const QString kReceipts = QStringLiteral("TRANJOU");
 const QString kJournal = QStringLiteral("LQACTTR");
-const QString kUnbanked = QStringLiteral("0-0-0");
 
 std::optional<QVariantMap> refundRow(const db::Database &db, int coyNo, qint64 recNo)
 {
@@ -31,10 +31,11 @@ std::optional<QVariantMap> journalRow(const db::Database &db, int coyNo, const Q
 struct Checked {
     Outcome outcome;
     Supplier supplier;
-    LedgerAccount account;
+    data::LedgerAccount account;
+    bool carriesGst = false;  // the company, the account and its department all charge GST
 };
 
-Checked check(const db::Database &db, int coyNo, const RefundInput &input)
+Checked check(const db::Database &db, int coyNo, const RefundInput &input, const data::CompanyGst &gst)
 {
     Checked c;
     c.supplier = findSupplier(db, coyNo, input.suppCode);
@@ -43,19 +44,23 @@ Checked check(const db::Database &db, int coyNo, const RefundInput &input)
         return c;
     }
     const QString chargeKey = data::invSupCoyKey(input.invoiceNo, c.supplier.suppCode, coyNo);
-    if (input.invoiceNo.trimmed().isEmpty()
-        || !selectRow(db, QStringLiteral("SELECT INVSUPCOY FROM CREDITORS WHERE INVSUPCOY = :sInvSupCoy"),
-                      {{QStringLiteral("sInvSupCoy"), chargeKey}})) {
+    if (input.invoiceNo.trimmed().isEmpty() || !readCharge(db, chargeKey)) {
         c.outcome = Outcome::refused(QStringLiteral("Charge does not belong to this supplier."));
         return c;
     }
-    c.account = findLedgerAccount(db, coyNo, input.acctCode);
-    if (!c.account.found) {
+    const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
+    if (!account) {
         c.outcome = Outcome::refused(QStringLiteral("Can not find this account!"));
         return c;
     }
+    c.account = *account;
+    c.carriesGst = gst.enabled && account->gstApplies && data::departmentChargesGst(db, account->linkCode);
     if (money::cents(input.amount) == 0) {
         c.outcome = Outcome::refused(QStringLiteral("Payment amount cannot be 0!"));
+        return c;
+    }
+    if (money::cents(input.amount) < 0) {
+        c.outcome = Outcome::refused(QStringLiteral("The amount must be greater than zero!"));
         return c;
     }
     if (!input.date.isValid()) {
@@ -73,8 +78,14 @@ Checked check(const db::Database &db, int coyNo, const RefundInput &input)
 struct RefundMoney {
     QDate date;
     double amount = 0.0;
-    double gst = 0.0;  // the receipts row's GST
+    double gst = 0.0;
 };
+
+RefundMoney moneyOf(const RefundInput &input, const Checked &c)
+{
+    const bool taxed = c.carriesGst && !input.zeroRated;
+    return {input.date, money::roundCents(input.amount), taxed ? money::roundCents(input.gst) : 0.0};
+}
 
 // The receipts row's fields that every save writes.
 QVariantMap receiptValues(const RefundInput &input, const Checked &c, const RefundMoney &m, const QString &ref)
@@ -93,54 +104,50 @@ QVariantMap receiptValues(const RefundInput &input, const Checked &c, const Refu
 
 // The cash-journal row's fields that every save writes (its bank links, reference and number
 // are set when it is created and then belong to the deposit).
-QVariantMap journalValues(const RefundInput &input, const Checked &c, const RefundMoney &m, const CompanyGst &gst,
-                          const QString &ref)
+QVariantMap journalValues(int coyNo, const RefundInput &input, const Checked &c, const RefundMoney &m,
+                          const data::CompanyGst &gst, const QString &ref)
 {
-    const double percent = c.account.businessPercent();
-    double business = 0.0;
-    if (percent >= 100.0)
-        business = m.amount;
-    else if (percent > 0.0)
-        business = money::roundCents(m.amount * percent / 100.0);
-    const bool carriesGst = !input.zeroRated && c.account.gstApplies && percent > 0.0;
-    return {{QStringLiteral("ACCTCODE"), c.account.acctCode},
-            {QStringLiteral("FULLCODE"), c.account.linkCode + QLatin1Char('-') + c.account.acctCode},
+    const data::CashJournalValues v = data::cashJournalValues(c.account, coyNo, gst, c.carriesGst, m.amount,
+                                                              data::PrivateShareRule::BusinessPercent);
+    const bool taxed = c.carriesGst && !input.zeroRated && data::businessPercent(c.account) > 0;
+    return {{QStringLiteral("ACCTCODE"), v.acctCode},
+            {QStringLiteral("FULLCODE"), v.fullCode},
+            {QStringLiteral("LINKCODE"), v.linkCode},
+            {QStringLiteral("BRANCH"), v.branch},
             {QStringLiteral("SRCHCODE"), ref},
             {QStringLiteral("SUPPCODE"), c.supplier.suppCode},
             {QStringLiteral("CLIENTCODE"), QString()},
             {QStringLiteral("CLIJOBNO"), QString()},
             {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-            {QStringLiteral("LINKCODE"), c.account.linkCode},
-            {QStringLiteral("BRANCH"), c.account.branch},
             {QStringLiteral("DESC"), QStringLiteral("Invoice No. ") + input.invoiceNo.trimmed() + QLatin1Char(' ')
                                          + input.narrative.trimmed()},
             {QStringLiteral("TRANDATE"), m.date},
-            {QStringLiteral("AMOUNT"), m.amount},
-            {QStringLiteral("BUSAMT"), business},
+            {QStringLiteral("AMOUNT"), v.amount},
+            {QStringLiteral("BUSAMT"), v.busAmt},
             {QStringLiteral("ZERORATED"), input.zeroRated ? 1 : 0},
-            {QStringLiteral("GSTAMT"), carriesGst ? m.gst : 0.0},
-            {QStringLiteral("HASGST"), gst.enabled && !input.zeroRated ? 1 : 0},
+            {QStringLiteral("GSTAMT"), taxed ? m.gst : 0.0},
+            {QStringLiteral("HASGST"), v.hasGst && !input.zeroRated ? 1 : 0},
+            // A refund is money received, whatever the account's own sense.
             {QStringLiteral("TRANTYPE"), QStringLiteral("I")},
             {QStringLiteral("REASON"), QStringLiteral("PAY")}};
 }
 
-QVariantMap newJournalValues(int coyNo, const QString &invoiceNo, qint64 tranNo, const CompanyGst &gst)
+// Refund rows are settled at once unless the company's GST is on the payments basis.
+int settledMark(const data::CompanyGst &gst)
+{
+    return gst.enabled && gst.basis.trimmed() != QLatin1String("P") ? 1 : 0;
+}
+
+QVariantMap newJournalValues(int coyNo, const QString &invoiceNo, qint64 tranNo, const data::CompanyGst &gst)
 {
     return {{QStringLiteral("COYCODE"), QString::number(coyNo)},
             {QStringLiteral("REF"), invoiceNo.trimmed()},
             {QStringLiteral("TRANNUM"), tranNo},
             {QStringLiteral("LINENO"), 0},
             {QStringLiteral("HASBNKACCT"), 0},
-            {QStringLiteral("BNKLINKNO"), kUnbanked},
-            {QStringLiteral("BNKTRNLNK"), kUnbanked},
-            // Settled at once unless the company's GST is on the payments basis.
-            {QStringLiteral("GSTCALC"), gst.settlesAtOnce() ? 1 : 0}};
-}
-
-RefundMoney moneyOf(const RefundInput &input)
-{
-    const double amount = money::roundCents(input.amount);
-    return {input.date, amount, input.zeroRated ? 0.0 : money::roundCents(input.gst)};
+            {QStringLiteral("BNKLINKNO"), data::kUnbankedLink},
+            {QStringLiteral("BNKTRNLNK"), data::kUnbankedLink},
+            {QStringLiteral("GSTCALC"), settledMark(gst)}};
 }
 
 }  // namespace
@@ -157,9 +164,10 @@ QStringList refundPayMethodNames()
             QStringLiteral("Cheque"), QStringLiteral("Electronic Funds"), QStringLiteral("Direct Debit")};
 }
 
-double proposedRefundGst(double amount, const CompanyGst &gst, const LedgerAccount &account, bool zeroRated)
+double proposedRefundGst(double amount, const data::CompanyGst &gst, const data::LedgerAccount &account,
+                         bool departmentGst, bool zeroRated)
 {
-    if (zeroRated || !gst.enabled || !account.gstApplies)
+    if (zeroRated || !gst.enabled || !account.gstApplies || !departmentGst)
         return 0.0;
     return money::gstContent(amount, gst.percent);
 }
@@ -174,11 +182,11 @@ QString refundFixedDeleteMessage() { return QStringLiteral("Cannot delete this r
 
 Outcome addSupplierRefund(const db::Database &db, int coyNo, const RefundInput &input, qint64 *refundRecNo)
 {
-    const Checked c = check(db, coyNo, input);
+    const data::CompanyGst gst = data::readCompanyGst(db, coyNo);
+    const Checked c = check(db, coyNo, input, gst);
     if (!c.outcome)
         return c.outcome;
-    const CompanyGst gst = readCompanyGst(db, coyNo);
-    const RefundMoney m = moneyOf(input);
+    const RefundMoney m = moneyOf(input, c);
 
     return postTogether(db, [&] {
         const Supplier supplier = findSupplier(db, coyNo, c.supplier.suppCode);  // the counter as it is now
@@ -192,11 +200,11 @@ Outcome addSupplierRefund(const db::Database &db, int coyNo, const RefundInput &
         receipt.insert(QStringLiteral("CLIENTCOY"), data::supplierPayerLink(supplier.suppCode, coyNo));
         receipt.insert(QStringLiteral("SUPPCOY"), supplier.suppCoy);
         receipt.insert(QStringLiteral("TRANNO"), tranNo);
-        receipt.insert(QStringLiteral("BANKLINK"), kUnbanked);
-        receipt.insert(QStringLiteral("BNKTRNLNK"), kUnbanked);
+        receipt.insert(QStringLiteral("BANKLINK"), data::kUnbankedLink);
+        receipt.insert(QStringLiteral("BNKTRNLNK"), data::kUnbankedLink);
         receipt.insert(QStringLiteral("DEPOSITED"), 0);
         receipt.insert(QStringLiteral("GSTCALC"), 0);
-        QVariantMap journal = journalValues(input, c, m, gst, ref);
+        QVariantMap journal = journalValues(coyNo, input, c, m, gst, ref);
         journal.insert(newJournalValues(coyNo, input.invoiceNo, tranNo, gst));
 
         if (!insertRow(db, kReceipts, receipt, refundRecNo) || !insertRow(db, kJournal, journal)
@@ -214,19 +222,19 @@ Outcome editSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo
         return Outcome::refused(QStringLiteral("No refunds to edit!"));
     RefundInput changed = input;
     changed.suppCode = stored->value(QStringLiteral("CLICODE")).toString();
-    RefundMoney m = moneyOf(changed);
-    if (refundIsFixed(*stored)) {
-        m = {stored->value(QStringLiteral("PAY_DATE")).toDate(), stored->value(QStringLiteral("AMOUNT")).toDouble(),
-             stored->value(QStringLiteral("GSTAMT")).toDouble()};
-        changed.date = m.date;
-        changed.amount = m.amount;
-        changed.gst = m.gst;
+    const bool fixed = refundIsFixed(*stored);
+    if (fixed) {
+        changed.date = stored->value(QStringLiteral("PAY_DATE")).toDate();
+        changed.amount = stored->value(QStringLiteral("AMOUNT")).toDouble();
+        changed.gst = stored->value(QStringLiteral("GSTAMT")).toDouble();
         changed.zeroRated = stored->value(QStringLiteral("ZERORATED")).toLongLong() != 0;
     }
-    const Checked c = check(db, coyNo, changed);
+    const data::CompanyGst gst = data::readCompanyGst(db, coyNo);
+    const Checked c = check(db, coyNo, changed, gst);
     if (!c.outcome)
         return c.outcome;
-    const CompanyGst gst = readCompanyGst(db, coyNo);
+    // A deposited or settled refund keeps its money as stored.
+    const RefundMoney m = fixed ? RefundMoney{changed.date, changed.amount, changed.gst} : moneyOf(changed, c);
     const qint64 tranNo = stored->value(QStringLiteral("TRANNO")).toLongLong();
     const QString oldRef = stored->value(QStringLiteral("REF")).toString();
     const QString ref = data::supplierRefundRef(c.supplier.suppCode, c.account.acctCode, changed.invoiceNo, tranNo);
@@ -234,13 +242,13 @@ Outcome editSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo
     return postTogether(db, [&] {
         if (!updateRow(db, kReceipts, refundRecNo, receiptValues(changed, c, m, ref)))
             return Outcome::failed(db.lastError());
-        QVariantMap journal = journalValues(changed, c, m, gst, ref);
+        QVariantMap journal = journalValues(coyNo, changed, c, m, gst, ref);
         const auto line = journalRow(db, coyNo, oldRef);
         bool written = false;
         if (line) {
             // A row the GST return has settled keeps its mark.
             if (line->value(QStringLiteral("GSTCALC")).toLongLong() != 1)
-                journal.insert(QStringLiteral("GSTCALC"), gst.settlesAtOnce() ? 1 : 0);
+                journal.insert(QStringLiteral("GSTCALC"), settledMark(gst));
             written = updateRow(db, kJournal, line->value(QStringLiteral("RECNO")).toLongLong(), journal);
         } else {
             journal.insert(newJournalValues(coyNo, changed.invoiceNo, tranNo, gst));

@@ -35,8 +35,9 @@ QStringList refundPayMethodCodes();
 QStringList refundPayMethodNames();
 
 // The tax proposed for a refund: the GST content of the amount when the company has GST
-// enabled and GST applies to the account (not zero rated); else 0.
-double proposedRefundGst(double amount, const CompanyGst &gst, const LedgerAccount &account, bool zeroRated);
+// enabled and GST applies to the account and its department (not zero rated); else 0.
+double proposedRefundGst(double amount, const data::CompanyGst &gst, const data::LedgerAccount &account,
+                         bool departmentGst, bool zeroRated);
 
 Outcome addSupplierRefund(const db::Database &db, int coyNo, const RefundInput &input, qint64 *refundRecNo = nullptr);
 Outcome editSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo, const RefundInput &input);

@@ -7,7 +7,7 @@ namespace tvtest {
 CreditorFixture::CreditorFixture()
 {
     setCompany({{"BUSNAME", "Kauri Traders"}, {"GSTENABLED", 1}, {"GSTPERCENT", 15.0}, {"GSTTYPE", "I"}});
-    insert(QStringLiteral("LQCOY"), {{"COYCODE", coy}, {"LINKCODE", "1-1"}, {"BRANCH", 1}, {"BUSNAME", "Main"}});
+    insert(QStringLiteral("LQCOY"), {{"COYCODE", coy}, {"LINKCODE", "1-1"}, {"BRANCH", 1}, {"BUSNAME", "Main"}, {"GSTENABLED", 1}});
     insert(QStringLiteral("LQACCDET"), {{"COYCODE", "1"}, {"ACCTCODE", "400"}, {"FULLCODE", "1-1-400"},
                                         {"DESCR", "Purchases"}, {"LINKCODE", "1-1"}, {"BRANCH", 1},
                                         {"TYPECODE", "EXP"}, {"GSTAPPLIES", 1}});

@@ -189,10 +189,10 @@ private Q_SLOTS:
         QFETCH(bool, supplierRegistered);
         QFETCH(bool, accountGst);
         QFETCH(double, tax);
-        CompanyGst gst;
+        data::CompanyGst gst;
         gst.enabled = companyGst;
         gst.percent = companyGst ? 15.0 : 0.0;
-        LedgerAccount account;
+        data::LedgerAccount account;
         account.gstApplies = accountGst;
         QCOMPARE(proposedLineGst(115.0, gst, supplierRegistered, account), tax);
     }

@@ -130,17 +130,29 @@ private Q_SLOTS:
         QCOMPARE(journalRow(app).value("ZERORATED").toLongLong(), 1);
     }
 
+    void departmentWithoutGstCarriesNone()
+    {
+        CreditorFixture app;
+        app.update(QStringLiteral("LQCOY"), {}, {}, {{"GSTENABLED", 0}});
+        app.addChargeRow(QStringLiteral("ACME"), QStringLiteral("R1"), QDate(2024, 8, 1), 500.0);
+        QVERIFY(addSupplierRefund(app.database(), 1, refund()).ok);
+        QCOMPARE(receiptRow(app).value("GSTAMT").toDouble(), 0.0);
+        QCOMPARE(journalRow(app).value("GSTAMT").toDouble(), 0.0);
+        QCOMPARE(journalRow(app).value("HASGST").toLongLong(), 0);
+    }
+
     void proposedTax()
     {
-        CompanyGst gst;
+        data::CompanyGst gst;
         gst.enabled = true;
         gst.percent = 15.0;
-        LedgerAccount account;
+        data::LedgerAccount account;
         account.gstApplies = true;
-        QCOMPARE(proposedRefundGst(115.0, gst, account, false), 15.0);
-        QCOMPARE(proposedRefundGst(115.0, gst, account, true), 0.0);
+        QCOMPARE(proposedRefundGst(115.0, gst, account, true, false), 15.0);
+        QCOMPARE(proposedRefundGst(115.0, gst, account, true, true), 0.0);    // zero rated
+        QCOMPARE(proposedRefundGst(115.0, gst, account, false, false), 0.0);  // department without GST
         account.gstApplies = false;
-        QCOMPARE(proposedRefundGst(115.0, gst, account, false), 0.0);
+        QCOMPARE(proposedRefundGst(115.0, gst, account, true, false), 0.0);
     }
 
     void refusals_data()
@@ -156,6 +168,7 @@ private Q_SLOTS:
         QTest::newRow("no charge") << "ACME" << "" << "200" << 10.0 << "Charge does not belong to this supplier.";
         QTest::newRow("unknown account") << "ACME" << "R1" << "999" << 10.0 << "Can not find this account!";
         QTest::newRow("nothing refunded") << "ACME" << "R1" << "200" << 0.001 << "Payment amount cannot be 0!";
+        QTest::newRow("negative") << "ACME" << "R1" << "200" << -5.0 << "The amount must be greater than zero!";
     }
     void refusals()
     {
