@@ -1,0 +1,454 @@
+#include "LQBankTran.h"
+
+#include "AcctSel.h"
+#include "BankAccounts.h"
+#include "BankRows.h"
+
+#include "company/AcctsList.h"
+#include "company/ChartOfAccounts.h"
+#include "data/BankingKeys.h"
+#include "data/CashJournal.h"
+#include "data/CompanyKeys.h"
+
+#include "platform/db/Query.h"
+#include "platform/money/Money.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Navigator.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using banking::EntryType;
+
+namespace {
+
+const QList<EntryType> kTypes{EntryType::Deposit, EntryType::Withdrawal, EntryType::Transfer, EntryType::Interest,
+                              EntryType::Fees};
+
+// The sources a user picks from; any other text may be typed.
+const QStringList kSources{QStringLiteral("Misc"), QStringLiteral("EFTPOS"), QStringLiteral("Direct credit"),
+                           QStringLiteral("Direct debit"), QStringLiteral("INT"), QStringLiteral("FEES"),
+                           QStringLiteral("TRNFR")};
+
+}  // namespace
+
+TLQBankTranForm::TLQBankTranForm(QWidget *parent)
+    : ui::Form(parent), BankTranTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQBNKTR"))
+{
+    setWindowTitle(QStringLiteral("Bank transactions"));
+    resize(760, 640);
+
+    auto *acctRow = addRow();
+    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
+    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
+    BankCodeEdit->setReadOnly(true);
+    BankCodeEdit->setMaximumWidth(70);
+    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
+    AcctNoEdit->setReadOnly(true);
+    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
+    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
+    acctRow->addStretch();
+
+    auto *typeRow = addRow();
+    RadioGroup1 = addRadioGroup(typeRow, {}, QStringLiteral("RadioGroup1"),
+                                {QStringLiteral("Deposit"), QStringLiteral("Withdrawal"), QStringLiteral("Transfer"),
+                                 QStringLiteral("Interest"), QStringLiteral("Fees")});
+    RadioGroup1->setTitle(QStringLiteral("Type"));
+    PaymentLabel = addLabel(typeRow, {}, QStringLiteral("PaymentLabel"));
+
+    auto *fields = addFields();
+    DateTimePicker1 = addDateEdit(fields, QStringLiteral("Date :"), QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setMask(QStringLiteral("dd mmm yyyy"));
+    RefNoEdit = addEdit(fields, QStringLiteral("Reference no :"), QStringLiteral("RefNoEdit"));
+    RefNoEdit->setReadOnly(true);
+    AmountEdit = addNumberEdit(fields, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
+    auto *purposeRow = new QHBoxLayout;
+    PurposeEdit = add(purposeRow, {}, QStringLiteral("PurposeEdit"), new QLineEdit);
+    PurposeEdit->setMaxLength(15);
+    PurposeBtn = addButton(purposeRow, QStringLiteral("..."), QStringLiteral("PurposeBtn"), [this] { PurposeBtnClick(); });
+    PurposeLabel = addLabel(purposeRow, {}, QStringLiteral("PurposeLabel"));
+    purposeRow->addStretch();
+    fields->addRow(QStringLiteral("Purpose :"), purposeRow);
+    DeptLabel = addLabel(fields, {}, QStringLiteral("DeptLabel"));
+    SourceCombo = addCombo(fields, QStringLiteral("Source :"), QStringLiteral("SourceCombo"), kSources);
+    SourceCombo->setEditable(true);
+    NarrativeEdit = addEdit(fields, QStringLiteral("Narrative :"), QStringLiteral("NarrativeEdit"));
+    NarrativeEdit->setMaxLength(200);
+    GSTLabel = addLabel(fields, {}, QStringLiteral("GSTLabel"));
+    ReconciledCheck = addCheck(fields, QStringLiteral("Reconciled"), QStringLiteral("ReconciledCheck"));
+    ReconciledCheck->setEnabled(false);
+
+    TransferGroup = addGroup(QStringLiteral("Transfer to"), QStringLiteral("TransferGroup"));
+    auto *destRow = addRow(qobject_cast<QBoxLayout *>(TransferGroup->layout()));
+    DestBankEdit = addEdit(destRow, QStringLiteral("Bank :"), QStringLiteral("DestBankEdit"));
+    DestBankEdit->setMaximumWidth(70);
+    DestAcctNoEdit = addEdit(destRow, QStringLiteral("Account number :"), QStringLiteral("DestAcctNoEdit"));
+    DestAcctBtn = addButton(destRow, QStringLiteral("..."), QStringLiteral("DestAcctBtn"), [this] { DestAcctBtnClick(); });
+
+    DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
+    DBGrid1->addColumn(QStringLiteral("Date"), QStringLiteral("TRANDATE")).mask(QStringLiteral("dd mmm yyyy")).width(90);
+    DBGrid1->addColumn(QStringLiteral("No"), QStringLiteral("TRANNUM")).width(70);
+    DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TRANTYPE")).width(50);
+    DBGrid1->addColumn(QStringLiteral("Narrative"), QStringLiteral("REASON")).width(250).minWidth(250).widening();
+    DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("0.00")).width(90);
+    DBGrid1->addComputed(QStringLiteral("Reconciled"), [](const ui::RowView &r) {
+        return r.integer(QStringLiteral("RECONCILED")) != 0 ? QStringLiteral("Yes") : QString();
+    }).width(70);
+    DBGrid1->setTable(&BankTranTable);
+    DBNavigator1 = addNavigator(body(), QStringLiteral("DBNavigator1"));
+    DBNavigator1->setTable(&BankTranTable);
+
+    auto *buttons = addRow();
+    AddBtn = addButton(buttons, QStringLiteral("Add F2"), QStringLiteral("AddBtn"), [this] { AddClick(); });
+    EditBtn = addButton(buttons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditClick(); });
+    SaveBtn = addButton(buttons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveClick(); });
+    CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
+    DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
+    auto *more = addRow();
+    // The ledger-line, deposit-detail and receipts dialogs and the payment window belong to the
+    // payments subsystem; their buttons wait for them.
+    MiscTransBtn = addButton(more, QStringLiteral("Misc trans"), QStringLiteral("MiscTransBtn"));
+    DetailsBtn = addButton(more, QStringLiteral("Details"), QStringLiteral("DetailsBtn"));
+    ReceiptsBtn = addButton(more, QStringLiteral("Receipts"), QStringLiteral("ReceiptsBtn"));
+    OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"));
+    more->addStretch();
+    ExitBtn = addButton(more, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
+
+    highlightOnFocus({DateTimePicker1, AmountEdit, PurposeEdit, NarrativeEdit, DestBankEdit, DestAcctNoEdit});
+    refuseCloseWhile([this] { return m_mode != Mode::Browsing; }, QStringLiteral("Must save or cancel before exiting!"));
+    connect(&BankTranTable, &db::Table::afterScroll, this, [this] {
+        if (m_mode == Mode::Browsing)
+            showTransaction();
+    });
+    connect(RadioGroup1, &ui::RadioGroup::itemIndexChanged, this, [this](int index) { typeChanged(index); });
+    connect(PurposeEdit, &QLineEdit::textChanged, this, [this] { showPurpose(); });
+    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { showGst(); });
+}
+
+QString TLQBankTranForm::noAccountsText() { return QStringLiteral("No bank accounts set up for this company"); }
+
+void TLQBankTranForm::formShow()
+{
+    db::Query company(BankTranTable.database(), QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
+    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    if (company.open() && !company.isEmpty())
+        m_busName = company.str(QStringLiteral("BUSNAME"));
+    setWindowTitle(QStringLiteral("Bank transactions for : ") + m_busName);
+
+    const db::Database db = BankTranTable.database();
+    std::optional<banking::BankAccount> account;
+    if (!sAcctNo.trimmed().isEmpty())
+        account = banking::findBankAccount(db, iCoyCode, sAcctNo);
+    if (!account)
+        account = banking::defaultBankAccount(db, iCoyCode);
+    if (!account) {
+        openAccount(QString());
+        ui::error(noAccountsText(), 1);
+        return;
+    }
+    openAccount(account->bankLink);
+}
+
+void TLQBankTranForm::openAccount(const QString &bankLink)
+{
+    m_bankLink = bankLink.trimmed();
+    BankTranTable.close();
+    BankTranTable.setIndexName(QStringLiteral("TRANDATE"));
+    BankTranTable.setFilter(QStringLiteral("BANKLINK = ?"), {m_bankLink});
+    BankTranTable.open();
+    BankTranTable.last();
+    setMode(Mode::Browsing);
+    showAccountLabel();
+    showTransaction();
+}
+
+void TLQBankTranForm::setMode(Mode mode)
+{
+    m_mode = mode;
+    const bool browsing = mode == Mode::Browsing;
+    const bool hasAccount = !m_bankLink.isEmpty();
+    const bool hasRow = hasAccount && !BankTranTable.isEmpty();
+    const bool transfer = !browsing && entryType() == EntryType::Transfer;
+    const bool amountFixed = mode == Mode::Editing && m_editReconciled;
+    AddBtn->setEnabled(browsing && hasAccount);
+    EditBtn->setEnabled(browsing && hasRow);
+    DeleteBtn->setEnabled(browsing && hasRow);
+    SaveBtn->setEnabled(!browsing);
+    CancelBtn->setEnabled(!browsing);
+    ExitBtn->setEnabled(browsing);
+    AcctSelBtn->setEnabled(browsing);
+    DBGrid1->setEnabled(browsing);
+    DBNavigator1->setEnabled(browsing);
+    RadioGroup1->setEnabled(mode == Mode::Adding);
+    DateTimePicker1->setEnabled(!browsing);
+    AmountEdit->setEnabled(!browsing && !amountFixed);
+    PurposeEdit->setEnabled(!browsing);
+    PurposeBtn->setEnabled(true);
+    SourceCombo->setEnabled(!browsing && entryType() != EntryType::Transfer);
+    NarrativeEdit->setEnabled(!browsing);
+    TransferGroup->setEnabled(transfer && mode == Mode::Adding);
+    for (QPushButton *waiting : {MiscTransBtn, DetailsBtn, ReceiptsBtn, OpenPaymentBtn})
+        waiting->setEnabled(false);
+}
+
+void TLQBankTranForm::showAccountLabel()
+{
+    const auto account = banking::findBankAccountByLink(BankTranTable.database(), m_bankLink);
+    BankCodeEdit->setText(account ? account->bankCode : QString());
+    AcctNoEdit->setText(account ? account->acctNo : QString());
+    BankAcctLabel->setText(account ? account->desc + QStringLiteral("   Balance : ")
+                                         + ui::formatNumber(account->currBal, QStringLiteral("#,##0.00"))
+                                   : QString());
+}
+
+void TLQBankTranForm::showTransaction()
+{
+    const bool hasRow = !m_bankLink.isEmpty() && !BankTranTable.isEmpty();
+    const banking::BankRow row = hasRow ? banking::readBankRow(BankTranTable) : banking::BankRow{};
+    const auto type = banking::entryTypeOf(row.tranType);
+    const bool blocked = RadioGroup1->blockSignals(true);
+    RadioGroup1->setItemIndex(type ? int(kTypes.indexOf(*type)) : (hasRow ? -1 : 0));
+    RadioGroup1->blockSignals(blocked);
+    PaymentLabel->setText(row.isPayment() ? QStringLiteral("Payment") : QString());
+    DateTimePicker1->setDate(row.tranDate.isValid() ? row.tranDate : QDate::currentDate());
+    RefNoEdit->setText(hasRow ? data::keyNumber(row.tranNum) : QString());
+    AmountEdit->setValue(std::fabs(row.amount));
+    PurposeEdit->setText(row.purpose);
+    SourceCombo->setCurrentText(row.source);
+    NarrativeEdit->setText(row.reason);
+    ReconciledCheck->setChecked(row.reconciled);
+    const bool outward = row.amount < 0.0;
+    DestBankEdit->setText(row.isTransfer() ? (outward ? row.destBank : row.sourceBank) : QString());
+    DestAcctNoEdit->setText(row.isTransfer() ? (outward ? row.destAcct : row.sourceAcct) : QString());
+    TransferGroup->setTitle(row.isTransfer() && !outward ? QStringLiteral("Transfer from") : QStringLiteral("Transfer to"));
+    showPurpose();
+    setMode(m_mode);
+}
+
+void TLQBankTranForm::showPurpose()
+{
+    const db::Database db = BankTranTable.database();
+    const QString code = PurposeEdit->text().trimmed();
+    if (code.isEmpty()) {
+        PurposeLabel->clear();
+        DeptLabel->clear();
+        showGst();
+        return;
+    }
+    const auto account = data::findLedgerAccount(db, iCoyCode, code);
+    if (!account) {
+        PurposeLabel->setText(QStringLiteral("Cannot find this cash account!"));
+        DeptLabel->clear();
+        showGst();
+        return;
+    }
+    PurposeLabel->setText(account->descr);
+    if (data::isCompanyLevelLink(account->linkCode, iCoyCode)) {
+        DeptLabel->setText(QStringLiteral("Company level account"));
+    } else {
+        bool found = false;
+        const company::DepartmentDetails dept = company::findDepartmentByLink(db, account->linkCode, &found);
+        DeptLabel->setText(found ? QStringLiteral("Account belongs to : ") + dept.deptCode + QLatin1Char(' ') + dept.busName
+                                 : QStringLiteral("Department Code does not exist!"));
+    }
+    showGst();
+}
+
+void TLQBankTranForm::showGst()
+{
+    const db::Database db = BankTranTable.database();
+    double gst = 0.0;
+    if (const auto account = data::findLedgerAccount(db, iCoyCode, PurposeEdit->text())) {
+        gst = data::cashJournalValues(*account, iCoyCode, data::readCompanyGst(db, iCoyCode),
+                                      data::departmentChargesGst(db, account->linkCode), AmountEdit->value(),
+                                      data::PrivateShareRule::BusinessPercent)
+                  .gstAmt;
+    }
+    GSTLabel->setText(QStringLiteral("G.S.T. : ") + ui::amountText(gst));
+}
+
+EntryType TLQBankTranForm::entryType() const
+{
+    const int index = RadioGroup1->itemIndex();
+    return index >= 0 && index < kTypes.size() ? kTypes.at(index) : EntryType::Withdrawal;
+}
+
+void TLQBankTranForm::typeChanged(int index)
+{
+    if (m_mode != Mode::Adding || index < 0)
+        return;
+    const QString previous = SourceCombo->currentText();
+    bool defaulted = previous.trimmed().isEmpty();
+    for (EntryType t : kTypes)
+        defaulted = defaulted || previous == banking::defaultSource(t);
+    if (defaulted)
+        SourceCombo->setCurrentText(banking::defaultSource(entryType()));
+    setMode(m_mode);
+}
+
+banking::BankEntry TLQBankTranForm::entryFromScreen() const
+{
+    banking::BankEntry e;
+    e.coyCode = iCoyCode;
+    e.bankLink = m_bankLink;
+    e.recNo = m_mode == Mode::Editing ? m_editRecNo : 0;
+    e.type = entryType();
+    e.date = DateTimePicker1->date();
+    e.refNo = m_refNo;
+    const double amount = money::roundCents(std::fabs(AmountEdit->value()));
+    e.amount = banking::signedAmount(e.type, amount);
+    // The receiving side of a saved transfer keeps money coming in.
+    if (m_mode == Mode::Editing && e.type == EntryType::Transfer && m_editFormerAmount > 0.0)
+        e.amount = amount;
+    e.purpose = PurposeEdit->text().trimmed();
+    e.source = SourceCombo->currentText().trimmed();
+    e.narrative = NarrativeEdit->text().trimmed();
+    if (m_mode == Mode::Editing) {
+        if (const auto row = banking::findBankRow(BankTranTable.database(), m_editRecNo))
+            e.madeOfLines = row->cshAccDet;
+    }
+    e.destBankCode = DestBankEdit->text().trimmed();
+    e.destAcctNo = DestAcctNoEdit->text().trimmed();
+    return e;
+}
+
+void TLQBankTranForm::AddClick()
+{
+    if (m_bankLink.isEmpty())
+        return;
+    QString error;
+    const auto refNo = banking::reserveNextRefNo(BankTranTable.database(), m_bankLink, &error);
+    if (!refNo) {
+        ui::error(QStringLiteral("Something went wrong. The record was not saved.") + QLatin1Char(' ') + error, 1);
+        return;
+    }
+    m_refNo = *refNo;
+    m_editRecNo = 0;
+    m_editReconciled = false;
+    m_editFormerAmount = 0.0;
+    setMode(Mode::Adding);
+    const bool blocked = RadioGroup1->blockSignals(true);
+    RadioGroup1->setItemIndex(0);
+    RadioGroup1->blockSignals(blocked);
+    PaymentLabel->clear();
+    DateTimePicker1->setDate(QDate::currentDate());
+    RefNoEdit->setText(data::keyNumber(m_refNo));
+    AmountEdit->setValue(0);
+    PurposeEdit->clear();
+    SourceCombo->setCurrentText(banking::defaultSource(EntryType::Deposit));
+    NarrativeEdit->clear();
+    ReconciledCheck->setChecked(false);
+    DestBankEdit->clear();
+    DestAcctNoEdit->clear();
+    TransferGroup->setTitle(QStringLiteral("Transfer to"));
+    showAccountLabel();
+    setMode(Mode::Adding);
+    AmountEdit->setFocus();
+}
+
+void TLQBankTranForm::EditClick()
+{
+    if (BankTranTable.isEmpty())
+        return;
+    const banking::BankRow row = banking::readBankRow(BankTranTable);
+    if (const QString why = banking::editRefusal(BankTranTable.database(), row.recNo); !why.isEmpty()) {
+        ui::error(why, 1);
+        return;
+    }
+    m_refNo = row.tranNum;
+    m_editRecNo = row.recNo;
+    m_editReconciled = row.reconciled || row.cshAccDet;
+    m_editFormerAmount = row.amount;
+    setMode(Mode::Editing);
+    NarrativeEdit->setFocus();
+}
+
+void TLQBankTranForm::SaveClick()
+{
+    const db::Database db = BankTranTable.database();
+    const banking::BankEntry entry = entryFromScreen();
+    const banking::EntryCheck check = banking::checkBankEntry(db, entry);
+    if (!check.refusal.isEmpty()) {
+        ui::error(check.refusal, 1);
+        return;
+    }
+    for (const QString &question : check.questions)
+        if (!ui::confirm(question, 1))
+            return;
+    const banking::PostResult result = banking::postBankEntry(db, entry);
+    if (!result.ok) {
+        ui::error(result.message, 1);
+        return;
+    }
+    BankTranTable.refresh();
+    BankTranTable.gotoRecNo(result.recNo);
+    setMode(Mode::Browsing);
+    showAccountLabel();
+    showTransaction();
+}
+
+void TLQBankTranForm::CancelClick()
+{
+    // A number taken for a new entry is not given back.
+    setMode(Mode::Browsing);
+    showTransaction();
+}
+
+void TLQBankTranForm::DeleteClick()
+{
+    if (BankTranTable.isEmpty())
+        return;
+    const db::Database db = BankTranTable.database();
+    const qint64 recNo = BankTranTable.recNo();
+    if (const QString why = banking::deleteRefusal(db, recNo); !why.isEmpty()) {
+        ui::error(why, 1);
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Delete record?")))
+        return;
+    const banking::PostResult result = banking::deleteBankEntry(db, recNo);
+    if (!result.ok)
+        ui::error(result.message, 1);
+    BankTranTable.refresh();
+    setMode(Mode::Browsing);
+    showAccountLabel();
+    showTransaction();
+}
+
+void TLQBankTranForm::AcctSelBtnClick()
+{
+    TAcctSelForm picker(this);
+    picker.sCoyCode = data::companyText(iCoyCode);
+    picker.bUseBankLink = true;
+    picker.BitBtn1->setEnabled(m_mode == Mode::Browsing);
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        openAccount(picker.CodeHolder);
+}
+
+void TLQBankTranForm::PurposeBtnClick()
+{
+    TAcctsListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.sTranType = m_mode == Mode::Browsing || entryType() == EntryType::Transfer
+                           ? QStringLiteral("BOTH")
+                           : banking::purposeTypeFor(entryType());
+    picker.BitBtn1->setEnabled(m_mode != Mode::Browsing);
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        PurposeEdit->setText(picker.CodeHolder);
+}
+
+void TLQBankTranForm::DestAcctBtnClick()
+{
+    TAcctSelForm picker(this);
+    picker.sCoyCode = data::companyText(iCoyCode);
+    picker.BitBtn1->setEnabled(m_mode == Mode::Adding);
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected) {
+        DestAcctNoEdit->setText(picker.CodeHolder);
+        DestBankEdit->setText(picker.sBankCode);
+    }
+}

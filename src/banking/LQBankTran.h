@@ -1,0 +1,110 @@
+#pragma once
+
+// The bank transaction window of one bank account: deposits, withdrawals, transfers, interest
+// and fees entered one at a time, each posted with its cash-journal line and the account's
+// balance (BankEntry.h). The opener sets iCoyCode and, to start on a given account, sBankCode
+// and sAcctNo; otherwise the company's default account is shown first. A new entry takes the
+// account's next reference number at once.
+
+#include "BankEntry.h"
+
+#include "platform/db/Table.h"
+#include "platform/ui/Form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+class DateEdit;
+class Grid;
+class Navigator;
+class NumberEdit;
+class RadioGroup;
+}  // namespace ui
+
+class TLQBankTranForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TLQBankTranForm(QWidget *parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sBankCode;
+    QString sAcctNo;
+
+    QLineEdit *BankCodeEdit;
+    QLineEdit *AcctNoEdit;
+    QPushButton *AcctSelBtn;  // the bank-account picker
+    QLabel *BankAcctLabel;
+    ui::RadioGroup *RadioGroup1;  // "Deposit", "Withdrawal", "Transfer", "Interest", "Fees"
+    QLabel *PaymentLabel;
+    ui::DateEdit *DateTimePicker1;
+    QLineEdit *RefNoEdit;
+    ui::NumberEdit *AmountEdit;
+    QLineEdit *PurposeEdit;
+    QPushButton *PurposeBtn;  // the ledger-account picker
+    QLabel *PurposeLabel;
+    QLabel *DeptLabel;
+    QComboBox *SourceCombo;
+    QLineEdit *NarrativeEdit;
+    QLabel *GSTLabel;
+    QCheckBox *ReconciledCheck;
+    QGroupBox *TransferGroup;
+    QLineEdit *DestBankEdit;
+    QLineEdit *DestAcctNoEdit;
+    QPushButton *DestAcctBtn;
+    ui::Grid *DBGrid1;
+    ui::Navigator *DBNavigator1;
+    QPushButton *AddBtn;          // Add F2
+    QPushButton *EditBtn;         // Edit F3
+    QPushButton *SaveBtn;         // Save F4
+    QPushButton *CancelBtn;       // Cancel F5
+    QPushButton *DeleteBtn;       // Delete F6
+    QPushButton *MiscTransBtn;    // "Misc trans": the ledger lines of a deposit or withdrawal
+    QPushButton *DetailsBtn;      // "Details": the lines and receipts a transaction is made of
+    QPushButton *ReceiptsBtn;     // the customer receipts put into a deposit
+    QPushButton *OpenPaymentBtn;  // the payment window on a payment's transaction
+    QPushButton *ExitBtn;
+
+    db::Table BankTranTable;
+
+    enum class Mode { Browsing, Adding, Editing };
+    Mode mode() const { return m_mode; }
+    // The bank account shown (its BANKLINK); empty when the company has none.
+    QString bankLink() const { return m_bankLink; }
+
+    static QString noAccountsText();
+
+protected:
+    void formShow() override;
+
+private:
+    void openAccount(const QString &bankLink);
+    void setMode(Mode mode);
+    void showTransaction();
+    void showAccountLabel();
+    void showPurpose();
+    void showGst();
+    void typeChanged(int index);
+    banking::EntryType entryType() const;
+    banking::BankEntry entryFromScreen() const;
+    void AddClick();
+    void EditClick();
+    void SaveClick();
+    void CancelClick();
+    void DeleteClick();
+    void AcctSelBtnClick();
+    void PurposeBtnClick();
+    void DestAcctBtnClick();
+
+    Mode m_mode = Mode::Browsing;
+    QString m_bankLink;
+    QString m_busName;
+    qint64 m_refNo = 0;          // the number of the entry being added or edited
+    qint64 m_editRecNo = 0;
+    bool m_editReconciled = false;
+    double m_editFormerAmount = 0.0;
+};
