@@ -2,13 +2,10 @@
 
 #include "data/ApplicationSchema.h"
 #include "platform/db/Database.h"
-#include "platform/db/Table.h"
+#include "startup/LQCoyOps.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QVBoxLayout>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
@@ -17,24 +14,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Corvanes Tallyvane V 7.5"));
 
     data::declareApplicationSchema();
-    db::Database database = db::Database::forAlias(QStringLiteral("KDW"));
-    if (!database.isOpen()) {
+    // A data folder that cannot be opened leaves nothing for the main window to show.
+    if (!db::Database::forAlias(QStringLiteral("KDW")).isOpen()) {
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
                               QStringLiteral("The database could not be opened.\n")
                                   + db::Database::lastOpenError().toString());
         return 1;
     }
 
-    // Until the company operations window lands, a plain window shows which data folder and
-    // company the program opened.
-    db::Table control(database, QStringLiteral("LQCNTRL"));
-    control.open();
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Corvanes Tallyvane V 7.5"));
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("Company: ") + control.str(QStringLiteral("BUSNAME"))));
-    layout->addWidget(new QLabel(QStringLiteral("Data folder: ") + database.dataFolder()));
-    window.resize(480, 160);
-    window.show();
+    TLQCoyOpsForm mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("Corvanes Tallyvane V 7.5"));
+    mainWindow.show();
     return app.exec();
 }

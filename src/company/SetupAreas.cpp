@@ -1,0 +1,31 @@
+#include "SetupAreas.h"
+
+namespace company {
+
+SetupOpener &bankAccountsOpener()
+{
+    static SetupOpener opener;
+    return opener;
+}
+
+SetupOpener &invoiceFormatOpener()
+{
+    // TInvoiceFormatForm form(owner); form.setWindowTitle("Modify invoice and statement headers.");
+    // form.iCoyCode = coyCode; ui::runModal(&form);
+    static SetupOpener opener;
+    return opener;
+}
+
+SetupOpener &budgetsOpener()
+{
+    static SetupOpener opener;
+    return opener;
+}
+
+SetupOpener &emailSettingsOpener()
+{
+    static SetupOpener opener;
+    return opener;
+}
+
+}  // namespace company

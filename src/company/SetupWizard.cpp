@@ -1,0 +1,110 @@
+#include "SetupWizard.h"
+
+#include "CoyDetails.h"
+#include "DeptAccts.h"
+#include "SetupAreas.h"
+
+#include "data/BlankDatabase.h"
+#include "platform/ini/Paths.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TSetupWizardForm::TSetupWizardForm(QWidget *parent) : ui::Form(parent)
+{
+    setWindowTitle(QStringLiteral("Tallyvane set up"));
+    resize(620, 480);
+    Pages = add(body(), {}, QStringLiteral("Pages"), new QStackedWidget);
+
+    auto *agreement = new QWidget;
+    auto *agreementBox = new QVBoxLayout(agreement);
+    AgreementMemo = addMemo(agreementBox, {}, QStringLiteral("AgreementMemo"));
+    AgreementMemo->setReadOnly(true);
+    AgreeCheck = addCheck(agreementBox, QStringLiteral("I agree"), QStringLiteral("AgreeCheck"));
+    Pages->addWidget(agreement);
+
+    Pages->addWidget(addStep(QStringLiteral("Enter the company's name, address and GST settings."), &CompanyBtn,
+                             QStringLiteral("Company details"), QStringLiteral("CompanyBtn"), [this] { CompanyBtnClick(); }));
+    Pages->addWidget(addStep(QStringLiteral("Set up the company's departments and its chart of ledger accounts."),
+                             &DeptAcctsBtn, QStringLiteral("Departments and accounts"), QStringLiteral("DeptAcctsBtn"),
+                             [this] { DeptAcctsBtnClick(); }));
+    Pages->addWidget(addStep(QStringLiteral("Enter the company's bank accounts."), &BankAcctsBtn,
+                             QStringLiteral("Bank accounts"), QStringLiteral("BankAcctsBtn"), [this] {
+                                 if (company::bankAccountsOpener())
+                                     company::bankAccountsOpener()(this, iCoyCode);
+                             }));
+    BankAcctsBtn->setEnabled(bool(company::bankAccountsOpener()));
+
+    auto *buttons = addRow();
+    buttons->addStretch();
+    BackBtn = addButton(buttons, QStringLiteral("< Back"), QStringLiteral("BackBtn"), [this] {
+        Pages->setCurrentIndex(Pages->currentIndex() - 1);
+        updateButtons();
+    });
+    NextBtn = addButton(buttons, QStringLiteral("Next >"), QStringLiteral("NextBtn"), [this] {
+        Pages->setCurrentIndex(Pages->currentIndex() + 1);
+        updateButtons();
+    });
+    FinishBtn = addButton(buttons, QStringLiteral("Finish"), QStringLiteral("FinishBtn"), [this] {
+        bAgreed = AgreeCheck->isChecked();
+        closeWith(ui::mrOk);
+    });
+    CancelBtn = addButton(buttons, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), [this] { close(); });
+    connect(AgreeCheck, &QCheckBox::toggled, this, [this] { updateButtons(); });
+    updateButtons();
+}
+
+QString TSetupWizardForm::agreementMissingText()
+{
+    return QStringLiteral("The agreement License.txt is missing from the data folder, so Tallyvane cannot be set up.");
+}
+
+QWidget *TSetupWizardForm::addStep(const QString &text, QPushButton **button, const QString &caption,
+                                   const QString &name, std::function<void()> onClick)
+{
+    auto *page = new QWidget;
+    auto *box = new QVBoxLayout(page);
+    auto *label = addLabel(box, text);
+    label->setWordWrap(true);
+    *button = addButton(box, caption, name, std::move(onClick));
+    box->addStretch();
+    return page;
+}
+
+void TSetupWizardForm::formShow()
+{
+    QFile file(paths::dataFile(data::agreementFileName()));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        AgreementMemo->setPlainText(QString::fromUtf8(file.readAll()));
+        AgreeCheck->setEnabled(true);
+    } else {
+        AgreementMemo->setPlainText(agreementMissingText());
+        AgreeCheck->setChecked(false);
+        AgreeCheck->setEnabled(false);
+    }
+    updateButtons();
+}
+
+void TSetupWizardForm::updateButtons()
+{
+    const int page = Pages->currentIndex();
+    const bool agreed = AgreeCheck->isChecked();
+    BackBtn->setEnabled(page > 0);
+    NextBtn->setEnabled(agreed && page < Pages->count() - 1);
+    FinishBtn->setEnabled(agreed);
+}
+
+void TSetupWizardForm::CompanyBtnClick()
+{
+    TCoyDetailsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}
+
+void TSetupWizardForm::DeptAcctsBtnClick()
+{
+    TDeptAcctsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}

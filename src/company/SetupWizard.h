@@ -1,0 +1,47 @@
+#pragma once
+
+// The first-run set-up, run by the company operations window on a blank database. Its first
+// page shows the agreement License.txt of the data folder; only "I agree" opens the pages that
+// set up the company, its departments and ledger accounts, and its bank accounts, each through
+// its own maintenance window. "Finish" closes with the agreement (bAgreed); "Cancel" or the
+// close box without it.
+
+#include "platform/ui/Form.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+class TSetupWizardForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TSetupWizardForm(QWidget *parent = nullptr);
+
+    int iCoyCode = 1;
+    // Result.
+    bool bAgreed = false;
+
+    QStackedWidget *Pages;
+    QPlainTextEdit *AgreementMemo;
+    QCheckBox *AgreeCheck;       // "I agree"
+    QPushButton *CompanyBtn;     // page 2
+    QPushButton *DeptAcctsBtn;   // page 3
+    QPushButton *BankAcctsBtn;   // page 4
+    QPushButton *BackBtn;
+    QPushButton *NextBtn;
+    QPushButton *FinishBtn;
+    QPushButton *CancelBtn;
+
+    static QString agreementMissingText();
+
+protected:
+    void formShow() override;
+
+private:
+    QWidget *addStep(const QString &text, QPushButton **button, const QString &caption, const QString &name,
+                     std::function<void()> onClick);
+    void updateButtons();
+    void CompanyBtnClick();
+    void DeptAcctsBtnClick();
+};

@@ -1,0 +1,65 @@
+#include "CoyOpsAreas.h"
+
+#include "LQCoyOps.h"
+
+#include "company/LQSetup.h"
+#include "platform/ui/ModalRunner.h"
+
+namespace startup {
+
+QList<CoyOpsArea> &coyOpsAreas()
+{
+    static QList<CoyOpsArea> areas{
+        {QStringLiteral("System settings"), QStringLiteral("SetupBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQSetupForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
+        // TLQBankTransViewForm with iCoyCode.
+        {QStringLiteral("Banking"), QStringLiteral("BankingBtn"), {}},
+        // TBillingForm with iCoyCode; sClientCode and sInvNum empty.
+        {QStringLiteral("Customer invoices"), QStringLiteral("InvoicesBtn"), {}},
+        // TBillClientForm with iCoyCode.
+        {QStringLiteral("Customer operations"), QStringLiteral("CustomerOpsBtn"), {}},
+        // TMaterialsForm with iCoyCode; bfrmCash true.
+        {QStringLiteral("Stock Management"), QStringLiteral("StockBtn"), {}},
+        // TWarrQuForm with iCoyCode; sConCode "WAR".
+        {QStringLiteral("Actions center"), QStringLiteral("ActionsBtn"), {}},
+        // The supplier control centre with the company number.
+        {QStringLiteral("Supplier operations"), QStringLiteral("SupplierOpsBtn"), {}},
+        // TLQReportsForm with iCoyCode; bFromEnt false.
+        {QStringLiteral("Reports"), QStringLiteral("ReportsBtn"), {}},
+        // TJournalTransForm with iCoyCode.
+        {QStringLiteral("Balance sheet"), QStringLiteral("BalanceSheetBtn"), {}},
+        // TLQToolsForm with iCoyCode, while the main window holds no table open.
+        {QStringLiteral("Tools (back up, restore)"), QStringLiteral("ToolsBtn"), {}, true},
+        // TLQCashTranForm with iCoyCode.
+        {QStringLiteral("Cash  transactions"), QStringLiteral("CashTransBtn"), {}},
+        // TGSTCalcForm with iCoyCode.
+        {QStringLiteral("G.S.T. returns"), QStringLiteral("GSTReturnsBtn"), {}},
+        // TBudgetsCalcForm with iCoyCode.
+        {QStringLiteral("Budget maintenance"), QStringLiteral("BudgetsBtn"), {}},
+        // The recurring bank transactions window with the company number.
+        {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"), {}},
+        // TChqEntryForm with sActCoy = QString::number(w.iCoyCode); bExportTotal false.
+        {QStringLiteral("Pay suppliers"), QStringLiteral("PaySuppliersBtn"), {}},
+        // TLQBankTranForm with the company number.
+        {QStringLiteral("Bank transactions"), QStringLiteral("BankTransBtn"), {}},
+        // The three graphs with the company number and the summary's dates
+        // (w.FromDatePicker->date(), w.ToDatePicker->date()).
+        {QStringLiteral("Display"), QStringLiteral("DisplayGraphBtn"), {}},
+        {QStringLiteral("Trans source"), QStringLiteral("TransSourceGraphBtn"), {}},
+        {QStringLiteral("Ledger trans"), QStringLiteral("LedgerTransGraphBtn"), {}},
+    };
+    return areas;
+}
+
+AreaOpener &backupOpener()
+{
+    // TLQArchiveForm with the main window as owner and no parameters.
+    static AreaOpener opener;
+    return opener;
+}
+
+}  // namespace startup

@@ -1,0 +1,350 @@
+// The company operations window driven as at start-up: the first-run set-up on a blank
+// database, the column upgrades, the tables it opens, the company and cash summary it shows,
+// the areas its buttons open, and closing with the automatic backup.
+
+#include "AppDatabase.h"
+#include "CashFixture.h"
+#include "ScreenScript.h"
+#include "TestMain.h"
+
+#include "company/SetupWizard.h"
+#include "data/StartupUpgrades.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Paths.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Grid.h"
+#include "startup/CoyOpsAreas.h"
+#include "startup/LQCoyOps.h"
+
+#include <QFile>
+#include <QTest>
+
+using tvtest::AppDatabase;
+using tvtest::ScreenScript;
+
+namespace {
+
+// Replaces the opener of one area while it lives (the windows of most areas are built later).
+class AreaStandIn {
+public:
+    AreaStandIn(const QString &name, startup::AreaOpener opener)
+    {
+        for (qsizetype i = 0; i < startup::coyOpsAreas().size(); ++i)
+            if (startup::coyOpsAreas()[i].name == name)
+                m_index = i;
+        m_saved = startup::coyOpsAreas()[m_index].open;
+        startup::coyOpsAreas()[m_index].open = std::move(opener);
+    }
+    ~AreaStandIn() { startup::coyOpsAreas()[m_index].open = m_saved; }
+
+private:
+    qsizetype m_index = 0;
+    startup::AreaOpener m_saved;
+};
+
+class BackupStandIn {
+public:
+    explicit BackupStandIn(startup::AreaOpener opener) : m_saved(startup::backupOpener())
+    {
+        startup::backupOpener() = std::move(opener);
+    }
+    ~BackupStandIn() { startup::backupOpener() = m_saved; }
+
+private:
+    startup::AreaOpener m_saved;
+};
+
+// Turns a table into a view holding the same columns but `without`: the column is missing,
+// and adding it fails as it does on a table that cannot be altered.
+void makeUnalterable(AppDatabase &app, const QString &table, const QString &without)
+{
+    QStringList columns;
+    for (const QString &c : app.columns(table))
+        if (c != without)
+            columns << QStringLiteral("NULL AS \"%1\"").arg(c);
+    QVERIFY(app.database().exec(QStringLiteral("DROP TABLE \"%1\"").arg(table)));
+    QVERIFY(app.database().exec(QStringLiteral("CREATE VIEW \"%1\" AS SELECT %2").arg(table, columns.join(", "))));
+}
+
+void dropColumn(AppDatabase &app, const QString &table, const QString &column)
+{
+    QVERIFY2(app.database().exec(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column)),
+             qPrintable(app.database().lastError().toString()));
+}
+
+}  // namespace
+
+class TestCoyOps : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void columnUpgrades_data()
+    {
+        QTest::addColumn<int>("upgrade");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<bool>("fails");
+        for (int i = 0; i < data::startupColumnUpgrades().size(); ++i) {
+            const data::ColumnUpgrade &u = data::startupColumnUpgrades()[i];
+            const QByteArray name = (u.table + QLatin1Char('.') + u.column.name).toLatin1();
+            QTest::addRow("%s present", name.constData()) << i << false << false;
+            QTest::addRow("%s present, table unalterable", name.constData()) << i << false << true;
+            QTest::addRow("%s missing", name.constData()) << i << true << false;
+            QTest::addRow("%s missing, add fails", name.constData()) << i << true << true;
+        }
+    }
+
+    void columnUpgrades()
+    {
+        QFETCH(int, upgrade);
+        QFETCH(bool, missing);
+        QFETCH(bool, fails);
+        const data::ColumnUpgrade u = data::startupColumnUpgrades()[upgrade];
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}});
+        // Another upgrade, of another table, that must still run.
+        const data::ColumnUpgrade other = data::startupColumnUpgrades()[u.table == QLatin1String("MATERIALS") ? 0 : 4];
+        dropColumn(app, other.table, other.column.name);
+        if (fails)
+            makeUnalterable(app, u.table, missing ? u.column.name : QString());
+        else if (missing)
+            dropColumn(app, u.table, u.column.name);
+        const QStringList before = app.columns(u.table);
+
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        const QStringList expected = missing && fails ? QStringList{u.failureMessage} : QStringList{};
+        QCOMPARE(script.texts(), expected);
+        for (const tvtest::ShownMessage &m : script.messages()) {
+            QCOMPARE(m.kind, ui::MsgKind::Error);
+            QCOMPARE(m.beeps, 1);
+        }
+        QVERIFY(app.columns(other.table).contains(other.column.name));
+        const QStringList after = app.columns(u.table);
+        if (missing && !fails)
+            QCOMPARE(after, before + QStringList{u.column.name});
+        else
+            QCOMPARE(after, before);
+        QVERIFY(form.isLoaded());
+
+        // Later activations (after every dialog and message) add nothing and say nothing.
+        form.raiseActivation();
+        QCOMPARE(script.texts(), expected);
+        QCOMPARE(app.columns(u.table), after);
+        form.close();
+    }
+
+    void firstRunSetup_data()
+    {
+        QTest::addColumn<QString>("busName");
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<bool>("wizardRuns");
+        for (const bool agreed : {true, false}) {
+            const char *outcome = agreed ? "agreed" : "not agreed";
+            QTest::addRow("Name, %s", outcome) << "Name" << agreed << true;
+            QTest::addRow("Name with blanks, %s", outcome) << "Name   " << agreed << true;
+            QTest::addRow("Acme, %s", outcome) << "Acme" << agreed << false;
+        }
+    }
+
+    void firstRunSetup()
+    {
+        QFETCH(QString, busName);
+        QFETCH(bool, agreed);
+        QFETCH(bool, wizardRuns);
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", busName}});
+        ScreenScript script;
+        if (wizardRuns)
+            script.onDialog<TSetupWizardForm>([agreed](TSetupWizardForm &wizard) {
+                QVERIFY(!wizard.NextBtn->isEnabled());
+                QVERIFY(!wizard.FinishBtn->isEnabled());
+                QVERIFY(wizard.AgreementMemo->toPlainText().contains(QStringLiteral("licence agreement")));
+                if (!agreed) {
+                    wizard.CancelBtn->click();
+                    return;
+                }
+                wizard.AgreeCheck->setChecked(true);
+                QVERIFY(wizard.NextBtn->isEnabled());
+                wizard.FinishBtn->click();
+            });
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QCOMPARE(script.dialogsRun(), wizardRuns ? QStringList{"TSetupWizardForm"} : QStringList{});
+        const bool incomplete = wizardRuns && !agreed;
+        QCOMPARE(script.texts(), incomplete ? QStringList{"Tallyvane set up is not complete."} : QStringList{});
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.isLoaded(), !incomplete);
+        QCOMPARE(form.tablesOpen(), !incomplete);
+        QCOMPARE(form.CoyNameLabel->text(), incomplete ? QString() : busName.trimmed());
+        QCOMPARE(form.button("SetupBtn")->isEnabled(), !incomplete);
+        form.close();
+    }
+
+    void tableThatCannotOpen_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *t : {"LQCNTRL", "LQCOY", "LQBNKACT", "LQACCDET", "LQACTTR", "TRANJOU", "DEBTORS", "CREDITORS"})
+            QTest::newRow(t) << t;
+    }
+
+    void tableThatCannotOpen()
+    {
+        QFETCH(QString, table);
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}});
+        QVERIFY(app.database().exec(QStringLiteral("DROP TABLE ") + table));
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QCOMPARE(script.texts(), QStringList{"Unable to open all tables! Failed on  " + table});
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.tablesOpen());
+    }
+
+    void companyAndCashSummary()
+    {
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}, {"GSTENABLED", 1}, {"GSTPERCENT", 15.0}, {"GSTNUMBER", "12-345-678"},
+                        {"GSTTYPE", "H"}, {"GSTPERIOD", 2}, {"GSTEXCL", 1}});
+        tvtest::addCashFixture(app);
+        // A payment of the 260.00 owed, from the cheque account, posted as
+        // the payment window posts it: every total shows it once the window closes.
+        AreaStandIn payment(QStringLiteral("PaySuppliersBtn"), [&app](TLQCoyOpsForm &w) {
+            QCOMPARE(w.iCoyCode, 1);
+            app.update("LQBNKACT", "ACCTNO = ?", {"12-3456-01"}, {{"CURRBAL", 940.10}});
+            app.insert("LQACTTR", {{"COYCODE", "1"}, {"TRANTYPE", "E"}, {"AMOUNT", 260.0}, {"GSTAMT", 33.91},
+                                   {"TRANDATE", QDate(2024, 4, 15)}});
+            app.update("CREDITORS", "COYCODE = ?", {"1"}, {{"AMTPAID", 360.0}});
+        });
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QCOMPARE(form.CoyNameLabel->text(), QStringLiteral("Acme Ltd"));
+        QCOMPARE(form.GSTRegisteredLabel->text(), QStringLiteral("Registered"));
+        QCOMPARE(form.GSTRateLabel->text(), QStringLiteral("15.00 %"));
+        QCOMPARE(form.GSTNumberLabel->text(), QStringLiteral("12-345-678"));
+        QCOMPARE(form.GSTBasisLabel->text(), QStringLiteral("Hybrid"));
+        QCOMPARE(form.GSTPeriodLabel->text(), QStringLiteral("2 months"));
+        QCOMPARE(form.GSTPricesLabel->text(), QStringLiteral("Exclusive of GST"));
+        QCOMPARE(form.FromDatePicker->date(), startup::financialYearStart(QDate::currentDate()));
+        QCOMPARE(form.ToDatePicker->date(), QDate::currentDate());
+
+        form.FromDatePicker->setDate(QDate(2024, 4, 1));
+        form.ToDatePicker->setDate(QDate(2024, 4, 30));
+        QCOMPARE(form.BankGrid->rowCount(), 2);
+        QCOMPARE(form.BankGrid->rowTexts(0), (QStringList{"12-3456-00", "Savings", "-200.06"}));
+        QCOMPARE(form.BankGrid->rowTexts(1), (QStringList{"12-3456-01", "Cheque", "1200.10"}));
+        QCOMPARE(form.BankTotalLabel->text(), QStringLiteral("1,000.04"));
+        QCOMPARE(form.IncomeLabel->text(), QStringLiteral("345.10"));
+        QCOMPARE(form.IncomeGSTLabel->text(), QStringLiteral("45.01"));
+        QCOMPARE(form.ExpensesLabel->text(), QStringLiteral("57.50"));
+        QCOMPARE(form.ExpensesGSTLabel->text(), QStringLiteral("7.50"));
+        QCOMPARE(form.NetLabel->text(), QStringLiteral("287.60"));
+        QCOMPARE(form.OwedByCustomersLabel->text(), QStringLiteral("252.50"));
+        QCOMPARE(form.ReceivedLabel->text(), QStringLiteral("100.00"));
+        QCOMPARE(form.OwedToSuppliersLabel->text(), QStringLiteral("260.00"));
+
+        QVERIFY(form.button("PaySuppliersBtn")->isEnabled());
+        form.button("PaySuppliersBtn")->click();
+        QCOMPARE(form.BankGrid->rowTexts(1), (QStringList{"12-3456-01", "Cheque", "940.10"}));
+        QCOMPARE(form.BankTotalLabel->text(), QStringLiteral("740.04"));
+        QCOMPARE(form.ExpensesLabel->text(), QStringLiteral("317.50"));
+        QCOMPARE(form.ExpensesGSTLabel->text(), QStringLiteral("41.41"));
+        QCOMPARE(form.NetLabel->text(), QStringLiteral("27.60"));
+        QCOMPARE(form.OwedToSuppliersLabel->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.IncomeLabel->text(), QStringLiteral("345.10"));
+        QVERIFY(script.texts().isEmpty());
+        form.close();
+    }
+
+    void areasNotBuiltAreDisabled()
+    {
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}});
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        const QList<startup::CoyOpsArea> &areas = startup::coyOpsAreas();
+        QCOMPARE(form.AreaButtons.size(), size_t(areas.size()));
+        const QStringList captions{"System settings", "Banking", "Customer invoices", "Customer operations",
+                                   "Stock Management", "Actions center", "Supplier operations", "Reports",
+                                   "Balance sheet", "Tools (back up, restore)", "Cash  transactions",
+                                   "G.S.T. returns", "Budget maintenance", "Recurring transactions",
+                                   "Pay suppliers", "Bank transactions", "Display", "Trans source", "Ledger trans"};
+        for (size_t i = 0; i < form.AreaButtons.size(); ++i) {
+            QCOMPARE(form.AreaButtons[i]->text(), captions.value(qsizetype(i)));
+            QCOMPARE(form.AreaButtons[i]->objectName(), areas[qsizetype(i)].name);
+            QCOMPARE(form.AreaButtons[i]->isEnabled(), bool(areas[qsizetype(i)].open));
+        }
+        QVERIFY(form.button("SetupBtn")->isEnabled());
+        form.close();
+    }
+
+    void toolsRunWithTheTablesClosed()
+    {
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}});
+        bool ran = false;
+        AreaStandIn tools(QStringLiteral("ToolsBtn"), [&ran](TLQCoyOpsForm &w) {
+            ran = true;
+            QVERIFY(!w.tablesOpen());
+            QCOMPARE(w.iCoyCode, 1);
+        });
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        form.button("ToolsBtn")->click();
+        QVERIFY(ran);
+        QVERIFY(form.tablesOpen());
+        QVERIFY(form.isLoaded());
+        form.close();
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<int>("recAuto");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("backsUp");
+        QTest::newRow("no automatic backup") << 0 << int(ui::Answer::None) << false;
+        QTest::newRow("backup, OK") << 1 << int(ui::Answer::Ok) << true;
+        QTest::newRow("backup, Cancel") << 1 << int(ui::Answer::Cancel) << false;
+    }
+
+    void closing()
+    {
+        QFETCH(int, recAuto);
+        QFETCH(int, answer);
+        QFETCH(bool, backsUp);
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}, {"RECAUTO", recAuto}});
+        QFile::remove(paths::kdwCashIni());
+        bool backedUp = false;
+        BackupStandIn backup([&backedUp](TLQCoyOpsForm &w) {
+            backedUp = true;
+            QVERIFY(!w.tablesOpen());
+        });
+        ScreenScript script;
+        if (answer != int(ui::Answer::None))
+            script.answer(QStringLiteral("Connect backup media. Click 'Ok' when ready."), ui::Answer(answer));
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QVERIFY(QFile::exists(paths::kdwCashIni()));
+        form.move(40, 30);
+        form.resize(910, 650);
+        form.close();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.tablesOpen());
+        QCOMPARE(backedUp, backsUp);
+        if (recAuto) {
+            QCOMPARE(script.messages().size(), 1);
+            QCOMPARE(script.messages()[0].buttons, (QList<ui::Answer>{ui::Answer::Ok, ui::Answer::Cancel}));
+        }
+        const ini::IniFile ini(paths::kdwCashIni());
+        QCOMPARE(ini.readInteger("LQCoyOpsForm", "Width"), 910);
+        QCOMPARE(ini.readInteger("LQCoyOpsForm", "Height"), 650);
+    }
+};
+
+TV_TEST_CLASS(TestCoyOps)
+#include "tst_coyops.moc"
