@@ -22,7 +22,9 @@ struct Frame {
     bool any() const { return top || bottom || left || right; }
 };
 
-// Pages a page header or page footer prints on.
+// Pages a page header or page footer prints on. LastOnly is for footers (a footer of the last
+// page keeps its room on every page, since any page may turn out to be the last); a header
+// marked so prints on every page.
 enum class PagesOf { Every, FirstOnly, LastOnly };
 
 class Band {

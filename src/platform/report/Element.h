@@ -96,7 +96,9 @@ public:
     Element &colour(const QColor &colour);
     Element &mask(const QString &mask);
     Element &wrap(bool on = true);     // word wrap inside the width; what does not fit is cut
-    Element &stretch(bool on = true);  // wraps and lets the band grow to the whole text
+    // Wraps and lets the band grow to the whole text; a turned text that stretches runs its
+    // whole length on one line instead.
+    Element &stretch(bool on = true);
     Element &rotate(int degrees);      // 90: reads bottom to top; 270: top to bottom
 
     // Lines, boxes and bar codes.

@@ -40,6 +40,7 @@
 #include "Band.h"
 #include "Document.h"
 #include "PageSetup.h"
+#include "Units.h"
 
 #include <memory>
 #include <vector>
