@@ -19,13 +19,13 @@ TCoyDetailsForm::TCoyDetailsForm(QWidget *parent)
     : ui::Form(parent), ControlTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQCNTRL"))
 {
     setWindowTitle(QStringLiteral("Company details"));
-    resize(760, 560);
+    resize(760, 460);
 
     auto *top = addRow();
     DBNavigator1 = addNavigator(top, QStringLiteral("DBNavigator1"));
     DBNavigator1->setTable(&ControlTable);
     CoyCodeLabel = addLabel(top, {}, QStringLiteral("CoyCodeLabel"));
-    top->addStretch();
+    top->setStretch(1, 1);
 
     auto *columns = addRow();
     QGroupBox *details = addGroup(QStringLiteral("Company"), QStringLiteral("CompanyGroup"), columns);
@@ -37,8 +37,9 @@ TCoyDetailsForm::TCoyDetailsForm(QWidget *parent)
     CoyDescEdit = addEdit(f, QStringLiteral("Description :"), QStringLiteral("CoyDescEdit"));
     CoyDescEdit->setMaxLength(100);
     Address1Edit = addEdit(f, QStringLiteral("Address :"), QStringLiteral("Address1Edit"));
-    Address2Edit = addEdit(f, {}, QStringLiteral("Address2Edit"));
-    Address3Edit = addEdit(f, {}, QStringLiteral("Address3Edit"));
+    // The further address lines stand under the first, without captions of their own.
+    Address2Edit = addEdit(f, QStringLiteral(" "), QStringLiteral("Address2Edit"));
+    Address3Edit = addEdit(f, QStringLiteral(" "), QStringLiteral("Address3Edit"));
     for (QLineEdit *e : {Address1Edit, Address2Edit, Address3Edit})
         e->setMaxLength(25);
     PhoneEdit = addEdit(f, QStringLiteral("Phone :"), QStringLiteral("PhoneEdit"));
@@ -66,6 +67,7 @@ TCoyDetailsForm::TCoyDetailsForm(QWidget *parent)
     BudgetOnCheck = addCheck(g, QStringLiteral("Fixed price on job cards"), QStringLiteral("BudgetOnCheck"));
     RecAutoCheck = addCheck(g, QStringLiteral("Back up the whole system when closing"), QStringLiteral("RecAutoCheck"));
 
+    body()->addStretch(1);
     auto *buttons = addRow();
     BitBtn1 = addButton(buttons, QStringLiteral("Add F2"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Edit F3"), QStringLiteral("BitBtn2"), [this] { BitBtn2Click(); });

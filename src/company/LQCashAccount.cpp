@@ -31,6 +31,8 @@ TLQCashAccountForm::TLQCashAccountForm(QWidget *parent) : ui::Form(parent)
     SpeedButton1 = addButton(deptRow, QStringLiteral("..."), QStringLiteral("SpeedButton1"), [this] { pickDepartment(DeptEdit); });
     SpeedButton1->setToolTip(QStringLiteral("View/select departments"));
     DeptNameLabel = addLabel(deptRow, {}, QStringLiteral("DeptNameLabel"));
+    deptRow->setStretch(0, 1);
+    deptRow->setStretch(2, 2);
     fields->addRow(QStringLiteral("Department :"), deptRow);
 
     AcctCodeEdit = addEdit(fields, QStringLiteral("Account code :"), QStringLiteral("AcctCodeEdit"));
@@ -60,6 +62,9 @@ TLQCashAccountForm::TLQCashAccountForm(QWidget *parent) : ui::Form(parent)
     SpeedButton3 = addButton(domAcctRow, QStringLiteral("..."), QStringLiteral("SpeedButton3"), [this] { pickCounterpart(); });
     SpeedButton3->setToolTip(QStringLiteral("View/select accounts"));
     fields->addRow(QStringLiteral("Private account :"), domAcctRow);
+
+    for (QPushButton *b : {SpeedButton1, SpeedButton2, SpeedButton3})
+        b->setFixedWidth(30);
 
     ExpCodeEdit = addEdit(fields, QStringLiteral("Export code :"), QStringLiteral("ExpCodeEdit"));
     ExpCodeEdit->setMaxLength(15);

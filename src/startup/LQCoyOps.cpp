@@ -63,6 +63,7 @@ TLQCoyOpsForm::TLQCoyOpsForm(QWidget *parent) : ui::Form(parent)
 
     auto *top = addRow();
     QGroupBox *gst = addGroup(QStringLiteral("GST"), QStringLiteral("GSTGroup"), top);
+    gst->setMinimumWidth(250);
     auto *gstFields = addFields(boxOf(gst));
     GSTRegisteredLabel = add(gstFields, QStringLiteral("GST :"), QStringLiteral("GSTRegisteredLabel"), new QLabel);
     GSTRateLabel = add(gstFields, QStringLiteral("Rate :"), QStringLiteral("GSTRateLabel"), new QLabel);
