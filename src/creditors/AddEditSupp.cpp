@@ -1,5 +1,6 @@
 #include "AddEditSupp.h"
 
+#include "ScreenSupport.h"
 #include "SupplierPosting.h"
 
 #include "platform/ui/Navigator.h"
@@ -170,10 +171,7 @@ void TAddEditSuppForm::DeleteClick()
 
 void TAddEditSuppForm::reopenAt(qint64 recNo)
 {
-    const int position = SuppTable.position();
-    SuppTable.refresh();
-    if (!recNo || !SuppTable.gotoRecNo(recNo))
-        SuppTable.moveTo(std::min(position, SuppTable.recordCount() - 1));
+    creditors::refreshAt(SuppTable, recNo);
     setMode(Mode::Browsing);
     showSupplier();
 }

@@ -1,6 +1,6 @@
 #include "SelectSuppCharges.h"
 
-#include "PickerSupport.h"
+#include "ScreenSupport.h"
 #include "platform/ui/Grid.h"
 
 TSelectSuppCharges::TSelectSuppCharges(QWidget *parent)

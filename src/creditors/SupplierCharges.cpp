@@ -2,7 +2,7 @@
 
 #include "CreditorRecords.h"
 
-#include "PickerSupport.h"
+#include "ScreenSupport.h"
 #include "data/CompanyKeys.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"

@@ -1,6 +1,6 @@
 #include "SupplierView.h"
 
-#include "PickerSupport.h"
+#include "ScreenSupport.h"
 
 #include "platform/ui/Grid.h"
 

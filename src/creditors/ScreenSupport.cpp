@@ -1,5 +1,6 @@
-#include "PickerSupport.h"
+#include "ScreenSupport.h"
 
+#include "platform/db/Table.h"
 #include "platform/ui/Grid.h"
 
 #include <QPushButton>
@@ -12,6 +13,14 @@ void selectOnDoubleClick(ui::Grid *grid, QPushButton *select)
         if (!select->isHidden() && select->isEnabled())
             select->click();
     });
+}
+
+void refreshAt(db::Table &table, qint64 recNo)
+{
+    const int position = table.position();
+    table.refresh();
+    if (!recNo || !table.gotoRecNo(recNo))
+        table.moveTo(std::min(position, table.recordCount() - 1));
 }
 
 }  // namespace creditors
