@@ -1,5 +1,6 @@
 #include "LQBankTran.h"
 
+#include "AccountChoice.h"
 #include "AcctSel.h"
 #include "BankAccounts.h"
 #include "BankRows.h"
@@ -130,8 +131,6 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { showGst(); });
 }
 
-QString TLQBankTranForm::noAccountsText() { return QStringLiteral("No bank accounts set up for this company"); }
-
 void TLQBankTranForm::formShow()
 {
     db::Query company(BankTranTable.database(), QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
@@ -140,15 +139,10 @@ void TLQBankTranForm::formShow()
         m_busName = company.str(QStringLiteral("BUSNAME"));
     setWindowTitle(QStringLiteral("Bank transactions for : ") + m_busName);
 
-    const db::Database db = BankTranTable.database();
-    std::optional<banking::BankAccount> account;
-    if (!sAcctNo.trimmed().isEmpty())
-        account = banking::findBankAccount(db, iCoyCode, sAcctNo);
-    if (!account)
-        account = banking::defaultBankAccount(db, iCoyCode);
+    const auto account = banking::startingAccount(BankTranTable.database(), iCoyCode, sAcctNo);
     if (!account) {
         openAccount(QString());
-        ui::error(noAccountsText(), 1);
+        ui::error(TAcctSelForm::noAccountsText(), 1);
         return;
     }
     openAccount(account->bankLink);
@@ -201,9 +195,7 @@ void TLQBankTranForm::showAccountLabel()
     const auto account = banking::findBankAccountByLink(BankTranTable.database(), m_bankLink);
     BankCodeEdit->setText(account ? account->bankCode : QString());
     AcctNoEdit->setText(account ? account->acctNo : QString());
-    BankAcctLabel->setText(account ? account->desc + QStringLiteral("   Balance : ")
-                                         + ui::formatNumber(account->currBal, QStringLiteral("#,##0.00"))
-                                   : QString());
+    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
 }
 
 void TLQBankTranForm::showTransaction()
@@ -422,12 +414,8 @@ void TLQBankTranForm::DeleteClick()
 
 void TLQBankTranForm::AcctSelBtnClick()
 {
-    TAcctSelForm picker(this);
-    picker.sCoyCode = data::companyText(iCoyCode);
-    picker.bUseBankLink = true;
-    picker.BitBtn1->setEnabled(m_mode == Mode::Browsing);
-    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
-        openAccount(picker.CodeHolder);
+    if (const QString link = banking::pickBankAccount(this, iCoyCode, m_mode == Mode::Browsing); !link.isEmpty())
+        openAccount(link);
 }
 
 void TLQBankTranForm::PurposeBtnClick()

@@ -76,8 +76,6 @@ public:
     // The bank account shown (its BANKLINK); empty when the company has none.
     QString bankLink() const { return m_bankLink; }
 
-    static QString noAccountsText();
-
 protected:
     void formShow() override;
 

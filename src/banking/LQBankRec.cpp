@@ -1,0 +1,127 @@
+#include "LQBankRec.h"
+
+#include "AccountChoice.h"
+#include "AcctSel.h"
+#include "Reconciliation.h"
+
+#include "platform/money/Money.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/Grid.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+
+TLQBankRecForm::TLQBankRecForm(QWidget *parent)
+    : ui::Form(parent), RecQuery(db::Database::forAlias(QStringLiteral("KDW")))
+{
+    setWindowTitle(QStringLiteral("Bank reconciliation"));
+    resize(760, 560);
+
+    auto *acctRow = addRow();
+    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
+    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
+    BankCodeEdit->setReadOnly(true);
+    BankCodeEdit->setMaximumWidth(70);
+    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
+    AcctNoEdit->setReadOnly(true);
+    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
+    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
+    acctRow->addStretch();
+
+    auto *fields = addFields();
+    StatementDateEdit = addDateEdit(fields, QStringLiteral("Statement date :"), QStringLiteral("StatementDateEdit"));
+    StatementDateEdit->setMask(QStringLiteral("dd mmm yyyy"));
+    StatementBalEdit = addNumberEdit(fields, QStringLiteral("Statement balance :"), QStringLiteral("StatementBalEdit"));
+    StatementBalEdit->setValue(0);
+
+    DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
+    DBGrid1->addComputed(QStringLiteral("Ticked"), [](const ui::RowView &r) {
+        return r.integer(QStringLiteral("RECONCILED")) != 0 ? QStringLiteral("Yes") : QString();
+    }).width(60);
+    DBGrid1->addColumn(QStringLiteral("Date"), QStringLiteral("TRANDATE")).mask(QStringLiteral("dd mmm yyyy")).width(90);
+    DBGrid1->addColumn(QStringLiteral("Number"), QStringLiteral("TRANNUM")).width(70);
+    DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TRANTYPE")).width(50);
+    DBGrid1->addColumn(QStringLiteral("Narrative"), QStringLiteral("REASON")).width(250).minWidth(250).widening();
+    DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("#,##0.00")).width(90);
+    DBGrid1->setQuery(&RecQuery);
+    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] { TickBtnClick(); });
+
+    auto *totals = addRow();
+    ReconciledLabel = addLabel(totals, {}, QStringLiteral("ReconciledLabel"));
+    totals->addSpacing(30);
+    DifferenceLabel = addLabel(totals, {}, QStringLiteral("DifferenceLabel"));
+    totals->addStretch();
+
+    auto *buttons = addRow();
+    TickBtn = addButton(buttons, QStringLiteral("Tick / untick"), QStringLiteral("TickBtn"), [this] { TickBtnClick(); });
+    // The payment window belongs to the payments subsystem.
+    OpenPaymentBtn = addButton(buttons, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"));
+    OpenPaymentBtn->setEnabled(false);
+    buttons->addStretch();
+    ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
+
+    connect(StatementDateEdit, &QDateEdit::dateChanged, this, [this] { readList(); });
+    connect(StatementBalEdit, &QLineEdit::textChanged, this, [this] { showTotals(); });
+}
+
+void TLQBankRecForm::formShow()
+{
+    const auto account = banking::startingAccount(RecQuery.database(), iCoyCode, sAcctNo);
+    openAccount(account ? account->bankLink : QString());
+    if (!account)
+        ui::error(TAcctSelForm::noAccountsText(), 1);
+}
+
+void TLQBankRecForm::openAccount(const QString &bankLink)
+{
+    m_bankLink = bankLink.trimmed();
+    const auto account = banking::findBankAccountByLink(RecQuery.database(), m_bankLink);
+    BankCodeEdit->setText(account ? account->bankCode : QString());
+    AcctNoEdit->setText(account ? account->acctNo : QString());
+    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    TickBtn->setEnabled(account.has_value());
+    readList();
+}
+
+void TLQBankRecForm::readList()
+{
+    const int row = DBGrid1->currentRow();
+    RecQuery.setSql(QStringLiteral("SELECT rowid AS RECNO, RECONCILED, TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT "
+                                   "FROM LQBNKTR WHERE BANKLINK = :sBankLink AND TRANDATE <= :dStatement "
+                                   "ORDER BY TRANDATE, TRANNUM, rowid"));
+    RecQuery.bind(QStringLiteral("sBankLink"), m_bankLink);
+    RecQuery.bind(QStringLiteral("dStatement"), StatementDateEdit->date());
+    RecQuery.open();
+    if (row > 0)
+        RecQuery.moveTo(qMin(row, RecQuery.recordCount() - 1));
+    showTotals();
+}
+
+void TLQBankRecForm::showTotals()
+{
+    const double reconciled = banking::reconciledBalance(RecQuery.database(), m_bankLink);
+    ReconciledLabel->setText(QStringLiteral("Reconciled balance : ")
+                             + ui::formatNumber(reconciled, QStringLiteral("#,##0.00")));
+    DifferenceLabel->setText(QStringLiteral("Difference : ")
+                             + ui::formatNumber(money::roundCents(StatementBalEdit->value() - reconciled),
+                                                QStringLiteral("#,##0.00")));
+}
+
+void TLQBankRecForm::TickBtnClick()
+{
+    if (RecQuery.isEmpty())
+        return;
+    const qint64 recNo = RecQuery.integer(QStringLiteral("RECNO"));
+    const bool ticked = RecQuery.integer(QStringLiteral("RECONCILED")) != 0;
+    const banking::PostResult result = banking::setReconciled(RecQuery.database(), recNo, !ticked);
+    if (!result.ok)
+        ui::error(result.message, 1);
+    readList();
+}
+
+void TLQBankRecForm::AcctSelBtnClick()
+{
+    if (const QString link = banking::pickBankAccount(this, iCoyCode, true); !link.isEmpty())
+        openAccount(link);
+}

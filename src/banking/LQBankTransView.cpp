@@ -1,0 +1,129 @@
+#include "LQBankTransView.h"
+
+#include "AccountChoice.h"
+#include "AcctSel.h"
+#include "LQBankRec.h"
+#include "LQBankTran.h"
+
+#include "platform/ui/Grid.h"
+
+#include <QHBoxLayout>
+
+TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
+    : ui::Form(parent), BankTranQuery(db::Database::forAlias(QStringLiteral("KDW")))
+{
+    setWindowTitle(QStringLiteral("Banking"));
+    resize(820, 560);
+
+    auto *acctRow = addRow();
+    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
+    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
+    BankCodeEdit->setReadOnly(true);
+    BankCodeEdit->setMaximumWidth(70);
+    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
+    AcctNoEdit->setReadOnly(true);
+    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
+    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
+    acctRow->addStretch();
+
+    DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
+    DBGrid1->addColumn(QStringLiteral("Date"), QStringLiteral("TRANDATE")).mask(QStringLiteral("dd mmm yyyy")).width(90);
+    DBGrid1->addColumn(QStringLiteral("Number"), QStringLiteral("TRANNUM")).width(70);
+    DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TRANTYPE")).width(50);
+    DBGrid1->addColumn(QStringLiteral("Narrative"), QStringLiteral("REASON")).width(250).minWidth(250).widening();
+    DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("#,##0.00")).width(90);
+    DBGrid1->addColumn(QStringLiteral("Balance"), QStringLiteral("BALANCE")).mask(QStringLiteral("#,##0.00")).width(100);
+    DBGrid1->addComputed(QStringLiteral("Reconciled"), [](const ui::RowView &r) {
+        return r.integer(QStringLiteral("RECONCILED")) != 0 ? QStringLiteral("Yes") : QString();
+    }).width(70);
+    DBGrid1->setQuery(&BankTranQuery);
+
+    auto *buttons = addRow();
+    TransBtn = addButton(buttons, QStringLiteral("Transactions"), QStringLiteral("TransBtn"), [this] { TransBtnClick(); });
+    ReconcileBtn = addButton(buttons, QStringLiteral("Reconcile"), QStringLiteral("ReconcileBtn"),
+                             [this] { ReconcileBtnClick(); });
+    ImportBtn = addButton(buttons, QStringLiteral("Import statement"), QStringLiteral("ImportBtn"),
+                          [this] { ImportBtnClick(); });
+    StatementBtn = addButton(buttons, QStringLiteral("Statement"), QStringLiteral("StatementBtn"),
+                             [this] { StatementBtnClick(); });
+    auto *more = addRow();
+    // The payment window and the customer picker belong to later subsystems.
+    PaySuppliersBtn = addButton(more, QStringLiteral("Pay your suppliers"), QStringLiteral("PaySuppliersBtn"));
+    OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"));
+    CustomersBtn = addButton(more, QStringLiteral("Customers"), QStringLiteral("CustomersBtn"));
+    for (QPushButton *waiting : {PaySuppliersBtn, OpenPaymentBtn, CustomersBtn})
+        waiting->setEnabled(false);
+    more->addStretch();
+    ExitBtn = addButton(more, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
+}
+
+void TLQBankTransViewForm::formShow()
+{
+    const db::Database db = BankTranQuery.database();
+    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
+    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    if (company.open() && !company.isEmpty())
+        setWindowTitle(QStringLiteral("Banking for : ") + company.str(QStringLiteral("BUSNAME")));
+    const auto account = banking::startingAccount(db, iCoyCode, QString());
+    openAccount(account ? account->bankLink : QString());
+    if (!account)
+        ui::error(TAcctSelForm::noAccountsText(), 1);
+}
+
+void TLQBankTransViewForm::formActivate(bool first)
+{
+    if (!first)
+        readList();
+}
+
+void TLQBankTransViewForm::openAccount(const QString &bankLink)
+{
+    m_bankLink = bankLink.trimmed();
+    const bool hasAccount = !m_bankLink.isEmpty();
+    for (QPushButton *b : {TransBtn, ReconcileBtn, ImportBtn, StatementBtn})
+        b->setEnabled(hasAccount);
+    readList();
+}
+
+void TLQBankTransViewForm::readList()
+{
+    const auto account = banking::findBankAccountByLink(BankTranQuery.database(), m_bankLink);
+    BankCodeEdit->setText(account ? account->bankCode : QString());
+    AcctNoEdit->setText(account ? account->acctNo : QString());
+    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    BankTranQuery.setSql(QStringLiteral(
+        "SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT, RECONCILED, "
+        ":dOpenBal + SUM(AMOUNT) OVER (ORDER BY TRANDATE, TRANNUM, rowid) AS BALANCE "
+        "FROM LQBNKTR WHERE BANKLINK = :sBankLink ORDER BY TRANDATE, TRANNUM, rowid"));
+    BankTranQuery.bind(QStringLiteral("dOpenBal"), account ? account->openBal : 0.0);
+    BankTranQuery.bind(QStringLiteral("sBankLink"), m_bankLink);
+    BankTranQuery.open();
+    BankTranQuery.last();
+}
+
+void TLQBankTransViewForm::AcctSelBtnClick()
+{
+    if (const QString link = banking::pickBankAccount(this, iCoyCode, true); !link.isEmpty())
+        openAccount(link);
+}
+
+void TLQBankTransViewForm::TransBtnClick()
+{
+    TLQBankTranForm transactions(this);
+    transactions.iCoyCode = iCoyCode;
+    transactions.sBankCode = BankCodeEdit->text();
+    transactions.sAcctNo = AcctNoEdit->text();
+    ui::runModal(&transactions);
+}
+
+void TLQBankTransViewForm::ReconcileBtnClick()
+{
+    TLQBankRecForm reconciliation(this);
+    reconciliation.iCoyCode = iCoyCode;
+    reconciliation.sAcctNo = AcctNoEdit->text();
+    ui::runModal(&reconciliation);
+}
+
+void TLQBankTransViewForm::ImportBtnClick() {}
+
+void TLQBankTransViewForm::StatementBtnClick() {}
