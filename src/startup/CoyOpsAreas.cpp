@@ -3,6 +3,7 @@
 #include "LQCoyOps.h"
 
 #include "company/LQSetup.h"
+#include "creditors/SupplierOps.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace startup {
@@ -26,8 +27,12 @@ QList<CoyOpsArea> &coyOpsAreas()
         {QStringLiteral("Stock Management"), QStringLiteral("StockBtn"), {}},
         // TWarrQuForm with iCoyCode; sConCode "WAR".
         {QStringLiteral("Actions center"), QStringLiteral("ActionsBtn"), {}},
-        // The supplier control centre with the company number.
-        {QStringLiteral("Supplier operations"), QStringLiteral("SupplierOpsBtn"), {}},
+        {QStringLiteral("Supplier operations"), QStringLiteral("SupplierOpsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TSupplierOpsForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         // TLQReportsForm with iCoyCode; bFromEnt false.
         {QStringLiteral("Reports"), QStringLiteral("ReportsBtn"), {}},
         // TJournalTransForm with iCoyCode.

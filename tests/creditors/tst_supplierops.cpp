@@ -9,6 +9,7 @@
 #include "creditors/SuppCharges.h"
 #include "creditors/SupplierOps.h"
 #include "platform/ui/Grid.h"
+#include "startup/LQCoyOps.h"
 
 #include <QTest>
 
@@ -70,6 +71,23 @@ private Q_SLOTS:
         form.SuppliersBtn->click();
         QCOMPARE(script.dialogsRun(), (QStringList{"TSuppChargesForm", "TAddEditSuppForm"}));
         QVERIFY(form.close());
+    }
+
+    void mainWindowOpensTheCentre()
+    {
+        CreditorFixture app;
+        ScreenScript script;
+        script.onDialog<TSupplierOpsForm>([](TSupplierOpsForm &centre) {
+            QCOMPARE(centre.iCoyCode, 1);
+            QCOMPARE(centre.DBGrid1->rowCount(), 2);
+            centre.ExitBtn->click();
+        });
+        TLQCoyOpsForm main;
+        tvtest::showForm(main);
+        QVERIFY(main.button(QStringLiteral("SupplierOpsBtn"))->isEnabled());
+        main.button(QStringLiteral("SupplierOpsBtn"))->click();
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TSupplierOpsForm")});
+        main.close();
     }
 
     void chargesNeedASupplier()
