@@ -45,6 +45,11 @@ static bool writeAgreement(const QString &folder, db::Error &error)
     return true;
 }
 
+QList<std::pair<QString, QVariant>> blankCompanyDefaults()
+{
+    return {{QStringLiteral("NOMINUTES"), 60}, {QStringLiteral("GSTPERCENT"), 15.0}, {QStringLiteral("GSTPERIOD"), 2}};
+}
+
 bool fillBlankDatabase(db::Database &database, db::Error &error)
 {
     db::Table control(database, QStringLiteral("LQCNTRL"));
@@ -52,10 +57,14 @@ bool fillBlankDatabase(db::Database &database, db::Error &error)
         error = control.lastError();
         return false;
     }
-    // Every other field keeps its empty value (blank text, 0, no date).
+    // Every other field keeps its empty value (blank text, 0, no date), except the three that
+    // the company's first save refuses at 0: a charged hour of 60 minutes, and New Zealand's
+    // GST rate and two-monthly period, ready for when the company registers for GST.
     control.insert();
     control.setValue(QStringLiteral("COYCODE"), 1);
     control.setValue(QStringLiteral("BUSNAME"), QStringLiteral("Name"));
+    for (const auto &[field, value] : blankCompanyDefaults())
+        control.setValue(field, value);
     if (!control.post()) {
         error = control.lastError();
         control.cancel();

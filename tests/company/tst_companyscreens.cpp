@@ -54,11 +54,14 @@ private Q_SLOTS:
             QCOMPARE(f.BusNameEdit->text(), QStringLiteral("Name"));
             f.BitBtn2->click();
             f.BusNameEdit->setText(QStringLiteral("Acme Ltd"));
-            // The blank company's row has no charged hour yet.
+            // The blank company arrives with a charged hour of 60 minutes and a two-monthly
+            // GST period, so its first save goes through.
+            QCOMPARE(f.NoMinutesEdit->text(), QStringLiteral("60"));
+            QCOMPARE(f.GSTPeriodCombo->currentText(), QStringLiteral("2"));
+            f.NoMinutesEdit->setText(QStringLiteral("0"));
             f.BitBtn3->click();
             QCOMPARE(script.lastText(), QStringLiteral("The minutes in a charged hour must be more than 0."));
             f.NoMinutesEdit->setText(QStringLiteral("60"));
-            f.GSTPeriodCombo->setCurrentText(QStringLiteral("2"));
             f.BitBtn3->click();
             f.BitBtn5->click();
         });

@@ -362,8 +362,15 @@ private Q_SLOTS:
         const QVariantMap &row = rows.first();
         QCOMPARE(row.value(QStringLiteral("COYCODE")).toLongLong(), 1);
         QCOMPARE(row.value(QStringLiteral("BUSNAME")).toString(), QStringLiteral("Name"));
+        QCOMPARE(row.value(QStringLiteral("NOMINUTES")).toLongLong(), 60);
+        QCOMPARE(row.value(QStringLiteral("GSTPERCENT")).toDouble(), 15.0);
+        QCOMPARE(row.value(QStringLiteral("GSTPERIOD")).toLongLong(), 2);
+        QCOMPARE(row.value(QStringLiteral("GSTENABLED")).toLongLong(), 0);
+        QStringList preset{QStringLiteral("COYCODE"), QStringLiteral("BUSNAME")};
+        for (const auto &entry : data::blankCompanyDefaults())
+            preset << entry.first;
         for (const db::FieldDef &f : app().table(QStringLiteral("LQCNTRL")).fields()) {
-            if (f.name == QLatin1String("COYCODE") || f.name == QLatin1String("BUSNAME"))
+            if (preset.contains(f.name))
                 continue;
             QCOMPARE(row.value(f.name), db::emptyValue(f));
         }
