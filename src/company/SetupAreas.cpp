@@ -1,10 +1,17 @@
 #include "SetupAreas.h"
 
+#include "banking/LQBankAcct.h"
+#include "platform/ui/ModalRunner.h"
+
 namespace company {
 
 SetupOpener &bankAccountsOpener()
 {
-    static SetupOpener opener;
+    static SetupOpener opener = [](QWidget *owner, int coyCode) {
+        TLQBankAcctForm form(owner);
+        form.iCoyCode = coyCode;
+        ui::runModal(&form);
+    };
     return opener;
 }
 

@@ -2,6 +2,8 @@
 
 #include "LQCoyOps.h"
 
+#include "banking/LQBankTran.h"
+#include "banking/LQBankTransView.h"
 #include "company/LQSetup.h"
 #include "creditors/SupplierOps.h"
 #include "platform/ui/ModalRunner.h"
@@ -17,8 +19,12 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // TLQBankTransViewForm with iCoyCode.
-        {QStringLiteral("Banking"), QStringLiteral("BankingBtn"), {}},
+        {QStringLiteral("Banking"), QStringLiteral("BankingBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQBankTransViewForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         // TBillingForm with iCoyCode; sClientCode and sInvNum empty.
         {QStringLiteral("Customer invoices"), QStringLiteral("InvoicesBtn"), {}},
         // TBillClientForm with iCoyCode.
@@ -49,8 +55,12 @@ QList<CoyOpsArea> &coyOpsAreas()
         {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"), {}},
         // TChqEntryForm with sActCoy = QString::number(w.iCoyCode); bExportTotal false.
         {QStringLiteral("Pay suppliers"), QStringLiteral("PaySuppliersBtn"), {}},
-        // TLQBankTranForm with the company number.
-        {QStringLiteral("Bank transactions"), QStringLiteral("BankTransBtn"), {}},
+        {QStringLiteral("Bank transactions"), QStringLiteral("BankTransBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQBankTranForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         // The three graphs with the company number and the summary's dates
         // (w.FromDatePicker->date(), w.ToDatePicker->date()).
         {QStringLiteral("Display"), QStringLiteral("DisplayGraphBtn"), {}},

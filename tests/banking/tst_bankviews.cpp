@@ -9,6 +9,7 @@
 #include "banking/LQBankTran.h"
 #include "banking/LQBankTransView.h"
 #include "platform/ui/Edits.h"
+#include "startup/LQCoyOps.h"
 #include "platform/ui/Grid.h"
 
 #include <QTest>
@@ -114,6 +115,27 @@ private Q_SLOTS:
         QCOMPARE(app.value("LQBNKTR", "RECONCILED", "TRANNUM = 11").toInt(), 1);
         QCOMPARE(balanceOf(app, kAnzLink), 100.0);
         QVERIFY(script.texts().isEmpty());
+    }
+
+    void mainWindowOpensBanking()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        tvtest::ScreenScript script;
+        script.onDialog<TLQBankTransViewForm>([](TLQBankTransViewForm &f) {
+            QCOMPARE(f.iCoyCode, 1);
+            QCOMPARE(f.AcctNoEdit->text(), kAnzAcct);
+        });
+        script.onDialog<TLQBankTranForm>([](TLQBankTranForm &f) {
+            QCOMPARE(f.iCoyCode, 1);
+            QCOMPARE(f.AcctNoEdit->text(), kAnzAcct);
+        });
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        form.button("BankingBtn")->click();
+        form.button("BankTransBtn")->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TLQBankTransViewForm", "TLQBankTranForm"}));
+        form.close();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "banking/LQBankAcct.h"
 #include "company/ActiveCoy.h"
 #include "company/CompanyLogo.h"
 #include "company/CoyDetails.h"
@@ -76,7 +77,9 @@ private Q_SLOTS:
         wizard.NextBtn->click();
         wizard.DeptAcctsBtn->click();
         wizard.NextBtn->click();
-        QVERIFY(!wizard.BankAcctsBtn->isEnabled());  // the bank account maintenance is not wired yet
+        script.onDialog<TLQBankAcctForm>([](TLQBankAcctForm &f) { QCOMPARE(f.iCoyCode, 1); });
+        QVERIFY(wizard.BankAcctsBtn->isEnabled());
+        wizard.BankAcctsBtn->click();
         QVERIFY(!wizard.NextBtn->isEnabled());
         wizard.FinishBtn->click();
         QVERIFY(wizard.bAgreed);
