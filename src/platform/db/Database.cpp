@@ -391,6 +391,72 @@ bool Database::exec(const QString &sql, const QVariantMap &params) const
     return true;
 }
 
+namespace {
+
+void callSqlFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const auto *function = static_cast<const Database::SqlFunction *>(sqlite3_user_data(context));
+    QVariantList args;
+    args.reserve(argc);
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_INTEGER:
+            args << QVariant(qint64(sqlite3_value_int64(argv[i])));
+            break;
+        case SQLITE_FLOAT:
+            args << QVariant(sqlite3_value_double(argv[i]));
+            break;
+        case SQLITE_NULL:
+            args << QVariant();
+            break;
+        default:
+            args << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                                               sqlite3_value_bytes(argv[i])));
+            break;
+        }
+    }
+    const QVariant result = (*function)(args);
+    switch (result.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_result_null(context);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(context, result.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(context, result.toDouble());
+        break;
+    default: {
+        const QByteArray text = result.toString().toUtf8();
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void destroySqlFunction(void *function) { delete static_cast<Database::SqlFunction *>(function); }
+
+}  // namespace
+
+bool Database::defineFunction(const QString &name, int argCount, SqlFunction function) const
+{
+    if (!isOpen() || !function)
+        return false;
+    auto *held = new SqlFunction(std::move(function));
+    // SQLite owns `held` from here on, also when the call fails.
+    if (sqlite3_create_function_v2(d->handle, name.toUtf8().constData(), argCount,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, held, &callSqlFunction, nullptr, nullptr,
+                                   &destroySqlFunction)
+        != SQLITE_OK)
+        return d->fail(QStringLiteral("define function ") + name);
+    return true;
+}
+
 QStringList Database::tableNames() const
 {
     QStringList out;

@@ -93,6 +93,13 @@ public:
     // Runs one statement with bound values; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantMap &params = {}) const;
 
+    // Makes a function of the program callable from SQL on this connection, so that a rule
+    // kept in one routine (an amount still owing, say) decides in a WHERE clause exactly as it
+    // does in code. Arguments arrive as SQLite gives them (qint64, double, QString, null); the
+    // result must be a number, a text or null. Defining a name again replaces it.
+    using SqlFunction = std::function<QVariant(const QVariantList &args)>;
+    bool defineFunction(const QString &name, int argCount, SqlFunction function) const;
+
     // Tables and columns as they exist in the file.
     QStringList tableNames() const;
     bool tableExists(const QString &table) const;

@@ -424,6 +424,43 @@ private Q_SLOTS:
         QCOMPARE(bad.lastError().sql, QStringLiteral("SELECT NOSUCH FROM JOURNAL"));
     }
 
+    void programFunctionsServeSql()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        addRow(t, QStringLiteral("100"), QStringLiteral("1"), 10.10);
+        addRow(t, QStringLiteral("200"), QStringLiteral("1"), 0.0);
+        addRow(t, QStringLiteral("300"), QStringLiteral("1"), -5.0);
+
+        QVariantList seen;
+        QVERIFY(database.defineFunction(QStringLiteral("SENSE"), 2, [&seen](const QVariantList &args) -> QVariant {
+            seen << args;
+            const double v = args.value(0).toDouble();
+            if (v == 0.0)
+                return QVariant();
+            return v > 0 ? QStringLiteral("plus") : QStringLiteral("minus");
+        }));
+        Query q(database, QStringLiteral("SELECT ACCTCODE, SENSE(AMOUNT, :sTag) AS S FROM JOURNAL "
+                                         "WHERE SENSE(AMOUNT, :sTag) IS NOT NULL ORDER BY ACCTCODE"));
+        q.bind(QStringLiteral("sTag"), QStringLiteral("x"));
+        QVERIFY2(q.open(), qPrintable(q.lastError().toString()));
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.str(QStringLiteral("S")), QStringLiteral("plus"));
+        q.next();
+        QCOMPARE(q.str(QStringLiteral("ACCTCODE")), QStringLiteral("300"));
+        QCOMPARE(q.str(QStringLiteral("S")), QStringLiteral("minus"));
+        QVERIFY(seen.contains(QVariant(QStringLiteral("x"))));
+
+        // A second definition replaces the first; whole-number results stay whole.
+        QVERIFY(database.defineFunction(QStringLiteral("SENSE"), 2,
+                                        [](const QVariantList &) -> QVariant { return qint64(7); }));
+        QVERIFY(q.open());
+        QCOMPARE(q.recordCount(), 3);
+        QCOMPARE(q.value(QStringLiteral("S")), QVariant(qint64(7)));
+    }
+
     void detailFollowsMaster()
     {
         tvtest::DataFolder folder;
