@@ -270,6 +270,47 @@ std::optional<Customer> findCustomer(const db::Database &db, const QString &cliC
     return findCustomer(db, data::customerKey(cliCode, coyCode));
 }
 
+namespace {
+
+// The address row (written) and the ledger row (added when missing) of a customer whose header
+// is posted.
+Outcome writeAddressAndLedger(const db::Database &db, const QString &code, int coyCode, const QString &key,
+                              const CustomerInput &input)
+{
+    Outcome failure;
+    db::Table address(db, kAddresses);
+    if (!openOnKey(address, key))
+        return Outcome::failed(address.lastError());
+    if (!writeAddressRow(address, code, coyCode, key, input, failure))
+        return failure;
+
+    db::Table ledger(db, kLedger);
+    if (!openOnKey(ledger, key))
+        return Outcome::failed(ledger.lastError());
+    if (!addMissingLedgerRow(ledger, code, coyCode, key, failure))
+        return failure;
+    return Outcome::done();
+}
+
+// Edits the header of an existing customer with `change` and posts it; `header` stays on the
+// row, so the caller reads its code and company.
+Outcome editHeader(db::Table &header, const QString &key, const std::function<void(db::Table &)> &change)
+{
+    if (!openOnKey(header, key))
+        return Outcome::failed(header.lastError());
+    if (header.isEmpty())
+        return Outcome::refused(notFoundMessage());
+    if (!header.edit())
+        return Outcome::failed(header.lastError());
+    change(header);
+    Outcome failure;
+    if (!postRow(header, failure))
+        return failure;
+    return Outcome::done();
+}
+
+}  // namespace
+
 Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput &input, CodeScope scope,
                        QString *clientCoy)
 {
@@ -291,7 +332,6 @@ Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput 
         if (inUse)
             return Outcome::refused(duplicateCodeMessage());
 
-        Outcome failure;
         db::Table header(db, kClients);
         if (!openOnKey(header, key))
             return Outcome::failed(header.lastError());
@@ -301,21 +341,10 @@ Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput 
         header.setValue(QStringLiteral("PAYREF"), 0);
         header.setValue(QStringLiteral("CANBILL"), 1);
         writeNames(header, input);
+        Outcome failure;
         if (!postRow(header, failure))
             return failure;
-
-        db::Table address(db, kAddresses);
-        if (!openOnKey(address, key))
-            return Outcome::failed(address.lastError());
-        if (!writeAddressRow(address, code, coyCode, key, input, failure))
-            return failure;
-
-        db::Table ledger(db, kLedger);
-        if (!openOnKey(ledger, key))
-            return Outcome::failed(ledger.lastError());
-        if (!addMissingLedgerRow(ledger, code, coyCode, key, failure))
-            return failure;
-        return Outcome::done();
+        return writeAddressAndLedger(db, code, coyCode, key, input);
     });
     if (outcome && clientCoy)
         *clientCoy = key;
@@ -329,32 +358,14 @@ Outcome changeCustomer(const db::Database &db, const QString &clientCoy, const C
     const QString key = clientCoy.trimmed();
     return inOneTransaction(db, [&]() -> Outcome {
         db::Table header(db, kClients);
-        if (!openOnKey(header, key))
-            return Outcome::failed(header.lastError());
-        if (header.isEmpty())
-            return Outcome::refused(notFoundMessage());
-        if (!header.edit())
-            return Outcome::failed(header.lastError());
-        const QString code = header.str(QStringLiteral("CLICODE"));
-        const int coyCode = header.str(QStringLiteral("COYCODE")).toInt();
-        writeNames(header, input);
-        header.setValue(QStringLiteral("CANBILL"), input.open ? 1 : 0);
-        Outcome failure;
-        if (!postRow(header, failure))
-            return failure;
-
-        db::Table address(db, kAddresses);
-        if (!openOnKey(address, key))
-            return Outcome::failed(address.lastError());
-        if (!writeAddressRow(address, code, coyCode, key, input, failure))
-            return failure;
-
-        db::Table ledger(db, kLedger);
-        if (!openOnKey(ledger, key))
-            return Outcome::failed(ledger.lastError());
-        if (!addMissingLedgerRow(ledger, code, coyCode, key, failure))
-            return failure;
-        return Outcome::done();
+        const Outcome edited = editHeader(header, key, [&](db::Table &row) {
+            writeNames(row, input);
+            row.setValue(QStringLiteral("CANBILL"), input.open ? 1 : 0);
+        });
+        if (!edited)
+            return edited;
+        return writeAddressAndLedger(db, header.str(QStringLiteral("CLICODE")),
+                                     header.str(QStringLiteral("COYCODE")).toInt(), key, input);
     });
 }
 
@@ -362,17 +373,8 @@ Outcome setCustomerOpen(const db::Database &db, const QString &clientCoy, bool o
 {
     return inOneTransaction(db, [&]() -> Outcome {
         db::Table header(db, kClients);
-        if (!openOnKey(header, clientCoy.trimmed()))
-            return Outcome::failed(header.lastError());
-        if (header.isEmpty())
-            return Outcome::refused(notFoundMessage());
-        if (!header.edit())
-            return Outcome::failed(header.lastError());
-        header.setValue(QStringLiteral("CANBILL"), open ? 1 : 0);
-        Outcome failure;
-        if (!postRow(header, failure))
-            return failure;
-        return Outcome::done();
+        return editHeader(header, clientCoy.trimmed(),
+                          [open](db::Table &row) { row.setValue(QStringLiteral("CANBILL"), open ? 1 : 0); });
     });
 }
 

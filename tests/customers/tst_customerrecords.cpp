@@ -31,6 +31,16 @@ CustomerInput smithLtd()
     return in;
 }
 
+// Company 2 beside the blank database's company 1; SMITH a customer of 1, BROWN of 2.
+void smithInOneBrownInTwo(AppDatabase &app)
+{
+    app.insert(QStringLiteral("LQCNTRL"), {{"COYCODE", 2}, {"BUSNAME", "Second Ltd"}});
+    QVERIFY(createCustomer(app.database(), 1, smithLtd()).ok);
+    CustomerInput brown = smithLtd();
+    brown.code = QStringLiteral("BROWN");
+    QVERIFY(createCustomer(app.database(), 2, brown).ok);
+}
+
 int rowsOf(AppDatabase &app, const QString &table, const QString &key)
 {
     return app.count(table, QStringLiteral("CLIENTCOY = ?"), {key});
@@ -151,11 +161,7 @@ private Q_SLOTS:
         QFETCH(int, scope);
         QFETCH(QString, message);
         AppDatabase app;
-        app.insert(QStringLiteral("LQCNTRL"), {{"COYCODE", 2}, {"BUSNAME", "Second Ltd"}});
-        QVERIFY(createCustomer(app.database(), 1, smithLtd()).ok);
-        CustomerInput brown = smithLtd();
-        brown.code = QStringLiteral("BROWN");
-        QVERIFY(createCustomer(app.database(), 2, brown).ok);
+        smithInOneBrownInTwo(app);
 
         CustomerInput in = smithLtd();
         in.code = code;
@@ -199,11 +205,7 @@ private Q_SLOTS:
         QFETCH(int, scope);
         QFETCH(QString, status);
         AppDatabase app;
-        app.insert(QStringLiteral("LQCNTRL"), {{"COYCODE", 2}, {"BUSNAME", "Second Ltd"}});
-        QVERIFY(createCustomer(app.database(), 1, smithLtd()).ok);
-        CustomerInput brown = smithLtd();
-        brown.code = QStringLiteral("BROWN");
-        QVERIFY(createCustomer(app.database(), 2, brown).ok);
+        smithInOneBrownInTwo(app);
         QCOMPARE(codeStatusText(checkTypedCode(app.database(), 1, typed, CodeScope(scope))), status);
     }
 
