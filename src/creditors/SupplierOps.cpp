@@ -3,6 +3,7 @@
 #include "AddEditSupp.h"
 #include "CreditorRecords.h"
 #include "SuppCharges.h"
+#include "SuppRefund.h"
 
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
@@ -43,7 +44,6 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
     // The payment window and the supplier order window are not part of the system yet.
     PayBtn->setEnabled(false);
     StockOrdersBtn->setEnabled(false);
-    RefundsBtn->setEnabled(false);
     SuppReportBtn->setEnabled(false);
     AgedBtn->setEnabled(false);
 
@@ -111,6 +111,11 @@ void TSupplierOpsForm::ChargesClick()
     ui::runModal(&form);
 }
 
-void TSupplierOpsForm::RefundsClick() {}
+void TSupplierOpsForm::RefundsClick()
+{
+    TSuppRefundForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}
 void TSupplierOpsForm::SuppReportClick() {}
 void TSupplierOpsForm::AgedClick() {}
