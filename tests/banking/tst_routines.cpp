@@ -5,9 +5,13 @@
 
 #include "banking/BankAccounts.h"
 #include "banking/BankEntry.h"
+#include "banking/BankPayment.h"
 #include "banking/ReceiptDeposit.h"
 #include "banking/Reconciliation.h"
 #include "banking/RecurringRuns.h"
+
+#include "ScreenScript.h"
+#include "platform/ui/Navigator.h"
 
 #include <QTest>
 
@@ -116,6 +120,54 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
         QCOMPARE(balanceOf(app, kAnzLink), 100.0);
         QCOMPARE(lastRefNoOf(app, kAnzLink), 11);  // the number taken is not given back
+    }
+
+    void depositWindowBanksTheReceipt()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const qint64 receipt = app.insert(QStringLiteral("TRANJOU"),
+                                          {{"COYCODE", "1"}, {"REF", "R9"}, {"INVOICENO", "1042"},
+                                           {"PAYMETHOD", "EFTPOS"}, {"AMOUNT", 80.0}, {"PAY_DATE", QDate(2024, 6, 4)},
+                                           {"DEPOSITED", 0}});
+        app.insert(QStringLiteral("LQACTTR"), {{"SRCHCODE", "R9"}, {"BNKLINKNO", "0-0-0"}, {"REASON", "PAY"}});
+        tvtest::ScreenScript script;
+        script.onDialog<TBankPaymentForm>([](TBankPaymentForm &f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("Banking payment : EFTPOS Payment for invoice 1042"));
+            QCOMPARE(f.NarrativeEdit->text(), QStringLiteral("EFTPOS Payment for invoice 1042"));
+            QCOMPARE(f.AcctNoEdit->text(), kAnzAcct);  // the company's first account
+            f.DBNavigator1->press(ui::Navigator::Next);
+            QCOMPARE(f.AcctNoEdit->text(), kAsbAcct);
+            QCOMPARE(f.BankAcctLabel->text(), QStringLiteral("Savings"));
+            QTest::keyClick(&f, Qt::Key_F2);
+        });
+        TBankPaymentForm form;
+        form.setWindowTitle(QStringLiteral("Banking payment : EFTPOS Payment for invoice 1042"));
+        form.iCoyCode = 1;
+        form.sSrchCode = QStringLiteral("R9");
+        form.iReceiptRecNo = receipt;
+        QCOMPARE(ui::runModal(&form), int(ui::mrOk));
+        QVERIFY(form.bBanked);
+        QCOMPARE(app.value("TRANJOU", "DEPOSITED").toInt(), 1);
+        QCOMPARE(app.value("LQACTTR", "BNKLINKNO").toString(), QStringLiteral("ASB-12-3456-7654321-00-1"));
+        QCOMPARE(app.value("LQBNKTR", "BANKLINK").toString(), kAsbLink);
+        QCOMPARE(app.value("LQBNKTR", "REASON").toString(), QStringLiteral("EFTPOS Payment for invoice 1042"));
+        QCOMPARE(balanceOf(app, kAsbLink), 80.0);
+
+        // Banked once: a second try says why and leaves the window open until Cancel.
+        script.onDialog<TBankPaymentForm>([](TBankPaymentForm &f) {
+            f.DepositBtn->click();
+            QVERIFY(f.isVisible());
+            QTest::keyClick(&f, Qt::Key_F5);
+        });
+        TBankPaymentForm again;
+        again.iCoyCode = 1;
+        again.sSrchCode = QStringLiteral("R9");
+        again.iReceiptRecNo = receipt;
+        QCOMPARE(ui::runModal(&again), int(ui::mrCancel));
+        QVERIFY(!again.bBanked);
+        QCOMPARE(script.lastText(), QStringLiteral("This receipt has already been banked."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 1);
     }
 
     void nextDueDates_data()
