@@ -2,8 +2,13 @@
 
 #include "LQCheqLst.h"
 
+#include "banking/AcctSel.h"
+#include "creditors/SupplierCharges.h"
+#include "creditors/SupplierView.h"
+
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
+#include "data/CreditorKeys.h"
 #include "data/PaymentKeys.h"
 
 #include "platform/db/Query.h"
@@ -54,7 +59,7 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     auto *bankRow = addRow();
     BankCodeEdit = addEdit(bankRow, QStringLiteral("Bank :"), QStringLiteral("BankCodeEdit"));
     AcctNoEdit = addEdit(bankRow, QStringLiteral("Account No :"), QStringLiteral("AcctNoEdit"));
-    SpeedButton1 = addButton(bankRow, QStringLiteral("..."), QStringLiteral("SpeedButton1"));
+    SpeedButton1 = addButton(bankRow, QStringLiteral("..."), QStringLiteral("SpeedButton1"), [this] { BankAccountPickClick(); });
     SpeedButton1->setToolTip(QStringLiteral("View/select from bank account list"));
     BankAcctLabel = addLabel(bankRow, QString(), QStringLiteral("BankAcctLabel"));
     bankRow->addStretch();
@@ -62,7 +67,7 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     auto *payeeRow = addRow();
     PayeeTitleLabel = addLabel(payeeRow, QStringLiteral("Supplier :"), QStringLiteral("PayeeTitleLabel"));
     SupplierEdit = addEdit(payeeRow, {}, QStringLiteral("SupplierEdit"));
-    SpeedButton2 = addButton(payeeRow, QStringLiteral("..."), QStringLiteral("SpeedButton2"));
+    SpeedButton2 = addButton(payeeRow, QStringLiteral("..."), QStringLiteral("SpeedButton2"), [this] { PayeePickClick(); });
     SpeedButton2->setToolTip(QStringLiteral("View/select from supplier list"));
     SupplierLabel = addLabel(payeeRow, QString(), QStringLiteral("SupplierLabel"));
     payeeRow->addStretch();
@@ -95,11 +100,12 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     EditBtn = addButton(headerButtons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditBtnClick(); });
     SaveBtn = addButton(headerButtons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveBtnClick(); });
     CancelBtn = addButton(headerButtons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelBtnClick(); });
-    // Deleting and renumbering a payment, its lines, the cheque report and the refund note are
-    // not built yet: their buttons stay disabled.
+    // Deleting and renumbering a payment, its lines, the cheque report, the refund note and the
+    // customer picker are not built yet: their buttons stay disabled.
     DeleteBtn = addButton(headerButtons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"));
     headerButtons->addStretch();
-    ListInvoicesBtn = addButton(headerButtons, QStringLiteral("List Invoices"), QStringLiteral("ListInvoicesBtn"));
+    ListInvoicesBtn = addButton(headerButtons, QStringLiteral("List Invoices"), QStringLiteral("ListInvoicesBtn"),
+                                [this] { ListInvoicesClick(); });
     ChequesReportBtn = addButton(headerButtons, QStringLiteral("Cheques report"), QStringLiteral("ChequesReportBtn"));
 
     auto *lineButtons = addRow();
@@ -112,8 +118,7 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     ExportCancelBtn = addButton(lineButtons, QStringLiteral("Cancel"), QStringLiteral("ExportCancelBtn"),
                                 [this] { closeWith(ui::mrCancel); });
     ExitBtn = addButton(lineButtons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { ExitBtnClick(); });
-    for (QPushButton *pending : {DeleteBtn, AddLineBtn, EditLineBtn, DeleteLineBtn, ChequesReportBtn, RefundBtn,
-                                 SpeedButton1, SpeedButton2, ListInvoicesBtn})
+    for (QPushButton *pending : {DeleteBtn, AddLineBtn, EditLineBtn, DeleteLineBtn, ChequesReportBtn, RefundBtn})
         pending->setEnabled(false);
 
     statusBar()->addPanel(220);
@@ -259,6 +264,7 @@ void TChqEntryForm::showPayment()
     CheckBox2->setChecked(refund);
     PayeeTitleLabel->setText(refund ? QStringLiteral("Client : ") : QStringLiteral("Supplier :"));
     RefundBtn->setVisible(refund);
+    SpeedButton2->setEnabled(!refund);
     if (!refund && ChqHdrTable.str(QStringLiteral("SUPPTYPE")).trimmed() == data::kMiscPayee)
         SupplierLabel->setText(QStringLiteral("Miscellaneous supplier."));
     setTextAndCheck(SupplierEdit,
@@ -336,6 +342,7 @@ void TChqEntryForm::initialiseNewPayment()
     CheckBox2->setChecked(false);
     PayeeTitleLabel->setText(QStringLiteral("Supplier :"));
     RefundBtn->setVisible(false);
+    SpeedButton2->setEnabled(true);
     setTextAndCheck(SupplierEdit, QString(), &TChqEntryForm::SupplierChange);
     SupplierLabel->clear();
     DateTimePicker1->setDate(date);
@@ -504,6 +511,7 @@ void TChqEntryForm::RefundBoxClick()
     const bool refund = CheckBox2->isChecked();
     PayeeTitleLabel->setText(refund ? QStringLiteral("Client : ") : QStringLiteral("Supplier :"));
     RefundBtn->setVisible(refund);
+    SpeedButton2->setEnabled(!refund);
     // The payee typed is looked up again in the customers or the suppliers, so that a refund
     // never names a supplier's code as its customer, nor a payment a customer's.
     if (!SupplierEdit->text().trimmed().isEmpty())
@@ -598,6 +606,46 @@ void TChqEntryForm::ExportBtnClick()
 {
     ChequeTotal = m_grandTotal;
     closeWith(ui::mrOk);
+}
+
+void TChqEntryForm::BankAccountPickClick()
+{
+    // A saved payment keeps its account (its lines and bank transaction are keyed by it), so
+    // the list only lets a new payment choose.
+    const bool choosing = m_mode == Mode::Adding;
+    TAcctSelForm picker(this);
+    picker.sCoyCode = sActCoy.trimmed();
+    picker.bUseBankLink = false;
+    picker.BitBtn1->setEnabled(choosing);
+    if (ui::runModal(&picker) != ui::mrOk || m_mode != Mode::Adding)
+        return;
+    setTextAndCheck(BankCodeEdit, picker.sBankCode, &TChqEntryForm::BankCodeChange);
+    setTextAndCheck(AcctNoEdit, picker.CodeHolder, &TChqEntryForm::AcctNoChange);
+}
+
+void TChqEntryForm::PayeePickClick()
+{
+    if (CheckBox2->isChecked())
+        return;  // customers are chosen from the customer list
+    const bool choosing = m_mode != Mode::Browsing && SupplierEdit->isEnabled();
+    TSupplierViewForm picker(this);
+    picker.iCoyNo = coy();
+    picker.setWindowTitle((choosing ? QStringLiteral("View/Select Suppliers for : ") : QStringLiteral("View Suppliers for : "))
+                          + m_busName);
+    picker.allowSelect(choosing);
+    if (ui::runModal(&picker) != ui::mrOk || !choosing || m_mode == Mode::Browsing)
+        return;
+    SupplierEdit->setText(picker.sSelCode);
+}
+
+void TChqEntryForm::ListInvoicesClick()
+{
+    TSupplierChargesForm picker(this);
+    picker.iCoyCode = coy();
+    if (!SupplierEdit->text().trimmed().isEmpty())
+        picker.sSuppCoy = data::suppCoyKey(coy(), SupplierEdit->text());
+    picker.BitBtn1->setVisible(false);
+    ui::runModal(&picker);
 }
 
 void TChqEntryForm::SelectChequeClick()

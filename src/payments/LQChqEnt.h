@@ -163,6 +163,9 @@ private:
     void ExitBtnClick();
     void ExportBtnClick();
     void SelectChequeClick();
+    void BankAccountPickClick();
+    void PayeePickClick();
+    void ListInvoicesClick();
 
     Mode m_mode = Mode::Browsing;
     bool m_displaying = false;
