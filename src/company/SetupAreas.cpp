@@ -1,6 +1,7 @@
 #include "SetupAreas.h"
 
 #include "banking/LQBankAcct.h"
+#include "email/EmailSettings.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace company {
@@ -31,7 +32,11 @@ SetupOpener &budgetsOpener()
 
 SetupOpener &emailSettingsOpener()
 {
-    static SetupOpener opener;
+    // The mail server belongs to the installation, not to a company.
+    static SetupOpener opener = [](QWidget *owner, int) {
+        TEmailSettingsForm form(owner);
+        ui::runModal(&form);
+    };
     return opener;
 }
 

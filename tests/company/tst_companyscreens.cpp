@@ -15,6 +15,7 @@
 #include "company/GetImageFile.h"
 #include "company/LQCashAccount.h"
 #include "company/LQSetup.h"
+#include "email/EmailSettings.h"
 #include "company/SetupWizard.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
@@ -209,6 +210,14 @@ private Q_SLOTS:
                 QCOMPARE(details.BusNameEdit->text(), QStringLiteral("Beta Ltd"));
             });
             settings.CompanyBtn->click();
+            bool mailSettingsShown = false;
+            script.onDialog<TEmailSettingsForm>([&mailSettingsShown](TEmailSettingsForm &mail) {
+                mailSettingsShown = true;
+                mail.btnCancel->click();
+            });
+            QVERIFY(settings.EmailSettingsBtn->isEnabled());
+            settings.EmailSettingsBtn->click();
+            QVERIFY(mailSettingsShown);
             settings.ExitBtn->click();
         });
         TLQCoyOpsForm main;
