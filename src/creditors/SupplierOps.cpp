@@ -1,6 +1,7 @@
 #include "SupplierOps.h"
 
 #include "AddEditSupp.h"
+#include "AgedCreditors.h"
 #include "CreditorRecords.h"
 #include "SuppCharges.h"
 #include "SuppRefund.h"
@@ -45,7 +46,6 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
     PayBtn->setEnabled(false);
     StockOrdersBtn->setEnabled(false);
     SuppReportBtn->setEnabled(false);
-    AgedBtn->setEnabled(false);
 
     connect(SearchEdit, &QLineEdit::textChanged, this, [this] { openList(selectedCode()); });
 }
@@ -118,4 +118,9 @@ void TSupplierOpsForm::RefundsClick()
     ui::runModal(&form);
 }
 void TSupplierOpsForm::SuppReportClick() {}
-void TSupplierOpsForm::AgedClick() {}
+void TSupplierOpsForm::AgedClick()
+{
+    TAgedCreditorsForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}
