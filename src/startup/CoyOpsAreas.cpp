@@ -5,6 +5,7 @@
 #include "banking/LQBankTran.h"
 #include "banking/LQBankTransView.h"
 #include "company/LQSetup.h"
+#include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -53,8 +54,13 @@ QList<CoyOpsArea> &coyOpsAreas()
         {QStringLiteral("Budget maintenance"), QStringLiteral("BudgetsBtn"), {}},
         // The recurring bank transactions window with the company number.
         {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"), {}},
-        // TChqEntryForm with sActCoy = QString::number(w.iCoyCode); bExportTotal false.
-        {QStringLiteral("Pay suppliers"), QStringLiteral("PaySuppliersBtn"), {}},
+        {QStringLiteral("Pay suppliers"), QStringLiteral("PaySuppliersBtn"),
+         [](TLQCoyOpsForm &w) {
+             TChqEntryForm form(&w);
+             form.sActCoy = QString::number(w.iCoyCode);
+             form.bExportTotal = false;
+             ui::runModal(&form);
+         }},
         {QStringLiteral("Bank transactions"), QStringLiteral("BankTransBtn"),
          [](TLQCoyOpsForm &w) {
              TLQBankTranForm form(&w);
