@@ -6,6 +6,8 @@
 #include "SuppCharges.h"
 #include "SuppRefund.h"
 
+#include "payments/LQChqEnt.h"
+
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
 #include "platform/ui/Grid.h"
@@ -31,7 +33,7 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
 
     auto *buttons = new QVBoxLayout;
     main->addLayout(buttons);
-    PayBtn = addButton(buttons, QStringLiteral("Pay"), QStringLiteral("PayBtn"));
+    PayBtn = addButton(buttons, QStringLiteral("Pay"), QStringLiteral("PayBtn"), [this] { PayClick(); });
     StockOrdersBtn = addButton(buttons, QStringLiteral("Stock orders"), QStringLiteral("StockOrdersBtn"));
     SuppliersBtn = addButton(buttons, QStringLiteral("Suppliers"), QStringLiteral("SuppliersBtn"), [this] { SuppliersClick(); });
     ChargesBtn = addButton(buttons, QStringLiteral("Charges"), QStringLiteral("ChargesBtn"), [this] { ChargesClick(); });
@@ -42,8 +44,7 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 
-    // The payment window and the supplier order window are not part of the system yet.
-    PayBtn->setEnabled(false);
+    // The supplier order window is not part of the system yet.
     StockOrdersBtn->setEnabled(false);
     SuppReportBtn->setEnabled(false);
 
@@ -87,6 +88,16 @@ void TSupplierOpsForm::openList(const QString &keepCode)
             DBGrid1->setCurrentRow(row);
             break;
         }
+}
+
+void TSupplierOpsForm::PayClick()
+{
+    TChqEntryForm form(this);
+    form.sActCoy = QString::number(iCoyCode);
+    form.bExportTotal = false;
+    ui::runModal(&form);
+    if (form.bHdrSaved)
+        openList(selectedCode());
 }
 
 void TSupplierOpsForm::SuppliersClick()

@@ -45,6 +45,7 @@ protected:
 
 private:
     void openList(const QString &keepCode);
+    void PayClick();
     void SuppliersClick();
     void ChargesClick();
     void RefundsClick();

@@ -34,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->rowCount(), 2);
         QCOMPARE(form.DBGrid1->rowTexts(0), (QStringList{"ACME", "Acme Supplies", "75.00"}));
         QCOMPARE(form.DBGrid1->rowTexts(1), (QStringList{"BOLT", "Bolt Hardware", "0.00"}));
-        QVERIFY(!form.PayBtn->isEnabled());
+        QVERIFY(form.PayBtn->isEnabled());
         QVERIFY(!form.StockOrdersBtn->isEnabled());
 
         QTest::keyClicks(form.SearchEdit, QStringLiteral("hard"));

@@ -9,6 +9,7 @@
 
 #include "banking/AcctSel.h"
 #include "creditors/SupplierCharges.h"
+#include "creditors/SupplierOps.h"
 #include "creditors/SupplierView.h"
 #include "payments/LQCheqLst.h"
 #include "payments/LQChqEnt.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 #include "platform/ui/StatusBar.h"
+#include "startup/LQCoyOps.h"
 
 #include <QApplication>
 #include <QTest>
@@ -821,6 +823,40 @@ private Q_SLOTS:
         QCOMPARE(form.SupplierEdit->text(), QStringLiteral("BOB"));
         QCOMPARE(form.SupplierLabel->text(), QStringLiteral("Bob's Cartage is not G.S.T. registered."));
         form.ListInvoicesBtn->click();
+    }
+
+    void openedByTheMainWindowAndTheSupplierCentre()
+    {
+        AppDatabase app;
+        paytest::seedCompany(app);
+        ScreenScript script;
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payments) {
+            QCOMPARE(payments.sActCoy, QStringLiteral("1"));
+            QVERIFY(!payments.bExportTotal);
+            QCOMPARE(payments.windowTitle(), QStringLiteral("Cheque/Payment entry for : Kauri Joinery Ltd"));
+            payments.ExitBtn->click();
+        });
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payments) {
+            QCOMPARE(payments.sActCoy, QStringLiteral("1"));
+            payments.AddBtn->click();
+            payments.SupplierEdit->setText(QStringLiteral("ACME"));
+            payments.SaveBtn->click();
+            QVERIFY(payments.bHdrSaved);
+            payments.ExitBtn->click();
+        });
+        TLQCoyOpsForm main;
+        tvtest::showForm(main);
+        QVERIFY(main.button(QStringLiteral("PaySuppliersBtn"))->isEnabled());
+        main.button(QStringLiteral("PaySuppliersBtn"))->click();
+        main.close();
+
+        TSupplierOpsForm centre;
+        centre.iCoyCode = 1;
+        tvtest::showForm(centre);
+        centre.PayBtn->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TChqEntryForm", "TChqEntryForm"}));
+        QCOMPARE(app.count("LQCHHDR", "SUPPCOY = ?", {"1-ACME"}), 1);
+        centre.close();
     }
 
     // ---- the open payment for the line editor
