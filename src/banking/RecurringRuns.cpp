@@ -88,6 +88,98 @@ QList<RecurringEntry> companyRecurringEntries(const db::Database &db, int coyNo)
     return entries;
 }
 
+QString recurringEntryProblem(const db::Database &db, const RecurringEntry &e, qint64 recNo)
+{
+    if (e.tranCode.trimmed().isEmpty())
+        return QStringLiteral("Enter the code of the recurring transaction.");
+    db::Table same(db, QStringLiteral("LQRECTR"));
+    same.setIndexName(QStringLiteral("TRANLINK"));
+    same.setRange(data::recurringTranLink(e.coyNo, e.tranCode));
+    same.setFilter(QStringLiteral("rowid <> ?"), {recNo});
+    if (same.open() && !same.isEmpty())
+        return QStringLiteral("This code is already used by another recurring transaction.");
+    const auto account = findBankAccountByLink(db, e.bank);
+    if (!account || account->coy() != e.coyNo)
+        return QStringLiteral("Cannot find this bank account!");
+    const auto ledger = data::findLedgerAccount(db, e.coyNo, e.acctCode);
+    if (!ledger)
+        return QStringLiteral("Cannot find this cash account!");
+    const QString expected = e.isDeposit() ? QStringLiteral("INC") : QStringLiteral("EXP");
+    if (ledger->typeCode.trimmed().compare(expected, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The purpose account's type does not match the transaction type.");
+    if (money::cents(e.amount) <= 0)
+        return QStringLiteral("Amount must be greater than 0!");
+    if (!nextDueDate(QDate(2000, 1, 1), e.frequency).isValid())
+        return QStringLiteral("Choose how often the transaction recurs.");
+    if (!e.nextDate.isValid())
+        return QStringLiteral("Enter the date the transaction is next due.");
+    return {};
+}
+
+bool saveRecurringEntry(const db::Database &db, const RecurringEntry &e, qint64 *recNo, QString *message)
+{
+    auto refuse = [&](const QString &text) {
+        if (message)
+            *message = text;
+        return false;
+    };
+    const qint64 row = recNo ? *recNo : 0;
+    if (const QString problem = recurringEntryProblem(db, e, row); !problem.isEmpty())
+        return refuse(problem);
+    const auto account = findBankAccountByLink(db, e.bank);
+    const auto ledger = data::findLedgerAccount(db, e.coyNo, e.acctCode);
+    const QString notSaved = QStringLiteral("Something went wrong. The record was not saved.");
+    db::Table t(db, QStringLiteral("LQRECTR"));
+    if (!t.open())
+        return refuse(notSaved);
+    if (row > 0) {
+        if (!t.gotoRecNo(row) || !t.edit())
+            return refuse(notSaved);
+    } else {
+        t.insert();
+    }
+    t.setValue(QStringLiteral("COYNO"), e.coyNo);
+    t.setValue(QStringLiteral("TRANCODE"), e.tranCode.trimmed());
+    t.setValue(QStringLiteral("TRANLINK"), data::recurringTranLink(e.coyNo, e.tranCode));
+    t.setValue(QStringLiteral("BANK"), account->bankLink);
+    t.setValue(QStringLiteral("BANKCODE"), account->bankCode);
+    t.setValue(QStringLiteral("BANKACCT"), account->acctNo);
+    t.setValue(QStringLiteral("ACCTCODE"), ledger->acctCode);
+    t.setValue(QStringLiteral("LINKCODE"), data::journalLinkCode(*ledger, e.coyNo));
+    t.setValue(QStringLiteral("BRANCH"), data::journalBranch(*ledger, e.coyNo));
+    t.setValue(QStringLiteral("DOMLINK"), ledger->domLink);
+    t.setValue(QStringLiteral("DOMACCT"), ledger->domAcct);
+    t.setValue(QStringLiteral("DOMDEPT"), ledger->domDept);
+    t.setValue(QStringLiteral("DOMFULLCOD"), ledger->domFullCode);
+    t.setValue(QStringLiteral("DESC"), e.desc.trimmed());
+    t.setValue(QStringLiteral("AMOUNT"), money::roundCents(e.amount));
+    t.setValue(QStringLiteral("TRANTYPE"), e.isDeposit() ? QStringLiteral("DEP") : QStringLiteral("WD"));
+    // A withdrawal pays a supplier, a deposit comes from a customer.
+    t.setValue(QStringLiteral("SUPPCODE"), e.isDeposit() ? QString() : e.suppCode.trimmed());
+    t.setValue(QStringLiteral("CLIENTCODE"), e.isDeposit() ? e.clientCode.trimmed() : QString());
+    t.setValue(QStringLiteral("FREQUENCY"), e.frequency.trimmed().toUpper());
+    t.setValue(QStringLiteral("NEXTDATE"), e.nextDate);
+    t.setValue(QStringLiteral("ACTIVE"), e.active ? 1 : 0);
+    if (!t.post()) {
+        t.cancel();
+        return refuse(notSaved);
+    }
+    if (recNo)
+        *recNo = t.recNo();
+    return true;
+}
+
+bool deleteRecurringEntry(const db::Database &db, qint64 recNo, QString *message)
+{
+    db::Table t(db, QStringLiteral("LQRECTR"));
+    if (!t.open() || !t.gotoRecNo(recNo) || !t.remove()) {
+        if (message)
+            *message = QStringLiteral("Unable to delete the recurring transaction.");
+        return false;
+    }
+    return true;
+}
+
 QList<QDate> dueDates(const RecurringEntry &entry, const QDate &today)
 {
     QList<QDate> dates;

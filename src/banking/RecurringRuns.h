@@ -50,6 +50,16 @@ QDate nextDueDate(const QDate &date, const QString &frequency);
 QList<RecurringEntry> companyRecurringEntries(const db::Database &db, int coyNo);
 RecurringEntry readRecurringEntry(const db::Table &table);
 
+// The reason an entry cannot be saved, or an empty text: a code unique within the company, a
+// bank account and a ledger account of the company, the account's type matching the direction,
+// an amount above 0, a known frequency and a due date.
+QString recurringEntryProblem(const db::Database &db, const RecurringEntry &entry, qint64 recNo = 0);
+// Saves a new entry (recNo 0) or changes the row of recNo. The keys are built from the entry:
+// TRANLINK, the bank account's BANKLINK, bank code and number, and the ledger account's
+// department and domestic counterpart.
+bool saveRecurringEntry(const db::Database &db, const RecurringEntry &entry, qint64 *recNo, QString *message);
+bool deleteRecurringEntry(const db::Database &db, qint64 recNo, QString *message);
+
 // The dates on which an active entry is due up to `today`, oldest first.
 QList<QDate> dueDates(const RecurringEntry &entry, const QDate &today);
 

@@ -4,6 +4,7 @@
 
 #include "banking/LQBankTran.h"
 #include "banking/LQBankTransView.h"
+#include "banking/LQRecTran.h"
 #include "company/LQSetup.h"
 #include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
@@ -52,8 +53,12 @@ QList<CoyOpsArea> &coyOpsAreas()
         {QStringLiteral("G.S.T. returns"), QStringLiteral("GSTReturnsBtn"), {}},
         // TBudgetsCalcForm with iCoyCode.
         {QStringLiteral("Budget maintenance"), QStringLiteral("BudgetsBtn"), {}},
-        // The recurring bank transactions window with the company number.
-        {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"), {}},
+        {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQRecTranForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         {QStringLiteral("Pay suppliers"), QStringLiteral("PaySuppliersBtn"),
          [](TLQCoyOpsForm &w) {
              TChqEntryForm form(&w);
