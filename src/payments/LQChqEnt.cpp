@@ -559,6 +559,7 @@ void TChqEntryForm::SaveBtnClick()
     entry.date = DateTimePicker1->date();
     entry.amount = ui::numberOrZero(AmountEdit->text());
     entry.gst = ui::numberOrZero(TaxEdit->text());
+    entry.payeeChanged = m_mode == Mode::Editing && m_payeeChanged;
     if (entry.adding() && m_reservations.contains(entry.bankLink.trimmed()))
         entry.reservation = m_reservations.value(entry.bankLink.trimmed());
 

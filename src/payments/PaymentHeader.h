@@ -133,6 +133,8 @@ struct HeaderEntry {
     double gst = 0.0;         // as shown
     // A new header: the counters its account reserved for it.
     std::optional<Reservation> reservation;
+    // An edited header: the payee text was changed during the edit (its lines' GST follows it).
+    bool payeeChanged = false;
 
     bool adding() const { return recNo == 0; }
 };

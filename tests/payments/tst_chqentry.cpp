@@ -102,6 +102,7 @@ private Q_SLOTS:
         QTEST(form.ChequeNoEdit->text(), "shown");
         QCOMPARE(form.windowTitle(), QStringLiteral("Cheque/Payment entry for : Kauri Joinery Ltd"));
         QCOMPARE(form.statusBar()->text(0), QStringLiteral("Browsing cheques."));
+        QCOMPARE(form.placementSection(), QStringLiteral("ChqEntryForm"));
         QVERIFY(!form.bHdrSaved);
         QVERIFY(!form.ExitBtn->isHidden());
         QVERIFY(form.ExportBtn->isHidden());
@@ -399,6 +400,39 @@ private Q_SLOTS:
         QCOMPARE(header(app, 501).value("PAYTYPE").toString(), QStringLiteral("CSH"));
         QCOMPARE(app.count("LQCHHDR"), 1);
         QCOMPARE(countersOf(app, kAnzLink), counters(101, 501));
+    }
+
+    void savingAnEditedHeaderRewritesItsBankTransactionAndTellsItsLines()
+    {
+        AppDatabase app;
+        paytest::seedCompany(app);
+        paytest::SavedPayment p;
+        p.number = 40;
+        p.amount = 25.0;
+        paytest::addPayment(app, p);
+        paytest::addLine(app, p, 1, "610", 25.0);
+        paytest::addBankTransaction(app, kAnzLink, 40, -25.0);
+        ScreenScript script;
+        TChqEntryForm form;
+        bool payeeChanged = false;
+        QDate date;
+        form.followers.linesFollow = [&](const db::Database &, const payments::HeaderEntry &entry, QString &) {
+            payeeChanged = entry.payeeChanged;
+            date = entry.date;
+            return true;
+        };
+        open(form);
+        form.EditBtn->click();
+        form.SupplierEdit->setText(QStringLiteral("BOB"));
+        form.DateTimePicker1->setDate(QDate(2024, 6, 30));
+        form.SaveBtn->click();
+        QCOMPARE(form.mode(), Mode::Browsing);
+        QVERIFY(payeeChanged);
+        QCOMPARE(date, QDate(2024, 6, 30));
+        QCOMPARE(app.value("LQBNKTR", "REASON").toString(), QStringLiteral("Bob's Cartage  Cheque No : 40"));
+        QCOMPARE(app.value("LQBNKTR", "TRANDATE").toDate(), QDate(2024, 6, 30));
+        QCOMPARE(header(app, 40).value("SUPPCOY").toString(), QStringLiteral("1-BOB"));
+        QVERIFY(script.texts().isEmpty());
     }
 
     void changedNumberOfAPaymentWithLinesIsRefusedUntilItsDetailsCanFollow()
