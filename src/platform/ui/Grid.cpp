@@ -91,6 +91,15 @@ GridColumn &GridColumn::title(const QString &title)
     return *this;
 }
 
+GridColumn &GridColumn::boldTitle(bool bold)
+{
+    if (m_boldTitle != bold) {
+        m_boldTitle = bold;
+        m_grid->titlesChanged();
+    }
+    return *this;
+}
+
 void GridColumn::changed() { m_grid->columnsChanged(); }
 
 QVariant GridColumn::value(const RowView &row) const
@@ -170,6 +179,12 @@ public:
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_grid->columnCount())
             return m_grid->column(section).titleText();
+        if (orientation == Qt::Horizontal && role == Qt::FontRole && section < m_grid->columnCount()
+            && m_grid->column(section).isTitleBold()) {
+            QFont bold = m_grid->horizontalHeader()->font();
+            bold.setBold(true);
+            return bold;
+        }
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
@@ -331,6 +346,12 @@ void Grid::clearColumns()
 {
     m_columns.clear();
     columnsChanged();
+}
+
+void Grid::titlesChanged()
+{
+    if (columnCount() > 0)
+        Q_EMIT m_model->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void Grid::columnsChanged()

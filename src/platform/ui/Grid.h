@@ -47,6 +47,8 @@ public:
     GridColumn &widening(bool widens = true);
     GridColumn &align(Qt::Alignment alignment);
     GridColumn &title(const QString &title);
+    // The title drawn bold: the column a list is sorted by.
+    GridColumn &boldTitle(bool bold = true);
 
     QString titleText() const { return m_title; }
     QString field() const { return m_field; }
@@ -54,6 +56,7 @@ public:
     int declaredWidth() const { return m_width; }
     int minimumWidth() const { return m_minWidth; }
     bool isWidening() const { return m_widening; }
+    bool isTitleBold() const { return m_boldTitle; }
 
     // The text of a row's cell, as the list shows it.
     QString text(const RowView &row) const;
@@ -74,6 +77,7 @@ private:
     int m_width = 64;
     int m_minWidth = 0;
     bool m_widening = false;
+    bool m_boldTitle = false;
     Qt::Alignment m_align;
 };
 
@@ -130,6 +134,7 @@ private:
     friend class GridModel;
     void attach(std::unique_ptr<RowSource> source);
     void columnsChanged();
+    void titlesChanged();
     void followCursor();
 
     std::unique_ptr<RowSource> m_source;

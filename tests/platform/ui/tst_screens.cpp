@@ -510,6 +510,16 @@ private Q_SLOTS:
         QTest::mouseClick(picker.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(picker.DBGrid1->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
         QCOMPARE(picker.DBGrid1->cellText(0, 0), QStringLiteral("A0003"));
+
+        // The title of the sorting column can be drawn bold, the others stay plain.
+        auto titleFont = [&](int column) {
+            return picker.DBGrid1->model()->headerData(column, Qt::Horizontal, Qt::FontRole);
+        };
+        picker.DBGrid1->column(1).boldTitle();
+        QVERIFY(titleFont(1).value<QFont>().bold());
+        QVERIFY(!titleFont(0).isValid());
+        picker.DBGrid1->column(1).boldTitle(false);
+        QVERIFY(!titleFont(1).isValid());
         picker.close();
     }
 
