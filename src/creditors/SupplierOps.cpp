@@ -5,6 +5,7 @@
 #include "CreditorRecords.h"
 #include "SuppCharges.h"
 #include "SuppRefund.h"
+#include "SuppRptDia.h"
 
 #include "payments/LQChqEnt.h"
 
@@ -46,7 +47,6 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
 
     // The supplier order window is not part of the system yet.
     StockOrdersBtn->setEnabled(false);
-    SuppReportBtn->setEnabled(false);
 
     connect(SearchEdit, &QLineEdit::textChanged, this, [this] { openList(selectedCode()); });
 }
@@ -128,7 +128,12 @@ void TSupplierOpsForm::RefundsClick()
     form.iCoyCode = iCoyCode;
     ui::runModal(&form);
 }
-void TSupplierOpsForm::SuppReportClick() {}
+void TSupplierOpsForm::SuppReportClick()
+{
+    TSuppRptDiaForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}
 void TSupplierOpsForm::AgedClick()
 {
     TAgedCreditorsForm form(this);

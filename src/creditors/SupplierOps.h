@@ -2,8 +2,8 @@
 
 // The supplier control centre: the company's suppliers with what is still due to each, found by
 // typing part of a name, and the way into everything about suppliers: their maintenance, their
-// charges, refunds, the supplier report and aged creditors, and (when those windows exist) the
-// payment window and the supplier order window. The list is read again after each closes. The
+// charges, refunds, the supplier report and aged creditors, the payment window and (when it
+// exists) the supplier order window. The list is read again after each closes. The
 // opener sets iCoyCode.
 
 #include "platform/db/Query.h"

@@ -4,12 +4,21 @@
 #include "CreditorFixture.h"
 #include "TestMain.h"
 
+#include "ScreenScript.h"
+
+#include "creditors/SuppRptDia.h"
+#include "creditors/SupplierOps.h"
 #include "creditors/SupplierReport.h"
+#include "creditors/SupplierView.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Grid.h"
 
 #include <QTest>
 
 using namespace creditors;
 using tvtest::CreditorFixture;
+using tvtest::ScreenScript;
 
 namespace {
 
@@ -106,5 +115,115 @@ private Q_SLOTS:
     }
 };
 
+// The report dialog drives the same rows into the printed report.
+class TestSupplierReportWindow : public QObject {
+    Q_OBJECT
+
+private:
+    static void openJune(TSuppRptDiaForm &form)
+    {
+        form.iCoyCode = 1;
+        tvtest::showForm(form);
+        form.FromDatePicker->setDate(QDate(2024, 6, 1));
+        form.ToDatePicker->setDate(QDate(2024, 6, 30));
+    }
+
+private Q_SLOTS:
+    void detailedReport()
+    {
+        CreditorFixture app;
+        addFixture(app);
+        ScreenScript script;
+        TSuppRptDiaForm form;
+        openJune(form);
+        QVERIFY(!form.SuppEdit->isEnabled());
+        form.BitBtn2->click();
+        report::PreviewWindow *preview = report::findPreview(QStringLiteral("Supplier invoices"));
+        QVERIFY(preview);
+        const QStringList lines = preview->document().page(1).lines();
+        const auto says = [&](const QString &text) { return lines.contains(text); };
+        QVERIFY2(says(QStringLiteral("Supplier charges report 01 Jun 2024 to 30 Jun 2024")), qPrintable(lines.join(QStringLiteral(" / "))));
+        QVERIFY(says(QStringLiteral("All charges")));
+        QVERIFY(says(QStringLiteral("Invoice Date Due date Description Amount G.S.T. Paid Due")));
+        QVERIFY(says(QStringLiteral("ACME Acme Supplies")));
+        QVERIFY(says(QStringLiteral("A1 01 Jun 2024 20 Jun 2024 115.00 15.00 15.00 100.00")));
+        QVERIFY(says(QStringLiteral("400 Paper 100.00 15.00")));
+        QVERIFY(says(QStringLiteral("410 Fuel 15.00 0.00")));
+        QVERIFY(says(QStringLiteral("Total for supplier 185.00 15.00 80.00 95.00")));
+        QVERIFY(says(QStringLiteral("BOLT Bolt Hardware")));
+        QVERIFY(says(QStringLiteral("Totals 215.00 15.00 80.00 128.00")));
+        QVERIFY(!says(QStringLiteral("A4")));
+
+        form.BitBtn2->click();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("The preview is already active.  Reselect it.")});
+        preview->close();
+        QVERIFY(form.close());
+    }
+
+    void summaryOfOneSuppliersUnpaidCharges()
+    {
+        CreditorFixture app;
+        addFixture(app);
+        ScreenScript script;
+        script.onDialog<TSupplierViewForm>([](TSupplierViewForm &picker) {
+            picker.DBGrid1->setCurrentRow(1);
+            picker.BitBtn3->click();
+        });
+        TSuppRptDiaForm form;
+        openJune(form);
+        form.SuppRadio->setItemIndex(1);
+        form.SpeedButton1->click();
+        QCOMPARE(form.SuppEdit->text(), QStringLiteral("BOLT"));
+        QCOMPARE(form.SuppNameLabel->text(), QStringLiteral("Bolt Hardware"));
+        form.StatusRadio->setItemIndex(1);
+        form.KindRadio->setItemIndex(1);
+        form.BitBtn2->click();
+        report::PreviewWindow *preview = report::findPreview(QStringLiteral("Supplier invoices"));
+        QVERIFY(preview);
+        const QStringList lines = preview->document().page(1).lines();
+        QVERIFY2(lines.contains(QStringLiteral("BOLT Bolt Hardware 30.00 0.00 0.00 33.00")), qPrintable(lines.join(QStringLiteral(" / "))));
+        QVERIFY(lines.contains(QStringLiteral("Unpaid charges")));
+        QVERIFY(lines.contains(QStringLiteral("Totals 30.00 0.00 0.00 33.00")));
+        QVERIFY(!lines.join(QLatin1Char(' ')).contains(QStringLiteral("ACME")));
+        preview->close();
+        QVERIFY(form.close());
+    }
+
+    void refusals()
+    {
+        CreditorFixture app;
+        ScreenScript script;
+        TSuppRptDiaForm form;
+        openJune(form);
+        form.SuppRadio->setItemIndex(1);
+        form.SuppEdit->setText(QStringLiteral("NOBODY"));
+        QCOMPARE(form.SuppNameLabel->text(), QStringLiteral("Cannot find this supplier code."));
+        form.BitBtn2->click();
+        form.SuppRadio->setItemIndex(0);
+        form.FromDatePicker->setDate(QDate(2024, 7, 1));
+        form.BitBtn2->click();
+        QCOMPARE(script.texts(), (QStringList{"Cannot find this supplier code.", "The from date must not be after the to date."}));
+        QVERIFY(!report::previewIsOpen(QStringLiteral("Supplier invoices")));
+        QVERIFY(form.close());
+    }
+
+    void controlCentreOpensIt()
+    {
+        CreditorFixture app;
+        ScreenScript script;
+        script.onDialog<TSuppRptDiaForm>([](TSuppRptDiaForm &dialog) {
+            QCOMPARE(dialog.iCoyCode, 1);
+            dialog.BitBtn3->click();
+        });
+        TSupplierOpsForm centre;
+        centre.iCoyCode = 1;
+        tvtest::showForm(centre);
+        centre.SuppReportBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TSuppRptDiaForm")});
+        QVERIFY(centre.close());
+    }
+};
+
 TV_TEST_CLASS(TestSupplierReport)
+TV_TEST_CLASS(TestSupplierReportWindow)
 #include "tst_supplierreport.moc"
