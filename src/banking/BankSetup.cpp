@@ -255,4 +255,27 @@ bool deleteBankAccount(const db::Database &db, qint64 recNo, QString *message)
     return true;
 }
 
+bool settleOpeningCheques(const db::Database &db, qint64 recNo, double chequeTotal, QString *message)
+{
+    const auto account = findBankAccountByRecNo(db, recNo);
+    if (!account)
+        return setMessage(message, QStringLiteral("Cannot find this bank account!"));
+    db::Query others(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE BANKLINK = :link "
+                                        "AND TRANTYPE <> 'CHQ'"));
+    others.bind(QStringLiteral("link"), account->bankLink);
+    const double otherRows = others.open() ? others.num(QStringLiteral("TOTAL")) : 0.0;
+    db::Table t(db, QStringLiteral("LQBNKACT"));
+    if (!t.open() || !t.gotoRecNo(recNo) || !t.edit())
+        return setMessage(message, QStringLiteral("Unable to save new bank balance of ")
+                                       + QString::number(account->openBal - chequeTotal, 'f', 2));
+    const double balance = money::roundCents(account->openBal - chequeTotal + otherRows);
+    t.setValue(QStringLiteral("CURRBAL"), balance);
+    if (!t.post()) {
+        t.cancel();
+        return setMessage(message, QStringLiteral("Unable to save new bank balance of ")
+                                       + QString::number(balance, 'f', 2));
+    }
+    return true;
+}
+
 }  // namespace banking

@@ -61,4 +61,10 @@ bool bankAccountInUse(const db::Database &db, qint64 recNo);
 bool saveBankAccount(const db::Database &db, const BankAccountDetails &account, qint64 *recNo, QString *message);
 bool deleteBankAccount(const db::Database &db, qint64 recNo, QString *message);
 
+// After the cheques written before the statement balance were entered in the payment window
+// (its opening-balance mode, which leaves the balance alone): the current balance becomes the
+// statement balance less those payments' total, plus every other bank transaction of the
+// account.
+bool settleOpeningCheques(const db::Database &db, qint64 recNo, double chequeTotal, QString *message);
+
 }  // namespace banking

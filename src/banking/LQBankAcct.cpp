@@ -2,6 +2,7 @@
 
 #include "BankSetup.h"
 #include "LQBankNames.h"
+#include "PaymentWindow.h"
 
 #include "company/ChartOfAccounts.h"
 #include "company/DeptView.h"
@@ -56,8 +57,8 @@ TLQBankAcctForm::TLQBankAcctForm(QWidget *parent)
     CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
     DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
     auto *more = addRow();
-    // The payment window's opening-balance mode belongs to the payments subsystem.
-    ChequesBtn = addButton(more, QStringLiteral("Opening-balance cheques"), QStringLiteral("ChequesBtn"));
+    ChequesBtn = addButton(more, QStringLiteral("Opening-balance cheques"), QStringLiteral("ChequesBtn"),
+                           [this] { ChequesBtnClick(); });
     BanksBtn = addButton(more, QStringLiteral("Banks"), QStringLiteral("BanksBtn"), [this] { BanksBtnClick(); });
     more->addStretch();
     ExitBtn = addButton(more, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
@@ -101,7 +102,7 @@ void TLQBankAcctForm::setMode(Mode mode)
     CancelBtn->setEnabled(!browsing);
     ExitBtn->setEnabled(browsing);
     BanksBtn->setEnabled(browsing);
-    ChequesBtn->setEnabled(false);
+    ChequesBtn->setEnabled(browsing && hasRow);
     DBNavigator1->setEnabled(browsing);
     for (QWidget *w : std::initializer_list<QWidget *>{BankCodeEdit, AcctNoEdit, DescEdit, DefaultCheck, BrAllocCheck,
                                                        AllowOdCheck, StartDateEdit, OpenBalEdit, LastChqEdit,
@@ -247,6 +248,23 @@ void TLQBankAcctForm::DeptBtnClick()
         DeptCodeEdit->setText(picker.CodeHolder);
         showDepartment();
     }
+}
+
+void TLQBankAcctForm::ChequesBtnClick()
+{
+    if (BankActTable.isEmpty())
+        return;
+    const qint64 recNo = BankActTable.recNo();
+    const auto total = banking::openingBalanceCheques(this, iCoyCode, BankActTable.str(QStringLiteral("BANKCODE")),
+                                                      BankActTable.str(QStringLiteral("ACCTNO")));
+    if (!total)
+        return;
+    QString message;
+    if (!banking::settleOpeningCheques(BankActTable.database(), recNo, *total, &message))
+        ui::error(message, 1);
+    BankActTable.refresh();
+    BankActTable.gotoRecNo(recNo);
+    showAccount();
 }
 
 void TLQBankAcctForm::BanksBtnClick()

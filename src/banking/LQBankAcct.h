@@ -71,6 +71,7 @@ private:
     void DeleteClick();
     void DeptBtnClick();
     void BanksBtnClick();
+    void ChequesBtnClick();
 
     Mode m_mode = Mode::Browsing;
 };

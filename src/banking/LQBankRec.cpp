@@ -2,6 +2,7 @@
 
 #include "AccountChoice.h"
 #include "AcctSel.h"
+#include "PaymentWindow.h"
 #include "Reconciliation.h"
 
 #include "platform/money/Money.h"
@@ -46,6 +47,7 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("#,##0.00")).width(90);
     DBGrid1->setQuery(&RecQuery);
     connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] { TickBtnClick(); });
+    connect(&RecQuery, &db::Query::afterScroll, this, [this] { updateButtons(); });
 
     auto *totals = addRow();
     ReconciledLabel = addLabel(totals, {}, QStringLiteral("ReconciledLabel"));
@@ -55,9 +57,8 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
 
     auto *buttons = addRow();
     TickBtn = addButton(buttons, QStringLiteral("Tick / untick"), QStringLiteral("TickBtn"), [this] { TickBtnClick(); });
-    // The payment window belongs to the payments subsystem.
-    OpenPaymentBtn = addButton(buttons, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"));
-    OpenPaymentBtn->setEnabled(false);
+    OpenPaymentBtn = addButton(buttons, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"),
+                               [this] { OpenPaymentClick(); });
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 
@@ -96,6 +97,22 @@ void TLQBankRecForm::readList()
     if (row > 0)
         RecQuery.moveTo(qMin(row, RecQuery.recordCount() - 1));
     showTotals();
+    updateButtons();
+}
+
+void TLQBankRecForm::updateButtons()
+{
+    OpenPaymentBtn->setEnabled(!RecQuery.isEmpty()
+                               && RecQuery.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("CHQ"));
+}
+
+void TLQBankRecForm::OpenPaymentClick()
+{
+    if (!OpenPaymentBtn->isEnabled())
+        return;
+    banking::openPayment(this, iCoyCode, RecQuery.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
+                         AcctNoEdit->text());
+    readList();
 }
 
 void TLQBankRecForm::showTotals()

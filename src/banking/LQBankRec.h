@@ -53,6 +53,8 @@ private:
     void showTotals();
     void TickBtnClick();
     void AcctSelBtnClick();
+    void OpenPaymentClick();
+    void updateButtons();
 
     QString m_bankLink;
 };

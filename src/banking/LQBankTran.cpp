@@ -4,6 +4,7 @@
 #include "AcctSel.h"
 #include "BankAccounts.h"
 #include "BankRows.h"
+#include "PaymentWindow.h"
 
 #include "company/AcctsList.h"
 #include "company/ChartOfAccounts.h"
@@ -111,12 +112,13 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
     DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
     auto *more = addRow();
-    // The ledger-line, deposit-detail and receipts dialogs and the payment window belong to the
-    // payments subsystem; their buttons wait for them.
+    // The ledger-line, deposit-detail and receipts dialogs belong to the payments subsystem;
+    // their buttons wait for them.
     MiscTransBtn = addButton(more, QStringLiteral("Misc trans"), QStringLiteral("MiscTransBtn"));
     DetailsBtn = addButton(more, QStringLiteral("Details"), QStringLiteral("DetailsBtn"));
     ReceiptsBtn = addButton(more, QStringLiteral("Receipts"), QStringLiteral("ReceiptsBtn"));
-    OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"));
+    OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"),
+                               [this] { OpenPaymentClick(); });
     more->addStretch();
     ExitBtn = addButton(more, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 
@@ -146,6 +148,19 @@ void TLQBankTranForm::formShow()
         return;
     }
     openAccount(account->bankLink);
+}
+
+void TLQBankTranForm::formActivate(bool first)
+{
+    // A payment changed in the payment window changes its bank transaction and the balance.
+    if (first || m_mode != Mode::Browsing || m_bankLink.isEmpty())
+        return;
+    const qint64 recNo = BankTranTable.recNo();
+    BankTranTable.refresh();
+    if (recNo > 0)
+        BankTranTable.gotoRecNo(recNo);
+    showAccountLabel();
+    showTransaction();
 }
 
 void TLQBankTranForm::openAccount(const QString &bankLink)
@@ -186,8 +201,9 @@ void TLQBankTranForm::setMode(Mode mode)
     SourceCombo->setEnabled(!browsing && entryType() != EntryType::Transfer);
     NarrativeEdit->setEnabled(!browsing);
     TransferGroup->setEnabled(transfer && mode == Mode::Adding);
-    for (QPushButton *waiting : {MiscTransBtn, DetailsBtn, ReceiptsBtn, OpenPaymentBtn})
+    for (QPushButton *waiting : {MiscTransBtn, DetailsBtn, ReceiptsBtn})
         waiting->setEnabled(false);
+    OpenPaymentBtn->setEnabled(browsing && hasRow && banking::readBankRow(BankTranTable).isPayment());
 }
 
 void TLQBankTranForm::showAccountLabel()
@@ -410,6 +426,15 @@ void TLQBankTranForm::DeleteClick()
     setMode(Mode::Browsing);
     showAccountLabel();
     showTransaction();
+}
+
+void TLQBankTranForm::OpenPaymentClick()
+{
+    if (BankTranTable.isEmpty())
+        return;
+    const banking::BankRow row = banking::readBankRow(BankTranTable);
+    if (row.isPayment())
+        banking::openPayment(this, iCoyCode, row.tranNum, BankCodeEdit->text(), AcctNoEdit->text());
 }
 
 void TLQBankTranForm::AcctSelBtnClick()

@@ -78,10 +78,12 @@ public:
 
 protected:
     void formShow() override;
+    void formActivate(bool first) override;
 
 private:
     void openAccount(const QString &bankLink);
     void setMode(Mode mode);
+    void OpenPaymentClick();
     void showTransaction();
     void showAccountLabel();
     void showPurpose();

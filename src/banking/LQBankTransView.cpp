@@ -4,6 +4,7 @@
 #include "AcctSel.h"
 #include "LQBankRec.h"
 #include "LQBankTran.h"
+#include "PaymentWindow.h"
 
 #include "platform/ui/Grid.h"
 
@@ -37,6 +38,8 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
         return r.integer(QStringLiteral("RECONCILED")) != 0 ? QStringLiteral("Yes") : QString();
     }).width(70);
     DBGrid1->setQuery(&BankTranQuery);
+    connect(&BankTranQuery, &db::Query::afterScroll, this, [this] { updateButtons(); });
+    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] { OpenPaymentClick(); });
 
     auto *buttons = addRow();
     TransBtn = addButton(buttons, QStringLiteral("Transactions"), QStringLiteral("TransBtn"), [this] { TransBtnClick(); });
@@ -47,12 +50,13 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
     StatementBtn = addButton(buttons, QStringLiteral("Statement"), QStringLiteral("StatementBtn"),
                              [this] { StatementBtnClick(); });
     auto *more = addRow();
-    // The payment window and the customer picker belong to later subsystems.
-    PaySuppliersBtn = addButton(more, QStringLiteral("Pay your suppliers"), QStringLiteral("PaySuppliersBtn"));
-    OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"));
+    PaySuppliersBtn = addButton(more, QStringLiteral("Pay your suppliers"), QStringLiteral("PaySuppliersBtn"),
+                                [this] { banking::enterPayments(this, iCoyCode); });
+    OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"),
+                               [this] { OpenPaymentClick(); });
+    // The customer picker belongs to the customer register.
     CustomersBtn = addButton(more, QStringLiteral("Customers"), QStringLiteral("CustomersBtn"));
-    for (QPushButton *waiting : {PaySuppliersBtn, OpenPaymentBtn, CustomersBtn})
-        waiting->setEnabled(false);
+    CustomersBtn->setEnabled(false);
     more->addStretch();
     ExitBtn = addButton(more, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 }
@@ -99,6 +103,21 @@ void TLQBankTransViewForm::readList()
     BankTranQuery.bind(QStringLiteral("sBankLink"), m_bankLink);
     BankTranQuery.open();
     BankTranQuery.last();
+    updateButtons();
+}
+
+void TLQBankTransViewForm::updateButtons()
+{
+    OpenPaymentBtn->setEnabled(!BankTranQuery.isEmpty()
+                               && BankTranQuery.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("CHQ"));
+}
+
+void TLQBankTransViewForm::OpenPaymentClick()
+{
+    if (!OpenPaymentBtn->isEnabled())
+        return;
+    banking::openPayment(this, iCoyCode, BankTranQuery.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
+                         AcctNoEdit->text());
 }
 
 void TLQBankTransViewForm::AcctSelBtnClick()

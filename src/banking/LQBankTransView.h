@@ -54,6 +54,8 @@ private:
     void ReconcileBtnClick();
     void ImportBtnClick();
     void StatementBtnClick();
+    void OpenPaymentClick();
+    void updateButtons();
 
     QString m_bankLink;
 };

@@ -9,6 +9,7 @@
 #include "banking/LQBankAcct.h"
 #include "banking/LQBankNames.h"
 #include "company/DeptView.h"
+#include "payments/LQChqEnt.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
@@ -196,7 +197,6 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("Bank accounts for : Harbour Traders"));
         QCOMPARE(form.AcctNoEdit->text(), kAnzAcct);
         QVERIFY(form.CurrBalLabel->text().endsWith(QStringLiteral("100.00")));
-        QVERIFY(!form.ChequesBtn->isEnabled());  // the payment window is not here yet
         form.DBNavigator1->press(ui::Navigator::Next);
         QCOMPARE(form.AcctNoEdit->text(), kAsbAcct);
 
@@ -241,6 +241,42 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         const ini::IniFile ini(QDir(app.programFolder()).filePath(QStringLiteral("KDWCash.ini")));
         QVERIFY(ini.valueExists(QStringLiteral("LQBankAcctForm"), QStringLiteral("Width")));
+    }
+
+    void openingBalanceChequesSettleTheBalance()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        // Two cheques written before the statement balance, entered in the payment window with
+        // their bank transactions; one deposit since.
+        for (int n : {501, 502}) {
+            app.insert(QStringLiteral("LQCHHDR"), {{"COYCODE", "1"}, {"ACCTCODE", kAnzAcct}, {"BANKCODE", "ANZ"},
+                                                    {"TRANNUM", n}, {"CHEQUENO", QString::number(n)}, {"AMOUNT", 30.0},
+                                                    {"PAYTYPE", "CHQ"}, {"TRANTYPE", "CHQ"}, {"CHQDATE", QDate(2024, 3, 30)}});
+            app.insert(QStringLiteral("LQBNKTR"), {{"COYCODE", 1}, {"BANKLINK", kAnzLink}, {"TRANTYPE", "CHQ"},
+                                                    {"TRANNUM", n}, {"AMOUNT", -30.0}});
+        }
+        app.insert(QStringLiteral("LQBNKTR"), {{"COYCODE", 1}, {"BANKLINK", kAnzLink}, {"TRANTYPE", "DEP"},
+                                                {"TRANNUM", 11}, {"AMOUNT", 15.0}});
+        tvtest::ScreenScript script;
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payments) {
+            QCOMPARE(payments.sActCoy, QStringLiteral("1"));
+            QVERIFY(payments.bExportTotal);
+            QCOMPARE(payments.sBankCode, QStringLiteral("ANZ"));
+            QCOMPARE(payments.sBankAcct, kAnzAcct);
+            QCOMPARE(payments.windowTitle(), QStringLiteral("Cheques not yet on the statement for : ") + kAnzAcct);
+            payments.ExportBtn->click();
+        });
+        TLQBankAcctForm form;
+        form.iCoyCode = 1;
+        tvtest::showForm(form);
+        QVERIFY(form.ChequesBtn->isEnabled());
+        form.ChequesBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TChqEntryForm")});
+        // 100.00 at the start, less 60.00 of cheques, plus 15.00 deposited since.
+        QCOMPARE(balanceOf(app, kAnzLink), 55.0);
+        QVERIFY(form.CurrBalLabel->text().endsWith(QStringLiteral("55.00")));
+        form.close();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "banking/AcctSel.h"
 #include "banking/LQBankTran.h"
 #include "company/AcctsList.h"
+#include "payments/LQChqEnt.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("Bank transactions for : Harbour Traders"));
         QCOMPARE(form.AcctNoEdit->text(), kAnzAcct);  // the default account first
         QVERIFY(form.BankAcctLabel->text().endsWith(QStringLiteral("100.00")));
-        for (QPushButton *waiting : {form.MiscTransBtn, form.DetailsBtn, form.ReceiptsBtn, form.OpenPaymentBtn})
+        for (QPushButton *waiting : {form.MiscTransBtn, form.DetailsBtn, form.ReceiptsBtn})
             QVERIFY(!waiting->isEnabled());
 
         // A new entry takes its number at once; cancelling does not give it back.
@@ -126,6 +127,15 @@ private Q_SLOTS:
         QTest::keyClick(form.DBGrid1, Qt::Key_F3);
         QCOMPARE(script.lastText(), QStringLiteral("This transaction belongs to a payment: change it in the payment window."));
         QCOMPARE(form.mode(), TLQBankTranForm::Mode::Browsing);
+        QVERIFY(form.OpenPaymentBtn->isEnabled());
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payment) {
+            QCOMPARE(payment.sActCoy, QStringLiteral("1"));
+            QCOMPARE(payment.sRefNo, QStringLiteral("600"));
+        });
+        form.OpenPaymentBtn->click();
+        QCOMPARE(script.dialogsRun().last(), QStringLiteral("TChqEntryForm"));
+        form.BankTranTable.first();
+        QVERIFY(!form.OpenPaymentBtn->isEnabled());
     }
 
     void reconciledRowKeepsItsAmountAndDeleteAsks()

@@ -8,6 +8,7 @@
 #include "banking/LQBankRec.h"
 #include "banking/LQBankTran.h"
 #include "banking/LQBankTransView.h"
+#include "payments/LQChqEnt.h"
 #include "platform/ui/Edits.h"
 #include "startup/LQCoyOps.h"
 #include "platform/ui/Grid.h"
@@ -58,8 +59,23 @@ private Q_SLOTS:
         QCOMPARE(column(form.DBGrid1, 1), (QStringList{"11", "12", "13"}));
         // From the statement balance at the start (100.00).
         QCOMPARE(column(form.DBGrid1, 5), (QStringList{"1,350.50", "1,320.50", "1,300.50"}));
-        for (QPushButton *waiting : {form.PaySuppliersBtn, form.OpenPaymentBtn, form.CustomersBtn})
-            QVERIFY(!waiting->isEnabled());
+        QVERIFY(!form.CustomersBtn->isEnabled());  // the customer picker is not here yet
+        // On a payment's row the payment window opens on that payment.
+        QVERIFY(form.OpenPaymentBtn->isEnabled());
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payment) {
+            QCOMPARE(payment.sActCoy, QStringLiteral("1"));
+            QCOMPARE(payment.sRefNo, QStringLiteral("13"));
+            QVERIFY(!payment.bExportTotal);
+        });
+        Q_EMIT form.DBGrid1->rowDoubleClicked(2);
+        form.DBGrid1->setCurrentRow(1);
+        QVERIFY(!form.OpenPaymentBtn->isEnabled());
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payment) {
+            QCOMPARE(payment.sRefNo, QString());
+            QVERIFY(!payment.bExportTotal);
+        });
+        form.PaySuppliersBtn->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TChqEntryForm", "TChqEntryForm"}));
 
         // The transaction window opens on this account; the list is read again when it closes.
         script.onDialog<TLQBankTranForm>([&](TLQBankTranForm &tran) {
@@ -109,12 +125,16 @@ private Q_SLOTS:
         QCOMPARE(form.DifferenceLabel->text(), QStringLiteral("Difference : 0.00"));
 
         form.DBGrid1->setCurrentRow(0);
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payment) { QCOMPARE(payment.sRefNo, QStringLiteral("501")); });
+        QVERIFY(form.OpenPaymentBtn->isEnabled());
+        form.OpenPaymentBtn->click();
+        form.DBGrid1->setCurrentRow(0);
         form.TickBtn->click();
         QCOMPARE(form.DBGrid1->cellText(0, 0), QString());
         QCOMPARE(app.value("LQCHHDR", "CONFIRMED").toInt(), 0);
         QCOMPARE(app.value("LQBNKTR", "RECONCILED", "TRANNUM = 11").toInt(), 1);
         QCOMPARE(balanceOf(app, kAnzLink), 100.0);
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TChqEntryForm")});
     }
 
     void mainWindowOpensBanking()
