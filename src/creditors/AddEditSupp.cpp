@@ -140,7 +140,7 @@ void TAddEditSuppForm::SaveClick()
     const Outcome outcome = m_mode == Mode::Adding ? creditors::addSupplier(db, iCoyCode, input, &recNo)
                                                    : creditors::editSupplier(db, recNo, input);
     if (!outcome) {
-        ui::error(outcome.message, 1);
+        ui::error(outcome.text(), 1);
         return;
     }
     m_mode = Mode::Browsing;
@@ -163,7 +163,7 @@ void TAddEditSuppForm::DeleteClick()
         return;
     const Outcome outcome = creditors::deleteSupplier(SuppTable.database(), SuppTable.recNo());
     if (!outcome) {
-        ui::error(outcome.message, 1);
+        ui::error(outcome.text(), 1);
         return;
     }
     reopenAt(0);

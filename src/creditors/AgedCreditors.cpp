@@ -51,7 +51,7 @@ void TAgedCreditorsForm::PrintClick()
     QString key;
     const Outcome built = creditors::buildAgedCreditorsRun(m_db, iCoyCode, DateTimePicker1->date(), &key);
     if (!built) {
-        ui::error(built.message, 1);
+        ui::error(built.text(), 1);
         return;
     }
     const auto rpt = creditors::agedCreditorsReport(m_db, iCoyCode, key, DateTimePicker1->date());
@@ -66,7 +66,7 @@ void TAgedCreditorsForm::PreviewClick()
     QString key;
     const Outcome built = creditors::buildAgedCreditorsRun(m_db, iCoyCode, DateTimePicker1->date(), &key);
     if (!built) {
-        ui::error(built.message, 1);
+        ui::error(built.text(), 1);
         return;
     }
     const auto rpt = creditors::agedCreditorsReport(m_db, iCoyCode, key, DateTimePicker1->date());

@@ -23,6 +23,9 @@ struct Outcome {
     QString message;
     db::Error error;
 
+    // What the screen shows: the message, and under it what the engine said when it failed.
+    QString text() const { return error.isSet() ? message + QLatin1Char('\n') + error.text : message; }
+
     static Outcome done() { return {}; }
     static Outcome refused(const QString &message) { return {false, message, {}}; }
     static Outcome failed(const db::Error &error);

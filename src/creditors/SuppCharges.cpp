@@ -270,7 +270,7 @@ void TSuppChargesForm::EditClick()
 {
     const Outcome allowed = creditors::canEditCharge(ChargeTable.database(), currentKey());
     if (!allowed) {
-        ui::warning(allowed.message, 1);
+        ui::warning(allowed.text(), 1);
         return;
     }
     setMode(Mode::EditingCharge);
@@ -309,7 +309,7 @@ void TSuppChargesForm::SaveClick()
         return;
     }
     if (!outcome) {
-        ui::error(outcome.message, 1);
+        ui::error(outcome.text(), 1);
         return;
     }
     m_mode = Mode::Browsing;
@@ -327,14 +327,14 @@ void TSuppChargesForm::DeleteClick()
     const db::Database db = ChargeTable.database();
     const Outcome allowed = creditors::canDeleteCharge(db, currentKey());
     if (!allowed) {
-        ui::warning(allowed.message, 1);
+        ui::warning(allowed.text(), 1);
         return;
     }
     if (!ui::confirm(QStringLiteral("Delete this charge and its lines?")))
         return;
     const Outcome outcome = creditors::deleteCharge(db, currentKey());
     if (!outcome) {
-        ui::error(outcome.message, 1);
+        ui::error(outcome.text(), 1);
         return;
     }
     reopenAt(0, 0);
@@ -344,7 +344,7 @@ void TSuppChargesForm::AddLineClick()
 {
     const Outcome allowed = creditors::canEditCharge(ChargeTable.database(), currentKey());
     if (!allowed) {
-        ui::warning(allowed.message, 1);
+        ui::warning(allowed.text(), 1);
         return;
     }
     setMode(Mode::AddingLine);
@@ -356,7 +356,7 @@ void TSuppChargesForm::EditLineClick()
 {
     const Outcome allowed = creditors::canEditCharge(ChargeTable.database(), currentKey());
     if (!allowed) {
-        ui::warning(allowed.message, 1);
+        ui::warning(allowed.text(), 1);
         return;
     }
     setMode(Mode::EditingLine);
@@ -371,7 +371,7 @@ void TSuppChargesForm::DeleteLineClick()
         return;
     const Outcome outcome = creditors::deleteChargeLine(ChargeTable.database(), LineTable.recNo());
     if (!outcome) {
-        ui::warning(outcome.message, 1);
+        ui::warning(outcome.text(), 1);
         return;
     }
     reopenAt(ChargeTable.recNo(), 0);

@@ -156,7 +156,7 @@ void TSuppCrDrForm::SaveClick()
     const Outcome outcome = m_mode == Mode::Adding ? creditors::addSupplierNote(db, sInvSupCoy, input, &recNo)
                                                    : creditors::editSupplierNote(db, recNo, input);
     if (!outcome) {
-        ui::warning(outcome.message, 1);
+        ui::warning(outcome.text(), 1);
         ui::warning(notSavedText(), 1);
         return;
     }
@@ -182,7 +182,7 @@ void TSuppCrDrForm::DeleteClick()
         return;
     const Outcome outcome = creditors::deleteSupplierNote(NotesTable.database(), NotesTable.recNo());
     if (!outcome) {
-        ui::error(outcome.message, 1);
+        ui::error(outcome.text(), 1);
         return;
     }
     reopenAt(0);

@@ -298,7 +298,7 @@ void TSuppRefundForm::SaveClick()
     const Outcome outcome = m_mode == Mode::Adding ? creditors::addSupplierRefund(db, iCoyCode, input, &recNo)
                                                    : creditors::editSupplierRefund(db, iCoyCode, recNo, input);
     if (!outcome) {
-        ui::warning(outcome.message, 1);
+        ui::warning(outcome.text(), 1);
         return;
     }
     m_mode = Mode::Browsing;
@@ -327,7 +327,7 @@ void TSuppRefundForm::DeleteClick()
         return;
     const Outcome outcome = creditors::deleteSupplierRefund(RefundTable.database(), iCoyCode, RefundTable.recNo());
     if (!outcome) {
-        ui::error(outcome.message, 1);
+        ui::error(outcome.text(), 1);
         return;
     }
     creditors::refreshAt(RefundTable, 0);

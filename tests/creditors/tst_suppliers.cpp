@@ -193,7 +193,10 @@ private Q_SLOTS:
         form.BitBtn1->click();
         form.CodeEdit->setText(QStringLiteral("DUNE"));
         form.BitBtn3->click();
-        QCOMPARE(script.texts(), QStringList{QStringLiteral("Something went wrong. The record was not saved.")});
+        // The system's message, then what the engine said.
+        QCOMPARE(script.texts().size(), 1);
+        QCOMPARE(script.lastText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Something went wrong. The record was not saved."));
+        QVERIFY(script.lastText().contains(QStringLiteral("locked")));
         QCOMPARE(form.mode(), TAddEditSuppForm::Mode::Adding);
         form.BitBtn4->click();
         QVERIFY(form.close());
