@@ -22,7 +22,7 @@ TAcctsListForm::TAcctsListForm(QWidget *parent)
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Close"), QStringLiteral("BitBtn2"), [this] { close(); });
-    company::selectOnDoubleClick(DBGrid1, BitBtn1);
+    DBGrid1->pressOnDoubleClick(BitBtn1);
 }
 
 QString TAcctsListForm::noAccountsText() { return QStringLiteral("No ledger accounts set up."); }

@@ -19,7 +19,7 @@ TDeptViewForm::TDeptViewForm(QWidget *parent)
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Close"), QStringLiteral("BitBtn2"), [this] { close(); });
-    company::selectOnDoubleClick(DBGrid1, BitBtn1);
+    DBGrid1->pressOnDoubleClick(BitBtn1);
 }
 
 QString TDeptViewForm::noDepartmentsText() { return QStringLiteral("No departments set up for this company"); }

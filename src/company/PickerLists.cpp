@@ -14,12 +14,4 @@ void addAccountColumns(ui::Grid *grid)
     grid->addColumn(QStringLiteral("Department"), QStringLiteral("LINKCODE")).width(90);
 }
 
-void selectOnDoubleClick(ui::Grid *grid, QPushButton *select)
-{
-    QObject::connect(grid, &ui::Grid::rowDoubleClicked, select, [select] {
-        if (select->isEnabled())
-            select->click();
-    });
-}
-
 }  // namespace company

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the pickers of this subsystem share: the columns of an account list, and a double click
-// on a row that presses Select while Select is enabled.
+// What the pickers of this subsystem share: the columns of an account list.
 
 class QPushButton;
 
@@ -14,6 +13,5 @@ namespace company {
 // "Code", "Description", "Type", "Department" (the link code) over ACCTCODE, DESCR, TYPECODE,
 // LINKCODE.
 void addAccountColumns(ui::Grid *grid);
-void selectOnDoubleClick(ui::Grid *grid, QPushButton *select);
 
 }  // namespace company

@@ -7,14 +7,6 @@
 
 namespace creditors {
 
-void selectOnDoubleClick(ui::Grid *grid, QPushButton *select)
-{
-    QObject::connect(grid, &ui::Grid::rowDoubleClicked, select, [select] {
-        if (!select->isHidden() && select->isEnabled())
-            select->click();
-    });
-}
-
 void refreshAt(db::Table &table, qint64 recNo)
 {
     const int position = table.position();

@@ -20,7 +20,7 @@ TSelectSuppCharges::TSelectSuppCharges(QWidget *parent)
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Pay this one"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("BitBtn2"), [this] { close(); });
-    creditors::selectOnDoubleClick(DBGrid1, BitBtn1);
+    DBGrid1->pressOnDoubleClick(BitBtn1);
 }
 
 void TSelectSuppCharges::formShow()

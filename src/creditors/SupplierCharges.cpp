@@ -28,7 +28,7 @@ TSupplierChargesForm::TSupplierChargesForm(QWidget *parent)
     buttons->addStretch();
     BitBtn1 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn1"), [this] { BitBtn1Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("BitBtn2"), [this] { close(); });
-    creditors::selectOnDoubleClick(DBGrid1, BitBtn1);
+    DBGrid1->pressOnDoubleClick(BitBtn1);
 }
 
 void TSupplierChargesForm::formShow()

@@ -18,7 +18,7 @@ TSupplierViewForm::TSupplierViewForm(QWidget *parent)
     buttons->addStretch();
     BitBtn3 = addButton(buttons, QStringLiteral("Select"), QStringLiteral("BitBtn3"), [this] { BitBtn3Click(); });
     BitBtn2 = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("BitBtn2"), [this] { close(); });
-    creditors::selectOnDoubleClick(DBGrid1, BitBtn3);
+    DBGrid1->pressOnDoubleClick(BitBtn3);
 }
 
 void TSupplierViewForm::allowSelect(bool allowed)

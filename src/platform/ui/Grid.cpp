@@ -1,5 +1,7 @@
 #include "Grid.h"
 
+#include <QAbstractButton>
+
 #include "Colours.h"
 #include "Format.h"
 
@@ -278,6 +280,14 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 }
 
 Grid::~Grid() = default;
+
+void Grid::pressOnDoubleClick(QAbstractButton *button)
+{
+    connect(this, &Grid::rowDoubleClicked, button, [button] {
+        if (!button->isHidden() && button->isEnabled())
+            button->click();
+    });
+}
 
 void Grid::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }
 void Grid::setQuery(db::Query *query) { attach(query ? std::make_unique<RowSource>(query) : nullptr); }

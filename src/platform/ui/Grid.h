@@ -34,6 +34,8 @@ class Query;
 class Table;
 }  // namespace db
 
+class QAbstractButton;
+
 namespace ui {
 
 class Grid;
@@ -116,6 +118,10 @@ public:
     void setAscending(bool ascending) { m_ascending = ascending; }
     // Simulates a click on a column title (tests and keyboard users).
     void clickTitle(int column);
+
+    // A double click on a row presses `button` while it is visible and enabled: in a picker the
+    // opener decides whether Select is available, and a double click must not get round that.
+    void pressOnDoubleClick(QAbstractButton *button);
 
     // A background per row (striped lists, money rows); an invalid colour keeps the default.
     void setRowBackground(std::function<QColor(const RowView &)> colour);
