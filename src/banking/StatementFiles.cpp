@@ -1,0 +1,342 @@
+#include "StatementFiles.h"
+
+#include "platform/money/Money.h"
+#include "platform/ui/Format.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <functional>
+
+namespace banking {
+
+namespace {
+
+enum class Dates { DayFirst, YearFirst };
+
+// A layout recognised by its header: the column of each value by its title.
+struct Layout {
+    QString name;
+    QStringList header;
+    Dates dates;
+    QString date, amount, payee, particulars, code, reference, tranType, chequeNo;
+};
+
+const QList<Layout> &layouts()
+{
+    static const QList<Layout> list{
+        {QStringLiteral("ANZ"),
+         {"Type", "Details", "Particulars", "Code", "Reference", "Amount", "Date", "ForeignCurrencyAmount",
+          "ConversionCharge"},
+         Dates::DayFirst, "Date", "Amount", "Details", "Particulars", "Code", "Reference", "Type", {}},
+        {QStringLiteral("ASB"),
+         {"Date", "Unique Id", "Tran Type", "Cheque Number", "Payee", "Memo", "Amount"},
+         Dates::YearFirst, "Date", "Amount", "Payee", "Memo", {}, {}, "Tran Type", "Cheque Number"},
+        {QStringLiteral("BNZ"),
+         {"Date", "Amount", "Payee", "Particulars", "Code", "Reference", "Tran Type", "This Party Account",
+          "Other Party Account", "Serial", "Transaction Code", "Batch Number", "Originating Bank/Branch",
+          "Processed Date"},
+         Dates::DayFirst, "Date", "Amount", "Payee", "Particulars", "Code", "Reference", "Tran Type", "Serial"},
+        {QStringLiteral("BNZ (older)"),
+         {"Date", "Amount", "Payee", "Particulars", "Code", "Reference", "Tran Type"},
+         Dates::DayFirst, "Date", "Amount", "Payee", "Particulars", "Code", "Reference", "Tran Type", {}},
+        {QStringLiteral("Westpac"),
+         {"Date", "Amount", "Other Party", "Description", "Reference", "Particulars", "Analysis Code"},
+         Dates::DayFirst, "Date", "Amount", "Other Party", "Particulars", "Analysis Code", "Reference", "Description", {}},
+        {QStringLiteral("Kiwibank"),
+         {"Account number", "Date", "Memo/Description", "Source Code (payment type)", "TP ref", "TP part", "TP code",
+          "OP ref", "OP part", "OP code", "OP name", "OP Bank Account Number", "Amount (credit)", "Amount (debit)",
+          "Amount", "Balance"},
+         Dates::DayFirst, "Date", "Amount", "Memo/Description", "OP part", "OP code", "OP ref",
+         "Source Code (payment type)", {}},
+        {QStringLiteral("Kiwibank (newer)"),
+         {"Account number", "Effective Date", "Transaction Date", "Description", "Transaction Code", "Particulars",
+          "Code", "Reference", "Other Party Name", "Other Party Account Number", "Other Party Particulars",
+          "Other Party Code", "Other Party Reference", "Amount", "Balance"},
+         Dates::YearFirst, "Transaction Date", "Amount", "Description", "Particulars", "Code", "Reference",
+         "Transaction Code", {}},
+        {QStringLiteral("This system's own"),
+         {"Date", "Amount", "Particulars", "Code", "Reference", "Narrative"},
+         Dates::DayFirst, "Date", "Amount", "Narrative", "Particulars", "Code", "Reference", {}, {}},
+    };
+    return list;
+}
+
+const QString kAnzOlder = QStringLiteral("ANZ (older, no header)");
+
+QString normal(const QString &title) { return title.trimmed().toLower(); }
+
+bool isHeaderOf(const QStringList &fields, const Layout &layout)
+{
+    if (fields.size() < layout.header.size())
+        return false;
+    for (qsizetype i = 0; i < layout.header.size(); ++i)
+        if (normal(fields.at(i)) != normal(layout.header.at(i)))
+            return false;
+    for (qsizetype i = layout.header.size(); i < fields.size(); ++i)
+        if (!fields.at(i).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+bool isBlank(const QStringList &fields)
+{
+    for (const QString &f : fields)
+        if (!f.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+QDate readDate(const QString &text, Dates dates)
+{
+    const QString t = text.trimmed();
+    if (dates == Dates::YearFirst) {
+        for (const char *format : {"yyyy/M/d", "yyyy-M-d", "yyyyMMdd"}) {
+            const QDate d = QDate::fromString(t, QString::fromLatin1(format));
+            if (d.isValid())
+                return d;
+        }
+        return {};
+    }
+    return ui::parseDate(t);
+}
+
+std::optional<double> readAmount(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('$'));
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return std::nullopt;
+    const auto value = ui::parseNumber(t);
+    if (!value)
+        return std::nullopt;
+    return money::roundCents(*value);
+}
+
+StatementError lineError(int lineNo)
+{
+    return {lineNo, QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": the date or the amount cannot be read.")};
+}
+
+void readRows(const QList<CsvRecord> &records, qsizetype from, const std::function<int(const QString &)> &column,
+              const Layout &layout, StatementFile &file)
+{
+    auto field = [&](const QStringList &fields, const QString &title) -> QString {
+        if (title.isEmpty())
+            return {};
+        const int c = column(title);
+        return c >= 0 && c < fields.size() ? fields.at(c).trimmed() : QString();
+    };
+    for (qsizetype r = from; r < records.size(); ++r) {
+        const CsvRecord &record = records.at(r);
+        if (isBlank(record.fields))
+            continue;
+        StatementLine line;
+        line.lineNo = record.lineNo;
+        line.date = readDate(field(record.fields, layout.date), layout.dates);
+        const auto amount = readAmount(field(record.fields, layout.amount));
+        if (!line.date.isValid() || !amount) {
+            file.errors << lineError(record.lineNo);
+            continue;
+        }
+        line.amount = *amount;
+        line.payee = field(record.fields, layout.payee);
+        line.particulars = field(record.fields, layout.particulars);
+        line.code = field(record.fields, layout.code);
+        line.reference = field(record.fields, layout.reference);
+        line.tranType = field(record.fields, layout.tranType);
+        line.chequeNo = field(record.fields, layout.chequeNo);
+        file.lines << line;
+    }
+}
+
+// ANZ's older export: type, details, particulars, code, reference, amount, date; no header.
+bool looksLikeAnzOlder(const QStringList &fields)
+{
+    return fields.size() == 7 && readAmount(fields.at(5)) && readDate(fields.at(6), Dates::DayFirst).isValid();
+}
+
+}  // namespace
+
+QString StatementLine::narrative() const
+{
+    QStringList parts;
+    for (const QString &p : {payee, particulars, code, reference})
+        if (!p.trimmed().isEmpty())
+            parts << p.trimmed();
+    return parts.join(QLatin1Char(' '));
+}
+
+QList<CsvRecord> parseCsv(const QString &text)
+{
+    QList<CsvRecord> records;
+    CsvRecord record;
+    QString field;
+    bool quoted = false;      // inside a quoted field
+    bool fieldStarted = false;
+    int line = 1;
+    record.lineNo = 1;
+    auto endField = [&] {
+        record.fields << field;
+        field.clear();
+        fieldStarted = false;
+    };
+    auto endRecord = [&] {
+        endField();
+        records << record;
+        record = CsvRecord();
+        record.lineNo = line;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += QLatin1Char('"');
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == QLatin1Char('\n'))
+                    ++line;
+                if (!(c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')))
+                    field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && !fieldStarted) {
+            field.clear();  // blanks before the opening quote are not part of the value
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == QLatin1Char(',')) {
+            endField();
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            ++line;
+            endRecord();
+        } else {
+            field += c;
+            if (!c.isSpace())
+                fieldStarted = true;
+        }
+    }
+    if (!field.isEmpty() || !record.fields.isEmpty())
+        endRecord();
+    return records;
+}
+
+QStringList statementLayoutNames()
+{
+    QStringList names;
+    for (const Layout &l : layouts()) {
+        if (l.name == QLatin1String("ANZ"))
+            names << l.name << kAnzOlder;
+        else
+            names << l.name;
+    }
+    return names;
+}
+
+QString unrecognisedLayoutText()
+{
+    return QStringLiteral("This file is not a bank statement this window can read. It reads the statement files of ")
+           + statementLayoutNames().join(QStringLiteral(", "))
+           + QStringLiteral(" (Date,Amount,Particulars,Code,Reference,Narrative).");
+}
+
+StatementFile readStatementText(const QString &input)
+{
+    StatementFile file;
+    QString text = input;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QList<CsvRecord> records = parseCsv(text);
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        for (const Layout &layout : layouts()) {
+            if (!isHeaderOf(records.at(r).fields, layout))
+                continue;
+            file.layout = layout.name;
+            const QStringList header = layout.header;
+            readRows(records, r + 1, [&header](const QString &title) {
+                for (qsizetype i = 0; i < header.size(); ++i)
+                    if (normal(header.at(i)) == normal(title))
+                        return int(i);
+                return -1;
+            }, layout, file);
+            return file;
+        }
+    }
+    // No header: ANZ's older export, known by its first line.
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        if (isBlank(records.at(r).fields))
+            continue;
+        if (looksLikeAnzOlder(records.at(r).fields)) {
+            file.layout = kAnzOlder;
+            const Layout older{kAnzOlder, {"Type", "Details", "Particulars", "Code", "Reference", "Amount", "Date"},
+                               Dates::DayFirst, "Date", "Amount", "Details", "Particulars", "Code", "Reference", "Type",
+                               {}};
+            readRows(records, r, [&older](const QString &title) { return int(older.header.indexOf(title)); }, older,
+                     file);
+            return file;
+        }
+        break;
+    }
+    file.error = unrecognisedLayoutText();
+    return file;
+}
+
+StatementFile readStatementFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        StatementFile file;
+        file.error = QStringLiteral("Cannot open the file ") + path + QLatin1Char('.');
+        return file;
+    }
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        // Windows-1252 as Latin-1 for the characters statements use.
+        text = QString::fromLatin1(bytes);
+    }
+    return readStatementText(text);
+}
+
+const QList<LineKind> &lineKinds()
+{
+    static const QList<LineKind> kinds{LineKind::Deposit, LineKind::Withdrawal, LineKind::Interest,
+                                       LineKind::Fees, LineKind::Cheque, LineKind::Receipt};
+    return kinds;
+}
+
+QString lineKindName(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Deposit: return QStringLiteral("Deposit");
+    case LineKind::Withdrawal: return QStringLiteral("Withdrawal");
+    case LineKind::Interest: return QStringLiteral("Interest");
+    case LineKind::Fees: return QStringLiteral("Fees");
+    case LineKind::Cheque: return QStringLiteral("Cheque");
+    case LineKind::Receipt: return QStringLiteral("Customer receipt");
+    }
+    return {};
+}
+
+LineKind proposedKind(const StatementLine &line)
+{
+    const QString type = line.tranType.trimmed().toUpper();
+    const bool in = money::cents(line.amount) > 0;
+    if (in && (type == QLatin1String("INT") || type.startsWith(QLatin1String("INTEREST"))))
+        return LineKind::Interest;
+    if (!in && (type.contains(QLatin1String("FEE")) || type.contains(QLatin1String("CHARGE"))))
+        return LineKind::Fees;
+    if (!in && (!line.chequeNo.trimmed().isEmpty() || type == QLatin1String("CHQ") || type.startsWith(QLatin1String("CHEQUE"))))
+        return LineKind::Cheque;
+    return in ? LineKind::Deposit : LineKind::Withdrawal;
+}
+
+}  // namespace banking

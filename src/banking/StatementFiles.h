@@ -1,0 +1,71 @@
+#pragma once
+
+// The bank statement files the import reads: the CSV exports of the New Zealand banks, told
+// apart by their header line (ANZ's older export, which has none, by the shape of its lines),
+// and one layout of this system's own for any other bank:
+//
+//     Date,Amount,Particulars,Code,Reference,Narrative
+//
+// Files are read as RFC 4180 CSV: fields in double quotes may hold commas, quotes ("") and line
+// breaks. Lines before the header (a bank's preamble) and blank lines are passed over.
+// Particulars, code and reference stay text as written, leading zeros and all. A line whose
+// date or amount cannot be read is reported with its line number and left out.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace banking {
+
+struct StatementLine {
+    int lineNo = 0;  // the line of the file the record starts on
+    QDate date;
+    double amount = 0.0;  // signed: money into the account positive
+    QString payee;        // the other party or the bank's description
+    QString particulars;
+    QString code;
+    QString reference;
+    QString tranType;     // the bank's own type of transaction
+    QString chequeNo;
+
+    // The narrative a bank transaction of the line carries: payee, particulars, code and
+    // reference, those that are not empty, joined with blanks.
+    QString narrative() const;
+};
+
+struct StatementError {
+    int lineNo = 0;
+    QString text;
+};
+
+struct StatementFile {
+    QString layout;  // the layout recognised; empty when none was
+    QString error;   // the file as a whole cannot be read
+    QList<StatementLine> lines;
+    QList<StatementError> errors;
+};
+
+// One record of a CSV text, with the line it starts on.
+struct CsvRecord {
+    int lineNo = 0;
+    QStringList fields;
+};
+QList<CsvRecord> parseCsv(const QString &text);
+
+// The names of the layouts the import reads, as its messages list them.
+QStringList statementLayoutNames();
+QString unrecognisedLayoutText();
+
+StatementFile readStatementText(const QString &text);
+// Reads the file (UTF-8, or Windows-1252 when it is not valid UTF-8).
+StatementFile readStatementFile(const QString &path);
+
+// What a statement line is entered as.
+enum class LineKind { Deposit, Withdrawal, Interest, Fees, Cheque, Receipt };
+QString lineKindName(LineKind kind);
+const QList<LineKind> &lineKinds();
+// The kind the bank's transaction type suggests, by the amount's sign when it suggests none.
+LineKind proposedKind(const StatementLine &line);
+
+}  // namespace banking

@@ -1,0 +1,147 @@
+// Reading bank statement files: each bank's layout recognised, values kept as written, lines
+// that cannot be read listed by number.
+
+#include "TestMain.h"
+
+#include "banking/StatementFiles.h"
+
+#include <QTest>
+
+using banking::LineKind;
+
+Q_DECLARE_METATYPE(banking::LineKind)
+
+class TestStatementFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QStringList>("texts");  // payee, particulars, code, reference, type, cheque
+        QTest::addColumn<QList<int>>("badLines");
+
+        QTest::newRow("ANZ") << "anz.csv" << "ANZ" << 3 << QDate(2024, 6, 3) << -12.5
+                             << QStringList{"Corner Dairy, Ponsonby", "4835****", "", "000123", "Eftpos", ""} << QList<int>{};
+        QTest::newRow("ANZ older") << "anz-older.csv" << "ANZ (older, no header)" << 2 << QDate(2024, 6, 3) << -12.5
+                                   << QStringList{"Corner Dairy", "4835****", "", "000123", "Eftpos", ""} << QList<int>{};
+        QTest::newRow("ASB after its preamble") << "asb.csv" << "ASB" << 2 << QDate(2024, 6, 3) << 57.5
+                                                << QStringList{"Smith, J", "Inv 1042", "", "", "D/C", ""} << QList<int>{11};
+        QTest::newRow("BNZ") << "bnz.csv" << "BNZ" << 2 << QDate(2024, 6, 3) << -80.0
+                             << QStringList{"Power Co", "Acct", "0099", "June", "DD", ""} << QList<int>{};
+        QTest::newRow("BNZ older") << "bnz-older.csv" << "BNZ (older)" << 1 << QDate(2024, 6, 3) << -15.0
+                                   << QStringList{"", "", "", "", "FEE", ""} << QList<int>{};
+        QTest::newRow("Westpac") << "westpac.csv" << "Westpac" << 1 << QDate(2024, 6, 3) << 250.0
+                                 << QStringList{"Brown Ltd", "00458", "01", "INV77", "DEPOSIT", ""} << QList<int>{};
+        QTest::newRow("Kiwibank") << "kiwibank.csv" << "Kiwibank" << 1 << QDate(2024, 6, 3) << -700.0
+                                  << QStringList{"Rent June", "Rent", "0001", "June", "AP", ""} << QList<int>{};
+        QTest::newRow("Kiwibank newer") << "kiwibank-newer.csv" << "Kiwibank (newer)" << 1 << QDate(2024, 6, 3) << 3.1
+                                        << QStringList{"Interest", "", "", "", "INT", ""} << QList<int>{};
+        QTest::newRow("own, quoted over two lines") << "own.csv" << "This system's own" << 1 << QDate(2024, 6, 3) << -42.0
+                                                    << QStringList{"Paper,\nand toner", "Stat \"A4\"", "001", "", "", ""}
+                                                    << QList<int>{4};
+    }
+
+    void layouts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, layout);
+        QFETCH(int, lines);
+        QFETCH(QDate, date);
+        QFETCH(double, amount);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, badLines);
+        const QString path = QFINDTESTDATA(QStringLiteral("statements/") + file);
+        QVERIFY(!path.isEmpty());
+        const banking::StatementFile f = banking::readStatementFile(path);
+        QCOMPARE(f.error, QString());
+        QCOMPARE(f.layout, layout);
+        QCOMPARE(f.lines.size(), lines);
+        const banking::StatementLine &first = f.lines.first();
+        QCOMPARE(first.date, date);
+        QCOMPARE(first.amount, amount);
+        QCOMPARE((QStringList{first.payee, first.particulars, first.code, first.reference, first.tranType, first.chequeNo}),
+                 texts);
+        QList<int> bad;
+        for (const banking::StatementError &e : f.errors) {
+            bad << e.lineNo;
+            QCOMPARE(e.text, QStringLiteral("Line %1: the date or the amount cannot be read.").arg(e.lineNo));
+        }
+        QCOMPARE(bad, badLines);
+    }
+
+    void valuesAsTheBankWroteThem()
+    {
+        const banking::StatementFile anz = banking::readStatementFile(QFINDTESTDATA("statements/anz.csv"));
+        QCOMPARE(anz.lines.at(1).amount, 1150.0);  // "1,150.00" in quotes
+        QCOMPARE(anz.lines.at(1).code, QStringLiteral("0042"));
+        QCOMPARE(anz.lines.at(1).reference, QStringLiteral("007"));
+        QCOMPARE(anz.lines.at(1).narrative(), QStringLiteral("Smith J Inv 1042 0042 007"));
+        const banking::StatementFile asb = banking::readStatementFile(QFINDTESTDATA("statements/asb.csv"));
+        QCOMPARE(asb.lines.at(1).chequeNo, QStringLiteral("000512"));
+        QCOMPARE(asb.lines.at(1).lineNo, 10);
+        const banking::StatementFile bnz = banking::readStatementFile(QFINDTESTDATA("statements/bnz.csv"));
+        QCOMPARE(bnz.lines.at(1).date, QDate(2024, 6, 30));  // two-digit years are this century's
+    }
+
+    void csvRecordsFollowRfc4180()
+    {
+        const QList<banking::CsvRecord> records =
+            banking::parseCsv(QStringLiteral("a,\"b,c\",\"d\"\"e\"\r\n\r\n  \"x\ny\",z\nlast"));
+        QCOMPARE(records.size(), 4);
+        QCOMPARE(records[0].fields, (QStringList{"a", "b,c", "d\"e"}));
+        QCOMPARE(records[0].lineNo, 1);
+        QCOMPARE(records[1].fields, QStringList{QString()});
+        QCOMPARE(records[2].fields, (QStringList{"x\ny", "z"}));
+        QCOMPARE(records[2].lineNo, 3);
+        QCOMPARE(records[3].fields, QStringList{"last"});
+        QCOMPARE(records[3].lineNo, 5);
+    }
+
+    void unknownLayoutNamesTheOnesRead()
+    {
+        const banking::StatementFile f = banking::readStatementFile(QFINDTESTDATA("statements/unknown.csv"));
+        QVERIFY(f.layout.isEmpty());
+        QVERIFY(f.lines.isEmpty());
+        QCOMPARE(f.error, banking::unrecognisedLayoutText());
+        for (const char *bank : {"ANZ", "ASB", "BNZ", "Westpac", "Kiwibank"})
+            QVERIFY2(f.error.contains(QString::fromLatin1(bank)), bank);
+        QVERIFY(banking::readStatementFile(QStringLiteral("/no/such/file.csv")).error.startsWith(QStringLiteral("Cannot open")));
+    }
+
+    void proposedKinds_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("chequeNo");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<LineKind>("kind");
+        QTest::newRow("direct credit") << "DC" << "" << 10.0 << LineKind::Deposit;
+        QTest::newRow("automatic payment") << "AP" << "" << -10.0 << LineKind::Withdrawal;
+        QTest::newRow("interest") << "INT" << "" << 0.42 << LineKind::Interest;
+        QTest::newRow("interest charged") << "Interest" << "" << -3.0 << LineKind::Withdrawal;
+        QTest::newRow("fee") << "FEE" << "" << -5.0 << LineKind::Fees;
+        QTest::newRow("bank fee") << "Bank Fee" << "" << -5.0 << LineKind::Fees;
+        QTest::newRow("cheque number") << "DEBIT" << "000512" << -230.0 << LineKind::Cheque;
+        QTest::newRow("cheque type") << "CHQ" << "" << -230.0 << LineKind::Cheque;
+    }
+
+    void proposedKinds()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, chequeNo);
+        QFETCH(double, amount);
+        QFETCH(LineKind, kind);
+        banking::StatementLine line;
+        line.tranType = type;
+        line.chequeNo = chequeNo;
+        line.amount = amount;
+        QCOMPARE(banking::proposedKind(line), kind);
+    }
+};
+
+TV_TEST_CLASS(TestStatementFiles)
+#include "tst_statementfiles.moc"
