@@ -1,0 +1,386 @@
+#include "StatementImport.h"
+
+#include "BankAccounts.h"
+#include "BankRows.h"
+
+#include "data/BankingKeys.h"
+#include "data/CashJournal.h"
+#include "data/CompanyKeys.h"
+#include "data/CustomerKeys.h"
+#include "data/InvoiceKeys.h"
+#include "data/PaymentKeys.h"
+#include "payments/PaymentHeader.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/money/Money.h"
+
+#include <cmath>
+
+namespace banking {
+
+namespace {
+
+bool moneyIn(LineKind kind)
+{
+    return kind == LineKind::Deposit || kind == LineKind::Interest || kind == LineKind::Receipt;
+}
+
+QString bankType(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Deposit:
+    case LineKind::Receipt: return QStringLiteral("DEP");
+    case LineKind::Withdrawal: return QStringLiteral("WD");
+    case LineKind::Interest: return QStringLiteral("INT");
+    case LineKind::Fees: return QStringLiteral("FEES");
+    case LineKind::Cheque: return QStringLiteral("CHQ");
+    }
+    return {};
+}
+
+QString journalReasonOf(LineKind kind)
+{
+    return kind == LineKind::Cheque ? QStringLiteral("CHEQUE") : bankType(kind);
+}
+
+QString linePrefix(const ImportLine &l) { return QStringLiteral("Line ") + QString::number(l.line.lineNo) + QStringLiteral(": "); }
+
+bool customerExists(const db::Database &db, const QString &clientCoy)
+{
+    db::Table t(db, QStringLiteral("CLIENTS"));
+    t.setIndexName(QStringLiteral("CLIENTCOY"));
+    return t.open() && t.findKey(clientCoy);
+}
+
+// Adds `amount` to a field of the first row a tag value finds; nothing when there is none.
+bool raise(const db::Database &db, const QString &table, const QString &tag, const QString &key, const QString &field,
+           double amount, QString &error)
+{
+    db::Table t(db, table);
+    t.setIndexName(tag);
+    if (!t.open())
+        return false;
+    if (!t.findKey(key))
+        return true;
+    if (!t.edit())
+        return false;
+    t.setValue(field, money::roundCents(t.num(field) + amount));
+    return postOrCancel(t, QStringLiteral("Unable to save ") + table, error);
+}
+
+}  // namespace
+
+QString defaultImportSource(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Interest: return QStringLiteral("INT");
+    case LineKind::Fees: return QStringLiteral("FEES");
+    case LineKind::Cheque: return QStringLiteral("CHEQUE");
+    default: return QStringLiteral("Misc");
+    }
+}
+
+bool alreadyImported(const db::Database &db, const QString &bankLink, const StatementLine &line)
+{
+    db::Table t(db, QStringLiteral("LQBNKTR"));
+    t.setIndexName(QStringLiteral("BANKLINK"));
+    t.setRange(bankLink.trimmed());
+    t.setFilter(QStringLiteral("TRANDATE = ? AND REASON = ?"), {line.date, line.narrative().left(200)});
+    if (!t.open())
+        return false;
+    for (t.first(); !t.eof(); t.next())
+        if (money::sameCents(t.num(QStringLiteral("AMOUNT")), line.amount))
+            return true;
+    return false;
+}
+
+QString importLineProblem(const db::Database &db, int coyCode, const QString &bankLink, const ImportLine &l)
+{
+    const QString at = linePrefix(l);
+    const auto account = findBankAccountByLink(db, bankLink);
+    if (!account)
+        return QStringLiteral("Cannot find this bank account!");
+    if (money::cents(l.line.amount) == 0)
+        return at + QStringLiteral("there is no amount.");
+    if (moneyIn(l.kind) != (l.line.amount > 0.0))
+        return at + (moneyIn(l.kind) ? QStringLiteral("a ") + lineKindName(l.kind).toLower()
+                                           + QStringLiteral(" brings money into the account.")
+                                     : QStringLiteral("a ") + lineKindName(l.kind).toLower()
+                                           + QStringLiteral(" takes money out of the account."));
+    const auto ledger = data::findLedgerAccount(db, coyCode, l.acctCode);
+    if (!ledger)
+        return at + QStringLiteral("Cannot find this cash account!");
+    const QString expected = moneyIn(l.kind) ? QStringLiteral("INC") : QStringLiteral("EXP");
+    if (ledger->typeCode.trimmed().compare(expected, Qt::CaseInsensitive) != 0)
+        return at + QStringLiteral("The purpose account's type does not match the transaction type.");
+    if (l.kind == LineKind::Cheque) {
+        if (l.chequeNo <= 0)
+            return at + QStringLiteral("enter the cheque number.");
+        if (payments::bankTransactionHasNumber(db, coyCode, l.chequeNo)
+            || payments::paymentHasNumber(db, coyCode, l.chequeNo))
+            return at + QStringLiteral("cheque number ") + data::keyNumber(l.chequeNo)
+                   + QStringLiteral(" is already used by a payment or bank transaction.");
+        if (!l.suppCode.trimmed().isEmpty()) {
+            const payments::Payee payee =
+                payments::lookUpPayee(db, coyCode, l.suppCode, false, false, false);
+            if (!payee.found)
+                return at + QStringLiteral("cannot find the supplier ") + l.suppCode.trimmed() + QLatin1Char('.');
+        }
+    }
+    if (l.kind == LineKind::Receipt) {
+        if (!customerExists(db, data::customerKey(l.clientCode, coyCode)))
+            return at + QStringLiteral("Cannot find this client.");
+    }
+    return {};
+}
+
+PostResult postImportLine(const db::Database &db, int coyCode, const QString &bankLink, const ImportLine &l)
+{
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return postFailed(tx.lastError().toString());
+    if (const QString problem = importLineProblem(db, coyCode, bankLink, l); !problem.isEmpty())
+        return postFailed(problem);
+    const BankAccount account = *findBankAccountByLink(db, bankLink);
+    const data::LedgerAccount ledger = *data::findLedgerAccount(db, coyCode, l.acctCode);
+    const data::CompanyGst gst = data::readCompanyGst(db, coyCode);
+    const QString linkCode = data::journalLinkCode(ledger, coyCode);
+    const int branch = data::journalBranch(ledger, coyCode);
+    const double amount = money::roundCents(l.line.amount);
+    const double size = std::fabs(amount);
+    const QString narrative = l.line.narrative();
+    const bool cheque = l.kind == LineKind::Cheque;
+    const QString source = cheque ? QStringLiteral("CHEQUE")
+                                  : (l.source.trimmed().isEmpty() ? defaultImportSource(l.kind) : l.source.trimmed());
+    QString error;
+
+    // The number: a cheque's own, else the account's next reference number, taken with the
+    // line so that a line that fails leaves the counter as it was.
+    qint64 n = l.chequeNo;
+    if (!cheque) {
+        const auto refNo = takeNextRefNo(db, account.bankLink, &error);
+        if (!refNo)
+            return postFailed(error);
+        n = *refNo;
+    } else if (n > account.lastChq) {
+        db::Table accounts(db, QStringLiteral("LQBNKACT"));
+        if (!accounts.open() || !accounts.gotoRecNo(account.recNo) || !accounts.edit())
+            return postFailed(QStringLiteral("Unable to save the last cheque number."));
+        accounts.setValue(QStringLiteral("LASTCHQ"), n);
+        if (!postOrCancel(accounts, QStringLiteral("Unable to save the last cheque number"), error))
+            return postFailed(error);
+    }
+
+    // A cheque's payee: a registered supplier, else a miscellaneous one.
+    payments::Payee payee;
+    if (cheque)
+        payee = payments::lookUpPayee(db, coyCode, l.suppCode, false, gst.enabled, gst.enabled);
+    const QString payeeCode = cheque && payee.found ? payee.code.trimmed() : data::kMiscPayee;
+
+    data::CashJournalValues values =
+        data::cashJournalValues(ledger, coyCode, gst, data::departmentChargesGst(db, ledger.linkCode), size,
+                                cheque ? data::PrivateShareRule::WholeAmount : data::PrivateShareRule::BusinessPercent);
+    if (cheque && !payee.hasGst) {
+        values.gstAmt = 0.0;
+        values.hasGst = false;
+    }
+
+    // The bank row.
+    db::Table bank(db, QStringLiteral("LQBNKTR"));
+    if (!bank.open())
+        return postFailed(bank.lastError().toString());
+    insertBankRow(bank, account, coyCode, linkCode, branch, n);
+    bank.setValue(QStringLiteral("TRANDATE"), l.line.date);
+    bank.setValue(QStringLiteral("TRANTYPE"), bankType(l.kind));
+    bank.setValue(QStringLiteral("AMOUNT"), amount);
+    bank.setValue(QStringLiteral("SOURCE"), source);
+    if (cheque) {
+        bank.setValue(QStringLiteral("REASON"),
+                      payments::paymentBankReason(payments::PayType::Cheque,
+                                                  payee.found ? payments::PayeeKind::Supplier
+                                                              : payments::PayeeKind::Miscellaneous,
+                                                  payee.found ? payee.name : QString(), n));
+    } else {
+        bank.setValue(QStringLiteral("REASON"), narrative);
+        bank.setValue(QStringLiteral("PURPOSE"), ledger.acctCode);
+        bank.setValue(QStringLiteral("FULLCODE"), data::accountFullCode(linkCode, ledger.acctCode));
+    }
+    if (!postOrCancel(bank, QStringLiteral("Unable to save the bank transaction"), error))
+        return postFailed(error);
+    const qint64 bankRecNo = bank.recNo();
+
+    // The cash-journal row.
+    db::Table journal(db, QStringLiteral("LQACTTR"));
+    if (!journal.open())
+        return postFailed(journal.lastError().toString());
+    journal.insert();
+    values.applyTo(journal);
+    setBankedIn(journal, account, n, coyCode);
+    journal.setValue(QStringLiteral("REASON"), journalReasonOf(l.kind));
+    journal.setValue(QStringLiteral("LINENO"), 1);
+    journal.setValue(QStringLiteral("TRANNUM"), n);
+    journal.setValue(QStringLiteral("TRANDATE"), l.line.date);
+    if (cheque) {
+        // The line of a payment: the payment window finds it by the payment line's keys.
+        journal.setValue(QStringLiteral("SRCHCODE"),
+                         data::paymentLineSearchCode(ledger.linkCode, coyCode, ledger.acctCode, n, 1));
+        journal.setValue(QStringLiteral("BNKLINKNO"), data::paymentBankLinkNo(account.bankCode, account.acctNo, n));
+        journal.setValue(QStringLiteral("BNKTRNLNK"), QString());
+        journal.setValue(QStringLiteral("SUPPCODE"), payeeCode);
+        journal.setValue(QStringLiteral("DESC"), narrative);
+        journal.setValue(QStringLiteral("GSTCALC"),
+                         data::gstCalcOnWriting(data::JournalRowKind::PaymentLine, gst, ledger.gstApplies));
+    } else {
+        journal.setValue(QStringLiteral("SRCHCODE"), data::bankEntrySearchCode(linkCode, ledger.acctCode, n));
+        journal.setValue(QStringLiteral("DESC"), source + QLatin1Char('-') + narrative);
+        if (l.kind == LineKind::Receipt) {
+            journal.setValue(QStringLiteral("CLIENTCODE"), l.clientCode.trimmed());
+            journal.setValue(QStringLiteral("CLIJOBNO"), l.jobNo.trimmed());
+        }
+    }
+    if (!postOrCancel(journal, QStringLiteral("Unable to save the ledger line"), error))
+        return postFailed(error);
+
+    if (cheque) {
+        const QString key = data::paymentKey(n, account.acctNo, coyCode);
+        db::Table header(db, QStringLiteral("LQCHHDR"));
+        if (!header.open())
+            return postFailed(header.lastError().toString());
+        header.insert();
+        header.setValue(QStringLiteral("BANKCODE"), account.bankCode);
+        header.setValue(QStringLiteral("FULLCODE"), data::paymentFullCode(coyCode, account.acctNo));
+        header.setValue(QStringLiteral("ACCTCODE"), account.acctNo);
+        header.setValue(QStringLiteral("CHQBNKCOY"), key);
+        header.setValue(QStringLiteral("SUPPLIER"), payeeCode);
+        header.setValue(QStringLiteral("SUPPCOY"), data::paymentHeaderSupplierKey(coyCode, payeeCode));
+        header.setValue(QStringLiteral("CHQSUPLNK"), data::paymentHeaderPayeeLink(n, payeeCode, coyCode));
+        header.setValue(QStringLiteral("SUPPTYPE"), payee.found ? QStringLiteral("REG") : QStringLiteral("MISC"));
+        header.setValue(QStringLiteral("CLIREFUND"), 0);
+        header.setValue(QStringLiteral("CHEQUENO"), data::keyNumber(n));
+        header.setValue(QStringLiteral("LINKCODE"), linkCode);
+        header.setValue(QStringLiteral("COYCODE"), data::companyText(coyCode));
+        header.setValue(QStringLiteral("CONFIRMED"), 0);
+        header.setValue(QStringLiteral("AMOUNT"), size);
+        header.setValue(QStringLiteral("BUSAMT"), size);
+        header.setValue(QStringLiteral("GSTAMT"), values.gstAmt);
+        header.setValue(QStringLiteral("CHQDATE"), l.line.date);
+        header.setValue(QStringLiteral("GSTCALC"), 0);
+        header.setValue(QStringLiteral("TRANNUM"), n);
+        header.setValue(QStringLiteral("NUMLINES"), 1);
+        header.setValue(QStringLiteral("TRANTYPE"), QStringLiteral("CHQ"));
+        header.setValue(QStringLiteral("PAYTYPE"), QStringLiteral("CHQ"));
+        if (!postOrCancel(header, QStringLiteral("Unable to save the payment"), error))
+            return postFailed(error);
+
+        db::Table line(db, QStringLiteral("LQCHQDET"));
+        if (!line.open())
+            return postFailed(line.lastError().toString());
+        line.insert();
+        line.setValue(QStringLiteral("COYCODE"), coyCode);
+        line.setValue(QStringLiteral("SUPPCODE"), payeeCode);
+        line.setValue(QStringLiteral("CHEQUENO"), data::keyNumber(n));
+        line.setValue(QStringLiteral("CHQBNKCOY"), key);
+        line.setValue(QStringLiteral("SUPPCOY"), data::paymentLineSupplierKey(coyCode, payeeCode));
+        line.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(n, payeeCode, coyCode));
+        line.setValue(QStringLiteral("ACCTNO"), ledger.acctCode);
+        line.setValue(QStringLiteral("LINKCODE"), linkCode);
+        line.setValue(QStringLiteral("BANKACCT"), account.acctNo);
+        line.setValue(QStringLiteral("JOBNO"), l.jobNo.trimmed());
+        line.setValue(QStringLiteral("NARRATIVE"), narrative);
+        line.setValue(QStringLiteral("STATUS"), QStringLiteral("P"));
+        line.setValue(QStringLiteral("TOT_AMT"), size);
+        line.setValue(QStringLiteral("BUS_AMT"), values.busAmt);
+        line.setValue(QStringLiteral("DOM_AMT"), money::cents(values.busAmt) == 0 ? size : 0.0);
+        line.setValue(QStringLiteral("GSTAMT"), values.gstAmt);
+        line.setValue(QStringLiteral("LINENO"), 1);
+        line.setValue(QStringLiteral("CHQDATE"), l.line.date);
+        line.setValue(QStringLiteral("GSTCALC"), 0);
+        line.setValue(QStringLiteral("HASGST"), payee.hasGst ? 1 : 0);
+        if (!postOrCancel(line, QStringLiteral("Unable to save the payment line"), error))
+            return postFailed(error);
+    }
+
+    if (l.kind == LineKind::Receipt) {
+        const QString clientCoy = data::customerKey(l.clientCode, coyCode);
+        const double receiptGst =
+            gst.enabled ? money::roundCents(money::gstContent(size, gst.percent)) : 0.0;
+        db::Table receipt(db, QStringLiteral("TRANJOU"));
+        if (!receipt.open())
+            return postFailed(receipt.lastError().toString());
+        receipt.insert();
+        receipt.setValue(QStringLiteral("CLICODE"), l.clientCode.trimmed());
+        receipt.setValue(QStringLiteral("CLIJOBNO"), l.jobNo.trimmed());
+        receipt.setValue(QStringLiteral("CLIJOBLINK"), l.jobNo.trimmed() + QLatin1Char('\\') + linkCode);
+        receipt.setValue(QStringLiteral("COYCODE"), data::companyText(coyCode));
+        receipt.setValue(QStringLiteral("LINKCODE"), linkCode);
+        receipt.setValue(QStringLiteral("CLIENTCOY"), clientCoy);
+        receipt.setValue(QStringLiteral("INVOICENO"), l.invoiceNo.trimmed());
+        receipt.setValue(QStringLiteral("REF"), data::keyNumber(n));
+        receipt.setValue(QStringLiteral("BANKLINK"), account.bankLink);
+        receipt.setValue(QStringLiteral("BNKTRNLNK"),
+                         data::journalBankTranLink(account.bankCode, account.acctNo, n, coyCode));
+        receipt.setValue(QStringLiteral("ACCTCODE"), ledger.acctCode);
+        receipt.setValue(QStringLiteral("NARRATIVE"), narrative.left(100));
+        receipt.setValue(QStringLiteral("PAY_DATE"), l.line.date);
+        receipt.setValue(QStringLiteral("AMOUNT"), size);
+        receipt.setValue(QStringLiteral("GSTAMT"), receiptGst);
+        receipt.setValue(QStringLiteral("GSTCALC"),
+                         data::gstCalcOnWriting(data::JournalRowKind::CustomerReceipt, gst, ledger.gstApplies));
+        receipt.setValue(QStringLiteral("DEPOSITED"), 0);
+        receipt.setValue(QStringLiteral("PAYMETHOD"),
+                         l.payMethod.trimmed().isEmpty() ? QStringLiteral("EFTPOS") : l.payMethod.trimmed());
+        receipt.setValue(QStringLiteral("ZERORATED"), 0);
+        if (!postOrCancel(receipt, QStringLiteral("Unable to save the receipt"), error))
+            return postFailed(error);
+        if (!raise(db, QStringLiteral("CLILEDG"), QStringLiteral("CLIENTCOY"), clientCoy, QStringLiteral("YTDPAID"),
+                   size, error)
+            || !raise(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"),
+                      data::invoiceKey(l.invoiceNo, l.clientCode, coyCode), QStringLiteral("AMTPAID"), size, error))
+            return postFailed(error.isEmpty() ? QStringLiteral("Unable to save the customer's paid totals.") : error);
+    }
+
+    if (!moveBalance(db, account.bankLink, amount, &error))
+        return postFailed(error);
+    if (!tx.commit())
+        return postFailed(tx.lastError().toString());
+    return postDone(bankRecNo);
+}
+
+namespace {
+
+// A cheque line is in the account when its cheque has a bank row there with the line's date
+// and amount.
+bool chequeAlreadyIn(const db::Database &db, const QString &bankLink, const ImportLine &l)
+{
+    db::Table t(db, QStringLiteral("LQBNKTR"));
+    t.setIndexName(QStringLiteral("BANKLINK"));
+    t.setRange(bankLink.trimmed());
+    t.setFilter(QStringLiteral("TRANNUM = ? AND TRANDATE = ?"), {l.chequeNo, l.line.date});
+    return t.open() && !t.isEmpty() && money::sameCents(t.num(QStringLiteral("AMOUNT")), l.line.amount);
+}
+
+}  // namespace
+
+ImportSummary importStatementLines(const db::Database &db, int coyCode, const QString &bankLink,
+                                   const QList<ImportLine> &lines)
+{
+    ImportSummary summary;
+    for (const ImportLine &l : lines) {
+        const bool in = l.kind == LineKind::Cheque ? chequeAlreadyIn(db, bankLink, l)
+                                                   : alreadyImported(db, bankLink, l.line);
+        if (in) {
+            ++summary.alreadyIn;
+            continue;
+        }
+        const PostResult r = postImportLine(db, coyCode, bankLink, l);
+        if (r.ok)
+            ++summary.posted;
+        else
+            summary.failures << r.message;
+    }
+    return summary;
+}
+
+}  // namespace banking

@@ -1,0 +1,196 @@
+// Posting a bank statement: every kind of line with the rows it writes, lines refused for a
+// reason, and a second import of the same file posting nothing.
+
+#include "BankingFixture.h"
+#include "TestMain.h"
+
+#include "banking/StatementImport.h"
+
+#include <QTest>
+
+using banking::ImportLine;
+using banking::LineKind;
+using namespace bankingtest;
+
+namespace {
+
+void seedParties(tvtest::AppDatabase &app)
+{
+    app.insert(QStringLiteral("LQSUPP"), {{"COYNO", 1}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "1-ACME"},
+                                           {"BUSNAME", "Acme Stationers"}, {"GSTREG", 1}});
+    app.insert(QStringLiteral("CLIENTS"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"CLIENTCOY", "BROWN-1"},
+                                            {"FULLNAME", "Brown Ltd"}});
+    app.insert(QStringLiteral("CLILEDG"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"CLIENTCOY", "BROWN-1"},
+                                            {"YTDPAID", 100.0}});
+    app.insert(QStringLiteral("DEBTORS"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"INVOICENO", 1042},
+                                            {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"AMTPAID", 0.0}});
+}
+
+QList<ImportLine> assigned(const banking::StatementFile &file)
+{
+    QList<ImportLine> lines;
+    for (const banking::StatementLine &s : file.lines) {
+        ImportLine l;
+        l.line = s;
+        l.kind = banking::proposedKind(s);
+        lines << l;
+    }
+    lines[0].acctCode = QStringLiteral("200");
+    lines[1].acctCode = QStringLiteral("400");
+    lines[2].kind = LineKind::Interest;
+    lines[2].acctCode = QStringLiteral("250");
+    lines[3].kind = LineKind::Fees;
+    lines[3].acctCode = QStringLiteral("450");
+    lines[4].kind = LineKind::Cheque;
+    lines[4].acctCode = QStringLiteral("400");
+    lines[4].chequeNo = 512;
+    lines[4].suppCode = QStringLiteral("ACME");
+    lines[4].jobNo = QStringLiteral("J7");
+    lines[5].kind = LineKind::Receipt;
+    lines[5].acctCode = QStringLiteral("200");
+    lines[5].clientCode = QStringLiteral("BROWN");
+    lines[5].invoiceNo = QStringLiteral("1042");
+    lines[5].payMethod = QStringLiteral("AP");
+    for (ImportLine &l : lines)
+        l.source = banking::defaultImportSource(l.kind);
+    return lines;
+}
+
+}  // namespace
+
+class TestStatementImport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyKindOfLine()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        const banking::StatementFile file = banking::readStatementFile(QFINDTESTDATA("statements/import.csv"));
+        QCOMPARE(file.lines.size(), 6);
+        const QList<ImportLine> lines = assigned(file);
+        const banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QVERIFY2(s.failures.isEmpty(), qPrintable(s.failures.join('\n')));
+        QCOMPARE(s.posted, 6);
+
+        QCOMPARE(balanceOf(app, kAnzLink), -8.0);  // 100 + 115 - 46 + 0.50 - 5 - 230 + 57.50
+        QCOMPARE(lastRefNoOf(app, kAnzLink), 15);  // five numbered lines; the cheque keeps its number
+        QCOMPARE(app.value("LQBNKACT", "LASTCHQ", "BANKLINK = ?", {kAnzLink}).toLongLong(), 512);
+
+        const QList<QVariantMap> bank = app.rows(QStringLiteral("LQBNKTR"));
+        QCOMPARE(bank.size(), 6);
+        QStringList types, reasons;
+        for (const QVariantMap &b : bank)
+            types << b["TRANTYPE"].toString();
+        QCOMPARE(types, (QStringList{"DEP", "WD", "INT", "FEES", "CHQ", "DEP"}));
+        QCOMPARE(bank[0]["REASON"].toString(), QStringLiteral("Smith J Inv 77"));
+        QCOMPARE(bank[0]["TRANNUM"].toLongLong(), 11);
+        QCOMPARE(bank[0]["PURPOSE"].toString(), QStringLiteral("200"));
+        QCOMPARE(bank[2]["SOURCE"].toString(), QStringLiteral("INT"));
+        QCOMPARE(bank[4]["TRANNUM"].toLongLong(), 512);
+        QCOMPARE(bank[4]["SOURCE"].toString(), QStringLiteral("CHEQUE"));
+        QCOMPARE(bank[4]["PURPOSE"].toString(), QString());
+        QCOMPARE(bank[4]["AMOUNT"].toDouble(), -230.0);
+
+        const QList<QVariantMap> journal = app.rows(QStringLiteral("LQACTTR"));
+        QCOMPARE(journal.size(), 6);
+        for (const QVariantMap &j : journal) {
+            reasons << j["REASON"].toString();
+            QCOMPARE(j["LINENO"].toInt(), 1);
+            QCOMPARE(j["HASBNKACCT"].toInt(), 1);
+        }
+        QCOMPARE(reasons, (QStringList{"DEP", "WD", "INT", "FEES", "CHEQUE", "DEP"}));
+        QCOMPARE(journal[1]["SRCHCODE"].toString(), QStringLiteral("1-400-12"));
+        QCOMPARE(journal[1]["GSTAMT"].toDouble(), 6.0);
+        const QVariantMap &chequeLine = journal[4];
+        QCOMPARE(chequeLine["SRCHCODE"].toString(), QStringLiteral("1-400-512-1"));
+        QCOMPARE(chequeLine["BNKLINKNO"].toString(), QStringLiteral("ANZ-01-0123-0123456-00-512"));
+        QCOMPARE(chequeLine["SUPPCODE"].toString(), QStringLiteral("ACME"));
+        QCOMPARE(chequeLine["GSTAMT"].toDouble(), 30.0);
+
+        const QVariantMap header = app.rows(QStringLiteral("LQCHHDR"))[0];
+        QCOMPARE(header["PAYTYPE"].toString(), QStringLiteral("CHQ"));
+        QCOMPARE(header["TRANTYPE"].toString(), QStringLiteral("CHQ"));
+        QCOMPARE(header["NUMLINES"].toInt(), 1);
+        QCOMPARE(header["LINKCODE"].toString(), QStringLiteral("1"));
+        QCOMPARE(header["SUPPLIER"].toString(), QStringLiteral("ACME"));
+        QCOMPARE(header["SUPPTYPE"].toString(), QStringLiteral("REG"));
+        QCOMPARE(header["CHQBNKCOY"].toString(), QStringLiteral("512-01-0123-0123456-00-1"));
+        QCOMPARE(header["CHEQUENO"].toString(), QStringLiteral("512"));
+        QCOMPARE(header["AMOUNT"].toDouble(), 230.0);
+        const QVariantMap detail = app.rows(QStringLiteral("LQCHQDET"))[0];
+        QCOMPARE(detail["LINENO"].toInt(), 1);
+        QCOMPARE(detail["JOBNO"].toString(), QStringLiteral("J7"));
+        QCOMPARE(detail["STATUS"].toString(), QStringLiteral("P"));
+        QCOMPARE(detail["CHQBNKCOY"].toString(), header["CHQBNKCOY"].toString());
+        QCOMPARE(detail["TOT_AMT"].toDouble(), 230.0);
+
+        const QVariantMap receipt = app.rows(QStringLiteral("TRANJOU"))[0];
+        QCOMPARE(receipt["BANKLINK"].toString(), kAnzLink);
+        QCOMPARE(receipt["BNKTRNLNK"].toString(), QStringLiteral("ANZ-01-0123-0123456-00-15-1"));
+        QCOMPARE(receipt["DEPOSITED"].toInt(), 0);
+        QCOMPARE(receipt["REF"].toString(), QStringLiteral("15"));
+        QCOMPARE(receipt["PAYMETHOD"].toString(), QStringLiteral("AP"));
+        QCOMPARE(receipt["PAYEE"].toString(), QString());
+        QCOMPARE(receipt["CLIJOBLINK"].toString(), QStringLiteral("\\1"));
+        QCOMPARE(receipt["AMOUNT"].toDouble(), 57.5);
+        QCOMPARE(app.value("CLILEDG", "YTDPAID").toDouble(), 157.5);
+        QCOMPARE(app.value("DEBTORS", "AMTPAID").toDouble(), 57.5);
+
+        // The same file again: every line is already in the account.
+        const banking::ImportSummary again = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(again.posted, 0);
+        QCOMPARE(again.alreadyIn, 6);
+        QVERIFY(again.failures.isEmpty());
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 6);
+        QCOMPARE(balanceOf(app, kAnzLink), -8.0);
+    }
+
+    void refusedLines_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("deposit taking money out") << 1 << "deposit" << "Line 3: a deposit brings money into the account.";
+        QTest::newRow("expense account on a deposit") << 0 << "expense" << "Line 2: The purpose account's type does not match the transaction type.";
+        QTest::newRow("no account") << 0 << "noaccount" << "Line 2: Cannot find this cash account!";
+        QTest::newRow("cheque number in use") << 4 << "usedcheque" << "Line 6: cheque number 512 is already used by a payment or bank transaction.";
+        QTest::newRow("unknown supplier") << 4 << "supplier" << "Line 6: cannot find the supplier NOBODY.";
+        QTest::newRow("unknown customer") << 5 << "customer" << "Line 7: Cannot find this client.";
+    }
+
+    void refusedLines()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        QFETCH(QString, problem);
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        QList<ImportLine> lines = assigned(banking::readStatementFile(QFINDTESTDATA("statements/import.csv")));
+        ImportLine l = lines[row];
+        if (change == "deposit")
+            l.kind = LineKind::Deposit;
+        else if (change == "expense")
+            l.acctCode = QStringLiteral("400");
+        else if (change == "noaccount")
+            l.acctCode = QStringLiteral("999");
+        else if (change == "usedcheque")
+            app.insert(QStringLiteral("LQCHHDR"), {{"COYCODE", "1"}, {"TRANNUM", 512}});
+        else if (change == "supplier")
+            l.suppCode = QStringLiteral("NOBODY");
+        else if (change == "customer")
+            l.clientCode = QStringLiteral("NOBODY");
+        const banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, {l});
+        QCOMPARE(s.posted, 0);
+        QCOMPARE(s.failures, QStringList{problem});
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
+        QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
+        QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+        QCOMPARE(lastRefNoOf(app, kAnzLink), 10);
+    }
+};
+
+TV_TEST_CLASS(TestStatementImport)
+#include "tst_import.moc"
