@@ -2,6 +2,7 @@
 
 #include "AccountChoice.h"
 #include "AcctSel.h"
+#include "ImportText.h"
 #include "LQBankRec.h"
 #include "LQBankTran.h"
 #include "PaymentWindow.h"
@@ -143,6 +144,12 @@ void TLQBankTransViewForm::ReconcileBtnClick()
     ui::runModal(&reconciliation);
 }
 
-void TLQBankTransViewForm::ImportBtnClick() {}
+void TLQBankTransViewForm::ImportBtnClick()
+{
+    TImportTextForm import(this);
+    import.iCoyCode = iCoyCode;
+    import.sAcctNo = AcctNoEdit->text();
+    ui::runModal(&import);
+}
 
 void TLQBankTransViewForm::StatementBtnClick() {}

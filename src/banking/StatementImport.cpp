@@ -12,6 +12,8 @@
 #include "payments/PaymentHeader.h"
 
 #include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -381,6 +383,48 @@ ImportSummary importStatementLines(const db::Database &db, int coyCode, const QS
             summary.failures << r.message;
     }
     return summary;
+}
+
+namespace {
+
+// Section names cannot hold the brackets that mark them.
+QString memorySection(const ImportLine &line)
+{
+    QString name = line.line.payee.trimmed();
+    name.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
+    return name;
+}
+
+}  // namespace
+
+QString importMemoryFile() { return paths::programFile(QStringLiteral("ImpNarr.ini")); }
+
+void recallNarrative(const ini::IniFile &memory, ImportLine &line)
+{
+    const QString section = memorySection(line);
+    if (section.isEmpty() || !memory.sectionExists(section))
+        return;
+    const QString type = memory.readString(section, QStringLiteral("Type"));
+    for (LineKind kind : lineKinds())
+        if (lineKindName(kind) == type && moneyIn(kind) == (line.line.amount > 0.0))
+            line.kind = kind;
+    line.acctCode = memory.readString(section, QStringLiteral("Account"), line.acctCode);
+    line.source = memory.readString(section, QStringLiteral("Source"), line.source);
+}
+
+void rememberNarrative(ini::IniFile &memory, const ImportLine &line)
+{
+    const QString section = memorySection(line);
+    if (section.isEmpty())
+        return;
+    memory.writeString(section, QStringLiteral("Account"), line.acctCode.trimmed());
+    memory.writeString(section, QStringLiteral("Source"), line.source.trimmed());
+    memory.writeString(section, QStringLiteral("Type"), lineKindName(line.kind));
+}
+
+void rememberImportDate(ini::IniFile &memory, const QDate &date)
+{
+    memory.writeDate(QStringLiteral("Import"), QStringLiteral("LastDate"), date);
 }
 
 }  // namespace banking

@@ -20,6 +20,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace ini {
+class IniFile;
+}
+
 namespace banking {
 
 struct ImportLine {
@@ -55,5 +59,14 @@ struct ImportSummary {
 };
 ImportSummary importStatementLines(const db::Database &db, int coyCode, const QString &bankLink,
                                    const QList<ImportLine> &lines);
+
+// ImpNarr.ini in the program folder remembers, per narrative (the line's payee), the ledger
+// account, source and kind last imported with it (keys Account, Source, Type), and the date of
+// the last import (section Import, key LastDate).
+QString importMemoryFile();
+// Fills account, source and kind of a line whose payee was imported before.
+void recallNarrative(const ini::IniFile &memory, ImportLine &line);
+void rememberNarrative(ini::IniFile &memory, const ImportLine &line);
+void rememberImportDate(ini::IniFile &memory, const QDate &date);
 
 }  // namespace banking

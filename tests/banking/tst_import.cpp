@@ -4,7 +4,12 @@
 #include "BankingFixture.h"
 #include "TestMain.h"
 
+#include "banking/ImportText.h"
 #include "banking/StatementImport.h"
+#include "ScreenScript.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
 
 #include <QTest>
 
@@ -189,6 +194,86 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
         QCOMPARE(balanceOf(app, kAnzLink), 100.0);
         QCOMPARE(lastRefNoOf(app, kAnzLink), 10);
+    }
+
+    void importWindow()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        form.iCoyCode = 1;
+        form.sAcctNo = kAnzAcct;
+        tvtest::showForm(form);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Import bank statement for : Harbour Traders"));
+        QVERIFY(!form.ReceiptBtn->isEnabled());  // the receipt invoice picker is not here yet
+
+        const QString path = QFINDTESTDATA("statements/import.csv");
+        script.chooseFile(path);
+        form.OpenBtn->click();
+        QCOMPARE(form.LayoutLabel->text(), QStringLiteral("This system's own"));
+        QCOMPARE(form.LinesGrid->rowCount(), 6);
+        QCOMPARE(form.LinesGrid->item(1, 3)->text(), QStringLiteral("Stationery Shop"));
+        QCOMPARE(form.LinesGrid->item(1, 4)->text(), QStringLiteral("Withdrawal"));
+
+        auto assign = [&](int row, const QString &kind, const QString &acct) {
+            form.LinesGrid->setCurrentCell(row, 0);
+            form.KindCombo->setCurrentText(kind);
+            form.AcctEdit->setText(acct);
+        };
+        assign(0, QStringLiteral("Deposit"), QStringLiteral("200"));
+        assign(1, QStringLiteral("Withdrawal"), QStringLiteral("400"));
+        QCOMPARE(form.AcctLabel->text(), QStringLiteral("Office expenses"));
+        assign(2, QStringLiteral("Interest"), QStringLiteral("250"));
+        QCOMPARE(form.SourceEdit->text(), QStringLiteral("INT"));
+        assign(4, QStringLiteral("Cheque"), QStringLiteral("400"));
+        form.ChequeNoEdit->setText(QStringLiteral("512"));
+        QCOMPARE(form.LinesGrid->item(4, 8)->text(), QStringLiteral("Ready"));
+
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("4 lines imported.\n2 lines have no account and were not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 4);
+        QCOMPARE(app.count(QStringLiteral("LQCHHDR")), 1);
+        QCOMPARE(form.LinesGrid->item(0, 8)->text(), QStringLiteral("Already imported"));
+        QCOMPARE(balanceOf(app, kAnzLink), -60.5);
+        form.close();
+
+        // The narratives are remembered for the next statement.
+        const ini::IniFile memory(QDir(app.programFolder()).filePath(QStringLiteral("ImpNarr.ini")));
+        QCOMPARE(memory.readString(QStringLiteral("Stationery Shop"), QStringLiteral("Account")), QStringLiteral("400"));
+        QCOMPARE(memory.readString(QStringLiteral("Credit interest"), QStringLiteral("Type")), QStringLiteral("Interest"));
+        QCOMPARE(memory.readDate(QStringLiteral("Import"), QStringLiteral("LastDate")), QDate::currentDate());
+        TImportTextForm next;
+        next.iCoyCode = 1;
+        tvtest::showForm(next);
+        script.chooseFile(path);
+        next.OpenBtn->click();
+        next.LinesGrid->setCurrentCell(2, 0);
+        QCOMPARE(next.KindCombo->currentText(), QStringLiteral("Interest"));
+        QCOMPARE(next.AcctEdit->text(), QStringLiteral("250"));
+        next.close();
+    }
+
+    void unreadableFilesAreTold()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        form.iCoyCode = 1;
+        tvtest::showForm(form);
+        script.chooseFile(QFINDTESTDATA("statements/unknown.csv"));
+        form.OpenBtn->click();
+        QCOMPARE(script.lastText(), banking::unrecognisedLayoutText());
+        QCOMPARE(form.LinesGrid->rowCount(), 0);
+        QVERIFY(!form.ImportBtn->isEnabled());
+        script.chooseFile(QFINDTESTDATA("statements/asb.csv"));
+        form.OpenBtn->click();
+        QCOMPARE(form.LinesGrid->rowCount(), 2);
+        QCOMPARE(script.lastText(), QStringLiteral("These lines cannot be read and will not be imported:\n"
+                                                   "Line 11: the date or the amount cannot be read."));
+        form.close();
     }
 };
 

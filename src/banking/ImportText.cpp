@@ -1,0 +1,321 @@
+#include "ImportText.h"
+
+#include "AccountChoice.h"
+#include "AcctSel.h"
+
+#include "company/AcctsList.h"
+#include "creditors/SupplierView.h"
+#include "data/BankingKeys.h"
+#include "data/CashJournal.h"
+
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/Choosers.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+
+using banking::ImportLine;
+using banking::LineKind;
+
+namespace {
+
+enum Column { LineCol, DateCol, AmountCol, NarrativeCol, KindCol, AccountCol, SourceCol, ChequeCol, StatusCol };
+
+// The kinds offered for a line. Customer receipts need the receipt invoice picker of the
+// debtors subsystem to name the customer and invoice; they are offered once it is here.
+const QList<LineKind> kOffered{LineKind::Deposit, LineKind::Withdrawal, LineKind::Interest, LineKind::Fees,
+                               LineKind::Cheque};
+
+}  // namespace
+
+TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
+{
+    setWindowTitle(QStringLiteral("Import bank statement"));
+    resize(900, 620);
+
+    auto *acctRow = addRow();
+    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
+    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
+    BankCodeEdit->setReadOnly(true);
+    BankCodeEdit->setMaximumWidth(70);
+    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
+    AcctNoEdit->setReadOnly(true);
+    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] {
+        if (const QString link = banking::pickBankAccount(this, iCoyCode, true); !link.isEmpty())
+            openAccount(link);
+    });
+    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
+    acctRow->addStretch();
+
+    auto *fileRow = addRow();
+    fileRow->addWidget(new QLabel(QStringLiteral("File :")));
+    FileEdit = add(fileRow, {}, QStringLiteral("FileEdit"), new QLineEdit);
+    FileEdit->setReadOnly(true);
+    OpenBtn = addButton(fileRow, QStringLiteral("Open file"), QStringLiteral("OpenBtn"), [this] { OpenBtnClick(); });
+    LayoutLabel = addLabel(fileRow, {}, QStringLiteral("LayoutLabel"));
+
+    LinesGrid = add(body(), {}, QStringLiteral("LinesGrid"), new QTableWidget(0, 9));
+    LinesGrid->setHorizontalHeaderLabels({QStringLiteral("Line"), QStringLiteral("Date"), QStringLiteral("Amount"),
+                                          QStringLiteral("Narrative"), QStringLiteral("Kind"), QStringLiteral("Account"),
+                                          QStringLiteral("Source"), QStringLiteral("Cheque no"), QStringLiteral("Status")});
+    LinesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LinesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    LinesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LinesGrid->horizontalHeader()->setSectionResizeMode(NarrativeCol, QHeaderView::Stretch);
+    LinesGrid->verticalHeader()->hide();
+
+    auto *fields = addFields();
+    KindCombo = addCombo(fields, QStringLiteral("Kind :"), QStringLiteral("KindCombo"));
+    for (LineKind kind : kOffered)
+        KindCombo->addItem(banking::lineKindName(kind), int(kind));
+    auto *acctFields = new QHBoxLayout;
+    AcctEdit = add(acctFields, {}, QStringLiteral("AcctEdit"), new QLineEdit);
+    AcctEdit->setMaxLength(15);
+    AcctBtn = addButton(acctFields, QStringLiteral("..."), QStringLiteral("AcctBtn"), [this] { AcctBtnClick(); });
+    AcctLabel = addLabel(acctFields, {}, QStringLiteral("AcctLabel"));
+    acctFields->addStretch();
+    fields->addRow(QStringLiteral("Account :"), acctFields);
+    SourceEdit = addEdit(fields, QStringLiteral("Source :"), QStringLiteral("SourceEdit"));
+    SourceEdit->setMaxLength(12);
+    ChequeNoEdit = addEdit(fields, QStringLiteral("Cheque no :"), QStringLiteral("ChequeNoEdit"));
+    auto *suppRow = new QHBoxLayout;
+    SuppCodeEdit = add(suppRow, {}, QStringLiteral("SuppCodeEdit"), new QLineEdit);
+    SuppCodeEdit->setMaxLength(10);
+    SuppBtn = addButton(suppRow, QStringLiteral("..."), QStringLiteral("SuppBtn"), [this] { SuppBtnClick(); });
+    suppRow->addStretch();
+    fields->addRow(QStringLiteral("Supplier :"), suppRow);
+
+    auto *buttons = addRow();
+    ReceiptBtn = addButton(buttons, QStringLiteral("Customer receipt"), QStringLiteral("ReceiptBtn"));
+    ReceiptBtn->setEnabled(false);
+    buttons->addStretch();
+    ImportBtn = addButton(buttons, QStringLiteral("Import"), QStringLiteral("ImportBtn"), [this] { ImportBtnClick(); });
+    ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
+
+    statusBar()->addPanel(300);
+    statusBar()->addPanel();
+    statusBar()->showClock(1, QStringLiteral("dd mmmm yyyy hh:nn:ss"));
+
+    highlightOnFocus({AcctEdit, SourceEdit, ChequeNoEdit, SuppCodeEdit});
+    connect(LinesGrid, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
+    connect(KindCombo, &QComboBox::currentIndexChanged, this, [this] { editCurrent(); });
+    for (QLineEdit *e : {AcctEdit, SourceEdit, ChequeNoEdit, SuppCodeEdit})
+        connect(e, &QLineEdit::textChanged, this, [this] { editCurrent(); });
+}
+
+void TImportTextForm::formShow()
+{
+    const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
+    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
+    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    if (company.open() && !company.isEmpty())
+        m_busName = company.str(QStringLiteral("BUSNAME"));
+    setWindowTitle(QStringLiteral("Import bank statement for : ") + m_busName);
+    const auto account = banking::startingAccount(db, iCoyCode, sAcctNo);
+    openAccount(account ? account->bankLink : QString());
+    const ini::IniFile memory(banking::importMemoryFile());
+    const QDate last = memory.readDate(QStringLiteral("Import"), QStringLiteral("LastDate"));
+    statusBar()->setText(0, last.isValid() ? QStringLiteral("Last import : ") + ui::formatDate(last, QStringLiteral("dd mmm yyyy"))
+                                           : QString());
+    showCurrent();
+    if (!account)
+        ui::error(TAcctSelForm::noAccountsText(), 1);
+}
+
+void TImportTextForm::formClose() { statusBar()->stopClock(); }
+
+void TImportTextForm::openAccount(const QString &bankLink)
+{
+    m_bankLink = bankLink.trimmed();
+    const auto account = banking::findBankAccountByLink(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink);
+    BankCodeEdit->setText(account ? account->bankCode : QString());
+    AcctNoEdit->setText(account ? account->acctNo : QString());
+    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    OpenBtn->setEnabled(account.has_value());
+    ImportBtn->setEnabled(account.has_value() && !m_lines.isEmpty());
+}
+
+void TImportTextForm::OpenBtnClick()
+{
+    ui::FileRequest request;
+    request.title = QStringLiteral("Bank statement file");
+    request.filter = QStringLiteral("Statement files (*.csv)|*.CSV|Text files (*.txt)|*.TXT|All files (*.*)|*.*");
+    if (const auto path = ui::openFile(request))
+        loadFile(*path);
+}
+
+void TImportTextForm::loadFile(const QString &path)
+{
+    const banking::StatementFile file = banking::readStatementFile(path);
+    m_lines.clear();
+    FileEdit->setText(path);
+    LayoutLabel->setText(file.layout);
+    if (!file.error.isEmpty()) {
+        showLines();
+        ui::error(file.error, 1);
+        return;
+    }
+    const ini::IniFile memory(banking::importMemoryFile());
+    for (const banking::StatementLine &s : file.lines) {
+        ImportLine l;
+        l.line = s;
+        l.kind = banking::proposedKind(s);
+        recallNarrative(memory, l);
+        if (!kOffered.contains(l.kind))
+            l.kind = s.amount > 0.0 ? LineKind::Deposit : LineKind::Withdrawal;
+        if (l.source.trimmed().isEmpty())
+            l.source = banking::defaultImportSource(l.kind);
+        l.chequeNo = s.chequeNo.trimmed().toLongLong();
+        m_lines << l;
+    }
+    showLines();
+    if (!file.errors.isEmpty()) {
+        QStringList texts;
+        for (const banking::StatementError &e : file.errors)
+            texts << e.text;
+        ui::warning(QStringLiteral("These lines cannot be read and will not be imported:\n") + texts.join(QLatin1Char('\n')));
+    }
+}
+
+bool TImportTextForm::isReady(const ImportLine &line) const
+{
+    return !line.acctCode.trimmed().isEmpty() && (line.kind != LineKind::Cheque || line.chequeNo > 0);
+}
+
+void TImportTextForm::showLines()
+{
+    m_showing = true;
+    LinesGrid->setRowCount(int(m_lines.size()));
+    for (int r = 0; r < m_lines.size(); ++r)
+        showLine(r);
+    m_showing = false;
+    if (!m_lines.isEmpty())
+        LinesGrid->setCurrentCell(0, 0);
+    ImportBtn->setEnabled(!m_bankLink.isEmpty() && !m_lines.isEmpty());
+    showCurrent();
+}
+
+void TImportTextForm::showLine(int row)
+{
+    const ImportLine &l = m_lines.at(row);
+    const bool in = banking::alreadyImported(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink, l.line);
+    const QStringList texts{QString::number(l.line.lineNo), ui::formatDate(l.line.date, QStringLiteral("dd mmm yyyy")),
+                            ui::amountText(l.line.amount), l.line.narrative(), banking::lineKindName(l.kind),
+                            l.acctCode, l.source, l.kind == LineKind::Cheque && l.chequeNo > 0 ? data::keyNumber(l.chequeNo) : QString(),
+                            in ? QStringLiteral("Already imported") : isReady(l) ? QStringLiteral("Ready") : QString()};
+    for (int c = 0; c < texts.size(); ++c) {
+        auto *item = LinesGrid->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            LinesGrid->setItem(row, c, item);
+        }
+        item->setText(texts.at(c));
+        if (c == AmountCol)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void TImportTextForm::showCurrent()
+{
+    const int row = LinesGrid->currentRow();
+    const bool has = row >= 0 && row < m_lines.size();
+    m_showing = true;
+    const ImportLine l = has ? m_lines.at(row) : ImportLine{};
+    KindCombo->setCurrentIndex(qMax(0, KindCombo->findData(int(l.kind))));
+    AcctEdit->setText(l.acctCode);
+    SourceEdit->setText(l.source);
+    ChequeNoEdit->setText(l.chequeNo > 0 ? data::keyNumber(l.chequeNo) : QString());
+    SuppCodeEdit->setText(l.suppCode);
+    m_showing = false;
+    const bool cheque = l.kind == LineKind::Cheque;
+    for (QWidget *w : std::initializer_list<QWidget *>{KindCombo, AcctEdit, AcctBtn, SourceEdit})
+        w->setEnabled(has);
+    SourceEdit->setEnabled(has && !cheque);
+    ChequeNoEdit->setEnabled(has && cheque);
+    SuppCodeEdit->setEnabled(has && cheque);
+    SuppBtn->setEnabled(has && cheque);
+    const auto account = data::findLedgerAccount(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode, l.acctCode);
+    AcctLabel->setText(l.acctCode.trimmed().isEmpty() ? QString()
+                       : account                       ? account->descr
+                                                       : QStringLiteral("Cannot find this cash account!"));
+}
+
+void TImportTextForm::editCurrent()
+{
+    const int row = LinesGrid->currentRow();
+    if (m_showing || row < 0 || row >= m_lines.size())
+        return;
+    ImportLine &l = m_lines[row];
+    const LineKind kind = LineKind(KindCombo->currentData().toInt());
+    if (kind != l.kind && SourceEdit->text() == banking::defaultImportSource(l.kind))
+        l.source = banking::defaultImportSource(kind);
+    else
+        l.source = SourceEdit->text().trimmed();
+    l.kind = kind;
+    l.acctCode = AcctEdit->text().trimmed();
+    l.chequeNo = ChequeNoEdit->text().trimmed().toLongLong();
+    l.suppCode = SuppCodeEdit->text().trimmed();
+    showLine(row);
+    showCurrent();
+}
+
+void TImportTextForm::ImportBtnClick()
+{
+    if (m_bankLink.isEmpty() || m_lines.isEmpty())
+        return;
+    QList<ImportLine> ready;
+    int waiting = 0;
+    for (const ImportLine &l : std::as_const(m_lines)) {
+        if (isReady(l))
+            ready << l;
+        else
+            ++waiting;
+    }
+    const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
+    const banking::ImportSummary summary = banking::importStatementLines(db, iCoyCode, m_bankLink, ready);
+    ini::IniFile memory(banking::importMemoryFile());
+    for (const ImportLine &l : std::as_const(ready))
+        banking::rememberNarrative(memory, l);
+    banking::rememberImportDate(memory, QDate::currentDate());
+
+    QStringList text{QString::number(summary.posted) + QStringLiteral(" lines imported.")};
+    if (summary.alreadyIn > 0)
+        text << QString::number(summary.alreadyIn) + QStringLiteral(" lines were already in this account.");
+    if (waiting > 0)
+        text << QString::number(waiting) + QStringLiteral(" lines have no account and were not imported.");
+    text << summary.failures;
+    openAccount(m_bankLink);
+    for (int r = 0; r < m_lines.size(); ++r)
+        showLine(r);
+    if (summary.failures.isEmpty())
+        ui::information(text.join(QLatin1Char('\n')));
+    else
+        ui::error(text.join(QLatin1Char('\n')), 1);
+}
+
+void TImportTextForm::AcctBtnClick()
+{
+    const int row = LinesGrid->currentRow();
+    if (row < 0 || row >= m_lines.size())
+        return;
+    TAcctsListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    const LineKind kind = m_lines.at(row).kind;
+    picker.sTranType = kind == LineKind::Deposit || kind == LineKind::Interest ? QStringLiteral("INC") : QStringLiteral("EXP");
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        AcctEdit->setText(picker.CodeHolder);
+}
+
+void TImportTextForm::SuppBtnClick()
+{
+    TSupplierViewForm picker(this);
+    picker.iCoyNo = iCoyCode;
+    picker.setWindowTitle(QStringLiteral("View/Select Suppliers for : ") + m_busName);
+    picker.allowSelect(true);
+    if (ui::runModal(&picker) == ui::mrOk && !picker.sSelCode.isEmpty())
+        SuppCodeEdit->setText(picker.sSelCode);
+}

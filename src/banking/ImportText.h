@@ -1,0 +1,71 @@
+#pragma once
+
+// The bank statement import of one bank account: a statement file is read (StatementFiles.h),
+// its lines listed, each given its kind and ledger account (proposed from the bank's type of
+// transaction and from what ImpNarr.ini remembers of its narrative), and "Import" posts the
+// lines that are ready (StatementImport.h). The status bar shows the date and time. The opener
+// sets iCoyCode and, to start on a given account, sAcctNo.
+
+#include "StatementImport.h"
+
+#include "platform/ui/Form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+class TImportTextForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TImportTextForm(QWidget *parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sAcctNo;
+
+    QLineEdit *BankCodeEdit;
+    QLineEdit *AcctNoEdit;
+    QPushButton *AcctSelBtn;
+    QLabel *BankAcctLabel;
+    QLineEdit *FileEdit;
+    QPushButton *OpenBtn;        // "Open file"
+    QLabel *LayoutLabel;
+    QTableWidget *LinesGrid;
+    QComboBox *KindCombo;
+    QLineEdit *AcctEdit;
+    QPushButton *AcctBtn;        // the ledger-account picker
+    QLabel *AcctLabel;
+    QLineEdit *SourceEdit;
+    QLineEdit *ChequeNoEdit;
+    QLineEdit *SuppCodeEdit;
+    QPushButton *SuppBtn;        // the supplier picker
+    QPushButton *ReceiptBtn;     // the receipt invoice picker of the debtors subsystem
+    QPushButton *ImportBtn;      // "Import"
+    QPushButton *ExitBtn;
+
+    // The lines read from the file, as the user has assigned them.
+    const QList<banking::ImportLine> &importLines() const { return m_lines; }
+
+protected:
+    void formShow() override;
+    void formClose() override;
+
+private:
+    void openAccount(const QString &bankLink);
+    void OpenBtnClick();
+    void loadFile(const QString &path);
+    void showLines();
+    void showLine(int row);
+    void showCurrent();
+    void editCurrent();
+    bool isReady(const banking::ImportLine &line) const;
+    void ImportBtnClick();
+    void AcctBtnClick();
+    void SuppBtnClick();
+
+    QString m_bankLink;
+    QString m_busName;
+    QList<banking::ImportLine> m_lines;
+    bool m_showing = false;
+};
