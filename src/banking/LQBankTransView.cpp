@@ -2,6 +2,7 @@
 
 #include "AccountChoice.h"
 #include "AcctSel.h"
+#include "BankStatementDia.h"
 #include "ImportText.h"
 #include "LQBankRec.h"
 #include "LQBankTran.h"
@@ -152,4 +153,10 @@ void TLQBankTransViewForm::ImportBtnClick()
     ui::runModal(&import);
 }
 
-void TLQBankTransViewForm::StatementBtnClick() {}
+void TLQBankTransViewForm::StatementBtnClick()
+{
+    TBankStatementDiaForm statement(this);
+    statement.iCoyCode = QString::number(iCoyCode);
+    statement.sAcctNo = AcctNoEdit->text();
+    ui::runModal(&statement);
+}

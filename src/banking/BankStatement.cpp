@@ -1,0 +1,119 @@
+#include "BankStatement.h"
+
+#include "BankAccounts.h"
+
+#include "platform/db/Query.h"
+#include "platform/money/Money.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Format.h"
+
+namespace banking {
+
+BankStatement computeBankStatement(const db::Database &db, int coyCode, const QString &acctNo, const QDate &from,
+                                   const QDate &to)
+{
+    BankStatement s;
+    s.from = from;
+    s.to = to;
+    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :coy"));
+    company.bind(QStringLiteral("coy"), coyCode);
+    if (company.open() && !company.isEmpty())
+        s.busName = company.str(QStringLiteral("BUSNAME"));
+    const auto account = findBankAccount(db, coyCode, acctNo);
+    if (!account)
+        return s;
+    s.acctNo = account->acctNo;
+    s.desc = account->desc;
+
+    db::Query before(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE COYCODE = :coy "
+                                        "AND BANKACCT = :acct AND TRANDATE < :from"));
+    before.bind(QStringLiteral("coy"), coyCode);
+    before.bind(QStringLiteral("acct"), account->acctNo);
+    before.bind(QStringLiteral("from"), from);
+    s.opening = money::roundCents(account->openBal + (before.open() ? before.num(QStringLiteral("TOTAL")) : 0.0));
+
+    db::Query rows(db, QStringLiteral("SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT FROM LQBNKTR "
+                                      "WHERE COYCODE = :coy AND BANKACCT = :acct AND TRANDATE >= :from "
+                                      "AND TRANDATE <= :to ORDER BY TRANDATE, TRANNUM, rowid"));
+    rows.bind(QStringLiteral("coy"), coyCode);
+    rows.bind(QStringLiteral("acct"), account->acctNo);
+    rows.bind(QStringLiteral("from"), from);
+    rows.bind(QStringLiteral("to"), to);
+    double balance = s.opening;
+    if (rows.open()) {
+        for (rows.first(); !rows.eof(); rows.next()) {
+            StatementRow r;
+            r.date = rows.date(QStringLiteral("TRANDATE"));
+            r.tranNum = rows.integer(QStringLiteral("TRANNUM"));
+            r.tranType = rows.str(QStringLiteral("TRANTYPE"));
+            r.narrative = rows.str(QStringLiteral("REASON"));
+            const double amount = money::roundCents(rows.num(QStringLiteral("AMOUNT")));
+            if (amount >= 0.0)
+                r.deposit = amount;
+            else
+                r.withdrawal = -amount;
+            balance = money::roundCents(balance + amount);
+            r.balance = balance;
+            s.rows << r;
+        }
+    }
+    s.closing = balance;
+    return s;
+}
+
+QString bankStatementTitle() { return QStringLiteral("Bank statement"); }
+
+std::unique_ptr<report::Report> bankStatementReport(const BankStatement &s)
+{
+    auto rpt = std::make_unique<report::Report>(bankStatementTitle());
+    rpt->page() = report::PageSetup::a4Portrait().withMargins(10);
+    rpt->font().size = 9;
+    auto rows = std::make_shared<report::ListData>(
+        QStringList{"TRANDATE", "TRANNUM", "TRANTYPE", "REASON", "DEPOSIT", "WITHDRAWAL", "BALANCE"});
+    for (const StatementRow &r : s.rows)
+        rows->add({r.date, r.tranNum, r.tranType, r.narrative, r.deposit != 0.0 ? QVariant(r.deposit) : QVariant(),
+                   r.withdrawal != 0.0 ? QVariant(r.withdrawal) : QVariant(), r.balance});
+    rpt->setData(rows);
+    rpt->setPrintIfEmpty(true);
+
+    const QString money = QStringLiteral("#,##0.00");
+    const QString range = QStringLiteral("From ") + ui::formatDate(s.from, QStringLiteral("dd mmm yyyy"))
+                          + QStringLiteral(" to ") + ui::formatDate(s.to, QStringLiteral("dd mmm yyyy"));
+    report::Band &title = rpt->titleBand(26);
+    title.text(s.busName).at(0, 0).size(14).bold();
+    title.text(bankStatementTitle()).at(0, 7).size(12);
+    title.text(QStringLiteral("Account : ") + s.acctNo + QStringLiteral("  ") + s.desc).at(0, 13);
+    title.text(range).at(0, 18);
+    report::Band &opening = rpt->titleBand(7);
+    opening.text(QStringLiteral("Opening balance")).at(60, 1).bold();
+    opening.text(ui::formatNumber(s.opening, money)).rightTo(190, 1).bold();
+
+    report::Band &heads = rpt->columnHeader(7).ruleBottom();
+    heads.text(QStringLiteral("Date")).at(0, 1).bold();
+    heads.text(QStringLiteral("Number")).at(22, 1).bold();
+    heads.text(QStringLiteral("Type")).at(42, 1).bold();
+    heads.text(QStringLiteral("Narrative")).at(55, 1).bold();
+    heads.text(QStringLiteral("Deposits")).rightTo(140, 1).bold();
+    heads.text(QStringLiteral("Withdrawals")).rightTo(165, 1).bold();
+    heads.text(QStringLiteral("Balance")).rightTo(190, 1).bold();
+
+    report::Band &line = rpt->detail(5);
+    line.field(QStringLiteral("TRANDATE"), QStringLiteral("dd mmm yyyy")).at(0, 0.5);
+    line.field(QStringLiteral("TRANNUM")).at(22, 0.5);
+    line.field(QStringLiteral("TRANTYPE")).at(42, 0.5);
+    line.field(QStringLiteral("REASON")).box(55, 0.5, 62);
+    line.field(QStringLiteral("DEPOSIT"), money).rightTo(140, 0.5);
+    line.field(QStringLiteral("WITHDRAWAL"), money).rightTo(165, 0.5);
+    line.field(QStringLiteral("BALANCE"), money).rightTo(190, 0.5);
+
+    report::Band &closing = rpt->summary(8).ruleTop();
+    closing.text(QStringLiteral("Closing balance")).at(60, 2).bold();
+    closing.text(ui::formatNumber(s.closing, money)).rightTo(190, 2).bold();
+
+    rpt->pageFooter(6).computed([](const report::Context &c) {
+        return QStringLiteral("Page %1").arg(c.pageNumber());
+    }).rightTo(190, 1);
+    return rpt;
+}
+
+}  // namespace banking
