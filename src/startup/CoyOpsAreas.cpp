@@ -2,6 +2,7 @@
 
 #include "LQCoyOps.h"
 
+#include "banking/BankGraph.h"
 #include "banking/LQBankTran.h"
 #include "banking/LQBankTransView.h"
 #include "banking/LQRecTran.h"
@@ -11,6 +12,20 @@
 #include "platform/ui/ModalRunner.h"
 
 namespace startup {
+
+namespace {
+
+void openGraph(TLQCoyOpsForm &w, int graph)
+{
+    TBankGraphForm form(&w);
+    form.iCoyCode = w.iCoyCode;
+    form.iGraph = graph;
+    form.dFrom = w.FromDatePicker->date();
+    form.dTo = w.ToDatePicker->date();
+    ui::runModal(&form);
+}
+
+}  // namespace
 
 QList<CoyOpsArea> &coyOpsAreas()
 {
@@ -72,11 +87,13 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // The three graphs with the company number and the summary's dates
-        // (w.FromDatePicker->date(), w.ToDatePicker->date()).
-        {QStringLiteral("Display"), QStringLiteral("DisplayGraphBtn"), {}},
-        {QStringLiteral("Trans source"), QStringLiteral("TransSourceGraphBtn"), {}},
-        {QStringLiteral("Ledger trans"), QStringLiteral("LedgerTransGraphBtn"), {}},
+        // The three graphs with the company number and the summary's dates.
+        {QStringLiteral("Display"), QStringLiteral("DisplayGraphBtn"),
+         [](TLQCoyOpsForm &w) { openGraph(w, TBankGraphForm::Display); }},
+        {QStringLiteral("Trans source"), QStringLiteral("TransSourceGraphBtn"),
+         [](TLQCoyOpsForm &w) { openGraph(w, TBankGraphForm::TransSource); }},
+        {QStringLiteral("Ledger trans"), QStringLiteral("LedgerTransGraphBtn"),
+         [](TLQCoyOpsForm &w) { openGraph(w, TBankGraphForm::LedgerTrans); }},
     };
     return areas;
 }
