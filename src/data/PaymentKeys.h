@@ -48,7 +48,10 @@ QString paymentFullCode(int coyCode, const QString &bankAcctNo);
 // company-level account ("0") writes the company number instead.
 QString paymentLineSearchCode(const QString &linkCode, int coyCode, const QString &acctCode, qint64 paymentNo,
                               int lineNo);
-// SRCHCODE of the domestic counterpart row: the account's DOMLINK, the source account's code.
+// SRCHCODE of the domestic counterpart row: the account's DOMLINK, an account code, the payment
+// number, the line number. Payment lines pass the counterpart's own account (DOMACCT): with the
+// source account's code the key equals the source row's whenever the counterpart is in the
+// source's department, and the two rows could not be told apart.
 QString paymentCounterpartSearchCode(const QString &domLink, const QString &acctCode, qint64 paymentNo, int lineNo);
 // SPLITLINK of the counterpart row: the source row's link code, the counterpart account code,
 // the payment number.

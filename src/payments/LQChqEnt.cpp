@@ -1,6 +1,8 @@
 #include "LQChqEnt.h"
 
 #include "LQCheqLst.h"
+#include "LQChqDetails.h"
+#include "PaymentLinePosting.h"
 
 #include "banking/AcctSel.h"
 #include "creditors/SupplierCharges.h"
@@ -100,8 +102,8 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     EditBtn = addButton(headerButtons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditBtnClick(); });
     SaveBtn = addButton(headerButtons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveBtnClick(); });
     CancelBtn = addButton(headerButtons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelBtnClick(); });
-    // Deleting and renumbering a payment, its lines, the cheque report, the refund note and the
-    // customer picker are not built yet: their buttons stay disabled.
+    // Deleting and renumbering a payment, the cheque report, the refund note and the customer
+    // picker are not built yet: their buttons stay disabled.
     DeleteBtn = addButton(headerButtons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"));
     headerButtons->addStretch();
     ListInvoicesBtn = addButton(headerButtons, QStringLiteral("List Invoices"), QStringLiteral("ListInvoicesBtn"),
@@ -109,16 +111,17 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     ChequesReportBtn = addButton(headerButtons, QStringLiteral("Cheques report"), QStringLiteral("ChequesReportBtn"));
 
     auto *lineButtons = addRow();
-    AddLineBtn = addButton(lineButtons, QStringLiteral("Add F10"), QStringLiteral("AddLineBtn"));
-    EditLineBtn = addButton(lineButtons, QStringLiteral("Edit F11"), QStringLiteral("EditLineBtn"));
-    DeleteLineBtn = addButton(lineButtons, QStringLiteral("Delete F12"), QStringLiteral("DeleteLineBtn"));
-    RefundBtn = addButton(lineButtons, QStringLiteral("Refund"), QStringLiteral("RefundBtn"));
+    AddLineBtn = addButton(lineButtons, QStringLiteral("Add F10"), QStringLiteral("AddLineBtn"), [this] { AddLineClick(); });
+    EditLineBtn = addButton(lineButtons, QStringLiteral("Edit F11"), QStringLiteral("EditLineBtn"), [this] { EditLineClick(); });
+    DeleteLineBtn = addButton(lineButtons, QStringLiteral("Delete F12"), QStringLiteral("DeleteLineBtn"),
+                              [this] { DeleteLineClick(); });
+    RefundBtn = addButton(lineButtons, QStringLiteral("Refund"), QStringLiteral("RefundBtn"), [this] { RefundClick(); });
     lineButtons->addStretch();
     ExportBtn = addButton(lineButtons, QStringLiteral("Update Balance"), QStringLiteral("ExportBtn"), [this] { ExportBtnClick(); });
     ExportCancelBtn = addButton(lineButtons, QStringLiteral("Cancel"), QStringLiteral("ExportCancelBtn"),
                                 [this] { closeWith(ui::mrCancel); });
     ExitBtn = addButton(lineButtons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { ExitBtnClick(); });
-    for (QPushButton *pending : {DeleteBtn, AddLineBtn, EditLineBtn, DeleteLineBtn, ChequesReportBtn, RefundBtn})
+    for (QPushButton *pending : {DeleteBtn, ChequesReportBtn, RefundBtn})
         pending->setEnabled(false);
 
     statusBar()->addPanel(220);
@@ -231,6 +234,11 @@ void TChqEntryForm::setMode(Mode mode)
     ExitBtn->setEnabled(browsing);
     CancelBtn->setEnabled(!browsing);
     DBNavigator1->setEnabled(browsing);
+    // Lines are added, changed and deleted while no header is; a reconciled payment or one in a
+    // GST return takes no new line and loses none.
+    AddLineBtn->setEnabled(browsing && !m_reconciled);
+    EditLineBtn->setEnabled(browsing);
+    DeleteLineBtn->setEnabled(browsing && !m_reconciled);
     LinesGroup->setEnabled(browsing);
     LinesGroup->setVisible(!adding);
     ExportBtn->setEnabled(browsing);
@@ -693,21 +701,84 @@ payments::OpenPayment TChqEntryForm::openPayment()
     return p;
 }
 
-void TChqEntryForm::lineEditorClosed(const payments::OpenPayment &payment, bool saved, bool added)
+void TChqEntryForm::lineEditorClosed(const payments::OpenPayment &payment, bool saved)
 {
     if (!saved)
         return;
+    // The line's save has posted the header's totals and line count with the line.
     m_grandTotal = payment.fGrandTotal;
     m_displaying = true;
+    const qint64 header = ChqHdrTable.recNo();
     ChqHdrTable.refresh();
-    if (added && !ChqHdrTable.isEmpty() && ChqHdrTable.edit()) {
-        ChqHdrTable.setValue(QStringLiteral("NUMLINES"), ChqHdrTable.integer(QStringLiteral("NUMLINES")) + 1);
-        if (!ChqHdrTable.post()) {
-            ChqHdrTable.cancel();
-            ui::showMessage(payments::notSavedText(), 1);
-        }
-    }
+    ChqHdrTable.gotoRecNo(header);
     ChqDetTable.refresh();
     m_displaying = false;
     showPayment();
+}
+
+// ---- the lines
+
+void TChqEntryForm::AddLineClick()
+{
+    if (ChqHdrTable.isEmpty()) {
+        ui::warning(QStringLiteral("Cheque header required!"));
+        return;
+    }
+    runLineEditor(true);
+    m_line.paysChargeLine = false;  // a new line is tied only by its own editor
+}
+
+void TChqEntryForm::EditLineClick()
+{
+    if (ChqDetTable.isEmpty()) {
+        ui::warning(QStringLiteral("No details to edit!"));
+        return;
+    }
+    runLineEditor(false);
+}
+
+void TChqEntryForm::runLineEditor(bool adding)
+{
+    payments::OpenPayment payment = openPayment();
+    if (adding)
+        payment.bSuppChar = false;
+    TChqDetailsForm editor(this);
+    editor.payment = &payment;
+    editor.tEditState = adding ? QStringLiteral("ADD") : QStringLiteral("EDIT");
+    editor.setWindowTitle((adding ? QStringLiteral("Adding details to cheque/payment No.:  ")
+                                  : QStringLiteral("Editing details of cheque/payment No.:  "))
+                          + ChequeNoEdit->text());
+    ui::runModal(&editor);
+    lineEditorClosed(payment, editor.bSaved);
+}
+
+void TChqEntryForm::DeleteLineClick()
+{
+    payments::OpenPayment payment = openPayment();
+    const payments::Outcome deleted = payments::deletePaymentLine(ChqHdrTable.database(), payment);
+    if (!deleted.message.isEmpty())
+        ui::showMessage(deleted.message, deleted.beeps);
+    if (!deleted)
+        return;
+    lineEditorClosed(payment, true);
+}
+
+QString TChqEntryForm::refundNoteRunningText() { return QStringLiteral("The report is already running.  Reselect it."); }
+QString TChqEntryForm::refundNeedsInvoiceText()
+{
+    return QStringLiteral("Please select a client invoice the refund is for.");
+}
+
+void TChqEntryForm::RefundClick()
+{
+    if (ui::isWindowOpen(QStringLiteral("Refund note"))) {
+        ui::showMessage(refundNoteRunningText(), 2);
+        return;
+    }
+    if (ChqDetTable.isEmpty() || ChqDetTable.str(QStringLiteral("INVOICENO")).trimmed().isEmpty()) {
+        ui::showMessage(refundNeedsInvoiceText(), 2);
+        return;
+    }
+    // The refund note previews here with iCoyCode, sInvNum = the line's INVOICENO, sChequeNo =
+    // the number text and sCliCode = the payee text.
 }

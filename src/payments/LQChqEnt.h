@@ -115,7 +115,13 @@ public:
 
     // The open payment for the line editor, and taking back what it changed.
     payments::OpenPayment openPayment();
-    void lineEditorClosed(const payments::OpenPayment &payment, bool saved, bool added);
+    void lineEditorClosed(const payments::OpenPayment &payment, bool saved);
+
+    // "Refund": its checks run; the refund note it previews belongs to the cheque reports, and
+    // the button stays disabled until they exist.
+    void RefundClick();
+    static QString refundNoteRunningText();
+    static QString refundNeedsInvoiceText();
 
     // Work on the lines that saving an edited header leads to (renumbering, the lines following
     // the header); none until that work is built, so that a changed number of a payment with
@@ -166,6 +172,10 @@ private:
     void BankAccountPickClick();
     void PayeePickClick();
     void ListInvoicesClick();
+    void AddLineClick();
+    void EditLineClick();
+    void DeleteLineClick();
+    void runLineEditor(bool adding);
 
     Mode m_mode = Mode::Browsing;
     bool m_displaying = false;

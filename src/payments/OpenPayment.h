@@ -3,13 +3,14 @@
 // The open payment: what the payment window hands the editor of its lines. The window fills it
 // (TChqEntryForm::openPayment()) just before the editor opens; the editor reads it, posts through
 // its cursors and writes its totals back into it; when the editor closes the window takes the
-// totals back (TChqEntryForm::lineEditorClosed()) and shows the header again.
+// totals back (TChqEntryForm::lineEditorClosed()) and shows the header again. The line's save
+// (PaymentLinePosting.h) posts the header's totals and line count itself.
 //
 //     payments::OpenPayment payment = openPayment();
 //     TChqDetailsForm editor(this);
 //     editor.payment = &payment;               // read and written while it is open
 //     ...
-//     lineEditorClosed(payment, editor.bSaved, /*added*/ true);
+//     lineEditorClosed(payment, editor.bSaved);
 
 #include "PaymentHeader.h"
 

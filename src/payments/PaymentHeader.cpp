@@ -3,6 +3,7 @@
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
+#include "data/CustomerKeys.h"
 #include "data/PaymentKeys.h"
 
 #include "platform/db/Query.h"
@@ -35,9 +36,6 @@ bool exists(const db::Database &db, const QString &sql, const QVariantMap &param
         q.bind(it.key(), it.value());
     return q.open() && !q.isEmpty();
 }
-
-// The customer key CLIENTCOY: customer code, "-", company number.
-QString customerKey(const QString &cliCode, int coyCode) { return data::joinKey({cliCode, data::keyNumber(coyCode)}); }
 
 void writePayee(db::Table &hdr, const Payee &payee, qint64 number, int coy)
 {
@@ -85,7 +83,7 @@ Payee lookUpPayee(const db::Database &db, int coyCode, const QString &text, bool
     if (refund && !code.isEmpty()) {
         db::Query q(db, QStringLiteral("SELECT CLICODE, CLIENTCOY, FULLNAME FROM CLIENTS WHERE CLIENTCOY = :key "
                                        "ORDER BY rowid"));
-        q.bind(QStringLiteral("key"), customerKey(code, coyCode));
+        q.bind(QStringLiteral("key"), data::customerKey(code, coyCode));
         if (q.open() && !q.isEmpty()) {
             p.found = true;
             p.code = q.str(QStringLiteral("CLICODE"));

@@ -603,8 +603,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chargeLine");
         QTest::addColumn<QStringList>("enabled");
         const QStringList browse{"AddBtn", "EditBtn", "ExitBtn", "DBNavigator1", "LinesGroup", "SpeedButton3",
-                                 "SpeedButton1", "SpeedButton2", "ListInvoicesBtn"};
-        QTest::newRow("browsing") << 0 << 0 << "" << browse;
+                                 "SpeedButton1", "SpeedButton2", "ListInvoicesBtn", "EditLineBtn"};
+        QTest::newRow("browsing") << 0 << 0 << "" << browse + QStringList{"AddLineBtn", "DeleteLineBtn"};
         QTest::newRow("browsing a reconciled payment") << 0 << 1 << "INV1-ACME-1" << browse;
         QTest::newRow("adding") << 1 << 0 << "" << QStringList{"ChequeNoEdit", "BankCodeEdit", "AcctNoEdit",
             "SupplierEdit", "RadioGroup1", "CheckBox2", "DateTimePicker1", "SaveBtn", "CancelBtn", "SpeedButton3",
@@ -662,7 +662,7 @@ private Q_SLOTS:
         ScreenScript script;
         TChqEntryForm form;
         open(form);
-        for (int key : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
+        for (int key : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
             form.handleKey(key, Qt::NoModifier);
         QCOMPARE(form.mode(), Mode::Browsing);
         QVERIFY(script.texts().isEmpty());
@@ -938,15 +938,16 @@ private Q_SLOTS:
         payment.header->setValue("AMOUNT", 115.0);
         payment.header->setValue("GSTAMT", 15.0);
         QVERIFY(payment.header->post());
-        form.lineEditorClosed(payment, true, true);
+        form.lineEditorClosed(payment, true);
 
-        QCOMPARE(header(app, 104).value("NUMLINES").toInt(), 1);
+        // The line's own save counts it (with its other postings); the window only shows it.
+        QCOMPARE(header(app, 104).value("NUMLINES").toInt(), 0);
         QCOMPARE(form.AmountEdit->text(), QStringLiteral("115.00"));
         QCOMPARE(form.TaxEdit->text(), QStringLiteral("15.00"));
         QCOMPARE(form.DBGrid1->rowCount(), 1);
         QCOMPARE(form.openPayment().nextLineNo(app.database()), 2);
-        form.lineEditorClosed(form.openPayment(), false, true);
-        QCOMPARE(header(app, 104).value("NUMLINES").toInt(), 1);
+        form.lineEditorClosed(form.openPayment(), false);
+        QCOMPARE(header(app, 104).value("NUMLINES").toInt(), 0);
     }
 };
 

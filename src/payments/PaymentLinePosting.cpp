@@ -1,0 +1,756 @@
+#include "PaymentLinePosting.h"
+
+#include "banking/BankAccounts.h"
+#include "data/BankingKeys.h"
+#include "data/CashJournal.h"
+#include "data/CompanyKeys.h"
+#include "data/CreditorKeys.h"
+#include "data/InvoiceKeys.h"
+#include "data/PaymentKeys.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/money/Money.h"
+#include "platform/ui/Format.h"
+
+#include <cmath>
+#include <optional>
+
+namespace payments {
+
+namespace {
+
+const QString kLines = QStringLiteral("LQCHQDET");
+const QString kJournal = QStringLiteral("LQACTTR");
+const QString kBank = QStringLiteral("LQBNKTR");
+
+Outcome refusedWith(const QString &message, int beeps, const db::Error &error = {})
+{
+    Outcome o = Outcome::refused(message, beeps);
+    o.error = error;
+    return o;
+}
+
+// The sense of an amount in the payment's total: expense lines add, income lines take off.
+double sense(bool income) { return income ? -1.0 : 1.0; }
+
+bool openOn(db::Table &table, const QString &tag, const QVariant &key)
+{
+    table.setIndexName(tag);
+    table.setRange(key);
+    return table.open();
+}
+
+// Posts the row being written; a failure cancels it and keeps the engine's reason.
+bool postOrCancel(db::Table &row, db::Error &error)
+{
+    if (row.post())
+        return true;
+    error = row.lastError();
+    row.cancel();
+    return false;
+}
+
+data::CompanyGst companyGst(const OpenPayment &p)
+{
+    data::CompanyGst gst;
+    gst.enabled = p.bGSTEnabled;
+    gst.percent = p.dGSTPercent;
+    gst.basis = p.sGSTType;
+    return gst;
+}
+
+bool isRefund(const OpenPayment &p) { return p.payee.found && p.payee.refund; }
+
+// The debtor row of a refund line's invoice: invoice number, customer code, company (empty
+// without an invoice).
+QString refundDebtorKey(const OpenPayment &p, const QString &invoiceRef)
+{
+    return invoiceRef.trimmed().isEmpty() ? QString() : data::invoiceKey(invoiceRef, p.payee.code, p.iCoyCode);
+}
+
+QString chargeKey(const OpenPayment &p, const QString &invoiceRef)
+{
+    return data::invSupCoyKey(invoiceRef, p.payee.code, p.iCoyCode);
+}
+
+// What the line was before an edit.
+struct PreviousLine {
+    bool exists = false;
+    qint64 recNo = 0;
+    int lineNo = 0;
+    double amount = 0.0;  // L0
+    double gst = 0.0;     // g0
+    bool income = false;
+    QString invoiceRef;
+    QString invSupLine;
+    QString invSupCoy;
+    QString ledgerSearchCode;
+    QString counterpartSearchCode;
+};
+
+PreviousLine readPreviousLine(const db::Database &db, const OpenPayment &p, qint64 paymentNo)
+{
+    PreviousLine prev;
+    const db::Table *line = p.lines;
+    if (!line || !line->isOpen() || line->isEmpty())
+        return prev;
+    prev.exists = true;
+    prev.recNo = line->recNo();
+    prev.lineNo = int(line->integer(QStringLiteral("LINENO")));
+    prev.amount = line->num(QStringLiteral("TOT_AMT"));
+    prev.gst = line->num(QStringLiteral("GSTAMT"));
+    prev.invoiceRef = line->str(QStringLiteral("INVOICENO")).trimmed();
+    prev.invSupLine = line->str(QStringLiteral("INVSUPLINE")).trimmed();
+    prev.invSupCoy = line->str(QStringLiteral("INVSUPCOY")).trimmed();
+    const QString acctCode = line->str(QStringLiteral("ACCTNO"));
+    prev.ledgerSearchCode =
+        data::paymentLineSearchCode(line->str(QStringLiteral("LINKCODE")), p.iCoyCode, acctCode, paymentNo, prev.lineNo);
+    const auto account = data::findLedgerAccount(db, p.iCoyCode, acctCode);
+    if (account && !account->domLink.trimmed().isEmpty())
+        prev.counterpartSearchCode =
+            data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, prev.lineNo);
+    // The sense the line was saved with is its cash-journal row's; the account's type counts
+    // only when the row is gone.
+    db::Query row(db, QStringLiteral("SELECT TRANTYPE FROM LQACTTR WHERE SRCHCODE = :code ORDER BY rowid"));
+    row.bind(QStringLiteral("code"), prev.ledgerSearchCode);
+    if (row.open() && !row.isEmpty())
+        prev.income = row.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("I");
+    else
+        prev.income = account && account->isIncome();
+    return prev;
+}
+
+// The header's stored totals and line count, read again so that the line's save starts from
+// what is on file.
+struct HeaderTotals {
+    bool found = false;
+    double amount = 0.0;
+    double gst = 0.0;
+    qint64 numLines = 0;
+    qint64 tranNum = 0;
+    QString chequeNo;
+    QString chqBnkCoy;
+};
+
+HeaderTotals readHeader(const db::Database &db, qint64 recNo)
+{
+    HeaderTotals h;
+    db::Table hdr(db, QStringLiteral("LQCHHDR"));
+    if (!hdr.open() || !hdr.gotoRecNo(recNo))
+        return h;
+    h.found = true;
+    h.amount = hdr.num(QStringLiteral("AMOUNT"));
+    h.gst = hdr.num(QStringLiteral("GSTAMT"));
+    h.numLines = hdr.integer(QStringLiteral("NUMLINES"));
+    h.tranNum = hdr.integer(QStringLiteral("TRANNUM"));
+    h.chequeNo = hdr.str(QStringLiteral("CHEQUENO"));
+    h.chqBnkCoy = hdr.str(QStringLiteral("CHQBNKCOY"));
+    return h;
+}
+
+bool writeHeaderTotals(const db::Database &db, qint64 recNo, double total, double gst, int lineChange,
+                       db::Error &error)
+{
+    db::Table hdr(db, QStringLiteral("LQCHHDR"));
+    if (!hdr.open() || !hdr.gotoRecNo(recNo) || !hdr.edit()) {
+        error = hdr.lastError();
+        return false;
+    }
+    hdr.setValue(QStringLiteral("AMOUNT"), total);
+    hdr.setValue(QStringLiteral("BUSAMT"), total);
+    hdr.setValue(QStringLiteral("GSTAMT"), gst);
+    if (lineChange != 0)
+        hdr.setValue(QStringLiteral("NUMLINES"), std::max<qint64>(0, hdr.integer(QStringLiteral("NUMLINES")) + lineChange));
+    return postOrCancel(hdr, error);
+}
+
+// Adds `change` to a numeric field of the first row with that key (nothing when none has it).
+bool moveAmount(const db::Database &db, const QString &table, const QString &keyField, const QString &key,
+                const QString &field, double change, db::Error &error)
+{
+    if (key.trimmed().isEmpty() || money::cents(change) == 0)
+        return true;
+    db::Table t(db, table);
+    if (!openOn(t, keyField, key.trimmed())) {
+        error = t.lastError();
+        return false;
+    }
+    if (t.isEmpty())
+        return true;  // a charge or debtor row that is not found is left as it is
+    if (!t.edit()) {
+        error = t.lastError();
+        return false;
+    }
+    t.setValue(field, money::roundCents(t.num(field) + change));
+    return postOrCancel(t, error);
+}
+
+double storedAmount(const db::Database &db, const QString &table, const QString &keyField, const QString &key,
+                    const QString &field)
+{
+    db::Table t(db, table);
+    if (key.trimmed().isEmpty() || !openOn(t, keyField, key.trimmed()) || t.isEmpty())
+        return 0.0;
+    return t.num(field);
+}
+
+// Marks a charge line "B" (paid by a payment line) or "U" (open for payment again).
+bool markChargeLine(const db::Database &db, const QString &invSupCoy, const QString &invSupLine, const QString &status,
+                    db::Error &error)
+{
+    if (invSupLine.trimmed().isEmpty())
+        return true;
+    db::Table t(db, QStringLiteral("LQCRDET"));
+    if (!openOn(t, QStringLiteral("INVSUPCOY"), invSupCoy.trimmed())) {
+        error = t.lastError();
+        return false;
+    }
+    if (!t.locate(QStringLiteral("INVSUPLINE"), invSupLine.trimmed()))
+        return true;
+    if (!t.edit()) {
+        error = t.lastError();
+        return false;
+    }
+    t.setValue(QStringLiteral("STATUS"), status);
+    return postOrCancel(t, error);
+}
+
+// The payee fields of a line and of its cash-journal row.
+void writeLinePayee(db::Table &line, const OpenPayment &p, const LineEntry &e)
+{
+    const int coy = p.iCoyCode;
+    const QString ref = e.invoiceRef.trimmed();
+    if (!p.payee.found) {
+        line.setValue(QStringLiteral("INVSUPLINE"), QString());
+        line.setValue(QStringLiteral("INVSUPCOY"), QString());
+        line.setValue(QStringLiteral("CLICODE"), QString());
+        line.setValue(QStringLiteral("SUPPCOY"), data::paymentLineSupplierKey(coy, data::kMiscPayee));
+        line.setValue(QStringLiteral("SUPPCODE"), data::kMiscPayee);
+        return;
+    }
+    const bool refund = isRefund(p);
+    line.setValue(QStringLiteral("INVSUPLINE"), refund || ref.isEmpty() ? QString() : e.invSupLine.trimmed());
+    line.setValue(QStringLiteral("INVSUPCOY"), ref.isEmpty() ? QString() : chargeKey(p, ref));
+    line.setValue(QStringLiteral("CLICODE"), refund ? p.payee.code : QString());
+    line.setValue(QStringLiteral("SUPPCOY"), refund ? QString() : data::paymentLineSupplierKey(coy, p.payee.code));
+    line.setValue(QStringLiteral("SUPPCODE"), refund ? QString() : p.payee.code);
+}
+
+void writeJournalPayee(db::Table &row, const OpenPayment &p)
+{
+    const bool refund = isRefund(p);
+    row.setValue(QStringLiteral("CLIENTCODE"), refund ? p.payee.code : QString());
+    row.setValue(QStringLiteral("SUPPCODE"), refund ? QString() : p.payee.found ? p.payee.code : data::kMiscPayee);
+}
+
+// Opens `row` (LQACTTR) on a search code and edits the row there, or inserts one when there is
+// none; `inserted` tells which.
+bool editOrInsert(db::Table &row, const QString &searchCode, bool &inserted, db::Error &error)
+{
+    if (!openOn(row, QStringLiteral("SRCHCODE"), searchCode)) {
+        error = row.lastError();
+        return false;
+    }
+    inserted = row.isEmpty();
+    if (inserted) {
+        row.insert();
+        return true;
+    }
+    if (!row.edit()) {
+        error = row.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool deleteBySearchCode(const db::Database &db, const QString &searchCode, db::Error &error)
+{
+    if (searchCode.isEmpty())
+        return true;
+    db::Table row(db, kJournal);
+    if (!openOn(row, QStringLiteral("SRCHCODE"), searchCode)) {
+        error = row.lastError();
+        return false;
+    }
+    while (!row.isEmpty()) {
+        if (!row.remove()) {
+            error = row.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The payment's bank transaction: the row of its account with its TRANNUM.
+struct BankRowRef {
+    bool found = false;
+    qint64 recNo = 0;
+    bool reconciled = false;
+};
+
+BankRowRef findPaymentBankRow(const db::Database &db, const QString &bankLink, qint64 tranNum)
+{
+    BankRowRef ref;
+    db::Table bank(db, kBank);
+    bank.setIndexName(QStringLiteral("BANKLINK"));
+    bank.setRange(bankLink.trimmed());
+    bank.setFilter(QStringLiteral("TRANNUM = ?"), {tranNum});
+    if (!bank.open() || bank.isEmpty())
+        return ref;
+    ref.found = true;
+    ref.recNo = bank.recNo();
+    ref.reconciled = bank.integer(QStringLiteral("RECONCILED")) != 0;
+    return ref;
+}
+
+bool deleteBankRow(const db::Database &db, qint64 recNo, db::Error &error)
+{
+    db::Table bank(db, kBank);
+    if (!bank.open() || !bank.gotoRecNo(recNo) || !bank.remove()) {
+        error = bank.lastError();
+        return false;
+    }
+    return true;
+}
+
+Outcome inOneTransaction(const db::Database &db, const std::function<Outcome()> &work)
+{
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return refusedWith(notSavedText(), 1, tx.lastError());
+    Outcome outcome = work();
+    if (!outcome)
+        return outcome;  // rolled back with the guard
+    if (!tx.commit())
+        return refusedWith(notSavedText(), 1, tx.lastError());
+    return outcome;
+}
+
+// Moves the paying account's balance, except in opening-balance mode, whose cheques are already
+// in the opening balance. False with the message of a balance that could not be posted.
+bool moveBankBalance(const db::Database &db, const OpenPayment &p, double change, Outcome &failure)
+{
+    if (p.bExportTotal || money::cents(change) == 0)
+        return true;
+    QString error;
+    if (banking::moveBalance(db, p.account.bankLink, change, &error))
+        return true;
+    const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
+    failure = refusedWith(balanceNotSavedText(bank ? bank->currBal + change : change), 1, {error, {}});
+    return false;
+}
+
+// The opening-balance total moves with the payments of the account it is kept for.
+void followGrandTotal(OpenPayment &p, double change)
+{
+    if (p.bExportTotal && p.acctNo.trimmed() == p.sBankAcct.trimmed())
+        p.fGrandTotal = money::roundCents(p.fGrandTotal + change);
+}
+
+}  // namespace
+
+QString accountNotFoundText() { return QStringLiteral("Cannot find this cash account!"); }
+QString otherDepartmentText()
+{
+    return QStringLiteral("This ledger account does not use the same department as the bank account!");
+}
+QString departmentMissingText() { return QStringLiteral("Department Code does not exist!"); }
+QString amountNotPositiveText() { return QStringLiteral("Amount must be greater than zero!"); }
+QString amountZeroText() { return QStringLiteral("Amount must be greater than 0!"); }
+QString ledgerNotSavedText() { return QStringLiteral("Account not saved...enter manually!"); }
+QString counterpartNotSavedText() { return QStringLiteral("Unable to save to domestic account!"); }
+QString bankNotSavedText() { return QStringLiteral("Unable to save bank transaction."); }
+QString balanceNotSavedText(double balance)
+{
+    return QStringLiteral("Unable to save new bank balance of ") + ui::amountText(balance);
+}
+QString reconciledNoDeleteText() { return QStringLiteral("Cannot delete details of a reconciled transaction."); }
+QString noLinesToDeleteText() { return QStringLiteral("No details to delete."); }
+QString bankRowMissingText() { return QStringLiteral("Unable to find bank transaction."); }
+QString cannotDeleteText() { return QStringLiteral("Cannot delete."); }
+QString duplicateQuestion(const QString &chequeNo, const QString &payee)
+{
+    return QStringLiteral("New entry matches entry No. ") + chequeNo.trimmed() + QStringLiteral(" for ") + payee
+           + QStringLiteral(". Save anyway?");
+}
+
+LineAmounts lineAmounts(double amount, double tax, bool addTax, int businessPercent, bool gstCounts)
+{
+    const double a = money::roundCents(std::fabs(amount));
+    const double g = gstCounts ? money::roundCents(std::fabs(tax)) : 0.0;
+    LineAmounts out;
+    out.total = addTax && gstCounts && businessPercent >= 100 ? money::roundCents(a + g) : a;
+    out.business = businessPercent > 0 ? out.total : 0.0;
+    out.domestic = businessPercent > 0 ? 0.0 : out.total;
+    out.gst = g;
+    return out;
+}
+
+double proposedLineTax(double amount, bool addTax, bool gstCounts, double ratePercent)
+{
+    if (!gstCounts || money::cents(amount) == 0)
+        return 0.0;
+    return money::roundCents(addTax ? money::gstOfExclusive(amount, ratePercent)
+                                    : money::gstContent(amount, ratePercent));
+}
+
+Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry &e, const AskQuestion &ask,
+                        bool *closeEditor)
+{
+    if (closeEditor)
+        *closeEditor = false;
+    const int coy = p.iCoyCode;
+    if (!p.header || !p.header->isOpen() || p.header->isEmpty())
+        return refusedWith(notSavedText(), 1, {QStringLiteral("The payment has no header."), {}});
+    const qint64 headerRecNo = p.header->recNo();
+
+    // ---- what is checked and asked before anything is written
+    if (money::cents(e.amount) <= 0) {
+        if (closeEditor)
+            *closeEditor = true;
+        return refusedWith(amountZeroText(), 1);
+    }
+    const auto account = data::findLedgerAccount(db, coy, e.acctCode);
+    if (!account)
+        return refusedWith(accountNotFoundText(), 1);
+    if (p.bBankAlloc && account->branch != p.iBranch)
+        return refusedWith(otherDepartmentText(), 1);
+
+    const HeaderTotals header = readHeader(db, headerRecNo);
+    if (!header.found)
+        return refusedWith(notSavedText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
+    const qint64 paymentNo = header.tranNum;
+    const QString paymentNoText = p.paymentNo.trimmed().isEmpty() ? data::keyNumber(paymentNo) : p.paymentNo.trimmed();
+    const double t0 = money::roundCents(header.amount);
+    const double g0total = money::roundCents(header.gst);
+
+    // An earlier payment to the same payee from the same account on the same day, for the
+    // amount the payment comes to with this line, may be the same payment entered twice.
+    {
+        db::Query match(db, QStringLiteral("SELECT T.ACCTCODE, T.SUPPLIER, T.CHQDATE, T.CHEQUENO FROM LQCHHDR T "
+                                           "WHERE T.COYCODE = :sCoyCode AND T.AMOUNT = :dAmount "
+                                           "AND T.ACCTCODE = :sBankAcct AND T.SUPPLIER = :sSuppCode "
+                                           "AND T.CHEQUENO <> :sTrannum"));
+        match.bind(QStringLiteral("sCoyCode"), data::companyText(coy));
+        match.bind(QStringLiteral("dAmount"), money::roundCents(std::fabs(e.amount) + t0));
+        match.bind(QStringLiteral("sBankAcct"), p.acctNo.trimmed());
+        match.bind(QStringLiteral("sSuppCode"), p.payee.text.trimmed());
+        match.bind(QStringLiteral("sTrannum"), paymentNoText);
+        if (match.open())
+            for (match.first(); !match.eof(); match.next())
+                if (match.date(QStringLiteral("CHQDATE")) == p.date) {
+                    if (ask && !ask(duplicateQuestion(match.str(QStringLiteral("CHEQUENO")), p.payee.text.trimmed()), 0))
+                        return refusedWith(QString(), 0);
+                    break;
+                }
+    }
+
+    const bool gstCounts = account->gstApplies && p.payee.hasGst && p.bGSTEnabled
+                           && data::departmentChargesGst(db, account->linkCode);
+    const int business = data::businessPercent(*account);
+    const LineAmounts amounts = lineAmounts(e.amount, e.tax, e.addTax, business, gstCounts);
+    const bool income = account->isIncome();
+    const QString linkCode = data::journalLinkCode(*account, coy);
+    const int branch = data::journalBranch(*account, coy);
+    const bool hasCounterpart = !account->domLink.trimmed().isEmpty();
+
+    const bool adding = e.mode == LineEntry::Mode::Add;
+    const PreviousLine prev = adding ? PreviousLine{} : readPreviousLine(db, p, paymentNo);
+    if (!adding && !prev.exists)
+        return refusedWith(notSavedText(), 1, {QStringLiteral("The line is no longer on file."), {}});
+
+    // The old amount leaves the totals with the sense it was saved with, the new one enters
+    // with its own account's: an edit that moves a line between income and expense accounts
+    // keeps the totals right.
+    const double t1 = money::roundCents(t0 - sense(prev.income) * prev.amount + sense(income) * amounts.total);
+    const double g1 = money::roundCents(g0total - sense(prev.income) * prev.gst + sense(income) * amounts.gst);
+    if (money::cents(t1) < 0)
+        return refusedWith(amountAboveZeroText(), 1);
+
+    // The overdraft question, while nothing is written yet.
+    const double balanceChange = money::roundCents(-(t1 - t0));
+    if (!p.bExportTotal && money::cents(balanceChange) < 0) {
+        const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
+        if (!bank)
+            return refusedWith(notSavedText(), 1,
+                               {QStringLiteral("Cannot find the bank account ") + p.account.bankLink, {}});
+        const QString question = banking::overdraftQuestion(*bank, bank->currBal + balanceChange);
+        if (!question.isEmpty() && ask && !ask(question, 1))
+            return refusedWith(bankNotSavedText(), 1);
+    }
+
+    const int lineNo = adding ? p.nextLineNo(db) : prev.lineNo;
+    const QString ledgerSearchCode = data::paymentLineSearchCode(account->linkCode, coy, account->acctCode, paymentNo, lineNo);
+    const QString counterpartSearchCode =
+        hasCounterpart ? data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, lineNo)
+                       : QString();
+    const QString bankLinkNo = data::paymentBankLinkNo(p.bankCode, p.acctNo, paymentNo);
+    const data::CompanyGst gst = companyGst(p);
+
+    const Outcome outcome = inOneTransaction(db, [&]() -> Outcome {
+        db::Error error;
+        Outcome failure;
+
+        // ---- the payment line
+        db::Table line(db, kLines);
+        if (!line.open())
+            return refusedWith(notSavedText(), 1, line.lastError());
+        if (adding) {
+            line.insert();
+            line.setValue(QStringLiteral("COYCODE"), coy);
+            line.setValue(QStringLiteral("GSTCALC"), 0);
+            line.setValue(QStringLiteral("CHEQUENO"), paymentNoText);
+            line.setValue(QStringLiteral("LINENO"), lineNo);
+        } else if (!line.gotoRecNo(prev.recNo) || !line.edit()) {
+            return refusedWith(notSavedText(), 1, line.lastError());
+        }
+        // The link code follows the account also on an edit, so that the keys of the line's
+        // cash-journal row are found again from the line.
+        line.setValue(QStringLiteral("LINKCODE"), linkCode);
+        line.setValue(QStringLiteral("CHQBNKCOY"), header.chqBnkCoy);
+        writeLinePayee(line, p, e);
+        line.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(paymentNo, p.payee.code, coy));
+        line.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
+        line.setValue(QStringLiteral("ACCTNO"), account->acctCode);
+        line.setValue(QStringLiteral("INVOICENO"), e.invoiceRef);
+        line.setValue(QStringLiteral("CHQDATE"), p.date);
+        line.setValue(QStringLiteral("NARRATIVE"), e.narrative);
+        line.setValue(QStringLiteral("TOT_AMT"), amounts.total);
+        line.setValue(QStringLiteral("BUS_AMT"), amounts.business);
+        line.setValue(QStringLiteral("DOM_AMT"), amounts.domestic);
+        line.setValue(QStringLiteral("GSTAMT"), amounts.gst);
+        line.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
+        line.setValue(QStringLiteral("STATUS"), QStringLiteral("P"));
+        if (!postOrCancel(line, error))
+            return refusedWith(notSavedText(), 1, error);
+
+        // ---- its cash-journal row
+        data::CashJournalValues values =
+            data::cashJournalValues(*account, coy, gst, gstCounts, amounts.total, data::PrivateShareRule::WholeAmount);
+        values.busAmt = amounts.business;
+        values.gstAmt = amounts.gst;
+        values.hasGst = p.payee.hasGst;
+        db::Table journal(db, kJournal);
+        bool inserted = false;
+        if (!editOrInsert(journal, adding ? ledgerSearchCode : prev.ledgerSearchCode, inserted, error))
+            return refusedWith(ledgerNotSavedText(), 1, error);
+        if (inserted) {
+            journal.setValue(QStringLiteral("TRANNUM"), paymentNo);
+            journal.setValue(QStringLiteral("LINENO"), lineNo);
+            journal.setValue(QStringLiteral("REF"), paymentNoText);
+        }
+        values.applyTo(journal);
+        journal.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
+        journal.setValue(QStringLiteral("BNKLINKNO"), bankLinkNo);
+        journal.setValue(QStringLiteral("SRCHCODE"), ledgerSearchCode);
+        journal.setValue(QStringLiteral("DESC"), e.narrative);
+        journal.setValue(QStringLiteral("TRANDATE"), p.date);
+        journal.setValue(QStringLiteral("HASBNKACCT"), 1);
+        journal.setValue(QStringLiteral("REASON"), QStringLiteral("CHQ"));
+        writeJournalPayee(journal, p);
+        journal.setValue(QStringLiteral("GSTCALC"),
+                         data::gstCalcOnWriting(data::JournalRowKind::PaymentLine, gst, account->gstApplies));
+        journal.setValue(QStringLiteral("SPLITDEST"), hasCounterpart ? account->domAcct.trimmed() : QString());
+        if (!postOrCancel(journal, error))
+            return refusedWith(ledgerNotSavedText(), 1, error);
+
+        // ---- the domestic counterpart's row
+        if (hasCounterpart) {
+            db::Table counterpart(db, kJournal);
+            const QString formerCode = adding || prev.counterpartSearchCode.isEmpty() ? counterpartSearchCode
+                                                                                       : prev.counterpartSearchCode;
+            if (!editOrInsert(counterpart, formerCode, inserted, error))
+                return refusedWith(counterpartNotSavedText(), 1, error);
+            if (inserted) {
+                counterpart.setValue(QStringLiteral("TRANNUM"), paymentNo);
+                counterpart.setValue(QStringLiteral("LINENO"), lineNo);
+                counterpart.setValue(QStringLiteral("COYCODE"), data::companyText(coy));
+                counterpart.setValue(QStringLiteral("REF"), paymentNoText);
+            }
+            // Department and links follow the account on an edit as well.
+            counterpart.setValue(QStringLiteral("BRANCH"), account->domDept.trimmed().toInt());
+            counterpart.setValue(QStringLiteral("LINKCODE"), account->domLink.trimmed());
+            counterpart.setValue(QStringLiteral("SPLITLINK"),
+                                 data::paymentCounterpartSplitLink(linkCode, account->domAcct, paymentNo));
+            counterpart.setValue(QStringLiteral("TRANTYPE"), data::journalTranType(account->typeCode));
+            counterpart.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
+            counterpart.setValue(QStringLiteral("GSTTYPE"), QStringLiteral("N"));
+            counterpart.setValue(QStringLiteral("SRCHCODE"), counterpartSearchCode);
+            counterpart.setValue(QStringLiteral("BNKLINKNO"), bankLinkNo);
+            counterpart.setValue(QStringLiteral("HASBNKACCT"), 1);
+            counterpart.setValue(QStringLiteral("ACCTCODE"), account->domAcct.trimmed());
+            counterpart.setValue(QStringLiteral("FULLCODE"), data::accountFullCode(account->domLink, account->domAcct));
+            counterpart.setValue(QStringLiteral("DESC"), e.narrative);
+            counterpart.setValue(QStringLiteral("TRANDATE"), p.date);
+            counterpart.setValue(QStringLiteral("BUSAMT"), 0.0);
+            counterpart.setValue(QStringLiteral("AMOUNT"), 0.0);
+            counterpart.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
+            counterpart.setValue(QStringLiteral("GSTAMT"), 0.0);
+            counterpart.setValue(QStringLiteral("GSTCALC"), e.targetGstCalc ? 1 : 0);
+            counterpart.setValue(QStringLiteral("SPLITSOURC"), account->acctCode);
+            if (!postOrCancel(counterpart, error))
+                return refusedWith(counterpartNotSavedText(), 1, error);
+        } else if (!prev.counterpartSearchCode.isEmpty()
+                   && !deleteBySearchCode(db, prev.counterpartSearchCode, error)) {
+            // The line moved off a partly private account: its counterpart row goes with it.
+            return refusedWith(counterpartNotSavedText(), 1, error);
+        }
+
+        // ---- the tied charge or invoice
+        const QString ref = e.invoiceRef.trimmed();
+        if (isRefund(p)) {
+            // A refund line is tied to the debtor row its invoice reference names.
+            if (!moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, prev.invoiceRef),
+                            QStringLiteral("REFUND"), -prev.amount, error)
+                || !moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, ref),
+                               QStringLiteral("REFUND"), amounts.total, error))
+                return refusedWith(notSavedText(), 1, error);
+        } else if (p.payee.found) {
+            const bool tied = !ref.isEmpty() && !e.invSupLine.trimmed().isEmpty();
+            const bool wasTied = !prev.invSupLine.isEmpty();
+            const QString newCharge = tied ? chargeKey(p, ref) : QString();
+            // A charge whose paid amount is not above 0 has nothing of the old amount left to
+            // give back: the edit counts as a new payment of it.
+            const bool sameCharge = wasTied && tied && prev.invSupCoy == newCharge;
+            const bool giveBack = wasTied && !(sameCharge && money::cents(storedAmount(db, QStringLiteral("CREDITORS"),
+                                                                                       QStringLiteral("INVSUPCOY"), newCharge,
+                                                                                       QStringLiteral("AMTPAID"))) <= 0);
+            if ((giveBack && !moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), prev.invSupCoy,
+                                         QStringLiteral("AMTPAID"), -prev.amount, error))
+                || (tied && !moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), newCharge,
+                                        QStringLiteral("AMTPAID"), amounts.total, error)))
+                return refusedWith(notSavedText(), 1, error);
+            const bool lineMoved = wasTied && (!tied || prev.invSupLine != e.invSupLine.trimmed() || !sameCharge);
+            if ((lineMoved && !markChargeLine(db, prev.invSupCoy, prev.invSupLine, QStringLiteral("U"), error))
+                || (tied && !markChargeLine(db, newCharge, e.invSupLine, QStringLiteral("B"), error)))
+                return refusedWith(notSavedText(), 1, error);
+        }
+
+        // ---- the payment's totals and line count
+        if (!writeHeaderTotals(db, headerRecNo, t1, g1, adding ? 1 : 0, error))
+            return refusedWith(notSavedText(), 1, error);
+
+        // ---- the payment's bank transaction
+        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
+        if (money::cents(t1) == 0) {
+            // Nothing left to pay: the payment leaves the bank, as when its last line goes.
+            if (bankRow.found && !bankRow.reconciled && !deleteBankRow(db, bankRow.recNo, error))
+                return refusedWith(bankNotSavedText(), 1, error);
+        } else {
+            PaymentBankEntry bank;
+            bank.coyCode = coy;
+            bank.bankLink = p.account.bankLink;
+            bank.bankCode = p.bankCode;
+            bank.acctNo = p.acctNo;
+            bank.tranNum = paymentNo;
+            bank.type = p.type;
+            bank.date = p.date;
+            bank.amount = t1;
+            bank.reason = paymentBankReason(p.type, p.payee.kind(), p.payee.found ? p.payee.name : p.payee.text,
+                                            paymentNo);
+            bank.deptLinkCode = linkCode;
+            bank.branch = branch;
+            const Outcome written = writePaymentBankTransaction(db, bank, MissingBankRow::Create);
+            if (!written)
+                return refusedWith(bankNotSavedText(), 1, written.error);
+        }
+
+        // ---- the bank balance
+        if (!moveBankBalance(db, p, balanceChange, failure))
+            return failure;
+        return Outcome::done();
+    });
+    if (!outcome)
+        return outcome;
+
+    p.totalAmount = t1;
+    p.totalGst = g1;
+    followGrandTotal(p, t1 - t0);
+    return outcome;
+}
+
+Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
+{
+    if (p.bReconciled)
+        return refusedWith(reconciledNoDeleteText(), 1);
+    if (!p.lines || !p.lines->isOpen() || p.lines->isEmpty() || !p.header || p.header->isEmpty())
+        return refusedWith(noLinesToDeleteText(), 0);
+    const qint64 headerRecNo = p.header->recNo();
+    const HeaderTotals header = readHeader(db, headerRecNo);
+    if (!header.found)
+        return refusedWith(cannotDeleteText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
+    const qint64 paymentNo = header.tranNum;
+    const PreviousLine line = readPreviousLine(db, p, paymentNo);
+
+    const double total = money::roundCents(header.amount - sense(line.income) * line.amount);
+    const double gstTotal = money::roundCents(header.gst - sense(line.income) * line.gst);
+    const double balanceChange = money::roundCents(sense(line.income) * line.amount);
+    bool bankRowMissing = false;
+
+    const Outcome outcome = inOneTransaction(db, [&]() -> Outcome {
+        db::Error error;
+        Outcome failure;
+        auto cannot = [&]() { return refusedWith(cannotDeleteText(), 1, error); };
+
+        // What the line paid or refunded goes back.
+        if (isRefund(p)) {
+            if (!moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, line.invoiceRef),
+                            QStringLiteral("REFUND"), -line.amount, error))
+                return cannot();
+        } else if (p.payee.found && !line.invSupLine.isEmpty()) {
+            const QString charge = chargeKey(p, line.invoiceRef);
+            if (!moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), charge, QStringLiteral("AMTPAID"),
+                            -line.amount, error)
+                || !markChargeLine(db, charge, line.invSupLine, QStringLiteral("U"), error))
+                return cannot();
+        }
+
+        // The bank transaction: the new total, or gone with the payment's last amount.
+        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
+        if (money::cents(total) > 0) {
+            if (bankRow.found) {
+                db::Table bank(db, kBank);
+                if (!bank.open() || !bank.gotoRecNo(bankRow.recNo) || !bank.edit())
+                    return refusedWith(cannotDeleteText(), 1, bank.lastError());
+                bank.setValue(QStringLiteral("AMOUNT"), -total);
+                if (!postOrCancel(bank, error))
+                    return cannot();
+            }
+        } else if (bankRow.found) {
+            if (!deleteBankRow(db, bankRow.recNo, error))
+                return cannot();
+        } else {
+            bankRowMissing = true;
+        }
+
+        if (!moveBankBalance(db, p, balanceChange, failure))
+            return failure;
+
+        if (!deleteBySearchCode(db, line.counterpartSearchCode, error)
+            || !deleteBySearchCode(db, line.ledgerSearchCode, error))
+            return cannot();
+        db::Table lines(db, kLines);
+        if (!lines.open() || !lines.gotoRecNo(line.recNo) || !lines.remove())
+            return refusedWith(cannotDeleteText(), 1, lines.lastError());
+
+        if (!writeHeaderTotals(db, headerRecNo, total, gstTotal, -1, error))
+            return cannot();
+        return Outcome::done();
+    });
+    if (!outcome)
+        return outcome;
+
+    p.totalAmount = total;
+    p.totalGst = gstTotal;
+    followGrandTotal(p, total - header.amount);
+    Outcome done = Outcome::done();
+    if (bankRowMissing) {
+        done.message = bankRowMissingText();
+        done.beeps = 1;
+    }
+    return done;
+}
+
+}  // namespace payments
