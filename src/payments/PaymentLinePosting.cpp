@@ -405,6 +405,8 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
     if (!p.header || !p.header->isOpen() || p.header->isEmpty())
         return refusedWith(notSavedText(), 1, {QStringLiteral("The payment has no header."), {}});
     const qint64 headerRecNo = p.header->recNo();
+    if (p.account.bankLink.trimmed().isEmpty())
+        return refusedWith(notSavedText(), 1, {QStringLiteral("The payment's bank account is not on file."), {}});
 
     // ---- what is checked and asked before anything is written
     if (money::cents(e.amount) <= 0) {
@@ -677,6 +679,8 @@ Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
         return refusedWith(reconciledNoDeleteText(), 1);
     if (!p.lines || !p.lines->isOpen() || p.lines->isEmpty() || !p.header || p.header->isEmpty())
         return refusedWith(noLinesToDeleteText(), 0);
+    if (p.account.bankLink.trimmed().isEmpty())
+        return refusedWith(cannotDeleteText(), 1, {QStringLiteral("The payment's bank account is not on file."), {}});
     const qint64 headerRecNo = p.header->recNo();
     const HeaderTotals header = readHeader(db, headerRecNo);
     if (!header.found)
