@@ -2,6 +2,7 @@
 
 #include "AccountChoice.h"
 #include "AcctSel.h"
+#include "BankingScreens.h"
 #include "ReceiptDeposit.h"
 
 #include "data/CompanyKeys.h"
@@ -16,16 +17,11 @@ TBankPaymentForm::TBankPaymentForm(QWidget *parent)
     : ui::Form(parent), BankActTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQBNKACT"))
 {
     resize(560, 220);
-    auto *acctRow = addRow();
-    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
-    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
-    BankCodeEdit->setReadOnly(true);
-    BankCodeEdit->setMaximumWidth(70);
-    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
-    AcctNoEdit->setReadOnly(true);
-    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
-    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
-    acctRow->addStretch();
+    const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] { AcctSelBtnClick(); });
+    BankCodeEdit = accountRow.BankCodeEdit;
+    AcctNoEdit = accountRow.AcctNoEdit;
+    AcctSelBtn = accountRow.AcctSelBtn;
+    BankAcctLabel = accountRow.BankAcctLabel;
     DBNavigator1 = addNavigator(body(), QStringLiteral("DBNavigator1"));
     DBNavigator1->setTable(&BankActTable);
 

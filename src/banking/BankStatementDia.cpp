@@ -3,6 +3,7 @@
 #include "AccountChoice.h"
 #include "AcctSel.h"
 #include "BankStatement.h"
+#include "BankingScreens.h"
 
 #include "creditors/ReportOutput.h"
 #include "startup/CashSummary.h"
@@ -18,19 +19,14 @@ TBankStatementDiaForm::TBankStatementDiaForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Bank statement"));
     resize(520, 200);
-    auto *acctRow = addRow();
-    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
-    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
-    BankCodeEdit->setReadOnly(true);
-    BankCodeEdit->setMaximumWidth(70);
-    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
-    AcctNoEdit->setReadOnly(true);
-    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] {
+    const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] {
         if (const QString link = banking::pickBankAccount(this, coy(), true); !link.isEmpty())
             openAccount(link);
     });
-    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
-    acctRow->addStretch();
+    BankCodeEdit = accountRow.BankCodeEdit;
+    AcctNoEdit = accountRow.AcctNoEdit;
+    AcctSelBtn = accountRow.AcctSelBtn;
+    BankAcctLabel = accountRow.BankAcctLabel;
 
     auto *fields = addFields();
     FromDateEdit = addDateEdit(fields, QStringLiteral("From :"), QStringLiteral("FromDateEdit"));
@@ -62,9 +58,7 @@ void TBankStatementDiaForm::formShow()
 void TBankStatementDiaForm::openAccount(const QString &bankLink)
 {
     const auto account = banking::findBankAccountByLink(db::Database::forAlias(QStringLiteral("KDW")), bankLink);
-    BankCodeEdit->setText(account ? account->bankCode : QString());
-    AcctNoEdit->setText(account ? account->acctNo : QString());
-    BankAcctLabel->setText(account ? account->desc : QString());
+    banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account, false);
     PreviewBtn->setEnabled(account.has_value());
     PrintBtn->setEnabled(account.has_value());
 }

@@ -2,6 +2,7 @@
 
 #include "AccountChoice.h"
 #include "AcctSel.h"
+#include "BankingScreens.h"
 
 #include "company/AcctsList.h"
 #include "creditors/SupplierView.h"
@@ -37,19 +38,14 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Import bank statement"));
     resize(900, 620);
 
-    auto *acctRow = addRow();
-    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
-    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
-    BankCodeEdit->setReadOnly(true);
-    BankCodeEdit->setMaximumWidth(70);
-    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
-    AcctNoEdit->setReadOnly(true);
-    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] {
+    const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] {
         if (const QString link = banking::pickBankAccount(this, iCoyCode, true); !link.isEmpty())
             openAccount(link);
     });
-    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
-    acctRow->addStretch();
+    BankCodeEdit = accountRow.BankCodeEdit;
+    AcctNoEdit = accountRow.AcctNoEdit;
+    AcctSelBtn = accountRow.AcctSelBtn;
+    BankAcctLabel = accountRow.BankAcctLabel;
 
     auto *fileRow = addRow();
     fileRow->addWidget(new QLabel(QStringLiteral("File :")));
@@ -132,9 +128,7 @@ void TImportTextForm::openAccount(const QString &bankLink)
 {
     m_bankLink = bankLink.trimmed();
     const auto account = banking::findBankAccountByLink(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink);
-    BankCodeEdit->setText(account ? account->bankCode : QString());
-    AcctNoEdit->setText(account ? account->acctNo : QString());
-    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account);
     OpenBtn->setEnabled(account.has_value());
     ImportBtn->setEnabled(account.has_value() && !m_lines.isEmpty());
 }

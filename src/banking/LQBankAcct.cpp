@@ -1,6 +1,7 @@
 #include "LQBankAcct.h"
 
 #include "BankSetup.h"
+#include "BankingScreens.h"
 #include "LQBankNames.h"
 #include "PaymentWindow.h"
 
@@ -51,11 +52,14 @@ TLQBankAcctForm::TLQBankAcctForm(QWidget *parent)
     DBNavigator1->setTable(&BankActTable);
 
     auto *buttons = addRow();
-    AddBtn = addButton(buttons, QStringLiteral("Add F2"), QStringLiteral("AddBtn"), [this] { AddClick(); });
-    EditBtn = addButton(buttons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditClick(); });
-    SaveBtn = addButton(buttons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveClick(); });
-    CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
-    DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
+    const banking::RecordButtons record = banking::addRecordButtons(
+        *this, buttons, [this] { AddClick(); }, [this] { EditClick(); }, [this] { SaveClick(); },
+        [this] { CancelClick(); }, [this] { DeleteClick(); });
+    AddBtn = record.AddBtn;
+    EditBtn = record.EditBtn;
+    SaveBtn = record.SaveBtn;
+    CancelBtn = record.CancelBtn;
+    DeleteBtn = record.DeleteBtn;
     auto *more = addRow();
     ChequesBtn = addButton(more, QStringLiteral("Opening-balance cheques"), QStringLiteral("ChequesBtn"),
                            [this] { ChequesBtnClick(); });
@@ -95,11 +99,7 @@ void TLQBankAcctForm::setMode(Mode mode)
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
     const bool hasRow = !BankActTable.isEmpty();
-    AddBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing && hasRow);
-    DeleteBtn->setEnabled(browsing && hasRow);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
+    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
     ExitBtn->setEnabled(browsing);
     BanksBtn->setEnabled(browsing);
     ChequesBtn->setEnabled(browsing && hasRow);
@@ -209,14 +209,12 @@ void TLQBankAcctForm::SaveClick()
     a.openBal = OpenBalEdit->value();
     a.lastChq = qint64(LastChqEdit->value());
     a.lastRefNo = qint64(LastRefNoEdit->value());
-    qint64 recNo = m_mode == Mode::Editing ? BankActTable.recNo() : 0;
-    QString message;
-    if (!banking::saveBankAccount(BankActTable.database(), a, &recNo, &message)) {
-        ui::error(message, 1);
+    const bool saved = banking::saveRecord(BankActTable, m_mode == Mode::Editing ? BankActTable.recNo() : 0,
+                                           [&](qint64 *recNo, QString *message) {
+        return banking::saveBankAccount(BankActTable.database(), a, recNo, message);
+    });
+    if (!saved)
         return;
-    }
-    BankActTable.refresh();
-    BankActTable.gotoRecNo(recNo);
     setMode(Mode::Browsing);
     showAccount();
 }
@@ -229,12 +227,9 @@ void TLQBankAcctForm::CancelClick()
 
 void TLQBankAcctForm::DeleteClick()
 {
-    if (BankActTable.isEmpty() || !ui::confirm(QStringLiteral("Delete record?")))
-        return;
-    QString message;
-    if (!banking::deleteBankAccount(BankActTable.database(), BankActTable.recNo(), &message))
-        ui::error(message, 1);
-    BankActTable.refresh();
+    banking::deleteRecord(BankActTable, [this](qint64 recNo, QString *message) {
+        return banking::deleteBankAccount(BankActTable.database(), recNo, message);
+    });
     setMode(Mode::Browsing);
     showAccount();
 }

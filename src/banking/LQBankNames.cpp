@@ -1,6 +1,7 @@
 #include "LQBankNames.h"
 
 #include "BankSetup.h"
+#include "BankingScreens.h"
 
 #include "platform/ui/Grid.h"
 
@@ -24,11 +25,14 @@ TLQBankNamesForm::TLQBankNamesForm(QWidget *parent)
     BankNameEdit->setMaxLength(50);
 
     auto *buttons = addRow();
-    AddBtn = addButton(buttons, QStringLiteral("Add F2"), QStringLiteral("AddBtn"), [this] { AddClick(); });
-    EditBtn = addButton(buttons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditClick(); });
-    SaveBtn = addButton(buttons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveClick(); });
-    CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
-    DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
+    const banking::RecordButtons record = banking::addRecordButtons(
+        *this, buttons, [this] { AddClick(); }, [this] { EditClick(); }, [this] { SaveClick(); },
+        [this] { CancelClick(); }, [this] { DeleteClick(); });
+    AddBtn = record.AddBtn;
+    EditBtn = record.EditBtn;
+    SaveBtn = record.SaveBtn;
+    CancelBtn = record.CancelBtn;
+    DeleteBtn = record.DeleteBtn;
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 
@@ -54,11 +58,7 @@ void TLQBankNamesForm::setMode(Mode mode)
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
     const bool hasRow = !BankTable.isEmpty();
-    AddBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing && hasRow);
-    DeleteBtn->setEnabled(browsing && hasRow);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
+    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
     ExitBtn->setEnabled(browsing);
     DBGrid1->setEnabled(browsing);
     BankCodeEdit->setEnabled(!browsing);
@@ -89,14 +89,12 @@ void TLQBankNamesForm::EditClick()
 
 void TLQBankNamesForm::SaveClick()
 {
-    qint64 recNo = m_mode == Mode::Editing ? BankTable.recNo() : 0;
-    QString message;
-    if (!banking::saveBankName(BankTable.database(), BankCodeEdit->text(), BankNameEdit->text(), &recNo, &message)) {
-        ui::error(message, 1);
+    const bool saved = banking::saveRecord(BankTable, m_mode == Mode::Editing ? BankTable.recNo() : 0,
+                                           [this](qint64 *recNo, QString *message) {
+        return banking::saveBankName(BankTable.database(), BankCodeEdit->text(), BankNameEdit->text(), recNo, message);
+    });
+    if (!saved)
         return;
-    }
-    BankTable.refresh();
-    BankTable.gotoRecNo(recNo);
     setMode(Mode::Browsing);
     showBank();
 }
@@ -109,12 +107,9 @@ void TLQBankNamesForm::CancelClick()
 
 void TLQBankNamesForm::DeleteClick()
 {
-    if (BankTable.isEmpty() || !ui::confirm(QStringLiteral("Delete record?")))
-        return;
-    QString message;
-    if (!banking::deleteBankName(BankTable.database(), BankTable.recNo(), &message))
-        ui::error(message, 1);
-    BankTable.refresh();
+    banking::deleteRecord(BankTable, [this](qint64 recNo, QString *message) {
+        return banking::deleteBankName(BankTable.database(), recNo, message);
+    });
     setMode(Mode::Browsing);
     showBank();
 }

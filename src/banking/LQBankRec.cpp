@@ -2,6 +2,7 @@
 
 #include "AccountChoice.h"
 #include "AcctSel.h"
+#include "BankingScreens.h"
 #include "PaymentWindow.h"
 #include "Reconciliation.h"
 
@@ -19,16 +20,11 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Bank reconciliation"));
     resize(760, 560);
 
-    auto *acctRow = addRow();
-    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
-    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
-    BankCodeEdit->setReadOnly(true);
-    BankCodeEdit->setMaximumWidth(70);
-    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
-    AcctNoEdit->setReadOnly(true);
-    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
-    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
-    acctRow->addStretch();
+    const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] { AcctSelBtnClick(); });
+    BankCodeEdit = accountRow.BankCodeEdit;
+    AcctNoEdit = accountRow.AcctNoEdit;
+    AcctSelBtn = accountRow.AcctSelBtn;
+    BankAcctLabel = accountRow.BankAcctLabel;
 
     auto *fields = addFields();
     StatementDateEdit = addDateEdit(fields, QStringLiteral("Statement date :"), QStringLiteral("StatementDateEdit"));
@@ -78,9 +74,7 @@ void TLQBankRecForm::openAccount(const QString &bankLink)
 {
     m_bankLink = bankLink.trimmed();
     const auto account = banking::findBankAccountByLink(RecQuery.database(), m_bankLink);
-    BankCodeEdit->setText(account ? account->bankCode : QString());
-    AcctNoEdit->setText(account ? account->acctNo : QString());
-    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account);
     TickBtn->setEnabled(account.has_value());
     readList();
 }

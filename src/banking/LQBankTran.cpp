@@ -4,6 +4,7 @@
 #include "AcctSel.h"
 #include "BankAccounts.h"
 #include "BankRows.h"
+#include "BankingScreens.h"
 #include "PaymentWindow.h"
 
 #include "company/AcctsList.h"
@@ -45,16 +46,11 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Bank transactions"));
     resize(760, 640);
 
-    auto *acctRow = addRow();
-    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
-    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
-    BankCodeEdit->setReadOnly(true);
-    BankCodeEdit->setMaximumWidth(70);
-    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
-    AcctNoEdit->setReadOnly(true);
-    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
-    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
-    acctRow->addStretch();
+    const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] { AcctSelBtnClick(); });
+    BankCodeEdit = accountRow.BankCodeEdit;
+    AcctNoEdit = accountRow.AcctNoEdit;
+    AcctSelBtn = accountRow.AcctSelBtn;
+    BankAcctLabel = accountRow.BankAcctLabel;
 
     auto *typeRow = addRow();
     RadioGroup1 = addRadioGroup(typeRow, {}, QStringLiteral("RadioGroup1"),
@@ -106,11 +102,14 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     DBNavigator1->setTable(&BankTranTable);
 
     auto *buttons = addRow();
-    AddBtn = addButton(buttons, QStringLiteral("Add F2"), QStringLiteral("AddBtn"), [this] { AddClick(); });
-    EditBtn = addButton(buttons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditClick(); });
-    SaveBtn = addButton(buttons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveClick(); });
-    CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
-    DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
+    const banking::RecordButtons record = banking::addRecordButtons(
+        *this, buttons, [this] { AddClick(); }, [this] { EditClick(); }, [this] { SaveClick(); },
+        [this] { CancelClick(); }, [this] { DeleteClick(); });
+    AddBtn = record.AddBtn;
+    EditBtn = record.EditBtn;
+    SaveBtn = record.SaveBtn;
+    CancelBtn = record.CancelBtn;
+    DeleteBtn = record.DeleteBtn;
     auto *more = addRow();
     // The ledger-line, deposit-detail and receipts dialogs belong to the payments subsystem;
     // their buttons wait for them.
@@ -184,11 +183,8 @@ void TLQBankTranForm::setMode(Mode mode)
     const bool hasRow = hasAccount && !BankTranTable.isEmpty();
     const bool transfer = !browsing && entryType() == EntryType::Transfer;
     const bool amountFixed = mode == Mode::Editing && m_editReconciled;
+    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
     AddBtn->setEnabled(browsing && hasAccount);
-    EditBtn->setEnabled(browsing && hasRow);
-    DeleteBtn->setEnabled(browsing && hasRow);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
     ExitBtn->setEnabled(browsing);
     AcctSelBtn->setEnabled(browsing);
     DBGrid1->setEnabled(browsing);
@@ -208,10 +204,8 @@ void TLQBankTranForm::setMode(Mode mode)
 
 void TLQBankTranForm::showAccountLabel()
 {
-    const auto account = banking::findBankAccountByLink(BankTranTable.database(), m_bankLink);
-    BankCodeEdit->setText(account ? account->bankCode : QString());
-    AcctNoEdit->setText(account ? account->acctNo : QString());
-    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(
+        banking::findBankAccountByLink(BankTranTable.database(), m_bankLink));
 }
 
 void TLQBankTranForm::showTransaction()

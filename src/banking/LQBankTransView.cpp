@@ -3,6 +3,7 @@
 #include "AccountChoice.h"
 #include "AcctSel.h"
 #include "BankStatementDia.h"
+#include "BankingScreens.h"
 #include "ImportText.h"
 #include "LQBankRec.h"
 #include "LQBankTran.h"
@@ -18,16 +19,11 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Banking"));
     resize(820, 560);
 
-    auto *acctRow = addRow();
-    acctRow->addWidget(new QLabel(QStringLiteral("Bank account :")));
-    BankCodeEdit = add(acctRow, {}, QStringLiteral("BankCodeEdit"), new QLineEdit);
-    BankCodeEdit->setReadOnly(true);
-    BankCodeEdit->setMaximumWidth(70);
-    AcctNoEdit = add(acctRow, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
-    AcctNoEdit->setReadOnly(true);
-    AcctSelBtn = addButton(acctRow, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), [this] { AcctSelBtnClick(); });
-    BankAcctLabel = addLabel(acctRow, {}, QStringLiteral("BankAcctLabel"));
-    acctRow->addStretch();
+    const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] { AcctSelBtnClick(); });
+    BankCodeEdit = accountRow.BankCodeEdit;
+    AcctNoEdit = accountRow.AcctNoEdit;
+    AcctSelBtn = accountRow.AcctSelBtn;
+    BankAcctLabel = accountRow.BankAcctLabel;
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("Date"), QStringLiteral("TRANDATE")).mask(QStringLiteral("dd mmm yyyy")).width(90);
@@ -94,9 +90,7 @@ void TLQBankTransViewForm::openAccount(const QString &bankLink)
 void TLQBankTransViewForm::readList()
 {
     const auto account = banking::findBankAccountByLink(BankTranQuery.database(), m_bankLink);
-    BankCodeEdit->setText(account ? account->bankCode : QString());
-    AcctNoEdit->setText(account ? account->acctNo : QString());
-    BankAcctLabel->setText(account ? banking::accountSummary(*account) : QString());
+    banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account);
     BankTranQuery.setSql(QStringLiteral(
         "SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT, RECONCILED, "
         ":dOpenBal + SUM(AMOUNT) OVER (ORDER BY TRANDATE, TRANNUM, rowid) AS BALANCE "

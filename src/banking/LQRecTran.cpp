@@ -1,6 +1,7 @@
 #include "LQRecTran.h"
 
 #include "AccountChoice.h"
+#include "BankingScreens.h"
 #include "RecurringRuns.h"
 
 #include "company/AcctsList.h"
@@ -81,11 +82,14 @@ TLQRecTranForm::TLQRecTranForm(QWidget *parent)
     ActiveCheck = addCheck(fields, QStringLiteral("Active"), QStringLiteral("ActiveCheck"));
 
     auto *buttons = addRow();
-    AddBtn = addButton(buttons, QStringLiteral("Add F2"), QStringLiteral("AddBtn"), [this] { AddClick(); });
-    EditBtn = addButton(buttons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditClick(); });
-    SaveBtn = addButton(buttons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveClick(); });
-    CancelBtn = addButton(buttons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelClick(); });
-    DeleteBtn = addButton(buttons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteClick(); });
+    const banking::RecordButtons record = banking::addRecordButtons(
+        *this, buttons, [this] { AddClick(); }, [this] { EditClick(); }, [this] { SaveClick(); },
+        [this] { CancelClick(); }, [this] { DeleteClick(); });
+    AddBtn = record.AddBtn;
+    EditBtn = record.EditBtn;
+    SaveBtn = record.SaveBtn;
+    CancelBtn = record.CancelBtn;
+    DeleteBtn = record.DeleteBtn;
     RunDueBtn = addButton(buttons, QStringLiteral("Run due"), QStringLiteral("RunDueBtn"), [this] { RunDueClick(); });
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
@@ -121,12 +125,8 @@ void TLQRecTranForm::setMode(Mode mode)
     const bool browsing = mode == Mode::Browsing;
     const bool hasRow = !RecTrTable.isEmpty();
     const bool deposit = TypeRadio->itemIndex() == 0;
-    AddBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing && hasRow);
-    DeleteBtn->setEnabled(browsing && hasRow);
+    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
     RunDueBtn->setEnabled(browsing && hasRow);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
     ExitBtn->setEnabled(browsing);
     DBGrid1->setEnabled(browsing);
     for (QWidget *w : std::initializer_list<QWidget *>{TranCodeEdit, DescEdit, AcctCodeEdit, TypeRadio, AmountEdit,
@@ -212,14 +212,12 @@ void TLQRecTranForm::SaveClick()
     e.frequency = FrequencyCombo->currentData().toString();
     e.nextDate = NextDateEdit->date();
     e.active = ActiveCheck->isChecked();
-    qint64 recNo = m_mode == Mode::Editing ? RecTrTable.recNo() : 0;
-    QString message;
-    if (!banking::saveRecurringEntry(RecTrTable.database(), e, &recNo, &message)) {
-        ui::error(message, 1);
+    const bool saved = banking::saveRecord(RecTrTable, m_mode == Mode::Editing ? RecTrTable.recNo() : 0,
+                                           [&](qint64 *recNo, QString *message) {
+        return banking::saveRecurringEntry(RecTrTable.database(), e, recNo, message);
+    });
+    if (!saved)
         return;
-    }
-    RecTrTable.refresh();
-    RecTrTable.gotoRecNo(recNo);
     setMode(Mode::Browsing);
     showEntry();
 }
@@ -232,12 +230,9 @@ void TLQRecTranForm::CancelClick()
 
 void TLQRecTranForm::DeleteClick()
 {
-    if (RecTrTable.isEmpty() || !ui::confirm(QStringLiteral("Delete record?")))
-        return;
-    QString message;
-    if (!banking::deleteRecurringEntry(RecTrTable.database(), RecTrTable.recNo(), &message))
-        ui::error(message, 1);
-    RecTrTable.refresh();
+    banking::deleteRecord(RecTrTable, [this](qint64 recNo, QString *message) {
+        return banking::deleteRecurringEntry(RecTrTable.database(), recNo, message);
+    });
     setMode(Mode::Browsing);
     showEntry();
 }
