@@ -68,6 +68,7 @@ std::unique_ptr<report::Report> bankStatementReport(const BankStatement &s)
     auto rpt = std::make_unique<report::Report>(bankStatementTitle());
     rpt->page() = report::PageSetup::a4Portrait().withMargins(10);
     rpt->font().size = 9;
+    rpt->setExports(report::allExportFormats());
     auto rows = std::make_shared<report::ListData>(
         QStringList{"TRANDATE", "TRANNUM", "TRANTYPE", "REASON", "DEPOSIT", "WITHDRAWAL", "BALANCE"});
     for (const StatementRow &r : s.rows)

@@ -76,6 +76,7 @@ private Q_SLOTS:
         const report::Document doc = banking::bankStatementReport(s)->render();
         QCOMPARE(doc.title, QStringLiteral("Bank statement"));
         QCOMPARE(doc.pageSize, QSizeF(210, 297));
+        QCOMPARE(doc.exports, report::allExportFormats());
         const report::Page &page = doc.page(1);
         QVERIFY(page.says(QStringLiteral("Harbour Traders")));
         QVERIFY(page.says(QStringLiteral("Account : ") + kAnzAcct + QStringLiteral("  Cheque account")));
