@@ -1,5 +1,7 @@
 #include "CompanyDetails.h"
 
+#include "data/Outcome.h"
+
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -16,7 +18,7 @@ QString gstRateText() { return QStringLiteral("Enter a GST rate above 0 while th
 QString minutesText() { return QStringLiteral("The minutes in a charged hour must be more than 0."); }
 QString gstPeriodText() { return QStringLiteral("The GST period must be from 1 to 12 months."); }
 QString duplicateCodeText() { return QStringLiteral("Another company already uses this company code."); }
-QString notSavedText() { return QStringLiteral("Something went wrong. The record was not saved."); }
+QString notSavedText() { return data::notSavedMessage(); }
 
 CompanyDetails readCompany(const db::Table &t)
 {

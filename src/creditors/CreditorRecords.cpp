@@ -9,10 +9,6 @@
 
 namespace creditors {
 
-Outcome Outcome::failed(const db::Error &error) { return {false, notSavedMessage(), error}; }
-
-QString notSavedMessage() { return QStringLiteral("Something went wrong. The record was not saved."); }
-
 Outcome postTogether(const db::Database &db, const std::function<Outcome()> &work)
 {
     db::Transaction tx(db);

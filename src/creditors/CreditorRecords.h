@@ -4,6 +4,7 @@
 // name, a supplier, a charge), and the outcome every posting routine hands back to the screen
 // that called it. Ledger accounts and the company's GST settings come from data/CashJournal.h.
 
+#include "data/Outcome.h"
 #include "data/CashJournal.h"
 #include "platform/db/Database.h"
 
@@ -18,22 +19,8 @@ namespace creditors {
 
 // The result of a posting routine: done, or refused with the text the screen shows word for
 // word. A failure of the engine carries the driver's text and statement beside the message.
-struct Outcome {
-    bool ok = true;
-    QString message;
-    db::Error error;
-
-    // What the screen shows: the message, and under it what the engine said when it failed.
-    QString text() const { return error.isSet() ? message + QLatin1Char('\n') + error.text : message; }
-
-    static Outcome done() { return {}; }
-    static Outcome refused(const QString &message) { return {false, message, {}}; }
-    static Outcome failed(const db::Error &error);
-    explicit operator bool() const { return ok; }
-};
-
-// The message of a post that did not go through.
-QString notSavedMessage();
+using Outcome = data::Outcome;
+using data::notSavedMessage;
 
 // Runs one user action's writes in one transaction: they commit together when `work` is done,
 // and are all rolled back when it refuses or fails (or the commit fails).

@@ -127,7 +127,6 @@ Outcome inOneTransaction(const db::Database &db, const std::function<Outcome()> 
 
 }  // namespace
 
-Outcome Outcome::failed(const db::Error &error) { return {false, notSavedMessage(), error}; }
 
 QString codeRequiredMessage() { return QStringLiteral("Client code required!"); }
 QString lastNameRequiredMessage() { return QStringLiteral("Please enter a company or last name."); }
@@ -137,7 +136,6 @@ QString controlNotUpdatedMessage()
 {
     return QStringLiteral("Could not update company control's last client code! Cancel and try again.");
 }
-QString notSavedMessage() { return QStringLiteral("Something went wrong. The record was not saved."); }
 QString notFoundMessage() { return QStringLiteral("Cannot find this client."); }
 
 QString normaliseCode(const QString &typed)

@@ -12,6 +12,7 @@
 // or ledger row that an older or interrupted save left missing, so that every customer ends up
 // with its three rows.
 
+#include "data/Outcome.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -23,16 +24,7 @@ namespace customers {
 
 // What a routine hands back: done, or refused with the text the dialog shows word for word (a
 // failure of the engine also carries the driver's text and the statement).
-struct Outcome {
-    bool ok = true;
-    QString message;
-    db::Error error;
-
-    static Outcome done() { return {}; }
-    static Outcome refused(const QString &message) { return {false, message, {}}; }
-    static Outcome failed(const db::Error &error);
-    explicit operator bool() const { return ok; }
-};
+using Outcome = data::Outcome;
 
 // ---- customer codes
 
@@ -128,7 +120,7 @@ QString lastNameRequiredMessage();
 QString duplicateCodeMessage();
 QString codeTooLongMessage();
 QString controlNotUpdatedMessage();
-QString notSavedMessage();
+using data::notSavedMessage;
 QString notFoundMessage();
 
 }  // namespace customers

@@ -19,9 +19,7 @@ const QString kMisc = data::kMiscPayee;
 
 Outcome failed(const QString &message, const db::Error &error, int beeps = 0)
 {
-    Outcome o = Outcome::refused(message, beeps);
-    o.error = error;
-    return o;
+    return Outcome::failed(error, message, beeps);
 }
 
 Outcome failed(const QString &message, const QString &engineText, int beeps = 0)

@@ -4,6 +4,7 @@
 // saving a header (with its counters and its bank transaction, as one unit), and writing the
 // payment's one bank transaction (LQBNKTR) with its description.
 
+#include "data/Outcome.h"
 #include "PaymentNumbering.h"
 
 #include "platform/db/Database.h"
@@ -18,29 +19,8 @@ namespace payments {
 
 // What a posting routine hands back to the window: done, or the message to show (after its
 // beeps), with the engine's failure beside it when there was one.
-struct Outcome {
-    bool ok = true;
-    QString message;
-    int beeps = 0;
-    db::Error error;
-    qint64 recNo = 0;  // the header written
-
-    static Outcome done(qint64 recNo = 0)
-    {
-        Outcome o;
-        o.recNo = recNo;
-        return o;
-    }
-    static Outcome refused(const QString &message, int beeps = 0)
-    {
-        Outcome o;
-        o.ok = false;
-        o.message = message;
-        o.beeps = beeps;
-        return o;
-    }
-    explicit operator bool() const { return ok; }
-};
+// recNo of a header save is the header written.
+using Outcome = data::Outcome;
 
 // ---- the payee
 

@@ -27,9 +27,7 @@ const QString kBank = QStringLiteral("LQBNKTR");
 
 Outcome refusedWith(const QString &message, int beeps, const db::Error &error = {})
 {
-    Outcome o = Outcome::refused(message, beeps);
-    o.error = error;
-    return o;
+    return Outcome::failed(error, message, beeps);
 }
 
 // The sense of an amount in the payment's total: expense lines add, income lines take off.
