@@ -1,5 +1,7 @@
 #include "BankGraph.h"
 
+#include "data/CompanyName.h"
+
 #include "BankGraphs.h"
 
 #include "creditors/ReportOutput.h"
@@ -50,11 +52,7 @@ QChart *TBankGraphForm::chart() const { return ChartView->chart(); }
 void TBankGraphForm::formShow()
 {
     const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
-    QString busName;
-    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        busName = company.str(QStringLiteral("BUSNAME"));
+    const QString busName = data::companyName(db, iCoyCode).value_or(QString());
     const QString range = QStringLiteral(" from ") + ui::formatDate(dFrom, QStringLiteral("dd mmm yyyy"))
                           + QStringLiteral(" to ") + ui::formatDate(dTo, QStringLiteral("dd mmm yyyy"));
 

@@ -1,5 +1,7 @@
 #include "BankStatement.h"
 
+#include "data/CompanyName.h"
+
 #include "BankAccounts.h"
 
 #include "platform/db/Query.h"
@@ -15,10 +17,7 @@ BankStatement computeBankStatement(const db::Database &db, int coyCode, const QS
     BankStatement s;
     s.from = from;
     s.to = to;
-    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :coy"));
-    company.bind(QStringLiteral("coy"), coyCode);
-    if (company.open() && !company.isEmpty())
-        s.busName = company.str(QStringLiteral("BUSNAME"));
+    s.busName = data::companyName(db, coyCode).value_or(QString());
     const auto account = findBankAccount(db, coyCode, acctNo);
     if (!account)
         return s;

@@ -36,15 +36,6 @@ AccountRow addAccountRow(ui::Form &form, std::function<void()> pick)
     return r;
 }
 
-void RecordButtons::enable(bool browsing, bool hasRow) const
-{
-    AddBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing && hasRow);
-    DeleteBtn->setEnabled(browsing && hasRow);
-    SaveBtn->setEnabled(!browsing);
-    CancelBtn->setEnabled(!browsing);
-}
-
 RecordButtons addRecordButtons(ui::Form &form, QBoxLayout *row, std::function<void()> add, std::function<void()> edit,
                                std::function<void()> save, std::function<void()> cancel, std::function<void()> remove)
 {

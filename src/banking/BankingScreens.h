@@ -41,14 +41,13 @@ struct AccountRow {
 // a row of the form's body; `pick` runs when the button is pressed.
 AccountRow addAccountRow(ui::Form &form, std::function<void()> pick);
 
+// The five record buttons of a banking maintenance screen, enabled by ui::RecordButtons.
 struct RecordButtons {
     QPushButton *AddBtn = nullptr;     // Add F2
     QPushButton *EditBtn = nullptr;    // Edit F3
     QPushButton *SaveBtn = nullptr;    // Save F4
     QPushButton *CancelBtn = nullptr;  // Cancel F5
     QPushButton *DeleteBtn = nullptr;  // Delete F6
-
-    void enable(bool browsing, bool hasRow) const;
 };
 
 RecordButtons addRecordButtons(ui::Form &form, QBoxLayout *row, std::function<void()> add, std::function<void()> edit,

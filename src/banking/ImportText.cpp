@@ -1,5 +1,7 @@
 #include "ImportText.h"
 
+#include "data/CompanyName.h"
+
 #include "AccountChoice.h"
 #include "AcctSel.h"
 #include "BankingScreens.h"
@@ -106,10 +108,8 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
 void TImportTextForm::formShow()
 {
     const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
-    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        m_busName = company.str(QStringLiteral("BUSNAME"));
+    if (const auto name = data::companyName(db, iCoyCode))
+        m_busName = *name;
     setWindowTitle(QStringLiteral("Import bank statement for : ") + m_busName);
     const auto account = banking::startingAccount(db, iCoyCode, sAcctNo);
     openAccount(account ? account->bankLink : QString());

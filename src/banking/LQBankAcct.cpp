@@ -1,5 +1,7 @@
 #include "LQBankAcct.h"
 
+#include "data/CompanyName.h"
+
 #include "BankSetup.h"
 #include "BankingScreens.h"
 #include "LQBankNames.h"
@@ -82,10 +84,8 @@ TLQBankAcctForm::TLQBankAcctForm(QWidget *parent)
 
 void TLQBankAcctForm::formShow()
 {
-    db::Query company(BankActTable.database(), QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        setWindowTitle(QStringLiteral("Bank accounts for : ") + company.str(QStringLiteral("BUSNAME")));
+    if (const auto name = data::companyName(BankActTable.database(), iCoyCode))
+        setWindowTitle(QStringLiteral("Bank accounts for : ") + *name);
     BankActTable.setIndexName(QString());
     BankActTable.setFilter(QStringLiteral("COYCODE = ?"), {data::companyText(iCoyCode)});
     BankActTable.open();
@@ -99,7 +99,7 @@ void TLQBankAcctForm::setMode(Mode mode)
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
     const bool hasRow = !BankActTable.isEmpty();
-    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
+    ui::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(mode, hasRow);
     ExitBtn->setEnabled(browsing);
     BanksBtn->setEnabled(browsing);
     ChequesBtn->setEnabled(browsing && hasRow);

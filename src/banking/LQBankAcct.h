@@ -53,7 +53,7 @@ public:
 
     db::Table BankActTable;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
 
 protected:

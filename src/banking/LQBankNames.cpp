@@ -58,7 +58,7 @@ void TLQBankNamesForm::setMode(Mode mode)
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
     const bool hasRow = !BankTable.isEmpty();
-    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
+    ui::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(mode, hasRow);
     ExitBtn->setEnabled(browsing);
     DBGrid1->setEnabled(browsing);
     BankCodeEdit->setEnabled(!browsing);

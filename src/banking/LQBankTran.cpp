@@ -1,5 +1,7 @@
 #include "LQBankTran.h"
 
+#include "data/CompanyName.h"
+
 #include "AccountChoice.h"
 #include "AcctSel.h"
 #include "BankAccounts.h"
@@ -134,10 +136,8 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
 
 void TLQBankTranForm::formShow()
 {
-    db::Query company(BankTranTable.database(), QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        m_busName = company.str(QStringLiteral("BUSNAME"));
+    if (const auto name = data::companyName(BankTranTable.database(), iCoyCode))
+        m_busName = *name;
     setWindowTitle(QStringLiteral("Bank transactions for : ") + m_busName);
 
     const auto account = banking::startingAccount(BankTranTable.database(), iCoyCode, sAcctNo);
@@ -183,7 +183,7 @@ void TLQBankTranForm::setMode(Mode mode)
     const bool hasRow = hasAccount && !BankTranTable.isEmpty();
     const bool transfer = !browsing && entryType() == EntryType::Transfer;
     const bool amountFixed = mode == Mode::Editing && m_editReconciled;
-    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
+    ui::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(mode, hasRow);
     AddBtn->setEnabled(browsing && hasAccount);
     ExitBtn->setEnabled(browsing);
     AcctSelBtn->setEnabled(browsing);

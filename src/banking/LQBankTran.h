@@ -71,7 +71,7 @@ public:
 
     db::Table BankTranTable;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
     // The bank account shown (its BANKLINK); empty when the company has none.
     QString bankLink() const { return m_bankLink; }

@@ -1,5 +1,7 @@
 #include "LQBankTransView.h"
 
+#include "data/CompanyName.h"
+
 #include "AccountChoice.h"
 #include "AcctSel.h"
 #include "BankStatementDia.h"
@@ -62,10 +64,8 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
 void TLQBankTransViewForm::formShow()
 {
     const db::Database db = BankTranQuery.database();
-    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        setWindowTitle(QStringLiteral("Banking for : ") + company.str(QStringLiteral("BUSNAME")));
+    if (const auto name = data::companyName(db, iCoyCode))
+        setWindowTitle(QStringLiteral("Banking for : ") + *name);
     const auto account = banking::startingAccount(db, iCoyCode, QString());
     openAccount(account ? account->bankLink : QString());
     if (!account)

@@ -1,5 +1,7 @@
 #include "LQRecTran.h"
 
+#include "data/CompanyName.h"
+
 #include "AccountChoice.h"
 #include "BankingScreens.h"
 #include "RecurringRuns.h"
@@ -106,10 +108,8 @@ TLQRecTranForm::TLQRecTranForm(QWidget *parent)
 
 void TLQRecTranForm::formShow()
 {
-    db::Query company(RecTrTable.database(), QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        m_busName = company.str(QStringLiteral("BUSNAME"));
+    if (const auto name = data::companyName(RecTrTable.database(), iCoyCode))
+        m_busName = *name;
     setWindowTitle(QStringLiteral("Recurring transactions for : ") + m_busName);
     RecTrTable.setIndexName(QStringLiteral("TRANLINK"));
     RecTrTable.setFilter(QStringLiteral("COYNO = ?"), {iCoyCode});
@@ -125,7 +125,7 @@ void TLQRecTranForm::setMode(Mode mode)
     const bool browsing = mode == Mode::Browsing;
     const bool hasRow = !RecTrTable.isEmpty();
     const bool deposit = TypeRadio->itemIndex() == 0;
-    banking::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(browsing, hasRow);
+    ui::RecordButtons{AddBtn, EditBtn, SaveBtn, CancelBtn, DeleteBtn}.enable(mode, hasRow);
     RunDueBtn->setEnabled(browsing && hasRow);
     ExitBtn->setEnabled(browsing);
     DBGrid1->setEnabled(browsing);

@@ -55,7 +55,7 @@ public:
 
     db::Table RecTrTable;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
 
 protected:

@@ -110,10 +110,7 @@ void TCoyDetailsForm::setMode(Mode mode)
     for (QWidget *w : m_fields)
         w->setEnabled(!browsing);
     DBNavigator1->setEnabled(browsing);
-    BitBtn1->setEnabled(browsing);
-    BitBtn2->setEnabled(browsing && !ControlTable.isEmpty());
-    BitBtn3->setEnabled(!browsing);
-    BitBtn4->setEnabled(!browsing);
+    ui::RecordButtons{BitBtn1, BitBtn2, BitBtn3, BitBtn4, nullptr}.enable(mode, !ControlTable.isEmpty());
     updateCustomerNumber();
 }
 

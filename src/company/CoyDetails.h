@@ -28,7 +28,7 @@ public:
 
     int iCoyCode = 0;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
 
     ui::Navigator *DBNavigator1;

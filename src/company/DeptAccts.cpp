@@ -102,11 +102,7 @@ void TDeptAcctsForm::setMode(Mode mode)
     DeptCodeEdit->setEnabled(!browsing);
     DeptNameEdit->setEnabled(!browsing);
     DeptGSTCheck->setEnabled(!browsing);
-    BitBtn1->setEnabled(browsing);
-    BitBtn2->setEnabled(browsing && !DeptTable.isEmpty());
-    BitBtn5->setEnabled(browsing && !DeptTable.isEmpty());
-    BitBtn3->setEnabled(!browsing);
-    BitBtn4->setEnabled(!browsing);
+    ui::RecordButtons{BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}.enable(mode, !DeptTable.isEmpty());
     updateAccountButtons();
 }
 

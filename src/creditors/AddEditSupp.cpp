@@ -73,11 +73,7 @@ void TAddEditSuppForm::setMode(Mode mode)
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
     const bool any = SuppTable.isOpen() && !SuppTable.isEmpty();
-    BitBtn1->setEnabled(browsing);
-    BitBtn2->setEnabled(browsing && any);
-    BitBtn5->setEnabled(browsing && any);
-    BitBtn3->setEnabled(!browsing);
-    BitBtn4->setEnabled(!browsing);
+    ui::RecordButtons{BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}.enable(mode, any);
     BitBtn6->setEnabled(browsing);
     DBNavigator1->setEnabled(browsing);
     for (QWidget *w : std::initializer_list<QWidget *>{CodeEdit, NameEdit, FullNameEdit, GSTRegCheck, EmailEdit, Addr1Edit,

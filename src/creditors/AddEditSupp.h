@@ -42,7 +42,7 @@ public:
 
     db::Table SuppTable;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "AgedCreditorsReport.h"
 
+#include "data/CompanyName.h"
+
 #include "CreditorRecords.h"
 #include "RowAccess.h"
 
@@ -44,7 +46,7 @@ std::unique_ptr<report::Report> agedCreditorsReport(const db::Database &db, int 
     }
     rpt->setData(data);
 
-    const QString busName = companyName(db, coyNo);
+    const QString busName = data::companyName(db, coyNo).value_or(QString());
     report::Band &title = rpt->titleBand(24);
     report::Frame frame;
     frame.top = frame.bottom = true;

@@ -1,5 +1,6 @@
 #include "CreditorRecords.h"
 
+
 #include "RowAccess.h"
 
 #include "data/CreditorKeys.h"
@@ -26,13 +27,6 @@ std::optional<QVariantMap> readCharge(const db::Database &db, const QString &inv
 {
     return selectRow(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM CREDITORS WHERE INVSUPCOY = :sInvSupCoy"),
                      {{QStringLiteral("sInvSupCoy"), invSupCoy}});
-}
-
-QString companyName(const db::Database &db, int coyNo)
-{
-    const auto row = selectRow(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode"),
-                               {{QStringLiteral("iCoyCode"), coyNo}});
-    return row ? row->value(QStringLiteral("BUSNAME")).toString() : QString();
 }
 
 QString accountShareText(const data::LedgerAccount &account)

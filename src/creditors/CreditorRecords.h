@@ -26,8 +26,6 @@ using data::notSavedMessage;
 // and are all rolled back when it refuses or fails (or the commit fails).
 Outcome postTogether(const db::Database &db, const std::function<Outcome()> &work);
 
-// The company's name (LQCNTRL.BUSNAME), for captions.
-QString companyName(const db::Database &db, int coyNo);
 
 // The line beside an account's code: its description with its private share.
 QString accountShareText(const data::LedgerAccount &account);

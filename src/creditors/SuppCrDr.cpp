@@ -72,11 +72,8 @@ void TSuppCrDrForm::setMode(Mode mode)
 {
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
-    BitBtn1->setEnabled(browsing);
-    BitBtn2->setEnabled(browsing);
-    BitBtn5->setEnabled(browsing);
-    BitBtn3->setEnabled(!browsing);
-    BitBtn4->setEnabled(!browsing);
+    // Edit and Delete check for a note themselves, with their own messages.
+    ui::RecordButtons{BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}.enable(mode, true);
     BitBtn6->setEnabled(browsing);
     DBNavigator1->setEnabled(browsing);
     for (QWidget *w : std::initializer_list<QWidget *>{RadioGroup1, DateTimePicker1, AmountEdit, TaxEdit, DescEdit})

@@ -48,7 +48,7 @@ public:
 
     db::Table NotesTable;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
 
 protected:

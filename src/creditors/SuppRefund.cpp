@@ -1,5 +1,7 @@
 #include "SuppRefund.h"
 
+#include "data/CompanyName.h"
+
 #include "CreditorRecords.h"
 #include "ScreenSupport.h"
 #include "SupplierCharges.h"
@@ -119,7 +121,7 @@ TSuppRefundForm::TSuppRefundForm(QWidget *parent)
 void TSuppRefundForm::formShow()
 {
     const db::Database db = RefundTable.database();
-    m_busName = creditors::companyName(db, iCoyCode);
+    m_busName = data::companyName(db, iCoyCode).value_or(QString());
     m_gst = data::readCompanyGst(db, iCoyCode);
     setWindowTitle(QStringLiteral("Supplier refunds for : ") + m_busName);
     RefundTable.setIndexName(QStringLiteral("COYCODE"));
@@ -149,11 +151,7 @@ void TSuppRefundForm::setMode(Mode mode)
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
     const bool any = RefundTable.isOpen() && !RefundTable.isEmpty();
-    BitBtn1->setEnabled(browsing);
-    BitBtn2->setEnabled(browsing && any);
-    BitBtn5->setEnabled(browsing && any);
-    BitBtn3->setEnabled(!browsing);
-    BitBtn4->setEnabled(!browsing);
+    ui::RecordButtons{BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}.enable(mode, any);
     BitBtn6->setEnabled(browsing);
     DBGrid1->setEnabled(browsing);
     SuppEdit->setEnabled(mode == Mode::Adding);  // the refund stays with its supplier

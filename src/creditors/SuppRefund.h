@@ -59,7 +59,7 @@ public:
 
     db::Table RefundTable;
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "SuppRptDia.h"
 
+#include "data/CompanyName.h"
+
 #include "CreditorRecords.h"
 #include "ReportOutput.h"
 #include "SupplierChargesReport.h"
@@ -99,7 +101,7 @@ std::unique_ptr<report::Report> TSuppRptDiaForm::buildReport()
         ui::error(db.lastError().text, 1);
         return nullptr;
     }
-    return creditors::supplierChargesReport(creditors::companyName(db, iCoyCode), options, data);
+    return creditors::supplierChargesReport(data::companyName(db, iCoyCode).value_or(QString()), options, data);
 }
 
 void TSuppRptDiaForm::PrintClick()
@@ -127,7 +129,7 @@ void TSuppRptDiaForm::PickSupplierClick()
     TSupplierViewForm picker(this);
     picker.iCoyNo = iCoyCode;
     picker.setWindowTitle(QStringLiteral("View/Select Suppliers for : ")
-                          + creditors::companyName(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode));
+                          + data::companyName(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode).value_or(QString()));
     picker.allowSelect(true);
     if (ui::runModal(&picker) == ui::mrOk)
         SuppEdit->setText(picker.sSelCode);

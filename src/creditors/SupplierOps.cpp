@@ -1,5 +1,7 @@
 #include "SupplierOps.h"
 
+#include "data/CompanyName.h"
+
 #include "AddEditSupp.h"
 #include "AgedCreditors.h"
 #include "CreditorRecords.h"
@@ -59,7 +61,7 @@ QString TSupplierOpsForm::selectedCode() const
 void TSupplierOpsForm::formShow()
 {
     setWindowTitle(QStringLiteral("Supplier operations for : ")
-                   + creditors::companyName(SuppQuery.database(), iCoyCode));
+                   + data::companyName(SuppQuery.database(), iCoyCode).value_or(QString()));
     openList({});
 }
 

@@ -1,5 +1,7 @@
 #include "InvMain.h"
 
+#include "data/CompanyName.h"
+
 #include "InvoiceLists.h"
 
 #include "data/CompanyKeys.h"
@@ -77,11 +79,8 @@ void TInvoicesMainForm::formActivate(bool first)
     m_status = All;
     m_direction = QStringLiteral("DESC");
     RadioGroup1->setItemIndex(All);
-    db::Query company(InvoiceQuery.database(),
-                      QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :iCoyCode ORDER BY rowid"));
-    company.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (company.open() && !company.isEmpty())
-        setWindowTitle(QStringLiteral("Invoices list for : ") + company.str(QStringLiteral("BUSNAME")));
+    if (const auto name = data::companyName(InvoiceQuery.database(), iCoyCode))
+        setWindowTitle(QStringLiteral("Invoices list for : ") + *name);
     buildList(All, Sort::DueDate);
 }
 

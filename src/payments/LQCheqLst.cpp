@@ -1,5 +1,7 @@
 #include "LQCheqLst.h"
 
+#include "data/CompanyName.h"
+
 #include "data/CompanyKeys.h"
 
 #include "platform/ui/Grid.h"
@@ -29,9 +31,7 @@ TCoyChequeListForm::TCoyChequeListForm(QWidget *parent)
 
 void TCoyChequeListForm::formShow()
 {
-    db::Query name(ChequeQuery.database(), QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :coy ORDER BY rowid"));
-    name.bind(QStringLiteral("coy"), iCoyCode);
-    setWindowTitle(QStringLiteral("Cheques issued by : ") + (name.open() ? name.str(QStringLiteral("BUSNAME")) : QString()));
+    setWindowTitle(QStringLiteral("Cheques issued by : ") + data::companyName(ChequeQuery.database(), iCoyCode).value_or(QString()));
 
     QString sql = QStringLiteral("SELECT TRANNUM, BANKCODE, ACCTCODE, SUPPLIER, CHQDATE, AMOUNT, GSTAMT FROM LQCHHDR "
                                  "WHERE COYCODE = :sCoyCode");

@@ -1,5 +1,7 @@
 #include "LQChqEnt.h"
 
+#include "data/CompanyName.h"
+
 #include "LQCheqLst.h"
 #include "LQChqDetails.h"
 #include "PaymentLinePosting.h"
@@ -162,9 +164,7 @@ void TChqEntryForm::formShow()
 {
     bHdrSaved = false;
     const db::Database db = ChqHdrTable.database();
-    db::Query company(db, QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = :coy ORDER BY rowid"));
-    company.bind(QStringLiteral("coy"), coy());
-    m_busName = company.open() ? company.str(QStringLiteral("BUSNAME")) : QString();
+    m_busName = data::companyName(db, coy()).value_or(QString());
     m_gst = data::readCompanyGst(db, coy());
     m_payee.hasGst = m_gst.enabled;
     if (!bExportTotal)

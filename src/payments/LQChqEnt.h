@@ -102,7 +102,7 @@ public:
     db::Table ChqHdrTable;           // the company's payments, by COYCODE
     db::Table ChqDetTable;           // the shown payment's lines, by CHQBNKCOY
 
-    enum class Mode { Browsing, Adding, Editing };
+    using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }
     // The header may be saved: its bank account was found and its number is free.
     bool validEntry() const { return m_accountValid && m_numberValid; }

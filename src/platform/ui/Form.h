@@ -53,6 +53,7 @@
 #include "Messages.h"
 #include "ModalRunner.h"
 #include "Navigator.h"
+#include "RecordMode.h"
 #include "Search.h"
 #include "StatusBar.h"
 

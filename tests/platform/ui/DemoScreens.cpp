@@ -142,11 +142,7 @@ void TDemoEntryForm::setMode(Mode mode)
 {
     m_mode = mode;
     const bool browsing = mode == Mode::Browsing;
-    BitBtn1->setEnabled(browsing);
-    BitBtn2->setEnabled(browsing && !LineTable.isEmpty());
-    BitBtn5->setEnabled(browsing && !LineTable.isEmpty());
-    BitBtn3->setEnabled(!browsing);
-    BitBtn4->setEnabled(!browsing);
+    ui::RecordButtons{BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}.enable(mode, !LineTable.isEmpty());
     AcctEdit->setEnabled(!browsing);
     AmountEdit->setEnabled(!browsing);
     DateTimePicker1->setEnabled(!browsing);
