@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry for a fresh machine:
 #   ./build.sh run    install what is missing, build, start the application
-#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh test   install what is missing, check that the list is complete, build, run every test
 #   ./build.sh build  install what is missing, build only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,6 +11,8 @@ build_dir=${BUILD_DIR:-build}
 
 ./scripts/install-deps.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+# Before the tests: everything configure found and the tests run comes from a named package.
+[[ "$what" == test ]] && ./scripts/check-deps.sh "$build_dir"
 cmake --build "$build_dir"
 
 case "$what" in

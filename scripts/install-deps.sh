@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the application and its tests need, and nothing when they are
-# all present already. Every dependency of the project is named here and nowhere else.
+# all present already. Every dependency of the project is named here and nowhere else;
+# scripts/check-deps.sh proves after configure that the build and the tests use nothing else.
 set -euo pipefail
 
 packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache
   # Qt 6: widgets, SQL with the SQLite driver, printing, charts, tests
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite
+  # Qt Charts needs the OpenGL module; configure also looks for GL and GLU and records what it finds
+  libqt6opengl6-dev libgl-dev libglu1-mesa-dev
   # libraries called directly
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libzint-dev libxlsxwriter-dev
   # time zone data for the fixed test time zone, fonts for rendered pages (Liberation Sans has
@@ -18,6 +21,12 @@ packages=(
   # the mail server the e-mail tests start on loopback (tests/support/smtp-test-server.sh)
   exim4-daemon-light
 )
+
+# --list: print the names, one a line, and install nothing (scripts/check-deps.sh reads them).
+if [[ "${1:-}" == "--list" ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,8 @@
 #include <QChart>
 #include <QPrinter>
 #include <QProcess>
+
+#include "Programs.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,7 +120,7 @@ private Q_SLOTS:
         ledger.PrintBtn->click();
         report::setPreviewServices({});
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.start(tvtest::program(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         QVERIFY2(printed.contains(QStringLiteral("Ledger transactions from 01 May 2024 to 31 May 2024")), qPrintable(printed));

@@ -13,6 +13,8 @@
 
 #include <QPrinter>
 #include <QProcess>
+
+#include "Programs.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,7 +123,7 @@ private Q_SLOTS:
         PdfPrinter printer(pdf);
         QTest::keyClick(&form, Qt::Key_F7);
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.start(tvtest::program(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         QVERIFY2(printed.contains(QStringLiteral("Closing balance")), qPrintable(printed));

@@ -13,6 +13,8 @@
 
 #include <QPrinter>
 #include <QProcess>
+
+#include "Programs.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(script.texts().isEmpty());
         QCOMPARE(app.count(QStringLiteral("WOBDEBT")), 0);
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.start(tvtest::program(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         // The reader gives one blank for the title's two.
         const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();

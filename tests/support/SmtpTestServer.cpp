@@ -1,5 +1,7 @@
 #include "SmtpTestServer.h"
 
+#include "Programs.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -130,7 +132,7 @@ QMap<QString, QByteArray> ReceivedMail::parts() const
     const QString out = dir.filePath(QStringLiteral("parts"));
     QDir().mkpath(out);
     QProcess munpack;
-    munpack.start(QStringLiteral("munpack"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-C"), out,
+    munpack.start(tvtest::program(QStringLiteral("munpack")), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-C"), out,
                                               file.fileName()});
     if (!munpack.waitForFinished(30000))
         return result;
@@ -164,7 +166,7 @@ bool SmtpTestServer::start(QString *error)
             return false;
         }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("bash"),
+        m_process.start(tvtest::program(QStringLiteral("bash")),
                         {QStringLiteral(TV_SMTP_TEST_SERVER_SCRIPT), m_dir.path(), QString::number(m_ports[0]),
                          QString::number(m_ports[1]), QString::number(m_ports[2]), user()});
         if (!m_process.waitForStarted(10000)) {

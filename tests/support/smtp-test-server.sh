@@ -24,7 +24,14 @@ dir=$(realpath "$1")
 starttls_port=$2 tls_port=$3 plain_port=$4 user=$5
 IFS= read -r password || true
 
-exim=$(command -v exim4 || command -v exim || true)
+# The programs this script runs beyond the base system are listed with the tests' programs, which
+# the dependency check maps to the packages scripts/install-deps.sh must name.
+listed="$(dirname "$(realpath "$0")")/programs.txt"
+for program in exim4 openssl; do
+  grep -qx "$program" "$listed" || { echo "$program is not listed in $listed" >&2; exit 3; }
+done
+
+exim=$(command -v exim4 || command -v /usr/sbin/exim4 || true)
 if [[ -z "$exim" ]]; then
   echo "exim4 is not installed (scripts/install-deps.sh installs exim4-daemon-light)" >&2
   exit 3

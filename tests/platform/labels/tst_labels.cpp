@@ -11,6 +11,8 @@
 #include "platform/report/Report.h"
 
 #include <QProcess>
+
+#include "Programs.h"
 #include <QStandardPaths>
 #include <QTest>
 
@@ -42,7 +44,7 @@ Document barcodeLabel(Symbology symbology, const QString &digits, const QSizeF &
 QStringList scan(const QString &png)
 {
     QProcess p;
-    p.start("zbarimg", {"--quiet", "-Supca.enable", "-Sean8.enable", png});
+    p.start(tvtest::program("zbarimg"), {"--quiet", "-Supca.enable", "-Sean8.enable", png});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -115,7 +117,7 @@ private Q_SLOTS:
         QFETCH(int, rotation);
         QFETCH(QString, scanned);
         QFETCH(QString, printedDigits);
-        if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+        if (tvtest::program("zbarimg").isEmpty())
             QSKIP("zbarimg (zbar-tools) is not installed");
 
         const Document doc = barcodeLabel(symbology, digits, paper, box, rotation);

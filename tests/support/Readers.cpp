@@ -1,17 +1,18 @@
 #include "Readers.h"
 
+#include "Programs.h"
+
 #include <QProcess>
-#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 namespace readers {
 
-bool have(const QString &program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+bool have(const QString &program) { return !tvtest::program(program).isEmpty(); }
 
 QByteArray run(const QString &program, const QStringList &arguments, bool *ok)
 {
     QProcess p;
-    p.start(program, arguments);
+    p.start(tvtest::program(program), arguments);
     const bool finished = p.waitForFinished(60000);
     const bool good = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (ok)
@@ -87,7 +88,7 @@ QList<QStringList> htmlTable(const QByteArray &html, bool *ok)
 {
     // xmllint reads the page as a browser would and writes it out as XML.
     QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--xmlout"), QStringLiteral("--nowarning"),
+    p.start(tvtest::program(QStringLiteral("xmllint")), {QStringLiteral("--html"), QStringLiteral("--xmlout"), QStringLiteral("--nowarning"),
                                         QStringLiteral("-")});
     p.write(html);
     p.closeWriteChannel();
