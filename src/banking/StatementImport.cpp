@@ -126,7 +126,7 @@ QString importLineProblem(const db::Database &db, int coyCode, const QString &ba
                    + QStringLiteral(" is already used by a payment or bank transaction.");
         if (!l.suppCode.trimmed().isEmpty()) {
             const payments::Payee payee =
-                payments::lookUpPayee(db, coyCode, l.suppCode, false, false, false);
+                payments::lookUpPayee(db, coyCode, l.suppCode, false, false);
             if (!payee.found)
                 return at + QStringLiteral("cannot find the supplier ") + l.suppCode.trimmed() + QLatin1Char('.');
         }
@@ -178,7 +178,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
     // A cheque's payee: a registered supplier, else a miscellaneous one.
     payments::Payee payee;
     if (cheque)
-        payee = payments::lookUpPayee(db, coyCode, l.suppCode, false, gst.enabled, gst.enabled);
+        payee = payments::lookUpPayee(db, coyCode, l.suppCode, false, gst.enabled);
     const QString payeeCode = cheque && payee.found ? payee.code.trimmed() : data::kMiscPayee;
 
     data::CashJournalValues values =

@@ -89,6 +89,16 @@ int businessPercent(const LedgerAccount &account)
     return business > 0 ? business : 0;
 }
 
+double businessShare(const LedgerAccount &account, double amount, PrivateShareRule rule)
+{
+    const int business = businessPercent(account);
+    if (business <= 0)
+        return 0.0;
+    if (business >= 100 || rule == PrivateShareRule::WholeAmount)
+        return money::roundCents(amount);
+    return money::percentOf(amount, business);
+}
+
 void CashJournalValues::applyTo(db::Table &row) const
 {
     row.setValue(QStringLiteral("COYCODE"), coyCode);
@@ -118,13 +128,7 @@ CashJournalValues cashJournalValues(const LedgerAccount &account, int coyCode, c
     v.tranType = journalTranType(account.typeCode);
     v.amount = money::roundCents(std::fabs(amount));
 
-    const int business = businessPercent(account);
-    if (business <= 0)
-        v.busAmt = 0.0;
-    else if (business >= 100 || rule == PrivateShareRule::WholeAmount)
-        v.busAmt = v.amount;
-    else
-        v.busAmt = money::roundCents(v.amount * business / 100.0);
+    v.busAmt = businessShare(account, v.amount, rule);
 
     v.hasGst = gst.enabled && account.gstApplies && departmentGst;
     v.gstAmt = v.hasGst ? money::roundCents(money::gstContent(v.amount, gst.percent)) : 0.0;

@@ -72,9 +72,14 @@ QString journalTranType(const QString &typeCode);
 // private one, 0 when nothing of it is business.
 int businessPercent(const LedgerAccount &account);
 
-// How a writer books the business share of a partly private account: the whole amount (payment
-// lines, whose counterpart row carries the private side) or its business per cent.
+// How a writer books the business share of a partly private account: the whole amount (a
+// statement's one-line cheque payments) or its business per cent (bank entries, payment lines).
 enum class PrivateShareRule { WholeAmount, BusinessPercent };
+
+// The business share of an amount of the account under the rule: the whole amount for an
+// account that is not private (or under WholeAmount), 0 for a wholly private one, else its
+// business per cent to the cent. Payment lines take the share of their GST the same way.
+double businessShare(const LedgerAccount &account, double amount, PrivateShareRule rule);
 
 // The account, sense and money values of one cash-journal row.
 struct CashJournalValues {

@@ -87,8 +87,8 @@ QString TChqDetailsForm::payeeShown() const
 void TChqDetailsForm::formShow()
 {
     bSaved = false;
-    m_targetGstCalc = false;
     m_gstEnabled = payment && payment->bGSTEnabled;
+    m_settled = payment && (payment->bReconciled || (!adding() && payments::isSettledLine(kdw(), *payment)));
     m_tied = false;
     m_invSupLine.clear();
     const db::Table *line = payment ? payment->lines : nullptr;
@@ -114,13 +114,18 @@ void TChqDetailsForm::formShow()
         m_invSupLine = line->str(QStringLiteral("INVSUPLINE")).trimmed();
         m_tied = !m_invSupLine.isEmpty();
     }
-    const bool reconciled = payment && payment->bReconciled;
-    AmountEdit->setEnabled(!reconciled);
-    TaxEdit->setEnabled(!reconciled && TaxEdit->isEnabled());
-    AcctEdit->setEnabled(true);
+    // A settled line keeps its account and money; its narrative and invoice reference may change.
+    AmountEdit->setEnabled(!m_settled);
+    TaxEdit->setEnabled(!m_settled && TaxEdit->isEnabled());
+    AddTaxCheck->setEnabled(!m_settled);
+    AcctEdit->setEnabled(!m_settled);
+    SpeedButton1->setEnabled(!m_settled);
     InvoiceEdit->setEnabled(true);
     NarrativeEdit->setEnabled(true);
-    AcctEdit->setFocus();
+    if (m_settled)
+        NarrativeEdit->setFocus();
+    else
+        AcctEdit->setFocus();
 }
 
 // ---- the account
@@ -129,6 +134,7 @@ void TChqDetailsForm::AcctChange()
 {
     m_accountValid = false;
     m_accountGst = false;
+    m_accountAddsTax = false;
     const QString code = AcctEdit->text().trimmed();
     if (!payment || code.isEmpty()) {
         arrangeAmounts();
@@ -146,6 +152,7 @@ void TChqDetailsForm::AcctChange()
     }
     m_accountValid = true;
     m_accountGst = account->gstApplies;
+    m_accountAddsTax = payments::addsTax(*account);
     if (account->domestic)
         AcctLabel->setText(account->allocPer >= 100
                                ? account->descr + QStringLiteral(" is a domestic account.")
@@ -177,13 +184,16 @@ void TChqDetailsForm::AcctChange()
 
 void TChqDetailsForm::arrangeAmounts()
 {
-    const bool reconciled = payment && payment->bReconciled;
     const bool taxed = payment && payment->payee.hasGst && m_gstEnabled && m_accountGst;
-    TaxEdit->setEnabled(taxed && !reconciled);
+    TaxEdit->setEnabled(taxed && !m_settled);
     TaxEdit->setVisible(true);
     TaxTitle->setVisible(true);
-    AddTaxCheck->setVisible(taxed);
-    AmountEdit->setEnabled(!reconciled);
+    // "Add tax" is offered where it adds: on a partly private account the amount already holds
+    // the tax, of which only the business share is claimed.
+    AddTaxCheck->setVisible(taxed && m_accountAddsTax);
+    if (!AddTaxCheck->isVisibleTo(this))
+        AddTaxCheck->setChecked(false);
+    AmountEdit->setEnabled(!m_settled);
 }
 
 void TChqDetailsForm::AmountChange()
@@ -233,8 +243,6 @@ void TChqDetailsForm::ChargePickClick()
         ui::runModal(&picker);
         if (picker.bSelected && !picker.sInvoiceNo.trimmed().isEmpty())
             tieToInvoice(picker.sInvoiceNo);
-        else
-            m_targetGstCalc = false;
         return;
     }
     TSelectSuppCharges picker(this);
@@ -251,7 +259,8 @@ void TChqDetailsForm::ChargePickClick()
 
 void TChqDetailsForm::tieToCharge(const QString &acctNo, const QString &invoiceNo, const QString &invSupLine)
 {
-    AcctEdit->setText(acctNo);
+    if (!m_settled)
+        AcctEdit->setText(acctNo);  // a settled line keeps its account
     InvoiceEdit->setText(invoiceNo);
     m_invSupLine = invSupLine.trimmed();
     m_tied = true;
@@ -259,7 +268,7 @@ void TChqDetailsForm::tieToCharge(const QString &acctNo, const QString &invoiceN
         return;
     const db::Database db = kdw();
     const QString chargeKey = data::invSupCoyKey(InvoiceEdit->text(), payment->payee.code, payment->iCoyCode);
-    db::Query charge(db, QStringLiteral("SELECT DESC, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID, GSTCALC FROM CREDITORS "
+    db::Query charge(db, QStringLiteral("SELECT DESC, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
                                         "WHERE INVSUPCOY = :sInvSupCoy ORDER BY rowid"));
     charge.bind(QStringLiteral("sInvSupCoy"), chargeKey);
     if (!charge.open() || charge.isEmpty()) {
@@ -272,8 +281,7 @@ void TChqDetailsForm::tieToCharge(const QString &acctNo, const QString &invoiceN
                        + charge.num(QStringLiteral("TOTDEBIT")) - charge.num(QStringLiteral("AMTPAID"));
     InvoiceLabel->setText(charge.str(QStringLiteral("DESC")) + QStringLiteral("  Total due : ")
                           + ui::numberText(money::roundCents(due)));
-    m_targetGstCalc = charge.integer(QStringLiteral("GSTCALC")) == 1;
-    if (payment->bReconciled)
+    if (m_settled)
         return;
     db::Query line(db, QStringLiteral("SELECT CHAR_AMT, NARRATIVE FROM LQCRDET WHERE INVSUPCOY = :sInvSupCoy "
                                       "AND INVSUPLINE = :sInvSupLine ORDER BY rowid"));
@@ -299,17 +307,14 @@ void TChqDetailsForm::tieToInvoice(const QString &invoiceNo)
         SaveBtn->setEnabled(false);
         return;
     }
-    db::Query invoice(db, QStringLiteral("SELECT INVAMOUNT, GSTCALC FROM LQINVOICE WHERE CLIENTCOY = :sClientCoy "
+    db::Query invoice(db, QStringLiteral("SELECT INVAMOUNT FROM LQINVOICE WHERE CLIENTCOY = :sClientCoy "
                                          "AND INVCLICOY = :sKey ORDER BY rowid"));
     invoice.bind(QStringLiteral("sClientCoy"), data::customerKey(payment->payee.text, payment->iCoyCode));
     invoice.bind(QStringLiteral("sKey"), key);
     if (invoice.open() && !invoice.isEmpty()) {
         m_tied = true;
-        m_targetGstCalc = invoice.integer(QStringLiteral("GSTCALC")) != 0;
         InvoiceLabel->setText(QStringLiteral("Total amount of invoice is  ")
                               + ui::amountText(invoice.num(QStringLiteral("INVAMOUNT"))));
-    } else {
-        m_targetGstCalc = false;
     }
     SaveBtn->setEnabled(true);
 }
@@ -340,7 +345,6 @@ void TChqDetailsForm::SaveBtnClick()
     entry.narrative = NarrativeEdit->text();
     entry.invoiceRef = InvoiceEdit->text();
     entry.invSupLine = m_tied ? m_invSupLine : QString();
-    entry.targetGstCalc = m_targetGstCalc;
 
     bool closeEditor = false;
     const payments::Outcome saved = payments::savePaymentLine(

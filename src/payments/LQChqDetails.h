@@ -7,7 +7,8 @@
 //
 // The opener sets `payment` (the open payment, read and written while the editor is open),
 // tEditState ("ADD" or "EDIT") and the caption, runs it and reads bSaved. Saving posts the whole
-// line through savePaymentLine() (PaymentLinePosting.h).
+// line through savePaymentLine() (PaymentLinePosting.h). A settled line (reconciled, or in a GST
+// return) changes only its narrative, invoice reference and tie.
 
 #include "PaymentLinePosting.h"
 
@@ -53,6 +54,9 @@ public:
     bool isTied() const { return m_tied; }
     // GST is still enabled for the editor (a department without GST switches it off).
     bool gstEnabled() const { return m_gstEnabled; }
+    // The line is settled (its payment reconciled or in a GST return, or the line in a finalised
+    // return): its account, amount, tax and "Add tax" are shown read-only.
+    bool isSettled() const { return m_settled; }
 
 protected:
     void formShow() override;
@@ -72,8 +76,9 @@ private:
 
     bool m_accountValid = false;
     bool m_accountGst = false;
+    bool m_accountAddsTax = false;
     bool m_gstEnabled = false;
+    bool m_settled = false;
     bool m_tied = false;
-    bool m_targetGstCalc = false;
     QString m_invSupLine;
 };

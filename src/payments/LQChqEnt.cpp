@@ -40,7 +40,8 @@ QString amountText(double value) { return ui::amountText(value); }
 TChqEntryForm::TChqEntryForm(QWidget *parent)
     : ui::Form(parent),
       ChqHdrTable(db::Database::forAlias(QStringLiteral("KDW")), kPayments),
-      ChqDetTable(db::Database::forAlias(QStringLiteral("KDW")), kLines)
+      ChqDetTable(db::Database::forAlias(QStringLiteral("KDW")), kLines),
+      followers(payments::paymentFollowers())
 {
     resize(860, 620);
 
@@ -508,7 +509,7 @@ void TChqEntryForm::TypeChange()
 void TChqEntryForm::SupplierChange()
 {
     m_payee = payments::lookUpPayee(ChqHdrTable.database(), coy(), SupplierEdit->text(), CheckBox2->isChecked(),
-                                    m_gst.enabled, m_payee.hasGst);
+                                    m_gst.enabled);
     SupplierLabel->setText(m_payee.label);
     if (m_mode == Mode::Editing && !m_displaying)
         m_payeeChanged = true;

@@ -123,9 +123,10 @@ public:
     static QString refundNoteRunningText();
     static QString refundNeedsInvoiceText();
 
-    // Work on the lines that saving an edited header leads to (renumbering, the lines following
-    // the header); none until that work is built, so that a changed number of a payment with
-    // lines is refused rather than leaving its lines behind.
+    // Work on the lines that saving an edited header leads to, in the save's unit: the lines and
+    // their cash-journal rows follow the header's date and payee (payments::paymentFollowers()).
+    // Renumbering is not among them yet, so a changed number of a payment with lines is refused
+    // rather than leaving its lines behind.
     payments::HeaderFollowers followers;
 
     static QString mustSaveOrCancelText();

@@ -56,6 +56,37 @@ void writePayee(db::Table &hdr, const Payee &payee, qint64 number, int coy)
     hdr.setValue(QStringLiteral("SUPPLIER"), text);
 }
 
+// Who a saved header pays, as its lines carry it: a customer's code, a supplier's code, or
+// nobody on file.
+struct SavedPayee {
+    PayeeKind kind = PayeeKind::Miscellaneous;
+    QString code;
+};
+
+SavedPayee payeeOf(const db::Table &hdr)
+{
+    if (hdr.integer(QStringLiteral("CLIREFUND")) == 1)
+        return {PayeeKind::Customer, hdr.str(QStringLiteral("CLICODE")).trimmed()};
+    if (hdr.str(QStringLiteral("SUPPTYPE")).trimmed() == QLatin1String("REG"))
+        return {PayeeKind::Supplier, hdr.str(QStringLiteral("SUPPLIER")).trimmed()};
+    return {};
+}
+
+bool samePayee(const SavedPayee &saved, const Payee &payee)
+{
+    return saved.kind == payee.kind() && (saved.kind == PayeeKind::Miscellaneous || saved.code == payee.code.trimmed());
+}
+
+// Whether a line of the payment is tied to its payee: it pays a supplier charge line, or (on a
+// customer refund) names the invoice it refunds.
+bool hasTiedLines(const db::Database &db, const QString &chqBnkCoy, bool refund)
+{
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM LQCHQDET WHERE CHQBNKCOY = :key AND (COALESCE(INVSUPLINE, '') <> '' "
+                                 "OR (:refund = 1 AND COALESCE(INVOICENO, '') <> '')) LIMIT 1"),
+                  {{QStringLiteral("key"), chqBnkCoy.trimmed()}, {QStringLiteral("refund"), refund ? 1 : 0}});
+}
+
 int linesOf(const db::Database &db, const QString &chqBnkCoy)
 {
     db::Query q(db, QStringLiteral("SELECT COUNT(*) AS N FROM LQCHQDET WHERE CHQBNKCOY = :key"));
@@ -67,15 +98,14 @@ int linesOf(const db::Database &db, const QString &chqBnkCoy)
 
 // ---- the payee
 
-Payee lookUpPayee(const db::Database &db, int coyCode, const QString &text, bool refund, bool gstEnabled,
-                  bool hadGst)
+Payee lookUpPayee(const db::Database &db, int coyCode, const QString &text, bool refund, bool gstEnabled)
 {
     Payee p;
     p.text = text;
     p.refund = refund;
     p.code = kMisc;
     p.key = data::paymentLineSupplierKey(coyCode, kMisc);
-    p.hasGst = hadGst;
+    p.hasGst = gstEnabled;
     const QString code = text.trimmed();
 
     if (refund && !code.isEmpty()) {
@@ -110,7 +140,6 @@ Payee lookUpPayee(const db::Database &db, int coyCode, const QString &text, bool
         }
     }
     p.label = QStringLiteral("Miscellaneous supplier.");
-    p.hasGst = gstEnabled;
     return p;
 }
 
@@ -242,6 +271,10 @@ Outcome writePaymentBankTransaction(const db::Database &db, const PaymentBankEnt
 // ---- saving a header
 
 QString renumberFailedText() { return QStringLiteral("Could not change cheque number in details."); }
+QString payeeCannotFollowText()
+{
+    return QStringLiteral("The payee cannot change while a line pays one of its charges or refunds one of its invoices.");
+}
 QString notSavedText() { return QStringLiteral("Something went wrong. The record was not saved."); }
 
 Outcome saveHeader(const db::Database &db, const HeaderEntry &entry, const HeaderFollowers &followers)
@@ -277,6 +310,16 @@ Outcome saveHeader(const db::Database &db, const HeaderEntry &entry, const Heade
             return Outcome::refused(duplicateOnSaveText(data::keyNumber(*number)), 1);
         if (bankTransactionHasNumber(db, coy, *number))
             return Outcome::refused(numberInUseText(), 1);
+    }
+
+    // The lines follow a new payee, but what a line pays or refunds belongs to the old one: a
+    // charge would stay paid, or an invoice refunded, under a payee the payment no longer names.
+    if (!entry.adding()) {
+        const SavedPayee before = payeeOf(hdr);
+        if (!samePayee(before, entry.payee)
+            && hasTiedLines(db, oldKey,
+                            before.kind == PayeeKind::Customer || entry.payee.kind() == PayeeKind::Customer))
+            return Outcome::refused(payeeCannotFollowText(), 1);
     }
 
     if (!entry.adding() && numberChanged && linesOf(db, oldKey) > 0) {

@@ -44,11 +44,10 @@ struct Payee {
 };
 
 // Looks the text up: a customer by CLIENTCOY when `refund`, else a supplier by SUPPCOY. An
-// empty text, or a supplier code not on file, is a miscellaneous payee (GST claimed while the
-// company charges it); a supplier claims GST when it is registered and the company charges it;
-// a customer leaves `hadGst` as it was.
-Payee lookUpPayee(const db::Database &db, int coyCode, const QString &text, bool refund, bool gstEnabled,
-                  bool hadGst);
+// empty text, or a supplier code not on file, is a miscellaneous payee; a supplier claims GST
+// when it is registered and the company charges GST; a miscellaneous payee and a customer
+// refund follow the company's GST setting alone, whoever was looked up before.
+Payee lookUpPayee(const db::Database &db, int coyCode, const QString &text, bool refund, bool gstEnabled);
 
 // ---- numbers in use
 
@@ -127,18 +126,21 @@ struct HeaderFollowers {
     std::function<bool(const db::Database &, const HeaderEntry &, qint64 oldNumber, qint64 newNumber,
                        QString &error)>
         renumberDetails;
-    // After an edited header is written: its lines and their cash-journal rows follow it.
+    // After an edited header is written: its lines and their cash-journal rows follow its date
+    // and payee (payments::linesFollowHeader, PaymentLinePosting.h).
     std::function<bool(const db::Database &, const HeaderEntry &, QString &error)> linesFollow;
 };
 
 QString renumberFailedText();  // "Could not change cheque number in details."
+QString payeeCannotFollowText();  // a line pays a charge or refunds an invoice of the old payee
 QString notSavedText();        // "Something went wrong. The record was not saved."
 
 // Saves a header as one unit: the header, the settlement of a new payment's counters and, after
-// an edit, its bank transaction; a refusal or failure leaves none of them written (the numbers
-// reserved when the account was chosen stay reserved). A number that is not a whole number, a
-// new payment numbered like another, a changed number that the details cannot follow are
-// refused with their messages.
+// an edit, its bank transaction and what its followers do on its lines; a refusal or failure
+// leaves none of them written (the numbers reserved when the account was chosen stay reserved).
+// A number that is not a whole number, a new payment numbered like another, a changed number
+// that the details cannot follow, and another payee while a line pays one of the old payee's
+// charges or refunds one of its invoices are refused with their messages.
 Outcome saveHeader(const db::Database &db, const HeaderEntry &entry, const HeaderFollowers &followers = {});
 
 }  // namespace payments

@@ -2,7 +2,6 @@
 
 #include "banking/BankAccounts.h"
 #include "data/BankingKeys.h"
-#include "data/CashJournal.h"
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
 #include "data/InvoiceKeys.h"
@@ -59,65 +58,119 @@ data::CompanyGst companyGst(const OpenPayment &p)
     return gst;
 }
 
-bool isRefund(const OpenPayment &p) { return p.payee.found && p.payee.refund; }
+bool isRefund(const Payee &payee) { return payee.found && payee.refund; }
+bool isRefund(const OpenPayment &p) { return isRefund(p.payee); }
 
 // The debtor row of a refund line's invoice: invoice number, customer code, company (empty
 // without an invoice).
+QString refundDebtorKey(const Payee &payee, int coy, const QString &invoiceRef)
+{
+    return invoiceRef.trimmed().isEmpty() ? QString() : data::invoiceKey(invoiceRef, payee.code, coy);
+}
 QString refundDebtorKey(const OpenPayment &p, const QString &invoiceRef)
 {
-    return invoiceRef.trimmed().isEmpty() ? QString() : data::invoiceKey(invoiceRef, p.payee.code, p.iCoyCode);
+    return refundDebtorKey(p.payee, p.iCoyCode, invoiceRef);
 }
 
-QString chargeKey(const OpenPayment &p, const QString &invoiceRef)
+QString chargeKey(const Payee &payee, int coy, const QString &invoiceRef)
 {
-    return data::invSupCoyKey(invoiceRef, p.payee.code, p.iCoyCode);
+    return data::invSupCoyKey(invoiceRef, payee.code, coy);
+}
+QString chargeKey(const OpenPayment &p, const QString &invoiceRef) { return chargeKey(p.payee, p.iCoyCode, invoiceRef); }
+
+// A cash-journal row whose GST a finalised return took up. Rows of a payments-basis company are
+// written open and marked by the return's finalise; the other bases mark a payment line's row at
+// once, so there only the date the finalise writes tells.
+bool journalRowSettled(qint64 gstCalc, const QDate &gstDate, const QString &basis)
+{
+    return gstCalc == 1 && (gstDate.isValid() || basis.trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0);
 }
 
-// What the line was before an edit.
+// A payment line's cash-journal row, found by its search code.
+struct JournalRow {
+    bool found = false;
+    bool income = false;
+    qint64 gstCalc = 0;
+    QDate gstDate;
+};
+
+JournalRow findJournalRow(const db::Database &db, const QString &searchCode)
+{
+    JournalRow row;
+    db::Query q(db, QStringLiteral("SELECT TRANTYPE, GSTCALC, GSTDATE FROM LQACTTR WHERE SRCHCODE = :code "
+                                   "ORDER BY rowid"));
+    q.bind(QStringLiteral("code"), searchCode);
+    if (!q.open() || q.isEmpty())
+        return row;
+    row.found = true;
+    row.income = q.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("I");
+    row.gstCalc = q.integer(QStringLiteral("GSTCALC"));
+    row.gstDate = q.date(QStringLiteral("GSTDATE"));
+    return row;
+}
+
+// A payment line as it is on file: what an edit starts from and a delete reverses.
 struct PreviousLine {
     bool exists = false;
     qint64 recNo = 0;
     int lineNo = 0;
-    double amount = 0.0;  // L0
-    double gst = 0.0;     // g0
+    QString acctCode;
+    double amount = 0.0;  // L0, TOT_AMT
+    double gst = 0.0;     // g0, GSTAMT
     bool income = false;
     QString invoiceRef;
     QString invSupLine;
     QString invSupCoy;
     QString ledgerSearchCode;
     QString counterpartSearchCode;
+    bool settled = false;  // a finalised GST return took the line up
+
+    // The same line with the same money and tie (another desktop changed nothing of it).
+    bool sameAs(const PreviousLine &other) const
+    {
+        return exists == other.exists && recNo == other.recNo && lineNo == other.lineNo && acctCode == other.acctCode
+               && money::sameCents(amount, other.amount) && money::sameCents(gst, other.gst) && income == other.income
+               && invoiceRef == other.invoiceRef && invSupLine == other.invSupLine;
+    }
 };
 
-PreviousLine readPreviousLine(const db::Database &db, const OpenPayment &p, qint64 paymentNo)
+// The line with record number `recNo`, when it is still a line of the payment `chqBnkCoy`.
+PreviousLine readLine(const db::Database &db, const OpenPayment &p, qint64 recNo, qint64 paymentNo,
+                      const QString &chqBnkCoy)
 {
     PreviousLine prev;
-    const db::Table *line = p.lines;
-    if (!line || !line->isOpen() || line->isEmpty())
+    db::Table line(db, kLines);
+    if (recNo <= 0 || !line.open() || !line.gotoRecNo(recNo)
+        || line.str(QStringLiteral("CHQBNKCOY")).trimmed() != chqBnkCoy.trimmed())
         return prev;
     prev.exists = true;
-    prev.recNo = line->recNo();
-    prev.lineNo = int(line->integer(QStringLiteral("LINENO")));
-    prev.amount = line->num(QStringLiteral("TOT_AMT"));
-    prev.gst = line->num(QStringLiteral("GSTAMT"));
-    prev.invoiceRef = line->str(QStringLiteral("INVOICENO")).trimmed();
-    prev.invSupLine = line->str(QStringLiteral("INVSUPLINE")).trimmed();
-    prev.invSupCoy = line->str(QStringLiteral("INVSUPCOY")).trimmed();
-    const QString acctCode = line->str(QStringLiteral("ACCTNO"));
-    prev.ledgerSearchCode =
-        data::paymentLineSearchCode(line->str(QStringLiteral("LINKCODE")), p.iCoyCode, acctCode, paymentNo, prev.lineNo);
-    const auto account = data::findLedgerAccount(db, p.iCoyCode, acctCode);
+    prev.recNo = recNo;
+    prev.lineNo = int(line.integer(QStringLiteral("LINENO")));
+    prev.acctCode = line.str(QStringLiteral("ACCTNO")).trimmed();
+    prev.amount = line.num(QStringLiteral("TOT_AMT"));
+    prev.gst = line.num(QStringLiteral("GSTAMT"));
+    prev.invoiceRef = line.str(QStringLiteral("INVOICENO")).trimmed();
+    prev.invSupLine = line.str(QStringLiteral("INVSUPLINE")).trimmed();
+    prev.invSupCoy = line.str(QStringLiteral("INVSUPCOY")).trimmed();
+    prev.ledgerSearchCode = data::paymentLineSearchCode(line.str(QStringLiteral("LINKCODE")), p.iCoyCode, prev.acctCode,
+                                                        paymentNo, prev.lineNo);
+    const auto account = data::findLedgerAccount(db, p.iCoyCode, prev.acctCode);
     if (account && !account->domLink.trimmed().isEmpty())
         prev.counterpartSearchCode =
             data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, prev.lineNo);
     // The sense the line was saved with is its cash-journal row's; the account's type counts
     // only when the row is gone.
-    db::Query row(db, QStringLiteral("SELECT TRANTYPE FROM LQACTTR WHERE SRCHCODE = :code ORDER BY rowid"));
-    row.bind(QStringLiteral("code"), prev.ledgerSearchCode);
-    if (row.open() && !row.isEmpty())
-        prev.income = row.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("I");
-    else
-        prev.income = account && account->isIncome();
+    const JournalRow row = findJournalRow(db, prev.ledgerSearchCode);
+    prev.income = row.found ? row.income : account && account->isIncome();
+    prev.settled = line.integer(QStringLiteral("GSTCALC")) != 0
+                   || (row.found && journalRowSettled(row.gstCalc, row.gstDate, p.sGSTType));
     return prev;
+}
+
+// The record number of the line under the window's line cursor (0 without one).
+qint64 lineUnderCursor(const OpenPayment &p)
+{
+    return p.lines && p.lines->isOpen() && !p.lines->isEmpty() ? p.lines->recNo() : 0;
 }
 
 // The header's stored totals and line count, read again so that the line's save starts from
@@ -130,6 +183,7 @@ struct HeaderTotals {
     qint64 tranNum = 0;
     QString chequeNo;
     QString chqBnkCoy;
+    bool settled = false;  // reconciled (CONFIRMED) or in a GST return (GSTCALC)
 };
 
 HeaderTotals readHeader(const db::Database &db, qint64 recNo)
@@ -145,6 +199,7 @@ HeaderTotals readHeader(const db::Database &db, qint64 recNo)
     h.tranNum = hdr.integer(QStringLiteral("TRANNUM"));
     h.chequeNo = hdr.str(QStringLiteral("CHEQUENO"));
     h.chqBnkCoy = hdr.str(QStringLiteral("CHQBNKCOY"));
+    h.settled = hdr.integer(QStringLiteral("CONFIRMED")) != 0 || hdr.integer(QStringLiteral("GSTCALC")) != 0;
     return h;
 }
 
@@ -216,11 +271,10 @@ bool markChargeLine(const db::Database &db, const QString &invSupCoy, const QStr
 }
 
 // The payee fields of a line and of its cash-journal row.
-void writeLinePayee(db::Table &line, const OpenPayment &p, const LineEntry &e)
+void writeLinePayee(db::Table &line, const Payee &payee, int coy, const QString &invoiceRef, const QString &invSupLine)
 {
-    const int coy = p.iCoyCode;
-    const QString ref = e.invoiceRef.trimmed();
-    if (!p.payee.found) {
+    const QString ref = invoiceRef.trimmed();
+    if (!payee.found) {
         line.setValue(QStringLiteral("INVSUPLINE"), QString());
         line.setValue(QStringLiteral("INVSUPCOY"), QString());
         line.setValue(QStringLiteral("CLICODE"), QString());
@@ -228,19 +282,19 @@ void writeLinePayee(db::Table &line, const OpenPayment &p, const LineEntry &e)
         line.setValue(QStringLiteral("SUPPCODE"), data::kMiscPayee);
         return;
     }
-    const bool refund = isRefund(p);
-    line.setValue(QStringLiteral("INVSUPLINE"), refund || ref.isEmpty() ? QString() : e.invSupLine.trimmed());
-    line.setValue(QStringLiteral("INVSUPCOY"), ref.isEmpty() ? QString() : chargeKey(p, ref));
-    line.setValue(QStringLiteral("CLICODE"), refund ? p.payee.code : QString());
-    line.setValue(QStringLiteral("SUPPCOY"), refund ? QString() : data::paymentLineSupplierKey(coy, p.payee.code));
-    line.setValue(QStringLiteral("SUPPCODE"), refund ? QString() : p.payee.code);
+    const bool refund = isRefund(payee);
+    line.setValue(QStringLiteral("INVSUPLINE"), refund || ref.isEmpty() ? QString() : invSupLine.trimmed());
+    line.setValue(QStringLiteral("INVSUPCOY"), ref.isEmpty() ? QString() : chargeKey(payee, coy, ref));
+    line.setValue(QStringLiteral("CLICODE"), refund ? payee.code : QString());
+    line.setValue(QStringLiteral("SUPPCOY"), refund ? QString() : data::paymentLineSupplierKey(coy, payee.code));
+    line.setValue(QStringLiteral("SUPPCODE"), refund ? QString() : payee.code);
 }
 
-void writeJournalPayee(db::Table &row, const OpenPayment &p)
+void writeJournalPayee(db::Table &row, const Payee &payee)
 {
-    const bool refund = isRefund(p);
-    row.setValue(QStringLiteral("CLIENTCODE"), refund ? p.payee.code : QString());
-    row.setValue(QStringLiteral("SUPPCODE"), refund ? QString() : p.payee.found ? p.payee.code : data::kMiscPayee);
+    const bool refund = isRefund(payee);
+    row.setValue(QStringLiteral("CLIENTCODE"), refund ? payee.code : QString());
+    row.setValue(QStringLiteral("SUPPCODE"), refund ? QString() : payee.found ? payee.code : data::kMiscPayee);
 }
 
 // Opens `row` (LQACTTR) on a search code and edits the row there, or inserts one when there is
@@ -347,6 +401,115 @@ void followGrandTotal(OpenPayment &p, double change)
         p.fGrandTotal = money::roundCents(p.fGrandTotal + change);
 }
 
+// Whether the entry changes the account, the amount or the tax of the line as it is on file.
+bool changesAccountOrMoney(const PreviousLine &line, const LineEntry &e)
+{
+    const double amount = money::roundCents(std::fabs(e.amount));
+    const double tax = money::roundCents(std::fabs(e.tax));
+    const double total = e.addTax ? money::roundCents(amount + tax) : amount;
+    return e.acctCode.trimmed() != line.acctCode || !money::sameCents(total, line.amount)
+           || !money::sameCents(tax, line.gst);
+}
+
+// Whether the GST of what the line is tied to is settled (a supplier charge's GSTCALC 1, a
+// refunded invoice's GSTCALC not 0): the counterpart row's GSTCALC follows it.
+bool targetGstSettled(const db::Database &db, const OpenPayment &p, const LineEntry &e)
+{
+    const QString ref = e.invoiceRef.trimmed();
+    if (ref.isEmpty() || !p.payee.found)
+        return false;
+    if (isRefund(p)) {
+        db::Query invoice(db, QStringLiteral("SELECT GSTCALC FROM LQINVOICE WHERE INVCLICOY = :key ORDER BY rowid"));
+        invoice.bind(QStringLiteral("key"), data::invoiceKey(ref, p.payee.code, p.iCoyCode));
+        return invoice.open() && !invoice.isEmpty() && invoice.integer(QStringLiteral("GSTCALC")) != 0;
+    }
+    if (e.invSupLine.trimmed().isEmpty())
+        return false;
+    db::Query charge(db, QStringLiteral("SELECT GSTCALC FROM CREDITORS WHERE INVSUPCOY = :key ORDER BY rowid"));
+    charge.bind(QStringLiteral("key"), chargeKey(p, ref));
+    return charge.open() && !charge.isEmpty() && charge.integer(QStringLiteral("GSTCALC")) == 1;
+}
+
+// The paid amount of what the line is tied to moves from what it was to what it is now: the
+// charge's AMTPAID and its charge lines' STATUS, or the refunded invoice's REFUND. `total` is
+// the line's amount now.
+bool moveTies(const db::Database &db, const OpenPayment &p, const PreviousLine &prev, const LineEntry &e,
+              double total, db::Error &error)
+{
+    const QString ref = e.invoiceRef.trimmed();
+    if (isRefund(p)) {
+        // A refund line is tied to the debtor row its invoice reference names.
+        return moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, prev.invoiceRef),
+                          QStringLiteral("REFUND"), -prev.amount, error)
+               && moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, ref),
+                             QStringLiteral("REFUND"), total, error);
+    }
+    if (!p.payee.found)
+        return true;
+    const bool tied = !ref.isEmpty() && !e.invSupLine.trimmed().isEmpty();
+    const bool wasTied = !prev.invSupLine.isEmpty();
+    const QString newCharge = tied ? chargeKey(p, ref) : QString();
+    // A charge whose paid amount is not above 0 has nothing of the old amount left to give back:
+    // the edit counts as a new payment of it.
+    const bool sameCharge = wasTied && tied && prev.invSupCoy == newCharge;
+    const bool giveBack = wasTied && !(sameCharge && money::cents(storedAmount(db, QStringLiteral("CREDITORS"),
+                                                                               QStringLiteral("INVSUPCOY"), newCharge,
+                                                                               QStringLiteral("AMTPAID"))) <= 0);
+    if ((giveBack && !moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), prev.invSupCoy,
+                                 QStringLiteral("AMTPAID"), -prev.amount, error))
+        || (tied && !moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), newCharge,
+                                QStringLiteral("AMTPAID"), total, error)))
+        return false;
+    const bool lineMoved = wasTied && (!tied || prev.invSupLine != e.invSupLine.trimmed() || !sameCharge);
+    return (!lineMoved || markChargeLine(db, prev.invSupCoy, prev.invSupLine, QStringLiteral("U"), error))
+           && (!tied || markChargeLine(db, newCharge, e.invSupLine, QStringLiteral("B"), error));
+}
+
+// Writes the description of a cash-journal row found by its search code (nothing when none).
+bool describeJournalRow(const db::Database &db, const QString &searchCode, const QString &narrative, db::Error &error)
+{
+    if (searchCode.isEmpty())
+        return true;
+    db::Table row(db, kJournal);
+    if (!openOn(row, QStringLiteral("SRCHCODE"), searchCode)) {
+        error = row.lastError();
+        return false;
+    }
+    if (row.isEmpty())
+        return true;
+    if (!row.edit()) {
+        error = row.lastError();
+        return false;
+    }
+    row.setValue(QStringLiteral("DESC"), narrative);
+    return postOrCancel(row, error);
+}
+
+// The edit a settled line still takes: its narrative, its invoice reference and what it is tied
+// to; its account, amounts, GST, keys, the payment's totals and its bank transaction stay.
+Outcome saveSettledLine(const db::Database &db, const OpenPayment &p, const PreviousLine &prev, const LineEntry &e)
+{
+    db::Error error;
+    db::Table line(db, kLines);
+    if (!line.open() || !line.gotoRecNo(prev.recNo) || !line.edit())
+        return refusedWith(notSavedText(), 1, line.lastError());
+    writeLinePayee(line, p.payee, p.iCoyCode, e.invoiceRef, e.invSupLine);
+    line.setValue(QStringLiteral("INVOICENO"), e.invoiceRef);
+    line.setValue(QStringLiteral("NARRATIVE"), e.narrative);
+    if (!postOrCancel(line, error))
+        return refusedWith(notSavedText(), 1, error);
+    if (!describeJournalRow(db, prev.ledgerSearchCode, e.narrative, error))
+        return refusedWith(ledgerNotSavedText(), 1, error);
+    if (!describeJournalRow(db, prev.counterpartSearchCode, e.narrative, error))
+        return refusedWith(counterpartNotSavedText(), 1, error);
+    if (!moveTies(db, p, prev, e, prev.amount, error))
+        return refusedWith(notSavedText(), 1, error);
+    return Outcome::done();
+}
+
+// What another desktop may have changed since the questions were asked.
+const QString kChangedMeanwhile = QStringLiteral("The payment or its line was changed on another desktop: open it again.");
+
 }  // namespace
 
 QString accountNotFoundText() { return QStringLiteral("Cannot find this cash account!"); }
@@ -374,15 +537,28 @@ QString duplicateQuestion(const QString &chequeNo, const QString &payee)
            + QStringLiteral(". Save anyway?");
 }
 
-LineAmounts lineAmounts(double amount, double tax, bool addTax, int businessPercent, bool gstCounts)
+QString settledChangeText()
+{
+    return QStringLiteral("The account, amount and tax of a reconciled or G.S.T. calculated line cannot change.");
+}
+QString settledAddText() { return QStringLiteral("A reconciled or G.S.T. calculated payment takes no new line."); }
+QString taxAboveContentText(double content)
+{
+    return QStringLiteral("The tax cannot be more than ") + ui::amountText(content) + QStringLiteral(", the G.S.T. in the amount.");
+}
+
+bool addsTax(const data::LedgerAccount &account) { return data::businessPercent(account) >= 100; }
+
+LineAmounts lineAmounts(double amount, double tax, bool addTax, const data::LedgerAccount &account, bool gstCounts)
 {
     const double a = money::roundCents(std::fabs(amount));
     const double g = gstCounts ? money::roundCents(std::fabs(tax)) : 0.0;
     LineAmounts out;
-    out.total = addTax && gstCounts && businessPercent >= 100 ? money::roundCents(a + g) : a;
-    out.business = businessPercent > 0 ? out.total : 0.0;
-    out.domestic = businessPercent > 0 ? 0.0 : out.total;
+    out.total = addTax && gstCounts && addsTax(account) ? money::roundCents(a + g) : a;
+    out.business = data::businessShare(account, out.total, data::PrivateShareRule::BusinessPercent);
+    out.domestic = money::roundCents(out.total - out.business);
     out.gst = g;
+    out.businessGst = data::businessShare(account, g, data::PrivateShareRule::BusinessPercent);
     return out;
 }
 
@@ -390,8 +566,19 @@ double proposedLineTax(double amount, bool addTax, bool gstCounts, double ratePe
 {
     if (!gstCounts || money::cents(amount) == 0)
         return 0.0;
-    return money::roundCents(addTax ? money::gstOfExclusive(amount, ratePercent)
-                                    : money::gstContent(amount, ratePercent));
+    return addTax ? money::gstOfExclusive(amount, ratePercent) : money::gstContent(amount, ratePercent);
+}
+
+bool isSettledLine(const db::Database &db, const OpenPayment &p)
+{
+    if (p.bReconciled)
+        return true;
+    if (!p.header || !p.header->isOpen() || p.header->isEmpty())
+        return false;
+    const HeaderTotals header = readHeader(db, p.header->recNo());
+    if (header.settled)
+        return true;
+    return readLine(db, p, lineUnderCursor(p), header.tranNum, header.chqBnkCoy).settled;
 }
 
 Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry &e, const AskQuestion &ask,
@@ -418,23 +605,49 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
     if (p.bBankAlloc && account->branch != p.iBranch)
         return refusedWith(otherDepartmentText(), 1);
 
-    const HeaderTotals header = readHeader(db, headerRecNo);
-    if (!header.found)
+    const bool adding = e.mode == LineEntry::Mode::Add;
+    const qint64 lineRecNo = adding ? 0 : lineUnderCursor(p);
+    // The questions are asked on the payment as it is now; the save reads it again inside its
+    // unit and stops when another desktop changed it in between.
+    const HeaderTotals seen = readHeader(db, headerRecNo);
+    if (!seen.found)
         return refusedWith(notSavedText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
-    const qint64 paymentNo = header.tranNum;
+    const qint64 paymentNo = seen.tranNum;
     const QString paymentNoText = p.paymentNo.trimmed().isEmpty() ? data::keyNumber(paymentNo) : p.paymentNo.trimmed();
-    const double t0 = money::roundCents(header.amount);
-    const double g0total = money::roundCents(header.gst);
+    const PreviousLine seenLine = adding ? PreviousLine{} : readLine(db, p, lineRecNo, paymentNo, seen.chqBnkCoy);
+    if (!adding && !seenLine.exists)
+        return refusedWith(notSavedText(), 1, {QStringLiteral("The line is no longer on file."), {}});
 
-    // An earlier payment to the same payee from the same account on the same day, for the
-    // amount the payment comes to with this line, may be the same payment entered twice.
-    {
+    // A settled payment takes no new line; a settled line keeps its account and money.
+    auto settledRefusal = [&](bool paymentSettled, const PreviousLine &line) -> std::optional<Outcome> {
+        if (adding && paymentSettled)
+            return refusedWith(settledAddText(), 1);
+        if (!adding && (paymentSettled || line.settled) && changesAccountOrMoney(line, e))
+            return refusedWith(settledChangeText(), 1);
+        return std::nullopt;
+    };
+    const bool seenSettled = !adding && (p.bReconciled || seen.settled || seenLine.settled);
+    if (const auto refused = settledRefusal(p.bReconciled || seen.settled, seenLine))
+        return *refused;
+
+    const bool gstCounts = account->gstApplies && p.payee.hasGst && p.bGSTEnabled
+                           && data::departmentChargesGst(db, account->linkCode);
+    const LineAmounts amounts = lineAmounts(e.amount, e.tax, e.addTax, *account, gstCounts);
+    const bool income = account->isIncome();
+    if (!seenSettled) {
+        // The tax of a line is at most the GST its amount holds.
+        const double content = money::gstContent(amounts.total, p.dGSTPercent);
+        if (money::cents(amounts.gst) > money::cents(content))
+            return refusedWith(taxAboveContentText(content), 1);
+
+        // An earlier payment to the same payee from the same account on the same day, for the
+        // amount the payment comes to with this line, may be the same payment entered twice.
         db::Query match(db, QStringLiteral("SELECT T.ACCTCODE, T.SUPPLIER, T.CHQDATE, T.CHEQUENO FROM LQCHHDR T "
                                            "WHERE T.COYCODE = :sCoyCode AND T.AMOUNT = :dAmount "
                                            "AND T.ACCTCODE = :sBankAcct AND T.SUPPLIER = :sSuppCode "
                                            "AND T.CHEQUENO <> :sTrannum"));
         match.bind(QStringLiteral("sCoyCode"), data::companyText(coy));
-        match.bind(QStringLiteral("dAmount"), money::roundCents(std::fabs(e.amount) + t0));
+        match.bind(QStringLiteral("dAmount"), money::roundCents(std::fabs(e.amount) + money::roundCents(seen.amount)));
         match.bind(QStringLiteral("sBankAcct"), p.acctNo.trimmed());
         match.bind(QStringLiteral("sSuppCode"), p.payee.text.trimmed());
         match.bind(QStringLiteral("sTrannum"), paymentNoText);
@@ -447,30 +660,18 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
                 }
     }
 
-    const bool gstCounts = account->gstApplies && p.payee.hasGst && p.bGSTEnabled
-                           && data::departmentChargesGst(db, account->linkCode);
-    const int business = data::businessPercent(*account);
-    const LineAmounts amounts = lineAmounts(e.amount, e.tax, e.addTax, business, gstCounts);
-    const bool income = account->isIncome();
-    const QString linkCode = data::journalLinkCode(*account, coy);
-    const int branch = data::journalBranch(*account, coy);
-    const bool hasCounterpart = !account->domLink.trimmed().isEmpty();
-
-    const bool adding = e.mode == LineEntry::Mode::Add;
-    const PreviousLine prev = adding ? PreviousLine{} : readPreviousLine(db, p, paymentNo);
-    if (!adding && !prev.exists)
-        return refusedWith(notSavedText(), 1, {QStringLiteral("The line is no longer on file."), {}});
-
-    // The old amount leaves the totals with the sense it was saved with, the new one enters
-    // with its own account's: an edit that moves a line between income and expense accounts
-    // keeps the totals right.
-    const double t1 = money::roundCents(t0 - sense(prev.income) * prev.amount + sense(income) * amounts.total);
-    const double g1 = money::roundCents(g0total - sense(prev.income) * prev.gst + sense(income) * amounts.gst);
-    if (money::cents(t1) < 0)
+    // The old amount leaves the totals with the sense it was saved with, the new one enters with
+    // its own account's: an edit that moves a line between income and expense accounts keeps
+    // the totals right. A settled line's amounts stay.
+    auto change = [&](const PreviousLine &prev, double oldValue, double newValue) {
+        return seenSettled ? 0.0 : money::roundCents(-sense(prev.income) * oldValue + sense(income) * newValue);
+    };
+    const double seenChange = change(seenLine, seenLine.amount, amounts.total);
+    if (money::cents(money::roundCents(seen.amount + seenChange)) < 0)
         return refusedWith(amountAboveZeroText(), 1);
 
     // The overdraft question, while nothing is written yet.
-    const double balanceChange = money::roundCents(-(t1 - t0));
+    const double balanceChange = money::roundCents(-seenChange);
     if (!p.bExportTotal && money::cents(balanceChange) < 0) {
         const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
         if (!bank)
@@ -481,17 +682,45 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
             return refusedWith(bankNotSavedText(), 1);
     }
 
-    const int lineNo = adding ? p.nextLineNo(db) : prev.lineNo;
-    const QString ledgerSearchCode = data::paymentLineSearchCode(account->linkCode, coy, account->acctCode, paymentNo, lineNo);
-    const QString counterpartSearchCode =
-        hasCounterpart ? data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, lineNo)
-                       : QString();
+    const QString linkCode = data::journalLinkCode(*account, coy);
+    const int branch = data::journalBranch(*account, coy);
+    const bool hasCounterpart = !account->domLink.trimmed().isEmpty();
     const QString bankLinkNo = data::paymentBankLinkNo(p.bankCode, p.acctNo, paymentNo);
     const data::CompanyGst gst = companyGst(p);
+    double t1 = 0.0;
+    double g1 = 0.0;
+    double t0 = 0.0;
 
     const Outcome outcome = inOneTransaction(db, [&]() -> Outcome {
         db::Error error;
         Outcome failure;
+
+        // ---- the payment and the line as they are on file now
+        const HeaderTotals header = readHeader(db, headerRecNo);
+        const PreviousLine prev = adding ? PreviousLine{} : readLine(db, p, lineRecNo, paymentNo, header.chqBnkCoy);
+        if (!header.found || header.tranNum != paymentNo || (!adding && !prev.sameAs(seenLine)))
+            return refusedWith(notSavedText(), 1, {kChangedMeanwhile, {}});
+        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
+        const bool paymentSettled = p.bReconciled || header.settled || bankRow.reconciled;
+        if (const auto refused = settledRefusal(paymentSettled, prev))
+            return *refused;
+        t0 = money::roundCents(header.amount);
+        if (!adding && (paymentSettled || prev.settled)) {
+            t1 = t0;
+            g1 = money::roundCents(header.gst);
+            return saveSettledLine(db, p, prev, e);
+        }
+        t1 = money::roundCents(t0 + change(prev, prev.amount, amounts.total));
+        g1 = money::roundCents(header.gst + change(prev, prev.gst, amounts.gst));
+        if (money::cents(t1) < 0)
+            return refusedWith(amountAboveZeroText(), 1);
+
+        const int lineNo = adding ? nextPaymentLineNo(db, coy, header.chqBnkCoy, bankLinkNo) : prev.lineNo;
+        const QString ledgerSearchCode =
+            data::paymentLineSearchCode(account->linkCode, coy, account->acctCode, paymentNo, lineNo);
+        const QString counterpartSearchCode =
+            hasCounterpart ? data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, lineNo)
+                           : QString();
 
         // ---- the payment line
         db::Table line(db, kLines);
@@ -510,7 +739,7 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
         // cash-journal row are found again from the line.
         line.setValue(QStringLiteral("LINKCODE"), linkCode);
         line.setValue(QStringLiteral("CHQBNKCOY"), header.chqBnkCoy);
-        writeLinePayee(line, p, e);
+        writeLinePayee(line, p.payee, coy, e.invoiceRef, e.invSupLine);
         line.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(paymentNo, p.payee.code, coy));
         line.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
         line.setValue(QStringLiteral("ACCTNO"), account->acctCode);
@@ -526,11 +755,11 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
         if (!postOrCancel(line, error))
             return refusedWith(notSavedText(), 1, error);
 
-        // ---- its cash-journal row
-        data::CashJournalValues values =
-            data::cashJournalValues(*account, coy, gst, gstCounts, amounts.total, data::PrivateShareRule::WholeAmount);
-        values.busAmt = amounts.business;
-        values.gstAmt = amounts.gst;
+        // ---- its cash-journal row: the business share of the amount and of the tax, as a bank
+        // entry books them
+        data::CashJournalValues values = data::cashJournalValues(*account, coy, gst, gstCounts, amounts.total,
+                                                                 data::PrivateShareRule::BusinessPercent);
+        values.gstAmt = amounts.businessGst;
         values.hasGst = p.payee.hasGst;
         db::Table journal(db, kJournal);
         bool inserted = false;
@@ -549,7 +778,7 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
         journal.setValue(QStringLiteral("TRANDATE"), p.date);
         journal.setValue(QStringLiteral("HASBNKACCT"), 1);
         journal.setValue(QStringLiteral("REASON"), QStringLiteral("CHQ"));
-        writeJournalPayee(journal, p);
+        writeJournalPayee(journal, p.payee);
         journal.setValue(QStringLiteral("GSTCALC"),
                          data::gstCalcOnWriting(data::JournalRowKind::PaymentLine, gst, account->gstApplies));
         journal.setValue(QStringLiteral("SPLITDEST"), hasCounterpart ? account->domAcct.trimmed() : QString());
@@ -588,7 +817,7 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
             counterpart.setValue(QStringLiteral("AMOUNT"), 0.0);
             counterpart.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
             counterpart.setValue(QStringLiteral("GSTAMT"), 0.0);
-            counterpart.setValue(QStringLiteral("GSTCALC"), e.targetGstCalc ? 1 : 0);
+            counterpart.setValue(QStringLiteral("GSTCALC"), targetGstSettled(db, p, e) ? 1 : 0);
             counterpart.setValue(QStringLiteral("SPLITSOURC"), account->acctCode);
             if (!postOrCancel(counterpart, error))
                 return refusedWith(counterpartNotSavedText(), 1, error);
@@ -599,41 +828,14 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
         }
 
         // ---- the tied charge or invoice
-        const QString ref = e.invoiceRef.trimmed();
-        if (isRefund(p)) {
-            // A refund line is tied to the debtor row its invoice reference names.
-            if (!moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, prev.invoiceRef),
-                            QStringLiteral("REFUND"), -prev.amount, error)
-                || !moveAmount(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"), refundDebtorKey(p, ref),
-                               QStringLiteral("REFUND"), amounts.total, error))
-                return refusedWith(notSavedText(), 1, error);
-        } else if (p.payee.found) {
-            const bool tied = !ref.isEmpty() && !e.invSupLine.trimmed().isEmpty();
-            const bool wasTied = !prev.invSupLine.isEmpty();
-            const QString newCharge = tied ? chargeKey(p, ref) : QString();
-            // A charge whose paid amount is not above 0 has nothing of the old amount left to
-            // give back: the edit counts as a new payment of it.
-            const bool sameCharge = wasTied && tied && prev.invSupCoy == newCharge;
-            const bool giveBack = wasTied && !(sameCharge && money::cents(storedAmount(db, QStringLiteral("CREDITORS"),
-                                                                                       QStringLiteral("INVSUPCOY"), newCharge,
-                                                                                       QStringLiteral("AMTPAID"))) <= 0);
-            if ((giveBack && !moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), prev.invSupCoy,
-                                         QStringLiteral("AMTPAID"), -prev.amount, error))
-                || (tied && !moveAmount(db, QStringLiteral("CREDITORS"), QStringLiteral("INVSUPCOY"), newCharge,
-                                        QStringLiteral("AMTPAID"), amounts.total, error)))
-                return refusedWith(notSavedText(), 1, error);
-            const bool lineMoved = wasTied && (!tied || prev.invSupLine != e.invSupLine.trimmed() || !sameCharge);
-            if ((lineMoved && !markChargeLine(db, prev.invSupCoy, prev.invSupLine, QStringLiteral("U"), error))
-                || (tied && !markChargeLine(db, newCharge, e.invSupLine, QStringLiteral("B"), error)))
-                return refusedWith(notSavedText(), 1, error);
-        }
+        if (!moveTies(db, p, prev, e, amounts.total, error))
+            return refusedWith(notSavedText(), 1, error);
 
         // ---- the payment's totals and line count
         if (!writeHeaderTotals(db, headerRecNo, t1, g1, adding ? 1 : 0, error))
             return refusedWith(notSavedText(), 1, error);
 
         // ---- the payment's bank transaction
-        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
         if (money::cents(t1) == 0) {
             // Nothing left to pay: the payment leaves the bank, as when its last line goes.
             if (bankRow.found && !bankRow.reconciled && !deleteBankRow(db, bankRow.recNo, error))
@@ -658,7 +860,7 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
         }
 
         // ---- the bank balance
-        if (!moveBankBalance(db, p, balanceChange, failure))
+        if (!moveBankBalance(db, p, money::roundCents(-(t1 - t0)), failure))
             return failure;
         return Outcome::done();
     });
@@ -680,21 +882,34 @@ Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
     if (p.account.bankLink.trimmed().isEmpty())
         return refusedWith(cannotDeleteText(), 1, {QStringLiteral("The payment's bank account is not on file."), {}});
     const qint64 headerRecNo = p.header->recNo();
-    const HeaderTotals header = readHeader(db, headerRecNo);
-    if (!header.found)
-        return refusedWith(cannotDeleteText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
-    const qint64 paymentNo = header.tranNum;
-    const PreviousLine line = readPreviousLine(db, p, paymentNo);
-
-    const double total = money::roundCents(header.amount - sense(line.income) * line.amount);
-    const double gstTotal = money::roundCents(header.gst - sense(line.income) * line.gst);
-    const double balanceChange = money::roundCents(sense(line.income) * line.amount);
+    const qint64 lineRecNo = lineUnderCursor(p);
+    double before = 0.0;
+    double total = 0.0;
+    double gstTotal = 0.0;
     bool bankRowMissing = false;
 
     const Outcome outcome = inOneTransaction(db, [&]() -> Outcome {
         db::Error error;
         Outcome failure;
         auto cannot = [&]() { return refusedWith(cannotDeleteText(), 1, error); };
+
+        // ---- the payment and the line as they are on file now
+        const HeaderTotals header = readHeader(db, headerRecNo);
+        if (!header.found)
+            return refusedWith(cannotDeleteText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
+        const qint64 paymentNo = header.tranNum;
+        const PreviousLine line = readLine(db, p, lineRecNo, paymentNo, header.chqBnkCoy);
+        if (!line.exists)
+            return refusedWith(cannotDeleteText(), 1, {QStringLiteral("The line is no longer on file."), {}});
+        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
+        if (header.settled || bankRow.reconciled || line.settled)
+            return refusedWith(reconciledNoDeleteText(), 1);
+        before = money::roundCents(header.amount);
+        total = money::roundCents(header.amount - sense(line.income) * line.amount);
+        gstTotal = money::roundCents(header.gst - sense(line.income) * line.gst);
+        // As a line's save, a delete never leaves a payment that brings money in.
+        if (money::cents(total) < 0)
+            return refusedWith(amountAboveZeroText(), 1);
 
         // What the line paid or refunded goes back.
         if (isRefund(p)) {
@@ -710,7 +925,6 @@ Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
         }
 
         // The bank transaction: the new total, or gone with the payment's last amount.
-        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
         if (money::cents(total) > 0) {
             if (bankRow.found) {
                 db::Table bank(db, kBank);
@@ -727,7 +941,7 @@ Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
             bankRowMissing = true;
         }
 
-        if (!moveBankBalance(db, p, balanceChange, failure))
+        if (!moveBankBalance(db, p, money::roundCents(sense(line.income) * line.amount), failure))
             return failure;
 
         if (!deleteBySearchCode(db, line.counterpartSearchCode, error)
@@ -746,13 +960,132 @@ Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
 
     p.totalAmount = total;
     p.totalGst = gstTotal;
-    followGrandTotal(p, total - header.amount);
+    followGrandTotal(p, total - before);
     Outcome done = Outcome::done();
     if (bankRowMissing) {
         done.message = bankRowMissingText();
         done.beeps = 1;
     }
     return done;
+}
+
+// ---- the lines follow their header
+
+bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &error)
+{
+    const auto number = parsePaymentNumber(h.numberText, h.type);
+    if (!number)
+        return true;  // the header's save refuses such a number before it gets here
+    const int coy = h.coyCode;
+    const data::CompanyGst gst = data::readCompanyGst(db, coy);
+    const Payee &payee = h.payee;
+    auto fail = [&](const db::Table &table) {
+        error = table.lastError().toString();
+        return false;
+    };
+
+    db::Table lines(db, kLines);
+    if (!openOn(lines, QStringLiteral("CHQBNKCOY"), data::paymentKey(*number, h.acctNo, coy)))
+        return fail(lines);
+    double gstTotal = 0.0;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const QString acctCode = lines.str(QStringLiteral("ACCTNO")).trimmed();
+        const int lineNo = int(lines.integer(QStringLiteral("LINENO")));
+        const auto account = data::findLedgerAccount(db, coy, acctCode);
+        db::Table row(db, kJournal);
+        if (!openOn(row, QStringLiteral("SRCHCODE"),
+                    data::paymentLineSearchCode(lines.str(QStringLiteral("LINKCODE")), coy, acctCode, *number, lineNo)))
+            return fail(row);
+        const bool rowFound = !row.isEmpty();
+        const bool settled = lines.integer(QStringLiteral("GSTCALC")) != 0
+                             || (rowFound && journalRowSettled(row.integer(QStringLiteral("GSTCALC")),
+                                                               row.date(QStringLiteral("GSTDATE")), gst.basis));
+        const bool income = rowFound ? row.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("I")
+                                     : account && account->isIncome();
+
+        // A new payee claims GST or not: a line that is not settled follows it.
+        double lineGst = lines.num(QStringLiteral("GSTAMT"));
+        if (h.payeeChanged && !settled) {
+            const bool gstCounts = payee.hasGst && gst.enabled && account && account->gstApplies
+                                   && data::departmentChargesGst(db, account->linkCode);
+            if (!gstCounts)
+                lineGst = 0.0;
+            else if (money::cents(lineGst) == 0)
+                lineGst = money::gstContent(lines.num(QStringLiteral("TOT_AMT")), gst.percent);
+        }
+
+        if (!lines.edit())
+            return fail(lines);
+        lines.setValue(QStringLiteral("CHQDATE"), h.date);
+        writeLinePayee(lines, payee, coy, lines.str(QStringLiteral("INVOICENO")), lines.str(QStringLiteral("INVSUPLINE")));
+        lines.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(*number, payee.code, coy));
+        if (!settled) {
+            lines.setValue(QStringLiteral("GSTAMT"), lineGst);
+            lines.setValue(QStringLiteral("HASGST"), payee.hasGst ? 1 : 0);
+        }
+        db::Error posted;
+        if (!postOrCancel(lines, posted)) {
+            error = posted.toString();
+            return false;
+        }
+
+        if (rowFound) {
+            if (!row.edit())
+                return fail(row);
+            row.setValue(QStringLiteral("TRANDATE"), h.date);
+            writeJournalPayee(row, payee);
+            if (!settled) {
+                row.setValue(QStringLiteral("HASGST"), payee.hasGst ? 1 : 0);
+                row.setValue(QStringLiteral("GSTAMT"),
+                             account ? data::businessShare(*account, lineGst, data::PrivateShareRule::BusinessPercent)
+                                     : lineGst);
+            }
+            if (!postOrCancel(row, posted)) {
+                error = posted.toString();
+                return false;
+            }
+        }
+
+        if (account && !account->domLink.trimmed().isEmpty()) {
+            db::Table counterpart(db, kJournal);
+            if (!openOn(counterpart, QStringLiteral("SRCHCODE"),
+                        data::paymentCounterpartSearchCode(account->domLink, account->domAcct, *number, lineNo)))
+                return fail(counterpart);
+            if (!counterpart.isEmpty()) {
+                if (!counterpart.edit())
+                    return fail(counterpart);
+                counterpart.setValue(QStringLiteral("TRANDATE"), h.date);
+                if (!postOrCancel(counterpart, posted)) {
+                    error = posted.toString();
+                    return false;
+                }
+            }
+        }
+        gstTotal += sense(income) * lineGst;
+    }
+
+    // The header's GST is the total of its lines' once the payee changed their GST.
+    if (h.payeeChanged) {
+        db::Table hdr(db, QStringLiteral("LQCHHDR"));
+        if (!hdr.open() || !hdr.gotoRecNo(h.recNo) || !hdr.edit())
+            return fail(hdr);
+        hdr.setValue(QStringLiteral("GSTAMT"), money::roundCents(gstTotal));
+        db::Error posted;
+        if (!postOrCancel(hdr, posted)) {
+            error = posted.toString();
+            return false;
+        }
+    }
+    return true;
+}
+
+HeaderFollowers paymentFollowers()
+{
+    HeaderFollowers followers;
+    // Renumbering a payment's lines is not built yet: saveHeader refuses a changed number of a
+    // payment with lines until it is.
+    followers.linesFollow = linesFollowHeader;
+    return followers;
 }
 
 }  // namespace payments

@@ -84,7 +84,7 @@ OpenPaymentOver::OpenPaymentOver(tvtest::AppDatabase &app, const paytest::SavedP
     p.acctNo = saved.acctNo;
     p.type = payments::payTypeOf(saved.payType);
     const bool refund = !saved.cliCode.isEmpty();
-    p.payee = payments::lookUpPayee(db, 1, refund ? saved.cliCode : saved.supplier, refund, gst.enabled, gst.enabled);
+    p.payee = payments::lookUpPayee(db, 1, refund ? saved.cliCode : saved.supplier, refund, gst.enabled);
     p.bGSTEnabled = gst.enabled;
     p.dGSTPercent = gst.percent;
     p.sGSTType = gst.basis;

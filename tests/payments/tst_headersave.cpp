@@ -25,7 +25,7 @@ payments::HeaderEntry newEntry(tvtest::AppDatabase &app, PayType type, const QSt
     e.bankCode = QStringLiteral("ANZ");
     e.acctNo = kAnzAcct;
     e.bankLink = kAnzLink;
-    e.payee = payments::lookUpPayee(app.database(), 1, payee, refund, true, true);
+    e.payee = payments::lookUpPayee(app.database(), 1, payee, refund, true);
     e.date = QDate(2024, 6, 3);
     e.reservation = payments::reserveNumbers(app.database(), kAnzLink);
     e.numberText = QString::number(e.reservation->numberFor(type));
@@ -43,7 +43,7 @@ payments::HeaderEntry editEntry(tvtest::AppDatabase &app, qint64 recNo, const pa
     e.acctNo = p.acctNo;
     e.bankLink = kAnzLink;
     e.payee = payments::lookUpPayee(app.database(), 1, p.cliCode.isEmpty() ? p.supplier : p.cliCode,
-                                    !p.cliCode.isEmpty(), true, true);
+                                    !p.cliCode.isEmpty(), true);
     e.date = p.date;
     e.amount = p.amount;
     e.gst = p.gst;

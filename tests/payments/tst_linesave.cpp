@@ -206,29 +206,37 @@ private Q_SLOTS:
         QTest::addColumn<double>("bus");
         QTest::addColumn<double>("dom");
         QTest::addColumn<double>("gst");
+        QTest::addColumn<double>("booked");  // the GST its cash-journal row books
         QTest::addColumn<int>("gstCalc");
         QTest::addColumn<bool>("counterpart");
         QTest::newRow("GST, tax added") << "610" << "ACME" << "I" << 100.0 << 15.0 << true
-                                        << 115.0 << 115.0 << 0.0 << 15.0 << 1 << false;
+                                        << 115.0 << 115.0 << 0.0 << 15.0 << 15.0 << 1 << false;
         QTest::newRow("GST, tax inside") << "610" << "ACME" << "I" << 100.0 << 13.04 << false
-                                         << 100.0 << 100.0 << 0.0 << 13.04 << 1 << false;
+                                         << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 1 << false;
         QTest::newRow("payments basis") << "610" << "ACME" << "P" << 100.0 << 13.04 << false
-                                        << 100.0 << 100.0 << 0.0 << 13.04 << 0 << false;
+                                        << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 0 << false;
         QTest::newRow("hybrid basis") << "610" << "ACME" << "H" << 100.0 << 13.04 << false
-                                      << 100.0 << 100.0 << 0.0 << 13.04 << 1 << false;
+                                      << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 1 << false;
         QTest::newRow("no GST on the account") << "620" << "ACME" << "I" << 100.0 << 15.0 << true
-                                               << 100.0 << 100.0 << 0.0 << 0.0 << 0 << false;
+                                               << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0 << false;
         QTest::newRow("supplier not registered") << "610" << "BOB" << "I" << 100.0 << 13.04 << true
-                                                 << 100.0 << 100.0 << 0.0 << 0.0 << 1 << false;
-        // A partly private line carries its whole amount as business; "Add tax" adds nothing.
+                                                 << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 1 << false;
+        // A department without GST: the routine itself posts no GST, whatever tax is typed.
+        QTest::newRow("department without GST") << "700" << "ACME" << "I" << 100.0 << 13.04 << false
+                                                << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 1 << false;
+        // A partly private line keeps its whole amount and tax, split 60 / 40; its cash-journal
+        // row books the business share of both. "Add tax" adds nothing there.
         QTest::newRow("partly private, counterpart") << "630" << "ACME" << "I" << 100.0 << 13.04 << true
-                                                     << 100.0 << 100.0 << 0.0 << 13.04 << 1 << true;
+                                                     << 100.0 << 60.0 << 40.0 << 13.04 << 7.82 << 1 << true;
         QTest::newRow("partly private, none") << "660" << "ACME" << "I" << 100.0 << 13.04 << false
-                                              << 100.0 << 100.0 << 0.0 << 13.04 << 1 << false;
+                                              << 100.0 << 60.0 << 40.0 << 13.04 << 7.82 << 1 << false;
+        QTest::newRow("partly private, a cent") << "660" << "ACME" << "I" << 0.05 << 0.01 << false
+                                                << 0.05 << 0.03 << 0.02 << 0.01 << 0.01 << 1 << false;
+        // Nothing of a wholly private line is business, nor any of its GST.
         QTest::newRow("wholly private, counterpart") << "640" << "ACME" << "I" << 100.0 << 13.04 << false
-                                                     << 100.0 << 0.0 << 100.0 << 13.04 << 1 << true;
+                                                     << 100.0 << 0.0 << 100.0 << 13.04 << 0.0 << 1 << true;
         QTest::newRow("wholly private, none") << "650" << "ACME" << "P" << 100.0 << 13.04 << false
-                                              << 100.0 << 0.0 << 100.0 << 13.04 << 0 << false;
+                                              << 100.0 << 0.0 << 100.0 << 13.04 << 0.0 << 0 << false;
     }
     void amountsFollowTheAccount()
     {
@@ -242,6 +250,7 @@ private Q_SLOTS:
         QFETCH(double, bus);
         QFETCH(double, dom);
         QFETCH(double, gst);
+        QFETCH(double, booked);
         QFETCH(int, gstCalc);
         QFETCH(bool, counterpart);
         tvtest::AppDatabase app;
@@ -262,7 +271,7 @@ private Q_SLOTS:
         const QVariantMap journal = ledgerRow(app);
         QCOMPARE(journal.value("AMOUNT").toDouble(), tot);
         QCOMPARE(journal.value("BUSAMT").toDouble(), bus);
-        QCOMPARE(journal.value("GSTAMT").toDouble(), gst);
+        QCOMPARE(journal.value("GSTAMT").toDouble(), booked);
         QCOMPARE(journal.value("GSTCALC").toInt(), gstCalc);
         QCOMPARE(journal.value("SPLITDEST").toString(), counterpart ? QStringLiteral("910") : QString());
 
@@ -658,6 +667,7 @@ private Q_SLOTS:
         // The same charge again, for a new amount: the charge moves by the difference.
         QVERIFY(open.moveToLine(1));
         e.amount = 40.0;
+        e.tax = 5.22;
         QVERIFY(save(app, open, e).ok);
         QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV2-ACME-1'").value("AMTPAID").toDouble(), 40.0);
         QCOMPARE(firstRow(app, "LQCRDET", "INVSUPLINE = 'INV2-ACME-1'").value("STATUS").toString(), QStringLiteral("B"));
@@ -678,6 +688,7 @@ private Q_SLOTS:
         QVERIFY(open.moveToLine(1));
         e.mode = LineEntry::Mode::Edit;
         e.amount = 30.0;
+        e.tax = 3.91;
         QVERIFY(save(app, open, e).ok);
         QCOMPARE(firstRow(app, "DEBTORS").value("REFUND").toDouble(), 30.0);
         QVERIFY(open.moveToLine(1));

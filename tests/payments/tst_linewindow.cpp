@@ -84,19 +84,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("narrative");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("taxed");
-        QTest::newRow("company level, GST") << "ANZ" << "610" << "Timber" << "Company level account" << "Timber" << true << true;
-        QTest::newRow("no GST") << "ANZ" << "620" << "Bank fees" << "Company level account" << "Bank fees" << true << false;
+        QTest::addColumn<bool>("addsTax");
+        QTest::newRow("company level, GST") << "ANZ" << "610" << "Timber" << "Company level account" << "Timber" << true
+                                            << true << true;
+        QTest::newRow("no GST") << "ANZ" << "620" << "Bank fees" << "Company level account" << "Bank fees" << true
+                                << false << false;
+        // "Add tax" is offered only where it adds the tax: not on an account that is partly or
+        // wholly private.
         QTest::newRow("partly private") << "ANZ" << "630" << "Vehicle 40 percent is domestic."
-                                        << "Account belongs to : MAIN Main shop" << "Vehicle" << true << true;
+                                        << "Account belongs to : MAIN Main shop" << "Vehicle" << true << true << false;
         QTest::newRow("wholly private") << "ANZ" << "640" << "Home phone is a domestic account."
-                                        << "Account belongs to : MAIN Main shop" << "Home phone" << true << true;
+                                        << "Account belongs to : MAIN Main shop" << "Home phone" << true << true << false;
         QTest::newRow("department without GST") << "ANZ" << "700" << "Feed" << "Account belongs to : FARM Farm" << "Feed"
-                                                << true << false;
-        QTest::newRow("unknown") << "ANZ" << "999" << "Cannot find this cash account!" << "" << "" << false << false;
+                                                << true << false << false;
+        QTest::newRow("unknown") << "ANZ" << "999" << "Cannot find this cash account!" << "" << "" << false << false
+                                 << false;
         QTest::newRow("another department than the bank's") << "ASB" << "610"
-            << "This ledger account does not use the same department as the bank account!" << "" << "" << false << false;
+            << "This ledger account does not use the same department as the bank account!" << "" << "" << false << false
+            << false;
         QTest::newRow("the bank's department") << "ASB" << "700" << "Feed" << "Account belongs to : FARM Farm" << "Feed"
-                                               << true << false;
+                                               << true << false << false;
     }
     void theEditorDescribesTheAccount()
     {
@@ -107,6 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, narrative);
         QFETCH(bool, valid);
         QFETCH(bool, taxed);
+        QFETCH(bool, addsTax);
         AppDatabase app;
         linetest::seedLines(app);
         paytest::SavedPayment p = cheque104();
@@ -125,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(editor.accountValid(), valid);
         QCOMPARE(editor.NarrativeEdit->text(), narrative);
         if (valid) {
-            QCOMPARE(editor.AddTaxCheck->isVisibleTo(&editor), taxed);
+            QCOMPARE(editor.AddTaxCheck->isVisibleTo(&editor), addsTax);
             QCOMPARE(editor.TaxEdit->isEnabled(), taxed);
         }
         editor.CancelBtn->click();

@@ -1,14 +1,15 @@
 #pragma once
 
-// The one place where amounts are brought to cents and where GST is worked out.
+// The one place where amounts are brought to cents and where GST and shares are worked out.
 //
 // Amounts are doubles, as the record formats keep them. Every amount that is saved, compared or
 // tested for "owing" passes roundCents() (half away from zero on the decimal value, so 2.675
 // becomes 2.68 and -2.675 becomes -2.68) or is compared with sameCents() / cents().
 //
-// The GST helpers give the exact formula and do not round: the screens show a computed amount
-// with the mask "0.00" and save it from that display (roundCents), while a report may add many
-// unrounded contents first and round the total once. Callers that save a GST amount round it.
+// The GST and share helpers work in whole cents: the amount is taken to cents, multiplied by the
+// rate exactly and the result rounded half away from zero, so that 1.50 with 15 % added gives
+// 0.23 and not the 0.22 a binary product would round to. Their results are always whole cents.
+// Rates are taken to four decimals of a per cent (12.5, 15, 9.1667).
 
 #include <QtGlobal>
 
@@ -23,12 +24,15 @@ qint64 cents(double value);
 // Whether two amounts are the same to the cent once each is rounded.
 bool sameCents(double a, double b);
 
-// The GST held in a GST-inclusive amount: amount / (100 / rate + 1); 0 when the rate is not
-// positive. Not rounded.
+// The GST held in a GST-inclusive amount, amount x rate / (100 + rate) (the same as
+// amount / (100 / rate + 1)), to the cent; 0 when the rate is not positive.
 double gstContent(double inclusiveAmount, double ratePercent);
 
-// The GST to add to a GST-exclusive amount: rate / 100 x amount; 0 when the rate is not
-// positive. Not rounded.
+// The GST to add to a GST-exclusive amount, amount x rate / 100, to the cent; 0 when the rate is
+// not positive.
 double gstOfExclusive(double amount, double ratePercent);
+
+// `percent` per cent of an amount, to the cent (a business share: 60 % of 0.05 is 0.03).
+double percentOf(double amount, double percent);
 
 }  // namespace money

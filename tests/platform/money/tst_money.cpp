@@ -1,4 +1,4 @@
-// Cents rounding, cent comparison and the GST formulas.
+// Cents rounding, cent comparison, and the GST and share helpers in whole cents.
 
 #include "TestMain.h"
 
@@ -65,11 +65,64 @@ private Q_SLOTS:
         QCOMPARE(money::roundCents(money::gstOfExclusive(amount, rate)), ofExclusive);
     }
 
-    void gstIsNotRounded()
+    // Half-cent results round away from zero, as the exact decimal result does; a binary product
+    // (1.50 x 0.15 = 0.22499999...) would round them down.
+    void halfCentsRoundAwayFromZero_data()
     {
-        // 100 inclusive at 15% holds 13.0434...: a caller that adds many contents rounds once.
-        QVERIFY(std::fabs(money::gstContent(100.0, 15.0) - 100.0 * 15.0 / 115.0) < 1e-12);
-        QVERIFY(money::gstContent(100.0, 15.0) != 13.04);
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("result");
+        QTest::newRow("1.50 plus 15 %") << "exclusive" << 1.50 << 15.0 << 0.23;
+        QTest::newRow("3.10 plus 15 %") << "exclusive" << 3.10 << 15.0 << 0.47;
+        QTest::newRow("3.30 plus 15 %") << "exclusive" << 3.30 << 15.0 << 0.50;
+        QTest::newRow("4.10 plus 15 %") << "exclusive" << 4.10 << 15.0 << 0.62;
+        QTest::newRow("4.50 plus 15 %") << "exclusive" << 4.50 << 15.0 << 0.68;
+        QTest::newRow("0.10 plus 15 %") << "exclusive" << 0.10 << 15.0 << 0.02;
+        QTest::newRow("-1.50 plus 15 %") << "exclusive" << -1.50 << 15.0 << -0.23;
+        QTest::newRow("0.12 plus 12.5 %") << "exclusive" << 0.12 << 12.5 << 0.02;
+        QTest::newRow("0.03 holding 20 %") << "content" << 0.03 << 20.0 << 0.01;
+        QTest::newRow("1.05 holding 20 %") << "content" << 1.05 << 20.0 << 0.18;
+        QTest::newRow("-1.05 holding 20 %") << "content" << -1.05 << 20.0 << -0.18;
+        QTest::newRow("100.00 holding 15 %") << "content" << 100.0 << 15.0 << 13.04;
+        QTest::newRow("60 % of 0.05") << "percent" << 0.05 << 60.0 << 0.03;
+        QTest::newRow("30 % of 1.15") << "percent" << 1.15 << 30.0 << 0.35;
+        QTest::newRow("60 % of 13.04") << "percent" << 13.04 << 60.0 << 7.82;
+        QTest::newRow("50 % of -0.01") << "percent" << -0.01 << 50.0 << -0.01;
+        QTest::newRow("0 % of 100.00") << "percent" << 100.0 << 0.0 << 0.0;
+    }
+    void halfCentsRoundAwayFromZero()
+    {
+        QFETCH(QString, helper);
+        QFETCH(double, amount);
+        QFETCH(double, rate);
+        QFETCH(double, result);
+        const double value = helper == QLatin1String("exclusive") ? money::gstOfExclusive(amount, rate)
+                             : helper == QLatin1String("content") ? money::gstContent(amount, rate)
+                                                                  : money::percentOf(amount, rate);
+        QCOMPARE(value, result);
+        QCOMPARE(money::roundCents(value), value);  // already whole cents
+    }
+
+    // Every amount of a cent up to a million, at 15 %: the GST to add is cents x 15 / 100 and the
+    // GST content cents x 15 / 115, each rounded half up in whole numbers.
+    void everyAmountUpToAMillionIsExact()
+    {
+        qint64 wrongExclusive = 0, wrongContent = 0, firstWrong = 0;
+        for (qint64 c = 1; c <= 100000000; ++c) {
+            const double amount = double(c) / 100.0;
+            const qint64 exclusive = (15 * c + 50) / 100;
+            const qint64 content = (30 * c + 115) / 230;
+            const bool exclusiveRight = money::cents(money::gstOfExclusive(amount, 15.0)) == exclusive;
+            const bool contentRight = money::cents(money::gstContent(amount, 15.0)) == content;
+            wrongExclusive += exclusiveRight ? 0 : 1;
+            wrongContent += contentRight ? 0 : 1;
+            if (!(exclusiveRight && contentRight) && firstWrong == 0)
+                firstWrong = c;
+        }
+        QVERIFY2(wrongExclusive == 0 && wrongContent == 0,
+                 qPrintable(QStringLiteral("%1 exclusive and %2 content results wrong, the first at %3 cents")
+                                .arg(wrongExclusive).arg(wrongContent).arg(firstWrong)));
     }
 };
 
