@@ -1,8 +1,10 @@
 // The payment window driven as a user drives it: the ways of opening, how a payment shows, the
 // bank account and payee look-ups, the numbers a new or changed payment takes from its bank
 // account, the number checks, saving and cancelling, which controls each state enables, the
-// function keys, the pickers it opens, and the open payment it hands the line editor.
+// function keys, the pickers it opens, the open payment it hands the line editor, and how the
+// lines follow an edited header.
 
+#include "LineFixture.h"
 #include "PaymentFixture.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
@@ -13,6 +15,7 @@
 #include "creditors/SupplierView.h"
 #include "payments/LQCheqLst.h"
 #include "payments/LQChqEnt.h"
+#include "payments/PaymentLinePosting.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
@@ -21,6 +24,8 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <tuple>
 
 using payments::PayType;
 using paytest::countersOf;
@@ -402,37 +407,178 @@ private Q_SLOTS:
         QCOMPARE(countersOf(app, kAnzLink), counters(101, 501));
     }
 
-    void savingAnEditedHeaderRewritesItsBankTransactionAndTellsItsLines()
+    // An edited header takes its lines along in its own save: a new date and payee reach every
+    // line, its cash-journal row and counterpart, and the bank transaction.
+    void savingAnEditedHeaderTakesItsLinesAlong()
     {
         AppDatabase app;
-        paytest::seedCompany(app);
+        linetest::seedLines(app);
         paytest::SavedPayment p;
         p.number = 40;
-        p.amount = 25.0;
         paytest::addPayment(app, p);
-        paytest::addLine(app, p, 1, "610", 25.0);
-        paytest::addBankTransaction(app, kAnzLink, 40, -25.0);
+        {
+            linetest::OpenPaymentOver lines(app, p);
+            for (const auto &[acct, amount, tax] : {std::tuple{"610", 100.0, 13.04}, std::tuple{"630", 50.0, 6.52},
+                                                    std::tuple{"410", 20.0, 2.61}}) {
+                payments::LineEntry e;
+                e.acctCode = QString::fromLatin1(acct);
+                e.amount = amount;
+                e.tax = tax;
+                QVERIFY(payments::savePaymentLine(app.database(), lines.payment, e, {}).ok);
+                lines.moveToLine(0);
+            }
+        }
+        QCOMPARE(header(app, 40).value("GSTAMT").toDouble(), 16.95);
+        QCOMPARE(app.count("LQACTTR"), 4);  // three lines and the private counterpart of 630
         ScreenScript script;
         TChqEntryForm form;
-        bool payeeChanged = false;
-        QDate date;
-        form.followers.linesFollow = [&](const db::Database &, const payments::HeaderEntry &entry, QString &) {
-            payeeChanged = entry.payeeChanged;
-            date = entry.date;
-            return true;
-        };
         open(form);
         form.EditBtn->click();
-        form.SupplierEdit->setText(QStringLiteral("BOB"));
+        form.SupplierEdit->setText(QStringLiteral("BOB"));  // not GST registered
+        form.DateTimePicker1->setDate(QDate(2024, 6, 30));
+        form.SaveBtn->click();
+        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(form.mode(), Mode::Browsing);
+        QVERIFY(form.bHdrSaved);
+
+        const QVariantMap h = header(app, 40);
+        QCOMPARE(h.value("SUPPLIER").toString(), QStringLiteral("BOB"));
+        QCOMPARE(h.value("SUPPCOY").toString(), QStringLiteral("1-BOB"));
+        QCOMPARE(h.value("CHQDATE").toDate(), QDate(2024, 6, 30));
+        QCOMPARE(h.value("AMOUNT").toDouble(), 130.0);
+        QCOMPARE(h.value("GSTAMT").toDouble(), 0.0);
+        QCOMPARE(form.TaxEdit->text(), QStringLiteral("0.00"));
+        const QList<QVariantMap> lines = app.rows("LQCHQDET");
+        QCOMPARE(lines.size(), 3);
+        for (const QVariantMap &line : lines) {
+            QCOMPARE(line.value("CHQDATE").toDate(), QDate(2024, 6, 30));
+            QCOMPARE(line.value("SUPPCODE").toString(), QStringLiteral("BOB"));
+            QCOMPARE(line.value("SUPPCOY").toString(), QStringLiteral("1-BOB"));
+            QCOMPARE(line.value("CHQSUPLNK").toString(), QStringLiteral("40-BOB-1"));
+            QCOMPARE(line.value("GSTAMT").toDouble(), 0.0);
+            QCOMPARE(line.value("HASGST").toInt(), 0);
+        }
+        QCOMPARE(lines.value(1).value("TOT_AMT").toDouble(), 50.0);
+        QCOMPARE(lines.value(1).value("BUS_AMT").toDouble(), 30.0);
+        const QList<QVariantMap> rows = app.rows("LQACTTR");
+        QCOMPARE(rows.size(), 4);
+        for (const QVariantMap &row : rows) {
+            QCOMPARE(row.value("TRANDATE").toDate(), QDate(2024, 6, 30));
+            if (row.value("REASON").toString() == QLatin1String("CHQ")) {
+                QCOMPARE(row.value("SUPPCODE").toString(), QStringLiteral("BOB"));
+                QCOMPARE(row.value("GSTAMT").toDouble(), 0.0);
+                QCOMPARE(row.value("HASGST").toInt(), 0);
+            }
+        }
+        const QVariantMap bank = app.rows("LQBNKTR").value(0);
+        QCOMPARE(bank.value("REASON").toString(), QStringLiteral("Bob's Cartage  Cheque No : 40"));
+        QCOMPARE(bank.value("TRANDATE").toDate(), QDate(2024, 6, 30));
+        QCOMPARE(bank.value("AMOUNT").toDouble(), -130.0);
+        QCOMPARE(linetest::balanceOf(app, kAnzLink), 870.0);
+
+        // Back to a registered supplier: the lines on GST accounts take the GST their amounts
+        // hold, the cash journal books its business share, the header their total.
+        form.EditBtn->click();
+        form.SupplierEdit->setText(QStringLiteral("ACME"));
+        form.SaveBtn->click();
+        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(app.value("LQCHQDET", "GSTAMT", "ACCTNO = '610'").toDouble(), 13.04);
+        QCOMPARE(app.value("LQCHQDET", "GSTAMT", "ACCTNO = '630'").toDouble(), 6.52);
+        QCOMPARE(app.value("LQACTTR", "GSTAMT", "ACCTCODE = '630'").toDouble(), 3.91);
+        QCOMPARE(app.value("LQACTTR", "HASGST", "ACCTCODE = '630'").toInt(), 1);
+        QCOMPARE(app.value("LQCHQDET", "GSTAMT", "ACCTNO = '410'").toDouble(), 2.61);
+        QCOMPARE(header(app, 40).value("GSTAMT").toDouble(), 16.95);
+        QCOMPARE(form.TaxEdit->text(), QStringLiteral("16.95"));
+        QCOMPARE(app.value("LQCHQDET", "SUPPCODE", "ACCTNO = '410'").toString(), QStringLiteral("ACME"));
+    }
+
+    // A line that pays a charge of the payee, or refunds an invoice of the customer, cannot go
+    // with the payment to another payee: the save is refused as a changed number is.
+    void aPayeeTheLinesCannotFollowIsRefused_data()
+    {
+        QTest::addColumn<bool>("refund");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another supplier") << false << "BOB";
+        QTest::newRow("a miscellaneous payee") << false << "Joe's";
+        QTest::newRow("the refund box ticked") << false << "box";
+        QTest::newRow("the refund box cleared") << true << "box";
+    }
+    void aPayeeTheLinesCannotFollowIsRefused()
+    {
+        QFETCH(bool, refund);
+        QFETCH(QString, change);
+        AppDatabase app;
+        linetest::seedLines(app);
+        paytest::SavedPayment p;
+        p.number = 40;
+        if (refund) {
+            p.supplier.clear();
+            p.cliCode = QStringLiteral("SMITH");
+        }
+        paytest::addPayment(app, p);
+        {
+            linetest::OpenPaymentOver lines(app, p);
+            payments::LineEntry e;
+            e.acctCode = QStringLiteral("610");
+            e.amount = 115.0;
+            e.tax = 15.0;
+            e.invoiceRef = refund ? QStringLiteral("1234") : QStringLiteral("INV1");
+            e.invSupLine = refund ? QString() : QStringLiteral("INV1-ACME-1");
+            QVERIFY(payments::savePaymentLine(app.database(), lines.payment, e, {}).ok);
+        }
+        const QList<QVariantMap> before = app.rows("LQCHQDET");
+        ScreenScript script;
+        TChqEntryForm form;
+        open(form);
+        form.EditBtn->click();
+        if (change == QLatin1String("box"))
+            form.CheckBox2->click();
+        else
+            form.SupplierEdit->setText(change);
+        form.DateTimePicker1->setDate(QDate(2024, 6, 30));
+        form.SaveBtn->click();
+        QCOMPARE(script.texts(),
+                 QStringList{"The payee cannot change while a line pays one of its charges or refunds one of its invoices."});
+        QCOMPARE(script.beeps(), 1);
+        QCOMPARE(form.mode(), Mode::Editing);
+        QCOMPARE(header(app, 40).value("CHQDATE").toDate(), QDate(2024, 5, 10));
+        QCOMPARE(app.rows("LQCHQDET"), before);
+
+        // The date alone the lines follow.
+        form.CancelBtn->click();
+        form.EditBtn->click();
         form.DateTimePicker1->setDate(QDate(2024, 6, 30));
         form.SaveBtn->click();
         QCOMPARE(form.mode(), Mode::Browsing);
-        QVERIFY(payeeChanged);
-        QCOMPARE(date, QDate(2024, 6, 30));
-        QCOMPARE(app.value("LQBNKTR", "REASON").toString(), QStringLiteral("Bob's Cartage  Cheque No : 40"));
-        QCOMPARE(app.value("LQBNKTR", "TRANDATE").toDate(), QDate(2024, 6, 30));
-        QCOMPARE(header(app, 40).value("SUPPCOY").toString(), QStringLiteral("1-BOB"));
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(app.value("LQCHQDET", "CHQDATE").toDate(), QDate(2024, 6, 30));
+        QCOMPARE(app.value("LQACTTR", "TRANDATE").toDate(), QDate(2024, 6, 30));
+    }
+
+    // A refund to a customer claims GST as the company does, whoever was typed before.
+    void aRefundsGstFollowsTheCompanyAlone_data()
+    {
+        QTest::addColumn<int>("gstEnabled");
+        QTest::newRow("GST on") << 1;
+        QTest::newRow("GST off") << 0;
+    }
+    void aRefundsGstFollowsTheCompanyAlone()
+    {
+        QFETCH(int, gstEnabled);
+        AppDatabase app;
+        paytest::seedCompany(app);
+        app.setCompany({{"GSTENABLED", gstEnabled}});
+        ScreenScript script;
+        TChqEntryForm form;
+        open(form);
+        form.AddBtn->click();
+        form.SupplierEdit->setText(gstEnabled ? QStringLiteral("BOB") : QStringLiteral("ACME"));
+        form.CheckBox2->click();
+        form.SupplierEdit->setText(QStringLiteral("SMITH"));
+        QVERIFY(form.payee().found);
+        QCOMPARE(form.payee().hasGst, gstEnabled == 1);
+        QCOMPARE(payments::lookUpPayee(app.database(), 1, QStringLiteral("SMITH"), true, gstEnabled == 1).hasGst,
+                 gstEnabled == 1);
+        form.CancelBtn->click();
     }
 
     void changedNumberOfAPaymentWithLinesIsRefusedUntilItsDetailsCanFollow()

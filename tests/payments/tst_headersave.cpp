@@ -1,12 +1,16 @@
 // Saving a payment header as one unit: every field of a new header with the payment's keys,
 // the settled counters, the refusals that write nothing, the bank transaction rewritten after
-// an edit with its description, and a failure part-way that leaves nothing half written.
+// an edit with its description, the lines following it in the same unit, and a failure part-way
+// that leaves nothing half written.
 
+#include "LineFixture.h"
 #include "PaymentFixture.h"
 #include "TestMain.h"
 
 #include "data/PaymentKeys.h"
 #include "payments/PaymentHeader.h"
+#include "payments/PaymentLinePosting.h"
+#include "platform/money/Money.h"
 
 #include <QTest>
 
@@ -300,6 +304,57 @@ private Q_SLOTS:
         QVERIFY(saved.error.text.contains("counters are locked"));
         QCOMPARE(app.count("LQCHHDR"), 1);
         QCOMPARE(countersOf(app, kAnzLink), std::make_pair(qint64(101), qint64(501)));
+    }
+
+    // The lines follow the header inside its save: when one of their rows cannot be written,
+    // the header keeps its date as well. A line whose GST a finalised return took up keeps it
+    // when the payee changes.
+    void theLinesFollowInTheHeadersOwnUnit()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app, QStringLiteral("P"));
+        paytest::SavedPayment p;
+        p.number = 300;
+        const qint64 recNo = paytest::addPayment(app, p);
+        {
+            linetest::OpenPaymentOver lines(app, p);
+            for (const double amount : {100.0, 50.0}) {
+                payments::LineEntry e;
+                e.acctCode = QStringLiteral("610");
+                e.amount = amount;
+                e.tax = money::gstContent(amount, 15.0);
+                QVERIFY(payments::savePaymentLine(app.database(), lines.payment, e, {}).ok);
+            }
+        }
+        p.amount = 150.0;
+        p.gst = 19.56;
+        QVERIFY(app.database().exec("CREATE TRIGGER no_journal BEFORE UPDATE ON LQACTTR "
+                                    "BEGIN SELECT RAISE(ABORT, 'journal rows are locked'); END"));
+        payments::HeaderEntry e = editEntry(app, recNo, p);
+        e.date = QDate(2024, 8, 1);
+        payments::Outcome saved = payments::saveHeader(app.database(), e, payments::paymentFollowers());
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.message, QStringLiteral("Something went wrong. The record was not saved."));
+        QVERIFY(saved.error.text.contains("journal rows are locked"));
+        QCOMPARE(header(app, 300).value("CHQDATE").toDate(), QDate(2024, 5, 10));
+        QCOMPARE(app.value("LQCHQDET", "CHQDATE", "LINENO = 1").toDate(), QDate(2024, 5, 10));
+        QCOMPARE(app.value("LQBNKTR", "TRANDATE").toDate(), QDate(2024, 5, 10));
+        QVERIFY(app.database().exec("DROP TRIGGER no_journal"));
+
+        // The first line is in a finalised return; the payee no longer claims GST.
+        app.update("LQACTTR", "LINENO = 1", {}, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 5, 31)}});
+        e.payee = payments::lookUpPayee(app.database(), 1, QStringLiteral("BOB"), false, true);
+        e.payeeChanged = true;
+        saved = payments::saveHeader(app.database(), e, payments::paymentFollowers());
+        QVERIFY2(saved.ok, qPrintable(saved.message + saved.error.toString()));
+        QCOMPARE(app.value("LQCHQDET", "GSTAMT", "LINENO = 1").toDouble(), 13.04);
+        QCOMPARE(app.value("LQACTTR", "GSTAMT", "LINENO = 1").toDouble(), 13.04);
+        QCOMPARE(app.value("LQACTTR", "GSTCALC", "LINENO = 1").toInt(), 1);
+        QCOMPARE(app.value("LQCHQDET", "GSTAMT", "LINENO = 2").toDouble(), 0.0);
+        QCOMPARE(app.value("LQACTTR", "GSTAMT", "LINENO = 2").toDouble(), 0.0);
+        QCOMPARE(app.value("LQACTTR", "TRANDATE", "LINENO = 2").toDate(), QDate(2024, 8, 1));
+        QCOMPARE(app.value("LQACTTR", "SUPPCODE", "LINENO = 1").toString(), QStringLiteral("BOB"));
+        QCOMPARE(header(app, 300).value("GSTAMT").toDouble(), 13.04);
     }
 
     void bankTransactionOfAPayment()

@@ -73,6 +73,15 @@ payments::Outcome save(tvtest::AppDatabase &app, OpenPaymentOver &open, const Li
     return outcome;
 }
 
+// Every row a line's save or delete can touch, to show that a refusal left them all as they were.
+QMap<QString, QList<QVariantMap>> everyRow(tvtest::AppDatabase &app)
+{
+    QMap<QString, QList<QVariantMap>> rows;
+    for (const char *table : {"LQCHQDET", "LQACTTR", "LQCHHDR", "LQBNKTR", "LQBNKACT", "CREDITORS", "LQCRDET", "DEBTORS"})
+        rows.insert(QString::fromLatin1(table), app.rows(QString::fromLatin1(table)));
+    return rows;
+}
+
 // What every case that writes nothing leaves: no line, no journal row, an untouched header,
 // bank row and balance.
 void verifyNothingWritten(tvtest::AppDatabase &app, int lines = 0, double total = 0.0, double balance = 1000.0)
@@ -416,14 +425,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("bankAcct");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown account") << "999" << 10.0 << paytest::kAnzAcct << payments::accountNotFoundText();
-        QTest::newRow("no account") << "" << 10.0 << paytest::kAnzAcct << payments::accountNotFoundText();
+        QTest::newRow("unknown account") << "999" << 10.0 << paytest::kAnzAcct << "Cannot find this cash account!";
+        QTest::newRow("no account") << "" << 10.0 << paytest::kAnzAcct << "Cannot find this cash account!";
         // The savings account belongs to department 2; account 610 is the company's.
-        QTest::newRow("another department") << "610" << 10.0 << paytest::kAsbAcct << payments::otherDepartmentText();
-        QTest::newRow("no amount") << "610" << 0.0 << paytest::kAnzAcct << payments::amountZeroText();
-        QTest::newRow("below zero") << "610" << -5.0 << paytest::kAnzAcct << payments::amountZeroText();
+        QTest::newRow("another department") << "610" << 10.0 << paytest::kAsbAcct
+                                            << "This ledger account does not use the same department as the bank account!";
+        QTest::newRow("no amount") << "610" << 0.0 << paytest::kAnzAcct << "Amount must be greater than 0!";
+        QTest::newRow("below zero") << "610" << -5.0 << paytest::kAnzAcct << "Amount must be greater than 0!";
         // A payment cannot start with money coming in.
-        QTest::newRow("total below zero") << "410" << 10.0 << paytest::kAnzAcct << payments::amountAboveZeroText();
+        QTest::newRow("total below zero") << "410" << 10.0 << paytest::kAnzAcct
+                                          << "There must be an amount greater than zero";
     }
     void refusalsWriteNothing()
     {
@@ -505,25 +516,30 @@ private Q_SLOTS:
             QCOMPARE(linetest::balanceOf(app, kAnzLink), -200.0);
             QCOMPARE(headerRow(app).value("AMOUNT").toDouble(), 300.0);
         } else {
-            QCOMPARE(outcome.message, payments::bankNotSavedText());
+            QCOMPARE(outcome.message, QStringLiteral("Unable to save bank transaction."));
             verifyNothingWritten(app, 0, 0.0, 100.0);
         }
     }
 
     void aFailedPostLeavesNothingWritten_data()
     {
+        QTest::addColumn<QString>("acct");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("message");
-        QTest::newRow("the line") << "LQCHQDET" << "INSERT" << payments::notSavedText();
-        QTest::newRow("its journal row") << "LQACTTR" << "INSERT" << payments::ledgerNotSavedText();
-        QTest::newRow("the charge") << "CREDITORS" << "UPDATE" << payments::notSavedText();
-        QTest::newRow("the header") << "LQCHHDR" << "UPDATE" << payments::notSavedText();
-        QTest::newRow("the bank transaction") << "LQBNKTR" << "INSERT" << payments::bankNotSavedText();
-        QTest::newRow("the balance") << "LQBNKACT" << "UPDATE" << payments::balanceNotSavedText(885.0);
+        const QString notSaved = QStringLiteral("Something went wrong. The record was not saved.");
+        QTest::newRow("the line") << "610" << "LQCHQDET" << "INSERT" << notSaved;
+        QTest::newRow("its journal row") << "610" << "LQACTTR" << "INSERT" << "Account not saved...enter manually!";
+        QTest::newRow("the counterpart row") << "630" << "LQACTTR WHEN NEW.SPLITSOURC <> ''" << "INSERT"
+                                             << "Unable to save to domestic account!";
+        QTest::newRow("the charge") << "610" << "CREDITORS" << "UPDATE" << notSaved;
+        QTest::newRow("the header") << "610" << "LQCHHDR" << "UPDATE" << notSaved;
+        QTest::newRow("the bank transaction") << "610" << "LQBNKTR" << "INSERT" << "Unable to save bank transaction.";
+        QTest::newRow("the balance") << "610" << "LQBNKACT" << "UPDATE" << "Unable to save new bank balance of 885.00";
     }
     void aFailedPostLeavesNothingWritten()
     {
+        QFETCH(QString, acct);
         QFETCH(QString, table);
         QFETCH(QString, when);
         QFETCH(QString, message);
@@ -534,9 +550,11 @@ private Q_SLOTS:
         QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 "
                                                    "BEGIN SELECT RAISE(ABORT, 'record locked'); END")
                                         .arg(when, table)));
-        LineEntry e = entry("610", 100.0, 15.0, true);
+        LineEntry e = entry(acct, 100.0, 15.0, true);
         e.invoiceRef = QStringLiteral("INV1");
         e.invSupLine = QStringLiteral("INV1-ACME-1");
+        if (acct == QLatin1String("630"))
+            e.tax = 13.04;  // nothing is added on a partly private account
         const payments::Outcome failed = save(app, open, e);
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, message);
@@ -735,7 +753,7 @@ private Q_SLOTS:
         open.moveToLine(0);
         const payments::Outcome none = payments::deletePaymentLine(app.database(), open.payment);
         QVERIFY(!none.ok);
-        QCOMPARE(none.message, payments::noLinesToDeleteText());
+        QCOMPARE(none.message, QStringLiteral("No details to delete."));
     }
 
     void deletingAReconciledLineIsRefused()
@@ -748,7 +766,7 @@ private Q_SLOTS:
         paytest::addLine(app, p, 1, "620", 10.0);
         OpenPaymentOver open(app, p);
         const payments::Outcome refused = payments::deletePaymentLine(app.database(), open.payment);
-        QCOMPARE(refused.message, payments::reconciledNoDeleteText());
+        QCOMPARE(refused.message, QStringLiteral("Cannot delete details of a reconciled transaction."));
         QCOMPARE(refused.beeps, 1);
         QCOMPARE(app.count("LQCHQDET"), 1);
     }
@@ -762,7 +780,7 @@ private Q_SLOTS:
         OpenPaymentOver open(app, cheque(104, 10.0));
         const payments::Outcome deleted = payments::deletePaymentLine(app.database(), open.payment);
         QVERIFY(deleted.ok);
-        QCOMPARE(deleted.message, payments::bankRowMissingText());
+        QCOMPARE(deleted.message, QStringLiteral("Unable to find bank transaction."));
         QCOMPARE(app.count("LQCHQDET"), 0);
     }
 
@@ -778,9 +796,313 @@ private Q_SLOTS:
         QVERIFY(open.moveToLine(1));
         const payments::Outcome failed = payments::deletePaymentLine(app.database(), open.payment);
         QVERIFY(!failed.ok);
-        QCOMPARE(failed.message, payments::cannotDeleteText());
+        QCOMPARE(failed.message, QStringLiteral("Cannot delete."));
         verifyNothingWritten(app, 1, 20.0, 980.0);
         QCOMPARE(bankRows(app).front().value("AMOUNT").toDouble(), -20.0);
+    }
+
+    // ---- settled lines
+
+    // A payment of 150.00 (lines of 100.00 and 50.00) after its reconciliation or a finalised GST
+    // return. The window's own flag is left clear: the routine itself keeps the line's account
+    // and money, and lets its narrative and invoice reference change.
+    void aSettledLineKeepsItsAccountAndMoney_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("settledBy");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("paymentSettled");
+        QTest::newRow("reconciled, moved to an income account") << "I" << "reconciliation" << "account" << true;
+        QTest::newRow("bank row reconciled, moved") << "I" << "bank row" << "account" << true;
+        QTest::newRow("G.S.T. calculated, moved") << "I" << "payment in a return" << "account" << true;
+        QTest::newRow("G.S.T. calculated, new amount") << "I" << "payment in a return" << "amount" << true;
+        QTest::newRow("G.S.T. calculated, new tax") << "I" << "payment in a return" << "tax" << true;
+        QTest::newRow("G.S.T. calculated, tax added") << "I" << "payment in a return" << "add tax" << true;
+        QTest::newRow("payments basis, row in a return") << "P" << "journal row" << "account" << false;
+        QTest::newRow("invoice basis, row with the return's date") << "I" << "journal row dated" << "amount" << false;
+        QTest::newRow("line in a return") << "I" << "line" << "tax" << false;
+    }
+    void aSettledLineKeepsItsAccountAndMoney()
+    {
+        QFETCH(QString, basis);
+        QFETCH(QString, settledBy);
+        QFETCH(QString, change);
+        QFETCH(bool, paymentSettled);
+        tvtest::AppDatabase app;
+        linetest::seedLines(app, basis);
+        paytest::addPayment(app, cheque());
+        {
+            OpenPaymentOver open(app, cheque());
+            QVERIFY(save(app, open, entry("610", 100.0, 13.04)).ok);
+            QVERIFY(save(app, open, entry("610", 50.0, 6.52)).ok);
+        }
+        const QString secondRow = QStringLiteral("SRCHCODE = '1-610-104-2'");
+        if (settledBy == QLatin1String("reconciliation")) {
+            app.update("LQCHHDR", {}, {}, {{"CONFIRMED", 1}});
+            app.update("LQBNKTR", {}, {}, {{"RECONCILED", 1}});
+        } else if (settledBy == QLatin1String("bank row")) {
+            app.update("LQBNKTR", {}, {}, {{"RECONCILED", 1}});
+        } else if (settledBy == QLatin1String("payment in a return")) {
+            app.update("LQCHHDR", {}, {}, {{"GSTCALC", 1}});
+        } else if (settledBy == QLatin1String("journal row")) {
+            app.update("LQACTTR", secondRow, {}, {{"GSTCALC", 1}});
+        } else if (settledBy == QLatin1String("journal row dated")) {
+            app.update("LQACTTR", secondRow, {}, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 5, 31)}});
+        } else {
+            app.update("LQCHQDET", "LINENO = 2", {}, {{"GSTCALC", 1}});
+        }
+        const auto before = everyRow(app);
+        OpenPaymentOver open(app, cheque(104, 150.0, 19.56), 2);
+        QVERIFY(!open.payment.bReconciled);
+
+        LineEntry e = entry("610", 50.0, 6.52);
+        e.mode = LineEntry::Mode::Edit;
+        e.narrative = QStringLiteral("Line 2");
+        if (change == QLatin1String("account"))
+            e.acctCode = QStringLiteral("410");
+        else if (change == QLatin1String("amount"))
+            e.amount = 40.0;
+        else if (change == QLatin1String("tax"))
+            e.tax = 0.0;
+        else
+            e.addTax = true;
+        const payments::Outcome refused = save(app, open, e);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message,
+                 QStringLiteral("The account, amount and tax of a reconciled or G.S.T. calculated line cannot change."));
+        QCOMPARE(refused.beeps, 1);
+        QCOMPARE(everyRow(app), before);
+
+        QVERIFY(open.moveToLine(2));
+        const payments::Outcome notDeleted = payments::deletePaymentLine(app.database(), open.payment);
+        QCOMPARE(notDeleted.message, QStringLiteral("Cannot delete details of a reconciled transaction."));
+        QCOMPARE(notDeleted.beeps, 1);
+        QCOMPARE(everyRow(app), before);
+
+        const payments::Outcome added = save(app, open, entry("620", 10.0));
+        if (paymentSettled) {
+            QCOMPARE(added.message, QStringLiteral("A reconciled or G.S.T. calculated payment takes no new line."));
+            QCOMPARE(everyRow(app), before);
+        } else {
+            QVERIFY2(added.ok, qPrintable(added.message));  // only the line is settled
+            QVERIFY(open.moveToLine(3));
+            QVERIFY(payments::deletePaymentLine(app.database(), open.payment).ok);
+            QCOMPARE(everyRow(app).value("LQCHHDR"), before.value("LQCHHDR"));
+        }
+
+        // What the line says may still change; its GST, its mark and the payment's money stay.
+        QVERIFY(open.moveToLine(2));
+        e = entry("610", 50.0, 6.52);
+        e.mode = LineEntry::Mode::Edit;
+        e.narrative = QStringLiteral("Rimu boards");
+        e.invoiceRef = QStringLiteral("A-77");
+        const payments::Outcome described = save(app, open, e);
+        QVERIFY2(described.ok, qPrintable(described.message + described.error.toString()));
+        const QVariantMap line = firstRow(app, "LQCHQDET", "LINENO = 2");
+        QCOMPARE(line.value("NARRATIVE").toString(), QStringLiteral("Rimu boards"));
+        QCOMPARE(line.value("INVOICENO").toString(), QStringLiteral("A-77"));
+        const QVariantMap row = firstRow(app, "LQACTTR", secondRow);
+        const QVariantMap rowBefore = before.value("LQACTTR").value(1);
+        QCOMPARE(row.value("DESC").toString(), QStringLiteral("Rimu boards"));
+        QCOMPARE(row.value("GSTAMT").toDouble(), 6.52);
+        QCOMPARE(row.value("GSTCALC"), rowBefore.value("GSTCALC"));
+        QCOMPARE(row.value("GSTDATE"), rowBefore.value("GSTDATE"));
+        QCOMPARE(row.value("ACCTCODE").toString(), QStringLiteral("610"));
+        QCOMPARE(headerRow(app), before.value("LQCHHDR").value(0));
+        QCOMPARE(app.rows("LQBNKTR"), before.value("LQBNKTR"));
+        QCOMPARE(app.rows("LQBNKACT"), before.value("LQBNKACT"));
+    }
+
+    // An invoice-basis company marks a payment line's row settled as it writes it: that mark is
+    // no finalised return, and the line stays open to change.
+    void aRowMarkedAtWritingIsNotSettled()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app, QStringLiteral("I"));
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        QVERIFY(save(app, open, entry("610", 100.0, 13.04)).ok);
+        QCOMPARE(ledgerRow(app).value("GSTCALC").toInt(), 1);
+        QVERIFY(open.moveToLine(1));
+        QVERIFY(!payments::isSettledLine(app.database(), open.payment));
+        LineEntry e = entry("620", 80.0);
+        e.mode = LineEntry::Mode::Edit;
+        QVERIFY(save(app, open, e).ok);
+        QCOMPARE(headerRow(app).value("AMOUNT").toDouble(), 80.0);
+        QCOMPARE(ledgerRow(app).value("GSTCALC").toInt(), 0);
+    }
+
+    void aDeleteThatWouldLeaveMoneyComingInIsRefused()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        QVERIFY(save(app, open, entry("620", 100.0)).ok);
+        QVERIFY(save(app, open, entry("410", 20.0, 2.61)).ok);
+        const auto before = everyRow(app);
+        QVERIFY(open.moveToLine(1));
+        const payments::Outcome refused = payments::deletePaymentLine(app.database(), open.payment);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("There must be an amount greater than zero"));
+        QCOMPARE(refused.beeps, 1);
+        QCOMPARE(everyRow(app), before);
+        QCOMPARE(open.payment.totalAmount, 80.0);  // the window's totals are not touched either
+    }
+
+    void aTaxAboveTheGstInTheAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<bool>("addTax");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("15.00 in 100.00") << "610" << 100.0 << 15.0 << false
+                                         << "The tax cannot be more than 13.04, the G.S.T. in the amount.";
+        // "Add tax" adds nothing on a partly private account: 15.00 would be claimed on 100.00.
+        QTest::newRow("tax added on a partly private account") << "630" << 100.0 << 15.0 << true
+                                                               << "The tax cannot be more than 13.04, the G.S.T. in the amount.";
+        QTest::newRow("a cent too much") << "610" << 1.73 << 0.24 << false
+                                         << "The tax cannot be more than 0.23, the G.S.T. in the amount.";
+        QTest::newRow("added to 1.50") << "610" << 1.50 << 0.23 << true << "";
+        QTest::newRow("all of it") << "610" << 115.0 << 15.0 << false << "";
+    }
+    void aTaxAboveTheGstInTheAmountIsRefused()
+    {
+        QFETCH(QString, acct);
+        QFETCH(double, amount);
+        QFETCH(double, tax);
+        QFETCH(bool, addTax);
+        QFETCH(QString, message);
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        const payments::Outcome outcome = save(app, open, entry(acct, amount, tax, addTax));
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(outcome.ok, message.isEmpty());
+        if (outcome.ok)
+            QCOMPARE(firstRow(app, "LQCHQDET").value("GSTAMT").toDouble(), tax);
+        else
+            verifyNothingWritten(app);
+    }
+
+    // Two desktops on one payment: while one answers a question about its line, the other saves
+    // one. The first save then starts from the payment as it is on file.
+    void aLineSavedMeanwhileOnAnotherDesktopIsCounted()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        app.update("LQBNKACT", "BANKLINK = ?", {kAnzLink}, {{"CURRBAL", 0.0}});
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver first(app, cheque());
+        OpenPaymentOver second(app, cheque());
+        bool secondSaved = false;
+        const payments::AskQuestion ask = [&](const QString &, int) {
+            if (!secondSaved) {
+                secondSaved = true;
+                const payments::Outcome meanwhile =
+                    payments::savePaymentLine(app.database(), second.payment, entry("620", 50.0), {});
+                if (!meanwhile.ok)
+                    qWarning("%s", qPrintable(meanwhile.message));
+            }
+            return true;
+        };
+        const payments::Outcome saved = payments::savePaymentLine(app.database(), first.payment, entry("620", 100.0), ask);
+        QVERIFY2(saved.ok, qPrintable(saved.message + saved.error.toString()));
+        QVERIFY(secondSaved);
+        QCOMPARE(headerRow(app).value("AMOUNT").toDouble(), 150.0);
+        QCOMPARE(headerRow(app).value("NUMLINES").toInt(), 2);
+        QCOMPARE(first.payment.totalAmount, 150.0);
+        QList<int> lineNos;
+        for (const QVariantMap &line : app.rows("LQCHQDET"))
+            lineNos << line.value("LINENO").toInt();
+        QCOMPARE(lineNos, (QList<int>{1, 2}));
+        QCOMPARE(ledgerRow(app, 2).value("AMOUNT").toDouble(), 100.0);
+        QCOMPARE(bankRows(app).front().value("AMOUNT").toDouble(), -150.0);
+        QCOMPARE(linetest::balanceOf(app, kAnzLink), -150.0);
+
+        // An edit of a line that the other desktop changed meanwhile stops: what its question
+        // was about is no longer so.
+        QVERIFY(first.moveToLine(1));
+        QVERIFY(second.moveToLine(1));
+        bool changed = false;
+        const payments::AskQuestion askAgain = [&](const QString &, int) {
+            if (!changed) {
+                changed = true;
+                LineEntry other = entry("620", 70.0);
+                other.mode = LineEntry::Mode::Edit;
+                payments::savePaymentLine(app.database(), second.payment, other, {});
+            }
+            return true;
+        };
+        LineEntry edit = entry("620", 90.0);
+        edit.mode = LineEntry::Mode::Edit;
+        const auto afterOther = [&] {
+            const payments::Outcome refused = payments::savePaymentLine(app.database(), first.payment, edit, askAgain);
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.message, QStringLiteral("Something went wrong. The record was not saved."));
+        };
+        afterOther();
+        QCOMPARE(firstRow(app, "LQCHQDET", "LINENO = 1").value("TOT_AMT").toDouble(), 70.0);
+        QCOMPARE(headerRow(app).value("AMOUNT").toDouble(), 170.0);
+        QCOMPARE(linetest::balanceOf(app, kAnzLink), -170.0);
+    }
+
+    void aPaymentOnAnotherDayIsNoMatch()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        paytest::SavedPayment earlier = cheque(99, 100.0);
+        earlier.date = QDate(2024, 5, 9);
+        paytest::addPayment(app, earlier);
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        Answers answers;
+        QVERIFY(save(app, open, entry("620", 100.0), &answers).ok);
+        QVERIFY(answers.asked.isEmpty());
+    }
+
+    // The counterpart row of a partly private line carries the GST mark of what the line pays,
+    // as the save finds it, also on an edit that does not pick the charge again.
+    void theCounterpartFollowsItsTargetsGstMark_data()
+    {
+        QTest::addColumn<QString>("invoice");
+        QTest::addColumn<QString>("chargeLine");
+        QTest::addColumn<bool>("refund");
+        QTest::addColumn<int>("gstCalc");
+        QTest::newRow("a charge in a return") << "INV2" << "INV2-ACME-1" << false << 1;
+        QTest::newRow("an open charge") << "INV1" << "INV1-ACME-1" << false << 0;
+        QTest::newRow("no charge") << "" << "" << false << 0;
+        QTest::newRow("a refunded invoice in a return") << "1234" << "" << true << 1;
+    }
+    void theCounterpartFollowsItsTargetsGstMark()
+    {
+        QFETCH(QString, invoice);
+        QFETCH(QString, chargeLine);
+        QFETCH(bool, refund);
+        QFETCH(int, gstCalc);
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        app.update("LQINVOICE", {}, {}, {{"GSTCALC", 1}});
+        paytest::SavedPayment p = cheque();
+        if (refund) {
+            p.supplier.clear();
+            p.cliCode = QStringLiteral("SMITH");
+        }
+        paytest::addPayment(app, p);
+        OpenPaymentOver open(app, p);
+        LineEntry e = entry("630", 50.0, 6.52);
+        e.invoiceRef = invoice;
+        e.invSupLine = chargeLine;
+        QVERIFY(save(app, open, e).ok);
+        QCOMPARE(counterpartRows(app).value(0).value("GSTCALC").toInt(), gstCalc);
+        QVERIFY(open.moveToLine(1));
+        e.mode = LineEntry::Mode::Edit;
+        e.narrative = QStringLiteral("Fuel");
+        QVERIFY(save(app, open, e).ok);
+        QCOMPARE(counterpartRows(app).size(), 1);
+        QCOMPARE(counterpartRows(app).front().value("GSTCALC").toInt(), gstCalc);
     }
 
     void proposedTaxOfAnAmount_data()

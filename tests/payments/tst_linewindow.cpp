@@ -104,6 +104,8 @@ private Q_SLOTS:
             << false;
         QTest::newRow("the bank's department") << "ASB" << "700" << "Feed" << "Account belongs to : FARM Farm" << "Feed"
                                                << true << false << false;
+        QTest::newRow("a department not on file") << "ANZ" << "710" << "Fencing" << "Department Code does not exist!"
+                                                  << "Fencing" << true << true << true;
     }
     void theEditorDescribesTheAccount()
     {
@@ -122,6 +124,8 @@ private Q_SLOTS:
             p.bankCode = bank;
             p.acctNo = paytest::kAsbAcct;
         }
+        app.insert("LQACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "710"}, {"FULLCODE", "1-9-710"}, {"DESCR", "Fencing"},
+                                {"LINKCODE", "1-9"}, {"BRANCH", 9}, {"TYPECODE", "EXP"}, {"GSTAPPLIES", 1}});
         paytest::addPayment(app, p);
         OpenPaymentOver open(app, p);
         ScreenScript script;
@@ -179,6 +183,15 @@ private Q_SLOTS:
         QCOMPARE(editor.TaxEdit->text(), QStringLiteral("15.00"));
         editor.AmountEdit->setText(QStringLiteral("-"));
         QCOMPARE(editor.TaxEdit->text(), QStringLiteral("15.00"));
+        editor.AmountEdit->setText(QStringLiteral("1.50"));
+        QCOMPARE(editor.TaxEdit->text(), QStringLiteral("0.23"));  // half a cent rounds up
+        // On a partly private account "Add tax" adds nothing and goes: the tax is what the amount
+        // holds.
+        editor.AcctEdit->setText(QStringLiteral("630"));
+        QVERIFY(!editor.AddTaxCheck->isVisibleTo(&editor));
+        QVERIFY(!editor.AddTaxCheck->isChecked());
+        editor.AmountEdit->setText(QStringLiteral("100.00"));
+        QCOMPARE(editor.TaxEdit->text(), QStringLiteral("13.04"));
         // A department without GST switches GST off for the rest of the editor's life.
         editor.AcctEdit->setText(QStringLiteral("700"));
         QVERIFY(!editor.gstEnabled());
@@ -217,6 +230,27 @@ private Q_SLOTS:
         QCOMPARE(app.value("LQCHQDET", "INVSUPLINE").toString(), QStringLiteral("INV1-ACME-2"));
         QCOMPARE(app.value("CREDITORS", "AMTPAID", "INVSUPCOY = 'INV1-ACME-1'").toDouble(), 115.0);
         QCOMPARE(app.value("LQCRDET", "STATUS", "INVSUPLINE = 'INV1-ACME-2'").toString(), QStringLiteral("B"));
+    }
+
+    void aChargeLineWithoutItsChargeUntiesTheLine()
+    {
+        AppDatabase app;
+        linetest::seedLines(app);
+        QVERIFY(app.database().exec("DELETE FROM CREDITORS WHERE INVSUPCOY = 'INV2-ACME-1'"));
+        paytest::addPayment(app, cheque104());
+        OpenPaymentOver open(app, cheque104());
+        ScreenScript script;
+        script.onDialog<TSelectSuppCharges>([](TSelectSuppCharges &picker) {
+            picker.DBGrid1->setCurrentRow(2);  // the line of INV2
+            picker.BitBtn1->click();
+        });
+        TChqDetailsForm editor;
+        showEditor(editor, open);
+        editor.SpeedButton2->click();
+        QCOMPARE(editor.InvoiceEdit->text(), QStringLiteral("INV2"));
+        QCOMPARE(editor.InvoiceLabel->text(), QStringLiteral("No matching invoice."));
+        QVERIFY(!editor.isTied());
+        editor.close();
     }
 
     void leavingTheChargePickerUntiesTheLine()
@@ -404,6 +438,63 @@ private Q_SLOTS:
         form.close();
     }
 
+    // A settled line shows its account and money read-only; what it says may still change.
+    void aSettledLineShowsItsAccountAndMoneyReadOnly_data()
+    {
+        QTest::addColumn<QString>("settledBy");
+        QTest::newRow("reconciled") << "reconciliation";
+        QTest::newRow("in a finalised return") << "return";
+    }
+    void aSettledLineShowsItsAccountAndMoneyReadOnly()
+    {
+        QFETCH(QString, settledBy);
+        AppDatabase app;
+        linetest::seedLines(app, QStringLiteral("P"));
+        paytest::addPayment(app, cheque104());
+        {
+            OpenPaymentOver open(app, cheque104());
+            payments::LineEntry line;
+            line.acctCode = QStringLiteral("610");
+            line.amount = 100.0;
+            line.tax = 13.04;
+            line.narrative = QStringLiteral("Timber");
+            QVERIFY(payments::savePaymentLine(app.database(), open.payment, line, {}).ok);
+        }
+        if (settledBy == QLatin1String("reconciliation"))
+            app.update("LQCHHDR", {}, {}, {{"CONFIRMED", 1}});
+        else
+            app.update("LQACTTR", {}, {}, {{"GSTCALC", 1}});
+        ScreenScript script;
+        script.onDialog<TChqDetailsForm>([](TChqDetailsForm &editor) {
+            QVERIFY(editor.isSettled());
+            QCOMPARE(editor.AcctEdit->text(), QStringLiteral("610"));
+            QCOMPARE(editor.AmountEdit->text(), QStringLiteral("100.00"));
+            QCOMPARE(editor.TaxEdit->text(), QStringLiteral("13.04"));
+            for (QWidget *fixed : std::initializer_list<QWidget *>{editor.AcctEdit, editor.SpeedButton1, editor.AmountEdit,
+                                                                   editor.TaxEdit, editor.AddTaxCheck})
+                QVERIFY2(!fixed->isEnabled(), qPrintable(fixed->objectName()));
+            QVERIFY(editor.NarrativeEdit->isEnabled());
+            QVERIFY(editor.InvoiceEdit->isEnabled());
+            editor.NarrativeEdit->setText(QStringLiteral("Rimu boards"));
+            editor.InvoiceEdit->setText(QStringLiteral("A-77"));
+            editor.SaveBtn->click();
+        });
+        TChqEntryForm form;
+        openWindow(form);
+        form.handleKey(Qt::Key_F11, Qt::NoModifier);
+        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(form.DBGrid1->rowTexts(0), (QStringList{"610", "Rimu boards", "100.00", "13.04", "A-77"}));
+        QCOMPARE(app.value("LQACTTR", "DESC").toString(), QStringLiteral("Rimu boards"));
+        QCOMPARE(app.value("LQACTTR", "GSTCALC").toInt(), settledBy == QLatin1String("return") ? 1 : 0);
+        QCOMPARE(app.value("LQACTTR", "GSTAMT").toDouble(), 13.04);
+        if (form.DeleteLineBtn->isEnabled()) {
+            form.handleKey(Qt::Key_F12, Qt::NoModifier);
+            QCOMPARE(script.texts(), QStringList{"Cannot delete details of a reconciled transaction."});
+        }
+        QCOMPARE(app.count("LQCHQDET"), 1);
+        form.close();
+    }
+
     void theRefundNoteNeedsAnInvoice()
     {
         AppDatabase app;
@@ -415,8 +506,21 @@ private Q_SLOTS:
         TChqEntryForm form;
         openWindow(form);
         form.RefundClick();
-        QCOMPARE(script.texts(), QStringList{TChqEntryForm::refundNeedsInvoiceText()});
+        QCOMPARE(script.texts(), QStringList{"Please select a client invoice the refund is for."});
         QCOMPARE(script.messages().front().beeps, 2);
+
+        // While a refund note is on the screen, another is not started and the window stays.
+        script.clear();
+        QWidget note;
+        note.setWindowTitle(QStringLiteral("Refund note"));
+        note.show();
+        form.RefundClick();
+        form.ExitBtn->click();
+        QCOMPARE(script.texts(),
+                 (QStringList{"The report is already running.  Reselect it.", "The refund note is still running.  Close it."}));
+        QCOMPARE(script.beeps(), 4);
+        QVERIFY(form.isVisible());
+        note.close();
         form.close();
     }
 };
