@@ -664,9 +664,9 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
     // its own account's: an edit that moves a line between income and expense accounts keeps
     // the totals right. A settled line's amounts stay.
     auto change = [&](const PreviousLine &prev, double oldValue, double newValue) {
-        return seenSettled ? 0.0 : money::roundCents(-sense(prev.income) * oldValue + sense(income) * newValue);
+        return money::roundCents(-sense(prev.income) * oldValue + sense(income) * newValue);
     };
-    const double seenChange = change(seenLine, seenLine.amount, amounts.total);
+    const double seenChange = seenSettled ? 0.0 : change(seenLine, seenLine.amount, amounts.total);
     if (money::cents(money::roundCents(seen.amount + seenChange)) < 0)
         return refusedWith(amountAboveZeroText(), 1);
 
@@ -710,6 +710,8 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
             g1 = money::roundCents(header.gst);
             return saveSettledLine(db, p, prev, e);
         }
+        if (seenSettled)
+            return refusedWith(notSavedText(), 1, {kChangedMeanwhile, {}});  // its checks were not made
         t1 = money::roundCents(t0 + change(prev, prev.amount, amounts.total));
         g1 = money::roundCents(header.gst + change(prev, prev.gst, amounts.gst));
         if (money::cents(t1) < 0)

@@ -1036,14 +1036,12 @@ private Q_SLOTS:
             }
             return true;
         };
-        LineEntry edit = entry("620", 90.0);
+        LineEntry edit = entry("620", 190.0);
         edit.mode = LineEntry::Mode::Edit;
-        const auto afterOther = [&] {
-            const payments::Outcome refused = payments::savePaymentLine(app.database(), first.payment, edit, askAgain);
-            QVERIFY(!refused.ok);
-            QCOMPARE(refused.message, QStringLiteral("Something went wrong. The record was not saved."));
-        };
-        afterOther();
+        const payments::Outcome refused = payments::savePaymentLine(app.database(), first.payment, edit, askAgain);
+        QVERIFY(changed);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("Something went wrong. The record was not saved."));
         QCOMPARE(firstRow(app, "LQCHQDET", "LINENO = 1").value("TOT_AMT").toDouble(), 70.0);
         QCOMPARE(headerRow(app).value("AMOUNT").toDouble(), 170.0);
         QCOMPARE(linetest::balanceOf(app, kAnzLink), -170.0);
