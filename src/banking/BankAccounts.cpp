@@ -1,7 +1,10 @@
 #include "BankAccounts.h"
 
+#include "Posting.h"
+
 #include "data/CompanyKeys.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -118,6 +121,21 @@ QString overdraftQuestion(const BankAccount &account, double newBalance)
     return {};
 }
 
+bool refNoInUse(const db::Database &db, const BankAccount &account, qint64 number)
+{
+    db::Query bank(db, QStringLiteral("SELECT 1 FROM LQBNKTR WHERE BANKLINK = :link AND TRANNUM = :num LIMIT 1"));
+    bank.bind(QStringLiteral("link"), account.bankLink.trimmed());
+    bank.bind(QStringLiteral("num"), number);
+    if (bank.open() && !bank.isEmpty())
+        return true;
+    db::Query payment(db, QStringLiteral("SELECT 1 FROM LQCHHDR WHERE COYCODE = :coy AND ACCTCODE = :acct "
+                                         "AND TRANNUM = :num LIMIT 1"));
+    payment.bind(QStringLiteral("coy"), account.coyCode.trimmed());
+    payment.bind(QStringLiteral("acct"), account.acctNo.trimmed());
+    payment.bind(QStringLiteral("num"), number);
+    return payment.open() && !payment.isEmpty();
+}
+
 std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankLink, QString *error)
 {
     auto fail = [&](const QString &text) -> std::optional<qint64> {
@@ -130,11 +148,14 @@ std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankL
     if (!t.open() || !t.findKey(bankLink.trimmed()))
         return fail(QStringLiteral("Cannot find the bank account ") + bankLink.trimmed() + QLatin1Char('.'));
     if (!t.edit())
-        return fail(t.lastError().toString());
-    const qint64 next = t.integer(QStringLiteral("LASTREFNO")) + 1;
+        return fail(failureText(t.lastError()));
+    const BankAccount account = readAccount(t);
+    qint64 next = account.lastRefNo + 1;
+    while (refNoInUse(db, account, next))
+        ++next;
     t.setValue(QStringLiteral("LASTREFNO"), next);
     if (!t.post()) {
-        const QString text = t.lastError().toString();
+        const QString text = failureText(t.lastError());
         t.cancel();
         return fail(text);
     }
@@ -146,7 +167,7 @@ std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &ba
     db::Transaction tx(db);
     if (!tx.isActive()) {
         if (error)
-            *error = tx.lastError().toString();
+            *error = failureText(tx.lastError());
         return std::nullopt;
     }
     const auto next = takeNextRefNo(db, bankLink, error);
@@ -154,7 +175,7 @@ std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &ba
         return std::nullopt;
     if (!tx.commit()) {
         if (error)
-            *error = tx.lastError().toString();
+            *error = failureText(tx.lastError());
         return std::nullopt;
     }
     return next;
@@ -171,7 +192,7 @@ bool moveBalance(const db::Database &db, const QString &bankLink, double change,
     }
     if (!t.edit()) {
         if (error)
-            *error = t.lastError().toString();
+            *error = failureText(t.lastError());
         return false;
     }
     const double balance = money::roundCents(t.num(QStringLiteral("CURRBAL")) + change);

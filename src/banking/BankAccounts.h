@@ -54,9 +54,15 @@ std::optional<BankAccount> defaultBankAccount(const db::Database &db, int coyCod
 // needed: below 0 without overdraft provision, below minus the limit with it.
 QString overdraftQuestion(const BankAccount &account, double newBalance);
 
-// Takes the account's next reference number (LASTREFNO + 1, so 1 when it is empty) and writes
-// it back at once, in a commit of its own: a number once taken is never given back. Call it
-// outside any transaction. Nothing (with `error` set) when the account cannot be read or posted.
+// Whether a reference number is taken in the account: a bank transaction of the account
+// carries it, or a payment from the account does (a payment writes its bank transaction with
+// its first line).
+bool refNoInUse(const db::Database &db, const BankAccount &account, qint64 number);
+
+// Takes the account's next reference number (LASTREFNO + 1, so 1 when it is empty, passing over
+// numbers already in use in the account, such as one typed for a payment) and writes it back at
+// once, in a commit of its own: a number once taken is never given back. Call it outside any
+// transaction. Nothing (with `error` set) when the account cannot be read or posted.
 std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &bankLink, QString *error = nullptr);
 
 // The same within the caller's transaction, which commits or rolls back the counter with the

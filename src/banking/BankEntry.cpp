@@ -34,6 +34,12 @@ const QString kMadeOfLinesDelete =
 
 bool sameAmount(double a, double b) { return money::sameCents(a, b); }
 
+QString numberInUseText(qint64 refNo)
+{
+    return QStringLiteral("Reference number ") + data::keyNumber(refNo)
+           + QStringLiteral(" is already used in this account. Cancel and add the transaction again for a new number.");
+}
+
 // What a save has to know besides the entry: the account, the row it changes and the
 // resulting amount and balance change.
 struct Plan {
@@ -57,6 +63,14 @@ Plan plan(const db::Database &db, const BankEntry &e)
         return p;
     }
     p.account = *account;
+
+    // A reference number belongs to one row of the account: a payment may have been given the
+    // number since this entry took it (typed on another desktop), and a second row with it would
+    // be taken for the payment's own.
+    if (e.recNo <= 0 && refNoInUse(db, p.account, e.refNo)) {
+        p.refusal = numberInUseText(e.refNo);
+        return p;
+    }
 
     if (e.recNo > 0) {
         p.former = findBankRow(db, e.recNo);
@@ -179,24 +193,24 @@ bool writeOwnLine(const db::Database &db, const BankEntry &e, const Plan &p, con
     if (p.former) {
         found = findOwnJournalLine(journal, *p.former);
         if (!found && journal.lastError().isSet()) {
-            error = journal.lastError().toString();
+            error = failureText(journal.lastError());
             return false;
         }
     }
     if (!p.purpose) {
         if (found && !journal.remove()) {
-            error = QStringLiteral("Unable to delete the ledger line: ") + journal.lastError().text;
+            error = failureText(QStringLiteral("Unable to delete the ledger line."), journal.lastError());
             return false;
         }
         return true;
     }
     if (!journal.isOpen() && !journal.open()) {
-        error = journal.lastError().toString();
+        error = failureText(journal.lastError());
         return false;
     }
     if (found) {
         if (!journal.edit()) {
-            error = QStringLiteral("Unable to change the ledger line: ") + journal.lastError().text;
+            error = failureText(QStringLiteral("Unable to change the ledger line."), journal.lastError());
             return false;
         }
     } else {
@@ -228,7 +242,7 @@ bool writePartner(const db::Database &db, const BankEntry &e, const Plan &p, con
 {
     db::Table t(db, QStringLiteral("LQBNKTR"));
     if (!t.open()) {
-        error = t.lastError().toString();
+        error = failureText(t.lastError());
         return false;
     }
     if (p.partner) {
@@ -347,7 +361,7 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     const Plan p = plan(db, e);
     if (!p.refusal.isEmpty())
         return postFailed(p.refusal);
@@ -358,10 +372,10 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
 
     db::Table t(db, QStringLiteral("LQBNKTR"));
     if (!t.open())
-        return postFailed(t.lastError().toString());
+        return postFailed(t.lastError());
     if (p.former) {
         if (!t.gotoRecNo(p.former->recNo) || !t.edit())
-            return postFailed(QStringLiteral("Unable to change the bank transaction: ") + t.lastError().text);
+            return postFailed(failureText(QStringLiteral("Unable to change the bank transaction."), t.lastError()));
     } else {
         t.insert();
         if (e.type == EntryType::Transfer) {
@@ -391,7 +405,7 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
             return postFailed(error);
     }
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone(saved.recNo);
 }
 
@@ -431,12 +445,12 @@ bool removeRowAndLine(const db::Database &db, const BankRow &row, QString &error
 {
     db::Table journal(db, QStringLiteral("LQACTTR"));
     if (findOwnJournalLine(journal, row) && !journal.remove()) {
-        error = QStringLiteral("Unable to delete the ledger line: ") + journal.lastError().text;
+        error = failureText(QStringLiteral("Unable to delete the ledger line."), journal.lastError());
         return false;
     }
     db::Table t(db, QStringLiteral("LQBNKTR"));
     if (!t.open() || !t.gotoRecNo(row.recNo) || !t.remove()) {
-        error = QStringLiteral("Unable to delete the bank transaction: ") + t.lastError().text;
+        error = failureText(QStringLiteral("Unable to delete the bank transaction."), t.lastError());
         return false;
     }
     if (money::cents(row.amount) != 0 && !moveBalance(db, row.bankLink, -row.amount, &error))
@@ -450,7 +464,7 @@ PostResult deleteBankEntry(const db::Database &db, qint64 recNo, bool madeOfLine
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     const auto row = findBankRow(db, recNo);
     if (!row)
         return postFailed(kNotFound);
@@ -465,7 +479,7 @@ PostResult deleteBankEntry(const db::Database &db, qint64 recNo, bool madeOfLine
     if (const auto partner = findTransferPartner(db, *row); partner && !removeRowAndLine(db, *partner, error))
         return postFailed(error);
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone();
 }
 
@@ -485,13 +499,13 @@ PostResult changeBankEntryAmount(const db::Database &db, const AmountChange &cha
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     const auto row = findBankRow(db, change.recNo);
     if (!row)
         return postFailed(kNotFound);
     db::Table t(db, QStringLiteral("LQBNKTR"));
     if (!t.open() || !t.gotoRecNo(row->recNo) || !t.edit())
-        return postFailed(QStringLiteral("Unable to change the bank transaction: ") + t.lastError().text);
+        return postFailed(failureText(QStringLiteral("Unable to change the bank transaction."), t.lastError()));
     const double amount = row->reconciled ? row->amount : money::roundCents(change.amount);
     t.setValue(QStringLiteral("AMOUNT"), amount);
     if (change.source)
@@ -507,7 +521,7 @@ PostResult changeBankEntryAmount(const db::Database &db, const AmountChange &cha
     if (money::cents(delta) != 0 && !moveBalance(db, row->bankLink, delta, &error))
         return postFailed(error);
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone(row->recNo);
 }
 

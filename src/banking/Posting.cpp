@@ -1,5 +1,7 @@
 #include "Posting.h"
 
+#include "data/Outcome.h"
+
 #include "platform/db/Table.h"
 
 namespace banking {
@@ -10,6 +12,12 @@ PostResult postFailed(const QString &message)
     r.message = message;
     return r;
 }
+
+PostResult postFailed(const db::Error &error) { return postFailed(failureText(error)); }
+
+QString failureText(const QString &what, const db::Error &error) { return what + QLatin1Char('\n') + error.cause(); }
+
+QString failureText(const db::Error &error) { return failureText(data::notSavedMessage(), error); }
 
 PostResult postDone(qint64 recNo)
 {
@@ -23,7 +31,7 @@ bool postOrCancel(db::Table &table, const QString &what, QString &error)
 {
     if (table.post())
         return true;
-    error = what + QStringLiteral(": ") + table.lastError().text;
+    error = failureText(what + QLatin1Char('.'), table.lastError());
     table.cancel();
     return false;
 }

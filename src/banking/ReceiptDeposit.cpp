@@ -39,11 +39,11 @@ PostResult depositReceipt(const db::Database &db, const ReceiptDeposit &d)
 
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
 
     db::Table receipt(db, QStringLiteral("TRANJOU"));
     if (!receipt.open() || !receipt.gotoRecNo(d.receiptRecNo) || !receipt.edit())
-        return postFailed(QStringLiteral("Unable to change the receipt: ") + receipt.lastError().text);
+        return postFailed(failureText(QStringLiteral("Unable to change the receipt."), receipt.lastError()));
     const double amount = money::roundCents(receipt.num(QStringLiteral("AMOUNT")));
     const QDate payDate = receipt.date(QStringLiteral("PAY_DATE"));
     receipt.setValue(QStringLiteral("BANKLINK"), account->bankLink);
@@ -57,10 +57,10 @@ PostResult depositReceipt(const db::Database &db, const ReceiptDeposit &d)
     journal.setIndexName(QStringLiteral("SRCHCODE"));
     journal.setRange(d.srchCode.trimmed());
     if (!journal.open())
-        return postFailed(journal.lastError().toString());
+        return postFailed(journal.lastError());
     if (!d.srchCode.trimmed().isEmpty() && !journal.isEmpty()) {
         if (!journal.edit())
-            return postFailed(QStringLiteral("Unable to change the receipt's ledger line: ") + journal.lastError().text);
+            return postFailed(failureText(QStringLiteral("Unable to change the receipt's ledger line."), journal.lastError()));
         setBankedIn(journal, *account, n, coy);
         if (!postOrCancel(journal, QStringLiteral("Unable to save the receipt's ledger line"), error))
             return postFailed(error);
@@ -68,7 +68,7 @@ PostResult depositReceipt(const db::Database &db, const ReceiptDeposit &d)
 
     db::Table bank(db, QStringLiteral("LQBNKTR"));
     if (!bank.open())
-        return postFailed(bank.lastError().toString());
+        return postFailed(bank.lastError());
     insertBankRow(bank, *account, coy, account->deptLinkCode(), account->deptBranch(), n);
     bank.setValue(QStringLiteral("TRANTYPE"), QStringLiteral("DEP"));
     bank.setValue(QStringLiteral("AMOUNT"), amount);
@@ -84,7 +84,7 @@ PostResult depositReceipt(const db::Database &db, const ReceiptDeposit &d)
     if (!moveBalance(db, account->bankLink, amount, &error))
         return postFailed(error);
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone(depositRecNo);
 }
 

@@ -16,13 +16,13 @@ PostResult setReconciled(const db::Database &db, qint64 bankRecNo, bool reconcil
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     const auto row = findBankRow(db, bankRecNo);
     if (!row)
         return postFailed(QStringLiteral("Cannot find this bank transaction."));
     db::Table bank(db, QStringLiteral("LQBNKTR"));
     if (!bank.open() || !bank.gotoRecNo(bankRecNo) || !bank.edit())
-        return postFailed(QStringLiteral("Unable to change the bank transaction: ") + bank.lastError().text);
+        return postFailed(failureText(QStringLiteral("Unable to change the bank transaction."), bank.lastError()));
     bank.setValue(QStringLiteral("RECONCILED"), reconciled ? 1 : 0);
     QString error;
     if (!postOrCancel(bank, QStringLiteral("Unable to save the bank transaction"), error))
@@ -35,10 +35,10 @@ PostResult setReconciled(const db::Database &db, qint64 bankRecNo, bool reconcil
         header.bind(QStringLiteral("num"), row->tranNum);
         header.bind(QStringLiteral("acct"), row->bankAcct.trimmed());
         if (!header.exec())
-            return postFailed(QStringLiteral("Unable to change the payment: ") + header.lastError().text);
+            return postFailed(failureText(QStringLiteral("Unable to change the payment."), header.lastError()));
     }
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone(bankRecNo);
 }
 

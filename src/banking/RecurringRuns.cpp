@@ -204,7 +204,7 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     const auto account = findBankAccountByLink(db, entry.bank);
     if (!account)
         return postFailed(QStringLiteral("Cannot find the bank account of ") + entry.tranCode.trimmed() + QLatin1Char('.'));
@@ -233,7 +233,7 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
     const QString description = QStringLiteral("AP - ") + entry.desc.trimmed();
     db::Table bank(db, QStringLiteral("LQBNKTR"));
     if (!bank.open())
-        return postFailed(bank.lastError().toString());
+        return postFailed(bank.lastError());
     insertBankRow(bank, *account, coy, linkCode, data::journalBranch(*ledger, coy), n);
     bank.setValue(QStringLiteral("FULLCODE"), data::accountFullCode(linkCode, ledger->acctCode));
     bank.setValue(QStringLiteral("TRANDATE"), date);
@@ -248,7 +248,7 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
 
     db::Table journal(db, QStringLiteral("LQACTTR"));
     if (!journal.open())
-        return postFailed(journal.lastError().toString());
+        return postFailed(journal.lastError());
     journal.insert();
     data::cashJournalValues(*ledger, coy, data::readCompanyGst(db, coy),
                             data::departmentChargesGst(db, ledger->linkCode), amount,
@@ -272,14 +272,14 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
 
     db::Table recurring(db, QStringLiteral("LQRECTR"));
     if (!recurring.open() || !recurring.gotoRecNo(entry.recNo) || !recurring.edit())
-        return postFailed(QStringLiteral("Unable to change ") + entry.tranCode.trimmed() + QStringLiteral(": ")
-                      + recurring.lastError().text);
+        return postFailed(failureText(QStringLiteral("Unable to change ") + entry.tranCode.trimmed() + QLatin1Char('.'),
+                                      recurring.lastError()));
     recurring.setValue(QStringLiteral("NEXTDATE"), following);
     if (!postOrCancel(recurring, QStringLiteral("Unable to save ") + entry.tranCode.trimmed(), error))
         return postFailed(error);
 
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone(bankRecNo);
 }
 

@@ -142,7 +142,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     if (const QString problem = importLineProblem(db, coyCode, bankLink, l); !problem.isEmpty())
         return postFailed(problem);
     const BankAccount account = *findBankAccountByLink(db, bankLink);
@@ -192,7 +192,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
     // The bank row.
     db::Table bank(db, QStringLiteral("LQBNKTR"));
     if (!bank.open())
-        return postFailed(bank.lastError().toString());
+        return postFailed(bank.lastError());
     insertBankRow(bank, account, coyCode, linkCode, branch, n);
     bank.setValue(QStringLiteral("TRANDATE"), l.line.date);
     bank.setValue(QStringLiteral("TRANTYPE"), bankType(l.kind));
@@ -216,7 +216,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
     // The cash-journal row.
     db::Table journal(db, QStringLiteral("LQACTTR"));
     if (!journal.open())
-        return postFailed(journal.lastError().toString());
+        return postFailed(journal.lastError());
     journal.insert();
     values.applyTo(journal);
     setBankedIn(journal, account, n, coyCode);
@@ -249,7 +249,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         const QString key = data::paymentKey(n, account.acctNo, coyCode);
         db::Table header(db, QStringLiteral("LQCHHDR"));
         if (!header.open())
-            return postFailed(header.lastError().toString());
+            return postFailed(header.lastError());
         header.insert();
         header.setValue(QStringLiteral("BANKCODE"), account.bankCode);
         header.setValue(QStringLiteral("FULLCODE"), data::paymentFullCode(coyCode, account.acctNo));
@@ -278,7 +278,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
 
         db::Table line(db, QStringLiteral("LQCHQDET"));
         if (!line.open())
-            return postFailed(line.lastError().toString());
+            return postFailed(line.lastError());
         line.insert();
         line.setValue(QStringLiteral("COYCODE"), coyCode);
         line.setValue(QStringLiteral("SUPPCODE"), payeeCode);
@@ -310,7 +310,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
             gst.enabled ? money::roundCents(money::gstContent(size, gst.percent)) : 0.0;
         db::Table receipt(db, QStringLiteral("TRANJOU"));
         if (!receipt.open())
-            return postFailed(receipt.lastError().toString());
+            return postFailed(receipt.lastError());
         receipt.insert();
         receipt.setValue(QStringLiteral("CLICODE"), l.clientCode.trimmed());
         receipt.setValue(QStringLiteral("CLIJOBNO"), l.jobNo.trimmed());
@@ -346,7 +346,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
     if (!moveBalance(db, account.bankLink, amount, &error))
         return postFailed(error);
     if (!tx.commit())
-        return postFailed(tx.lastError().toString());
+        return postFailed(tx.lastError());
     return postDone(bankRecNo);
 }
 

@@ -20,8 +20,9 @@ struct Outcome {
     db::Error error;
     qint64 recNo = 0;  // the row written, where the routine says which
 
-    // What the screen shows: the message, and under it what the engine said when it failed.
-    QString text() const { return error.isSet() ? message + QLatin1Char('\n') + error.text : message; }
+    // What the screen shows: the message, and under it the cause in words when the engine
+    // failed (the statement itself is in the engine's log).
+    QString text() const { return error.isSet() ? message + QLatin1Char('\n') + error.cause() : message; }
 
     static Outcome done(qint64 recNo = 0);
     static Outcome refused(const QString &message, int beeps = 0);

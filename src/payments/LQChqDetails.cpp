@@ -352,7 +352,7 @@ void TChqDetailsForm::SaveBtnClick()
         &closeEditor);
     if (!saved) {
         if (!saved.message.isEmpty())
-            ui::showMessage(saved.message, saved.beeps);
+            ui::showMessage(saved.text(), saved.beeps);
         if (closeEditor)
             closeWith(ui::mrCancel);
         return;

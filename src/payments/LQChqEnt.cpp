@@ -575,7 +575,7 @@ void TChqEntryForm::SaveBtnClick()
     const payments::Outcome saved = payments::saveHeader(ChqHdrTable.database(), entry, followers);
     bHdrSaved = saved.ok;
     if (!saved) {
-        ui::showMessage(saved.message, saved.beeps);
+        ui::showMessage(saved.text(), saved.beeps);
         return;
     }
     m_reservations.clear();
@@ -758,7 +758,7 @@ void TChqEntryForm::DeleteLineClick()
     payments::OpenPayment payment = openPayment();
     const payments::Outcome deleted = payments::deletePaymentLine(ChqHdrTable.database(), payment);
     if (!deleted.message.isEmpty())
-        ui::showMessage(deleted.message, deleted.beeps);
+        ui::showMessage(deleted.text(), deleted.beeps);
     if (!deleted)
         return;
     lineEditorClosed(payment, true);

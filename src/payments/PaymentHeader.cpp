@@ -215,6 +215,8 @@ QString paymentBankReason(PayType type, PayeeKind kind, const QString &name, qin
 
 QString amountAboveZeroText() { return QStringLiteral("There must be an amount greater than zero"); }
 
+QString paymentBankRowFilter() { return QStringLiteral("TRANNUM = ? AND TRANTYPE = 'CHQ'"); }
+
 Outcome writePaymentBankTransaction(const db::Database &db, const PaymentBankEntry &entry, MissingBankRow missing)
 {
     const double amount = money::roundCents(entry.amount);
@@ -224,7 +226,7 @@ Outcome writePaymentBankTransaction(const db::Database &db, const PaymentBankEnt
     db::Table bank(db, QStringLiteral("LQBNKTR"));
     bank.setIndexName(QStringLiteral("BANKLINK"));
     bank.setRange(entry.bankLink.trimmed());
-    bank.setFilter(QStringLiteral("TRANNUM = ?"), {entry.tranNum});
+    bank.setFilter(paymentBankRowFilter(), {entry.tranNum});
     if (!bank.open())
         return failed(notSavedText(), bank.lastError());
 

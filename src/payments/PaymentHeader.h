@@ -88,8 +88,14 @@ struct PaymentBankEntry {
 
 enum class MissingBankRow { Leave, Create };
 
-// Writes the payment's bank transaction, the row of its account with its TRANNUM, within the
-// caller's transaction. A row that is not reconciled takes the bank code, account and minus the
+// The payment's bank transaction among the rows of its account (a cursor filter on the
+// BANKLINK range, bound to the payment's TRANNUM): the row a payment writes, TRANTYPE "CHQ",
+// with its number. A deposit or another entry of the account that shares the number (another
+// desktop took it, or it was typed) is never taken for the payment's row.
+QString paymentBankRowFilter();
+
+// Writes the payment's bank transaction (paymentBankRowFilter()) within the caller's
+// transaction. A row that is not reconciled takes the bank code, account and minus the
 // amount; every row takes the date and the description. A missing row is created only when
 // asked. An amount not above 0 is refused with "There must be an amount greater than zero".
 Outcome writePaymentBankTransaction(const db::Database &db, const PaymentBankEntry &entry, MissingBankRow missing);

@@ -335,7 +335,7 @@ bool deleteBySearchCode(const db::Database &db, const QString &searchCode, db::E
     return true;
 }
 
-// The payment's bank transaction: the row of its account with its TRANNUM.
+// The payment's bank transaction (paymentBankRowFilter()).
 struct BankRowRef {
     bool found = false;
     qint64 recNo = 0;
@@ -348,7 +348,7 @@ BankRowRef findPaymentBankRow(const db::Database &db, const QString &bankLink, q
     db::Table bank(db, kBank);
     bank.setIndexName(QStringLiteral("BANKLINK"));
     bank.setRange(bankLink.trimmed());
-    bank.setFilter(QStringLiteral("TRANNUM = ?"), {tranNum});
+    bank.setFilter(paymentBankRowFilter(), {tranNum});
     if (!bank.open() || bank.isEmpty())
         return ref;
     ref.found = true;

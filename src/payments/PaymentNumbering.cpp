@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace payments {
@@ -30,14 +31,14 @@ bool changeCounters(const db::Database &db, const QString &bankLink,
     if (!t.open() || !t.findKey(bankLink.trimmed()))
         return fail(error, QStringLiteral("Cannot find the bank account ") + bankLink.trimmed() + QLatin1Char('.'));
     if (!t.edit())
-        return fail(error, t.lastError().toString());
+        return fail(error, t.lastError().cause());
     qint64 lastChq = t.integer(kChq);
     qint64 lastRefNo = t.integer(kRef);
     change(lastChq, lastRefNo);
     t.setValue(kChq, std::max<qint64>(lastChq, 0));
     t.setValue(kRef, std::max<qint64>(lastRefNo, 0));
     if (!t.post()) {
-        const QString text = t.lastError().toString();
+        const QString text = t.lastError().cause();
         t.cancel();
         return fail(error, text);
     }
@@ -50,11 +51,11 @@ bool changeCountersAtOnce(const db::Database &db, const QString &bankLink,
 {
     db::Transaction tx(db);
     if (!tx.isActive())
-        return fail(error, tx.lastError().toString());
+        return fail(error, tx.lastError().cause());
     if (!changeCounters(db, bankLink, change, error))
         return false;
     if (!tx.commit())
-        return fail(error, tx.lastError().toString());
+        return fail(error, tx.lastError().cause());
     return true;
 }
 
@@ -142,12 +143,17 @@ bool settleCounters(const db::Database &db, const Reservation &reservation, PayT
     return changeCounters(
         db, reservation.bankLink,
         [&](qint64 &lastChq, qint64 &lastRefNo) {
+            // Another desktop may have reserved numbers since this payment did: the number not
+            // used goes back only while its counter still holds it, and the used one only ever
+            // raises its counter, so that no later payment or entry is offered a number in use.
             if (type == PayType::Cheque) {
-                lastChq = usedNumber > lastChq ? usedNumber : reservation.proposedChq();
-                --lastRefNo;
+                lastChq = std::max(lastChq, usedNumber);
+                if (lastRefNo == reservation.proposedRefNo())
+                    --lastRefNo;
             } else {
-                lastRefNo = usedNumber;
-                --lastChq;
+                lastRefNo = std::max(lastRefNo, usedNumber);
+                if (lastChq == reservation.proposedChq())
+                    --lastChq;
             }
         },
         error);

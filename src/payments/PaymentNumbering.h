@@ -57,9 +57,10 @@ struct Reservation {
 std::optional<Reservation> reserveNumbers(const db::Database &db, const QString &bankLink, QString *error = nullptr);
 
 // Rule 3, after the new header is posted and within its transaction: reads the account again;
-// a transfer or cash payment sets LASTREFNO to the number used and gives the cheque number back
-// (LASTCHQ - 1); a cheque sets LASTCHQ to the number used when that is above the current LASTCHQ,
-// else to the proposed cheque number, and gives the reference number back (LASTREFNO - 1).
+// the counter of the type used is raised to the number used when that is above it (it never
+// goes below a number in use), and the other reserved number is given back (its counter - 1)
+// only while the counter still holds it, as a cancel does: a number another desktop reserved
+// since is never handed out twice.
 bool settleCounters(const db::Database &db, const Reservation &reservation, PayType type, qint64 usedNumber,
                     QString *error = nullptr);
 

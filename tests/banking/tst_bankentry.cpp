@@ -424,6 +424,35 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
     }
 
+    // A reference number goes to one row of the account. A payment typed on another desktop
+    // may take the number an open entry holds: the entry is refused, and the counter passes over
+    // numbers in use when it gives out the next.
+    void aNumberInUseInTheAccountIsNeverGivenToASecondRow()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        app.insert(QStringLiteral("LQCHHDR"), {{"COYCODE", "1"}, {"ACCTCODE", kAnzAcct}, {"BANKCODE", "ANZ"},
+                                               {"TRANNUM", 11}, {"PAYTYPE", "EDI"}, {"TRANTYPE", "CHQ"}});
+        const banking::BankEntry held = entry(EntryType::Deposit, 50.0, "200", 11);
+        QCOMPARE(banking::checkBankEntry(app.database(), held).refusal,
+                 QStringLiteral("Reference number 11 is already used in this account. Cancel and add the transaction "
+                                "again for a new number."));
+        const banking::PostResult r = banking::postBankEntry(app.database(), held);
+        QVERIFY(!r.ok);
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
+        QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
+        QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+        // The same number in another account is that account's own.
+        banking::BankEntry savings = held;
+        savings.bankLink = kAsbLink;
+        QVERIFY(banking::postBankEntry(app.database(), savings).ok);
+
+        QVERIFY(banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200", 13)).ok);
+        QCOMPARE(banking::reserveNextRefNo(app.database(), kAnzLink), std::optional<qint64>(12));
+        QCOMPARE(banking::reserveNextRefNo(app.database(), kAnzLink), std::optional<qint64>(14));
+        QCOMPARE(lastRefNoOf(app, kAnzLink), 14);
+    }
+
     void amountOfDetailsMovesTheBalance()
     {
         tvtest::AppDatabase app;

@@ -10,8 +10,10 @@
 #include "data/PaymentKeys.h"
 #include "payments/PaymentHeader.h"
 #include "payments/PaymentLinePosting.h"
+#include "platform/db/Failures.h"
 #include "platform/money/Money.h"
 
+#include <QFile>
 #include <QTest>
 
 using payments::PayType;
@@ -301,7 +303,12 @@ private Q_SLOTS:
                                     "BEGIN SELECT RAISE(ABORT, 'counters are locked'); END"));
         saved = payments::saveHeader(app.database(), fresh);
         QVERIFY(!saved.ok);
-        QVERIFY(saved.error.text.contains("counters are locked"));
+        // The window shows the cause in words; the engine's own text is in the log.
+        QCOMPARE(saved.text(), QStringLiteral("Something went wrong. The record was not saved.\n"
+                                              "The change breaks a rule of the database."));
+        QFile log(db::failureLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("counters are locked"));
         QCOMPARE(app.count("LQCHHDR"), 1);
         QCOMPARE(countersOf(app, kAnzLink), std::make_pair(qint64(101), qint64(501)));
     }

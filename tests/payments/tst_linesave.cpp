@@ -389,6 +389,31 @@ private Q_SLOTS:
         QCOMPARE(linetest::balanceOf(app, kAnzLink), 880.0);
     }
 
+    // Another desktop's deposit that carries the payment's number (the number was typed for
+    // the payment, or the counter gave it out twice) is not the payment's bank transaction:
+    // saving and deleting the payment's lines leave it as it was.
+    void aDepositSharingThePaymentNumberIsNeverTouched()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        paytest::addPayment(app, cheque());
+        const qint64 deposit = app.insert("LQBNKTR", {{"BANKLINK", kAnzLink}, {"BANKCODE", "ANZ"}, {"COYCODE", 1},
+                                                     {"BANKACCT", paytest::kAnzAcct}, {"TRANTYPE", "DEP"},
+                                                     {"AMOUNT", 75.0}, {"TRANNUM", 104}, {"REASON", "Takings"},
+                                                     {"SOURCE", "Misc"}, {"TRANDATE", QDate(2024, 5, 9)}});
+        const auto depositRow = [&] { return firstRow(app, "LQBNKTR", "rowid = ?", {deposit}); };
+        const QVariantMap before = depositRow();
+        OpenPaymentOver open(app, cheque());
+        QVERIFY(save(app, open, entry("620", 100.0)).ok);
+        QCOMPARE(depositRow(), before);
+        QCOMPARE(app.count("LQBNKTR", "TRANNUM = 104 AND TRANTYPE = 'CHQ' AND AMOUNT = -100"), 1);
+
+        QVERIFY(open.moveToLine(0));
+        QVERIFY(payments::deletePaymentLine(app.database(), open.payment).ok);
+        QCOMPARE(depositRow(), before);
+        QCOMPARE(app.count("LQBNKTR"), 1);
+    }
+
     void anIncomeLineLowersThePayment()
     {
         tvtest::AppDatabase app;

@@ -4,6 +4,8 @@
 #include "PaymentFixture.h"
 #include "TestMain.h"
 
+#include "banking/BankAccounts.h"
+#include "payments/PaymentHeader.h"
 #include "payments/PaymentNumbering.h"
 #include "platform/db/Transaction.h"
 
@@ -109,6 +111,42 @@ private Q_SLOTS:
         paytest::seedCompany(app);
         QCOMPARE(payments::takeFreshNumber(app.database(), kAnzLink, PayType(type)).value_or(0), number);
         QCOMPARE(countersOf(app, kAnzLink), std::make_pair(lastChq, lastRefNo));
+    }
+
+    // Two desktops on one data folder, each with its own connection: A and B start payments
+    // (A reserves cheque 101 and reference 501, B cheque 102 and reference 502), B saves a
+    // transfer with 502, then A saves a cheque. Neither reference number may be offered again.
+    void twoDesktopsNeverShareANumber()
+    {
+        tvtest::AppDatabase app;
+        paytest::seedCompany(app);
+        const db::Database a = app.database();
+        const db::Database b = db::Database::open(app.dataFolder(), db::Schema::application(), false);
+        QVERIFY(b.isOpen());
+        auto start = [](const db::Database &db, PayType type) {
+            payments::HeaderEntry e;
+            e.coyCode = 1;
+            e.type = type;
+            e.bankCode = QStringLiteral("ANZ");
+            e.acctNo = paytest::kAnzAcct;
+            e.bankLink = kAnzLink;
+            e.payee = payments::lookUpPayee(db, 1, QStringLiteral("ACME"), false, true);
+            e.date = QDate(2024, 6, 3);
+            e.reservation = payments::reserveNumbers(db, kAnzLink);
+            e.numberText = QString::number(e.reservation->numberFor(type));
+            return e;
+        };
+        const payments::HeaderEntry onA = start(a, PayType::Cheque);
+        const payments::HeaderEntry onB = start(b, PayType::Electronic);
+        QCOMPARE(onA.numberText, QStringLiteral("101"));
+        QCOMPARE(onB.numberText, QStringLiteral("502"));
+        QVERIFY(payments::saveHeader(b, onB));
+        QVERIFY(payments::saveHeader(a, onA));
+
+        // B's cheque number went back (the counter still held it); A's reference number could
+        // not (B had taken the next one), so the counter stays on the highest number in use.
+        QCOMPARE(countersOf(app, kAnzLink), std::make_pair(qint64(101), qint64(502)));
+        QCOMPARE(banking::reserveNextRefNo(b, kAnzLink).value_or(0), qint64(503));
     }
 
     void reservedNumbersStayReservedWhateverFollows()

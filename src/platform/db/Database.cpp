@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Failures.h"
 #include "Locations.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -153,7 +154,8 @@ struct Database::Impl {
 
     bool fail(const QString &sql) const
     {
-        lastError = {QString::fromUtf8(sqlite3_errmsg(handle)), sql};
+        lastError = {QString::fromUtf8(sqlite3_errmsg(handle)), sql, sqlite3_extended_errcode(handle)};
+        logFailure(lastError, folder);
         return false;
     }
 
@@ -184,8 +186,9 @@ struct Database::Impl {
     {
         char *msg = nullptr;
         if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-            lastError = {QString::fromUtf8(msg ? msg : sqlite3_errmsg(handle)), sql};
+            lastError = {QString::fromUtf8(msg ? msg : sqlite3_errmsg(handle)), sql, sqlite3_extended_errcode(handle)};
             sqlite3_free(msg);
+            logFailure(lastError, folder);
             return false;
         }
         return true;
@@ -379,13 +382,13 @@ bool Database::exec(const QString &sql, const QVariantMap &params) const
         return false;
     QSqlQuery q(d->qdb);
     if (!q.prepare(sql)) {
-        d->lastError = {q.lastError().text(), sql};
+        d->lastError = queryFailure(q.lastError(), sql, d->folder);
         return false;
     }
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
     if (!q.exec()) {
-        d->lastError = {q.lastError().text(), sql};
+        d->lastError = queryFailure(q.lastError(), sql, d->folder);
         return false;
     }
     return true;
@@ -587,7 +590,7 @@ static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
-        error = {QString::fromUtf8(sqlite3_errstr(rc)), QStringLiteral("backup")};
+        error = {QString::fromUtf8(sqlite3_errstr(rc)), QStringLiteral("backup"), rc};
         return false;
     }
     return true;

@@ -25,13 +25,21 @@ struct sqlite3;
 
 namespace db {
 
-// What went wrong in the engine: the driver's text and the statement that failed.
+// What went wrong in the engine: the driver's text, the statement that failed and SQLite's
+// result code (0 for a text of the program's own, such as "The payment is no longer on file.").
+// The statement is for the log (db::logFailure), never for a screen: a screen shows its own
+// message and, under it, cause().
 struct Error {
     QString text;
     QString sql;
+    int code = 0;
 
     bool isSet() const { return !text.isEmpty(); }
     QString toString() const { return sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QLatin1Char(']'); }
+    // The cause in words a user can act on, as a sentence: "Another desktop is saving; try
+    // again.", "The disk is full.", "The data folder is read-only." ...; the program's own
+    // text as it is.
+    QString cause() const;
 };
 
 class Database;

@@ -1,5 +1,7 @@
 #include "Query.h"
 
+#include "Failures.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -117,7 +119,7 @@ bool Query::prepareAndRun()
     m_query = QSqlQuery(m_db.sql());
     m_query.setForwardOnly(true);
     if (!m_query.prepare(text)) {
-        m_error = {m_query.lastError().text(), text};
+        m_error = queryFailure(m_query.lastError(), text, m_db.dataFolder());
         m_db.setLastError(m_error);
         return false;
     }
@@ -128,7 +130,7 @@ bool Query::prepareAndRun()
         m_query.bindValue(QLatin1Char(':') + name, boundForm(m_bindings.value(key)));
     }
     if (!m_query.exec()) {
-        m_error = {m_query.lastError().text(), text};
+        m_error = queryFailure(m_query.lastError(), text, m_db.dataFolder());
         m_db.setLastError(m_error);
         return false;
     }
@@ -219,7 +221,7 @@ bool Query::fetchTo(int index) const
             m_rows << row;
         } else {
             if (m_query.lastError().isValid()) {
-                m_error = {m_query.lastError().text(), m_sql};
+                m_error = queryFailure(m_query.lastError(), m_sql, m_db.dataFolder());
                 m_db.setLastError(m_error);
             }
             m_done = true;
