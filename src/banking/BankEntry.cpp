@@ -85,6 +85,10 @@ Plan plan(const db::Database &db, const BankEntry &e)
     }
 
     const bool transfer = e.type == EntryType::Transfer;
+    if (!money::fitsTheBooks(e.amount) || (e.gstAmount && !money::fitsTheBooks(*e.gstAmount))) {
+        p.refusal = money::tooLargeText();
+        return p;
+    }
     if (!e.madeOfLines && money::cents(e.amount) == 0 && !(p.former && p.former->reconciled)) {
         p.refusal = kNoAmount;
         return p;
@@ -497,6 +501,8 @@ QString amountChangeQuestion(const db::Database &db, const AmountChange &change)
 
 PostResult changeBankEntryAmount(const db::Database &db, const AmountChange &change)
 {
+    if (!money::fitsTheBooks(change.amount) || (change.gstAmount && !money::fitsTheBooks(*change.gstAmount)))
+        return postFailed(money::tooLargeText());
     db::Transaction tx(db);
     if (!tx.isActive())
         return postFailed(tx.lastError());

@@ -1,6 +1,7 @@
 #include "BankSetup.h"
 
 #include "BankAccounts.h"
+#include "Posting.h"
 
 #include "company/ChartOfAccounts.h"
 #include "data/BankingKeys.h"
@@ -10,6 +11,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
+
+#include <algorithm>
 
 namespace banking {
 
@@ -59,11 +62,14 @@ bool saveBankName(const db::Database &db, const QString &bankCode, const QString
                   QString *message)
 {
     const qint64 row = recNo ? *recNo : 0;
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return setMessage(message, failureText(tx.lastError()));
+    // Tested inside the transaction that saves: another desktop may have added the code.
     if (const QString problem = bankNameProblem(db, bankCode, row); !problem.isEmpty())
         return setMessage(message, problem);
-    db::Transaction tx(db);
     db::Table t(db, QStringLiteral("LQBKHDR"));
-    if (!tx.isActive() || !t.open())
+    if (!t.open())
         return setMessage(message, QStringLiteral("Something went wrong. The record was not saved."));
     QString oldCode;
     if (row > 0) {
@@ -88,7 +94,7 @@ bool saveBankName(const db::Database &db, const QString &bankCode, const QString
         return setMessage(message, QStringLiteral("Something went wrong. The record was not saved."));
     }
     if (!tx.commit())
-        return setMessage(message, QStringLiteral("Something went wrong. The record was not saved."));
+        return setMessage(message, failureText(tx.lastError()));
     if (recNo)
         *recNo = t.recNo();
     return true;
@@ -96,6 +102,9 @@ bool saveBankName(const db::Database &db, const QString &bankCode, const QString
 
 bool deleteBankName(const db::Database &db, qint64 recNo, QString *message)
 {
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return setMessage(message, failureText(tx.lastError()));
     db::Table t(db, QStringLiteral("LQBKHDR"));
     if (!t.open() || !t.gotoRecNo(recNo))
         return setMessage(message, QStringLiteral("Cannot find this bank!"));
@@ -105,6 +114,8 @@ bool deleteBankName(const db::Database &db, qint64 recNo, QString *message)
         return setMessage(message, QStringLiteral("Bank accounts use this bank: it cannot be deleted."));
     if (!t.remove())
         return setMessage(message, QStringLiteral("Unable to delete the bank."));
+    if (!tx.commit())
+        return setMessage(message, failureText(QStringLiteral("Unable to delete the bank."), tx.lastError()));
     return true;
 }
 
@@ -162,6 +173,8 @@ QString bankAccountProblem(const db::Database &db, const BankAccountDetails &a, 
     }
     if (a.allowOd && money::cents(a.odAmount) < 0)
         return QStringLiteral("The overdraft limit cannot be negative.");
+    if (!money::fitsTheBooks(a.odAmount) || !money::fitsTheBooks(a.openBal))
+        return money::tooLargeText();
     if (recNo > 0) {
         const auto stored = findBankAccountByRecNo(db, recNo);
         if (stored
@@ -175,9 +188,14 @@ QString bankAccountProblem(const db::Database &db, const BankAccountDetails &a, 
 bool saveBankAccount(const db::Database &db, const BankAccountDetails &a, qint64 *recNo, QString *message)
 {
     const qint64 row = recNo ? *recNo : 0;
+    const QString notSaved = QStringLiteral("Something went wrong. The record was not saved.");
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return setMessage(message, failureText(tx.lastError()));
+    // Tested inside the transaction that saves: the number set up, or transactions posted, on
+    // another desktop since the window read the account count.
     if (const QString problem = bankAccountProblem(db, a, row); !problem.isEmpty())
         return setMessage(message, problem);
-    const QString notSaved = QStringLiteral("Something went wrong. The record was not saved.");
 
     QString linkCode = data::companyText(a.coyCode);
     int branch = 0;
@@ -195,16 +213,21 @@ bool saveBankAccount(const db::Database &db, const BankAccountDetails &a, qint64
             busCode = q.str(QStringLiteral("BUSCODE"));
     }
 
-    db::Transaction tx(db);
     db::Table t(db, QStringLiteral("LQBNKACT"));
-    if (!tx.isActive() || !t.open())
+    if (!t.open())
         return setMessage(message, notSaved);
     const double openBal = money::roundCents(a.openBal);
+    qint64 lastChq = a.lastChq;
+    qint64 lastRefNo = a.lastRefNo;
     if (row > 0) {
         if (!t.gotoRecNo(row) || !t.edit())
             return setMessage(message, notSaved);
         const double change = openBal - t.num(QStringLiteral("OPENBAL"));
         t.setValue(QStringLiteral("CURRBAL"), money::roundCents(t.num(QStringLiteral("CURRBAL")) + change));
+        // Payments and entries on other desktops take numbers from the counters while this
+        // window is open: a counter is raised by hand, never lowered below a number taken.
+        lastChq = std::max(lastChq, t.integer(QStringLiteral("LASTCHQ")));
+        lastRefNo = std::max(lastRefNo, t.integer(QStringLiteral("LASTREFNO")));
     } else {
         t.insert();
         t.setValue(QStringLiteral("CURRBAL"), openBal);
@@ -223,8 +246,8 @@ bool saveBankAccount(const db::Database &db, const BankAccountDetails &a, qint64
     t.setValue(QStringLiteral("ODAMOUNT"), a.allowOd ? money::roundCents(a.odAmount) : 0.0);
     t.setValue(QStringLiteral("STARTDATE"), a.startDate);
     t.setValue(QStringLiteral("OPENBAL"), openBal);
-    t.setValue(QStringLiteral("LASTCHQ"), a.lastChq);
-    t.setValue(QStringLiteral("LASTREFNO"), a.lastRefNo);
+    t.setValue(QStringLiteral("LASTCHQ"), lastChq);
+    t.setValue(QStringLiteral("LASTREFNO"), lastRefNo);
     if (!t.post()) {
         t.cancel();
         return setMessage(message, notSaved);
@@ -239,7 +262,7 @@ bool saveBankAccount(const db::Database &db, const BankAccountDetails &a, qint64
             return setMessage(message, notSaved);
     }
     if (!tx.commit())
-        return setMessage(message, notSaved);
+        return setMessage(message, failureText(tx.lastError()));
     if (recNo)
         *recNo = saved;
     return true;
@@ -247,11 +270,16 @@ bool saveBankAccount(const db::Database &db, const BankAccountDetails &a, qint64
 
 bool deleteBankAccount(const db::Database &db, qint64 recNo, QString *message)
 {
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return setMessage(message, failureText(tx.lastError()));
     if (bankAccountInUse(db, recNo))
         return setMessage(message, QStringLiteral("This bank account has transactions and cannot be deleted."));
     db::Table t(db, QStringLiteral("LQBNKACT"));
     if (!t.open() || !t.gotoRecNo(recNo) || !t.remove())
         return setMessage(message, QStringLiteral("Unable to delete the bank account."));
+    if (!tx.commit())
+        return setMessage(message, failureText(QStringLiteral("Unable to delete the bank account."), tx.lastError()));
     return true;
 }
 

@@ -113,8 +113,7 @@ void TImportTextForm::formShow()
     setWindowTitle(QStringLiteral("Import bank statement for : ") + m_busName);
     const auto account = banking::startingAccount(db, iCoyCode, sAcctNo);
     openAccount(account ? account->bankLink : QString());
-    const ini::IniFile memory(banking::importMemoryFile());
-    const QDate last = memory.readDate(QStringLiteral("Import"), QStringLiteral("LastDate"));
+    const QDate last = banking::ImportMemory().lastImportDate();
     statusBar()->setText(0, last.isValid() ? QStringLiteral("Last import : ") + ui::formatDate(last, QStringLiteral("dd mmm yyyy"))
                                            : QString());
     showCurrent();
@@ -131,6 +130,9 @@ void TImportTextForm::openAccount(const QString &bankLink)
     banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account);
     OpenBtn->setEnabled(account.has_value());
     ImportBtn->setEnabled(account.has_value() && !m_lines.isEmpty());
+    countAlreadyIn();
+    for (int r = 0; r < m_lines.size() && r < LinesGrid->rowCount(); ++r)
+        showLine(r);
 }
 
 void TImportTextForm::OpenBtnClick()
@@ -153,12 +155,12 @@ void TImportTextForm::loadFile(const QString &path)
         ui::error(file.error, 1);
         return;
     }
-    const ini::IniFile memory(banking::importMemoryFile());
+    const banking::ImportMemory memory;
     for (const banking::StatementLine &s : file.lines) {
         ImportLine l;
         l.line = s;
         l.kind = banking::proposedKind(s);
-        recallNarrative(memory, l);
+        memory.recall(l);
         if (!kOffered.contains(l.kind))
             l.kind = s.amount > 0.0 ? LineKind::Deposit : LineKind::Withdrawal;
         if (l.source.trimmed().isEmpty())
@@ -180,9 +182,15 @@ bool TImportTextForm::isReady(const ImportLine &line) const
     return !line.acctCode.trimmed().isEmpty() && (line.kind != LineKind::Cheque || line.chequeNo > 0);
 }
 
+void TImportTextForm::countAlreadyIn()
+{
+    m_alreadyIn = banking::linesAlreadyIn(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink, m_lines);
+}
+
 void TImportTextForm::showLines()
 {
     m_showing = true;
+    countAlreadyIn();
     LinesGrid->setRowCount(int(m_lines.size()));
     for (int r = 0; r < m_lines.size(); ++r)
         showLine(r);
@@ -196,7 +204,7 @@ void TImportTextForm::showLines()
 void TImportTextForm::showLine(int row)
 {
     const ImportLine &l = m_lines.at(row);
-    const bool in = banking::alreadyImported(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink, l.line);
+    const bool in = m_alreadyIn.value(row);
     const QStringList texts{QString::number(l.line.lineNo), ui::formatDate(l.line.date, QStringLiteral("dd mmm yyyy")),
                             ui::amountText(l.line.amount), l.line.narrative(), banking::lineKindName(l.kind),
                             l.acctCode, l.source, l.kind == LineKind::Cheque && l.chequeNo > 0 ? data::keyNumber(l.chequeNo) : QString(),
@@ -253,7 +261,11 @@ void TImportTextForm::editCurrent()
     l.acctCode = AcctEdit->text().trimmed();
     l.chequeNo = ChequeNoEdit->text().trimmed().toLongLong();
     l.suppCode = SuppCodeEdit->text().trimmed();
-    showLine(row);
+    // A line that became a cheque, or another date, is counted against other rows: the marks
+    // of its alike lines can change with it.
+    countAlreadyIn();
+    for (int r = 0; r < m_lines.size(); ++r)
+        showLine(r);
     showCurrent();
 }
 
@@ -271,10 +283,11 @@ void TImportTextForm::ImportBtnClick()
     }
     const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
     const banking::ImportSummary summary = banking::importStatementLines(db, iCoyCode, m_bankLink, ready);
-    ini::IniFile memory(banking::importMemoryFile());
+    banking::ImportMemory memory;
     for (const ImportLine &l : std::as_const(ready))
-        banking::rememberNarrative(memory, l);
-    banking::rememberImportDate(memory, QDate::currentDate());
+        memory.remember(l);
+    memory.rememberImportDate(QDate::currentDate());
+    memory.save();
 
     QStringList text{QString::number(summary.posted) + QStringLiteral(" lines imported.")};
     if (summary.alreadyIn > 0)
@@ -283,8 +296,6 @@ void TImportTextForm::ImportBtnClick()
         text << QString::number(waiting) + QStringLiteral(" lines have no account and were not imported.");
     text << summary.failures;
     openAccount(m_bankLink);
-    for (int r = 0; r < m_lines.size(); ++r)
-        showLine(r);
     if (summary.failures.isEmpty())
         ui::information(text.join(QLatin1Char('\n')));
     else

@@ -57,6 +57,8 @@ private:
     void loadFile(const QString &path);
     void showLines();
     void showLine(int row);
+    // Counts the lines already in the account again, after the lines or the account changed.
+    void countAlreadyIn();
     void showCurrent();
     void editCurrent();
     bool isReady(const banking::ImportLine &line) const;
@@ -67,5 +69,6 @@ private:
     QString m_bankLink;
     QString m_busName;
     QList<banking::ImportLine> m_lines;
+    QList<bool> m_alreadyIn;  // per line
     bool m_showing = false;
 };

@@ -42,7 +42,12 @@ PostResult depositReceipt(const db::Database &db, const ReceiptDeposit &d)
         return postFailed(tx.lastError());
 
     db::Table receipt(db, QStringLiteral("TRANJOU"));
-    if (!receipt.open() || !receipt.gotoRecNo(d.receiptRecNo) || !receipt.edit())
+    if (!receipt.open() || !receipt.gotoRecNo(d.receiptRecNo))
+        return postFailed(QStringLiteral("Cannot find this receipt."));
+    // Asked again inside the transaction: another desktop may have banked it a moment ago.
+    if (receipt.integer(QStringLiteral("DEPOSITED")) == 1)
+        return postFailed(QStringLiteral("This receipt has already been banked."));
+    if (!receipt.edit())
         return postFailed(failureText(QStringLiteral("Unable to change the receipt."), receipt.lastError()));
     const double amount = money::roundCents(receipt.num(QStringLiteral("AMOUNT")));
     const QDate payDate = receipt.date(QStringLiteral("PAY_DATE"));

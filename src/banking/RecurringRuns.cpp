@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
+#include "platform/ui/Format.h"
 
 namespace banking {
 
@@ -109,6 +110,8 @@ QString recurringEntryProblem(const db::Database &db, const RecurringEntry &e, q
         return QStringLiteral("The purpose account's type does not match the transaction type.");
     if (money::cents(e.amount) <= 0)
         return QStringLiteral("Amount must be greater than 0!");
+    if (!money::fitsTheBooks(e.amount))
+        return money::tooLargeText();
     if (!nextDueDate(QDate(2000, 1, 1), e.frequency).isValid())
         return QStringLiteral("Choose how often the transaction recurs.");
     if (!e.nextDate.isValid())
@@ -124,6 +127,11 @@ bool saveRecurringEntry(const db::Database &db, const RecurringEntry &e, qint64 
         return false;
     };
     const qint64 row = recNo ? *recNo : 0;
+    // The code is tested inside the transaction that saves it: two desktops adding one code
+    // store it once.
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return refuse(failureText(tx.lastError()));
     if (const QString problem = recurringEntryProblem(db, e, row); !problem.isEmpty())
         return refuse(problem);
     const auto account = findBankAccountByLink(db, e.bank);
@@ -164,6 +172,8 @@ bool saveRecurringEntry(const db::Database &db, const RecurringEntry &e, qint64 
         t.cancel();
         return refuse(notSaved);
     }
+    if (!tx.commit())
+        return refuse(failureText(tx.lastError()));
     if (recNo)
         *recNo = t.recNo();
     return true;
@@ -211,12 +221,25 @@ PostResult postRecurringRun(const db::Database &db, const RecurringEntry &entry,
     const auto ledger = data::findLedgerAccount(db, entry.coyNo, entry.acctCode);
     if (!ledger)
         return postFailed(QStringLiteral("Cannot find the account of ") + entry.tranCode.trimmed() + QLatin1Char('.'));
+    // The run is the entry's next one only while the entry still says so: another desktop may
+    // have run it since this one read the entries.
+    {
+        db::Table stored(db, QStringLiteral("LQRECTR"));
+        if (!stored.open() || !stored.gotoRecNo(entry.recNo))
+            return postFailed(QStringLiteral("Cannot find the recurring transaction ") + entry.tranCode.trimmed() + QLatin1Char('.'));
+        const QDate next = stored.date(QStringLiteral("NEXTDATE"));
+        if (next.isValid() && next > date)
+            return postFailed(entry.tranCode.trimmed() + QStringLiteral(" has been run for ")
+                              + ui::formatDate(date, QStringLiteral("dd mmm yyyy")) + QStringLiteral(" on another desktop."));
+    }
     const QDate following = nextDueDate(date, entry.frequency);
     if (!following.isValid())
         return postFailed(QStringLiteral("The frequency of ") + entry.tranCode.trimmed() + QStringLiteral(" is not known."));
     const double amount = money::roundCents(entry.amount);
     if (money::cents(amount) <= 0)
         return postFailed(QStringLiteral("The amount of ") + entry.tranCode.trimmed() + QStringLiteral(" is not above 0."));
+    if (!money::fitsTheBooks(amount))
+        return postFailed(entry.tranCode.trimmed() + QStringLiteral(": ") + money::tooLargeText());
     const double signedAmt = entry.isDeposit() ? amount : -amount;
     const int coy = entry.coyNo;
 

@@ -1,10 +1,11 @@
 #include "StatementFiles.h"
 
+#include "platform/ini/TextEncodings.h"
 #include "platform/money/Money.h"
 #include "platform/ui/Format.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -87,36 +88,64 @@ bool isBlank(const QStringList &fields)
     return true;
 }
 
-QDate readDate(const QString &text, Dates dates)
+// A date of the file, or why it is not one.
+struct DateRead {
+    QDate date;
+    QString problem;
+};
+
+DateRead readDate(const QString &text, Dates dates)
 {
     const QString t = text.trimmed();
     if (dates == Dates::YearFirst) {
         for (const char *format : {"yyyy/M/d", "yyyy-M-d", "yyyyMMdd"}) {
             const QDate d = QDate::fromString(t, QString::fromLatin1(format));
             if (d.isValid())
-                return d;
+                return {d, {}};
         }
-        return {};
+        return {{}, QStringLiteral("the date cannot be read.")};
     }
-    return ui::parseDate(t);
+    // A statement's line happened in a year of its own: a date without one is not taken as this
+    // year's, as a date typed into a box would be.
+    static const QRegularExpression parts(QStringLiteral("[\\s/\\-.,]+"));
+    if (t.split(parts, Qt::SkipEmptyParts).size() == 2)
+        return {{}, QStringLiteral("the date ") + t + QStringLiteral(" has no year.")};
+    const QDate d = ui::parseDate(t);
+    return {d, d.isValid() ? QString() : QStringLiteral("the date cannot be read.")};
 }
 
-std::optional<double> readAmount(const QString &text)
+// An amount of the file, or why it is not an amount of the books.
+struct AmountRead {
+    std::optional<double> amount;
+    QString problem;
+};
+
+AmountRead readAmount(const QString &text)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char('$'));
     t.remove(QLatin1Char(' '));
-    if (t.isEmpty())
-        return std::nullopt;
-    const auto value = ui::parseNumber(t);
+    const auto value = t.isEmpty() ? std::nullopt : ui::parseNumber(t);
     if (!value)
-        return std::nullopt;
-    return money::roundCents(*value);
+        return {std::nullopt, QStringLiteral("the amount cannot be read.")};
+    // Cents are the smallest amount of the books: "1.234" is not rounded to 1.23 behind the
+    // user's back ("1.230" is 1.23 as written).
+    if (const qsizetype point = t.indexOf(QLatin1Char('.')); point >= 0) {
+        QString decimals = t.mid(point + 1);
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        if (decimals.size() > 2)
+            return {std::nullopt, QStringLiteral("the amount ") + text.trimmed() + QStringLiteral(" has more than two decimals.")};
+    }
+    if (!money::fitsTheBooks(*value))
+        return {std::nullopt, QStringLiteral("the amount ") + text.trimmed()
+                                  + QStringLiteral(" is larger than the books hold (999,999,999,999.99).")};
+    return {money::roundCents(*value), {}};
 }
 
-StatementError lineError(int lineNo)
+StatementError lineError(int lineNo, const QString &problem)
 {
-    return {lineNo, QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": the date or the amount cannot be read.")};
+    return {lineNo, QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": ") + problem};
 }
 
 void readRows(const QList<CsvRecord> &records, qsizetype from, const std::function<int(const QString &)> &column,
@@ -134,13 +163,14 @@ void readRows(const QList<CsvRecord> &records, qsizetype from, const std::functi
             continue;
         StatementLine line;
         line.lineNo = record.lineNo;
-        line.date = readDate(field(record.fields, layout.date), layout.dates);
-        const auto amount = readAmount(field(record.fields, layout.amount));
-        if (!line.date.isValid() || !amount) {
-            file.errors << lineError(record.lineNo);
+        const DateRead date = readDate(field(record.fields, layout.date), layout.dates);
+        const AmountRead amount = readAmount(field(record.fields, layout.amount));
+        if (!date.date.isValid() || !amount.amount) {
+            file.errors << lineError(record.lineNo, date.problem.isEmpty() ? amount.problem : date.problem);
             continue;
         }
-        line.amount = *amount;
+        line.date = date.date;
+        line.amount = *amount.amount;
         line.payee = field(record.fields, layout.payee);
         line.particulars = field(record.fields, layout.particulars);
         line.code = field(record.fields, layout.code);
@@ -154,7 +184,7 @@ void readRows(const QList<CsvRecord> &records, qsizetype from, const std::functi
 // ANZ's older export: type, details, particulars, code, reference, amount, date; no header.
 bool looksLikeAnzOlder(const QStringList &fields)
 {
-    return fields.size() == 7 && readAmount(fields.at(5)) && readDate(fields.at(6), Dates::DayFirst).isValid();
+    return fields.size() == 7 && readAmount(fields.at(5)).amount && readDate(fields.at(6), Dates::DayFirst).date.isValid();
 }
 
 }  // namespace
@@ -168,8 +198,11 @@ QString StatementLine::narrative() const
     return parts.join(QLatin1Char(' '));
 }
 
-QList<CsvRecord> parseCsv(const QString &text)
+QList<CsvRecord> parseCsv(const QString &text, int *unclosedQuoteLine)
 {
+    if (unclosedQuoteLine)
+        *unclosedQuoteLine = 0;
+    int quoteLine = 0;  // where the quoted field being read started
     QList<CsvRecord> records;
     CsvRecord record;
     QString field;
@@ -209,6 +242,7 @@ QList<CsvRecord> parseCsv(const QString &text)
         if (c == QLatin1Char('"') && !fieldStarted) {
             field.clear();  // blanks before the opening quote are not part of the value
             quoted = true;
+            quoteLine = line;
             fieldStarted = true;
         } else if (c == QLatin1Char(',')) {
             endField();
@@ -222,6 +256,12 @@ QList<CsvRecord> parseCsv(const QString &text)
             if (!c.isSpace())
                 fieldStarted = true;
         }
+    }
+    if (quoted) {
+        // The rest of the text went into one field: it is no record.
+        if (unclosedQuoteLine)
+            *unclosedQuoteLine = quoteLine;
+        return records;
     }
     if (!field.isEmpty() || !record.fields.isEmpty())
         endRecord();
@@ -253,7 +293,13 @@ StatementFile readStatementText(const QString &input)
     QString text = input;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    const QList<CsvRecord> records = parseCsv(text);
+    int unclosed = 0;
+    const QList<CsvRecord> records = parseCsv(text, &unclosed);
+    if (unclosed > 0) {
+        file.error = QStringLiteral("This file cannot be read: the quoted field that starts on line ")
+                     + QString::number(unclosed) + QStringLiteral(" has no closing quote.");
+        return file;
+    }
     for (qsizetype r = 0; r < records.size(); ++r) {
         for (const Layout &layout : layouts()) {
             if (!isHeaderOf(records.at(r).fields, layout))
@@ -290,20 +336,22 @@ StatementFile readStatementText(const QString &input)
 
 StatementFile readStatementFile(const QString &path)
 {
+    StatementFile file;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        StatementFile file;
         file.error = QStringLiteral("Cannot open the file ") + path + QLatin1Char('.');
         return file;
     }
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        // Windows-1252 as Latin-1 for the characters statements use.
-        text = QString::fromLatin1(bytes);
+    // Checked before a byte is read: a file of hundreds of megabytes is not a statement, and
+    // reading it would hold the window for a long time.
+    if (f.size() > kLargestStatementFile) {
+        file.error = QStringLiteral("This file is too large for a bank statement (")
+                     + QString::number(double(f.size()) / (1024 * 1024), 'f', 0)
+                     + QStringLiteral(" MB; a statement file is at most ")
+                     + QString::number(kLargestStatementFile / (1024 * 1024)) + QStringLiteral(" MB).");
+        return file;
     }
-    return readStatementText(text);
+    return readStatementText(ini::decodeText(f.readAll()));
 }
 
 const QList<LineKind> &lineKinds()

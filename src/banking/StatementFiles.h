@@ -7,9 +7,15 @@
 //     Date,Amount,Particulars,Code,Reference,Narrative
 //
 // Files are read as RFC 4180 CSV: fields in double quotes may hold commas, quotes ("") and line
-// breaks. Lines before the header (a bank's preamble) and blank lines are passed over.
+// breaks; a quote that is never closed makes the whole file unreadable (it would swallow the
+// lines after it). Lines before the header (a bank's preamble) and blank lines are passed over.
 // Particulars, code and reference stay text as written, leading zeros and all. A line whose
-// date or amount cannot be read is reported with its line number and left out.
+// date cannot be read (a date without its year included) or whose amount is not an amount of
+// the books (more than two decimals, beyond 999,999,999,999.99) is reported with its line
+// number and its reason, and left out.
+//
+// The bytes are UTF-8 or UTF-16 by their byte-order mark, UTF-8 when valid, else Windows-1252.
+// A file far larger than any statement is refused before it is read.
 
 #include <QDate>
 #include <QList>
@@ -51,14 +57,17 @@ struct CsvRecord {
     int lineNo = 0;
     QStringList fields;
 };
-QList<CsvRecord> parseCsv(const QString &text);
+// `unclosedQuoteLine`, when given, gets the line where a quoted field starts that the text never
+// closes (0 when every quote is closed); that field and what follows it are not records.
+QList<CsvRecord> parseCsv(const QString &text, int *unclosedQuoteLine = nullptr);
 
 // The names of the layouts the import reads, as its messages list them.
 QStringList statementLayoutNames();
 QString unrecognisedLayoutText();
 
 StatementFile readStatementText(const QString &text);
-// Reads the file (UTF-8, or Windows-1252 when it is not valid UTF-8).
+// The largest file taken as a statement: years of a busy account's lines fit many times over.
+inline constexpr qint64 kLargestStatementFile = 32 * 1024 * 1024;
 StatementFile readStatementFile(const QString &path);
 
 // What a statement line is entered as.

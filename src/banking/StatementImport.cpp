@@ -12,11 +12,13 @@
 #include "payments/PaymentHeader.h"
 
 #include "platform/db/Query.h"
-#include "platform/ini/IniFile.h"
-#include "platform/ini/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Paths.h"
 #include "platform/money/Money.h"
+#include "platform/ui/Format.h"
 
 #include <cmath>
 
@@ -84,20 +86,6 @@ QString defaultImportSource(LineKind kind)
     }
 }
 
-bool alreadyImported(const db::Database &db, const QString &bankLink, const StatementLine &line)
-{
-    db::Table t(db, QStringLiteral("LQBNKTR"));
-    t.setIndexName(QStringLiteral("BANKLINK"));
-    t.setRange(bankLink.trimmed());
-    t.setFilter(QStringLiteral("TRANDATE = ? AND REASON = ?"), {line.date, line.narrative().left(200)});
-    if (!t.open())
-        return false;
-    for (t.first(); !t.eof(); t.next())
-        if (money::sameCents(t.num(QStringLiteral("AMOUNT")), line.amount))
-            return true;
-    return false;
-}
-
 QString importLineProblem(const db::Database &db, int coyCode, const QString &bankLink, const ImportLine &l)
 {
     const QString at = linePrefix(l);
@@ -106,6 +94,8 @@ QString importLineProblem(const db::Database &db, int coyCode, const QString &ba
         return QStringLiteral("Cannot find this bank account!");
     if (money::cents(l.line.amount) == 0)
         return at + QStringLiteral("there is no amount.");
+    if (!money::fitsTheBooks(l.line.amount))
+        return at + money::tooLargeText();
     if (moneyIn(l.kind) != (l.line.amount > 0.0))
         return at + (moneyIn(l.kind) ? QStringLiteral("a ") + lineKindName(l.kind).toLower()
                                            + QStringLiteral(" brings money into the account.")
@@ -352,45 +342,112 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
 
 namespace {
 
-// A cheque line is in the account when its cheque has a bank row there with the line's date
-// and amount.
-bool chequeAlreadyIn(const db::Database &db, const QString &bankLink, const ImportLine &l)
+// The narrative as the bank row's REASON holds it (trimmed and cut to its width), so that a
+// long narrative compares equal to itself once stored.
+QString storedNarrative(const db::Database &db, const QString &narrative)
 {
-    db::Table t(db, QStringLiteral("LQBNKTR"));
-    t.setIndexName(QStringLiteral("BANKLINK"));
-    t.setRange(bankLink.trimmed());
-    t.setFilter(QStringLiteral("TRANNUM = ? AND TRANDATE = ?"), {l.chequeNo, l.line.date});
-    return t.open() && !t.isEmpty() && money::sameCents(t.num(QStringLiteral("AMOUNT")), l.line.amount);
+    const db::FieldDef &reason = db.schema().table(QStringLiteral("LQBNKTR")).fieldDef(QStringLiteral("REASON"));
+    return db::storedValue(reason, narrative).toString();
+}
+
+// What makes lines alike, as one text.
+QString likeness(const db::Database &db, const ImportLine &l)
+{
+    const QString common = l.line.date.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(money::cents(l.line.amount));
+    if (l.kind == LineKind::Cheque)
+        return QStringLiteral("C|") + QString::number(l.chequeNo) + QLatin1Char('|') + common;
+    return QStringLiteral("L|") + common + QLatin1Char('|') + storedNarrative(db, l.line.narrative());
+}
+
+// The rows of the account alike to the line.
+int rowsAlike(const db::Database &db, const QString &bankLink, const ImportLine &l)
+{
+    const bool cheque = l.kind == LineKind::Cheque;
+    db::Query q(db, cheque ? QStringLiteral("SELECT AMOUNT FROM LQBNKTR WHERE BANKLINK = :link AND TRANDATE = :date "
+                                            "AND TRANNUM = :num")
+                           : QStringLiteral("SELECT AMOUNT FROM LQBNKTR WHERE BANKLINK = :link AND TRANDATE = :date "
+                                            "AND REASON = :reason"));
+    q.bind(QStringLiteral("link"), bankLink.trimmed());
+    q.bind(QStringLiteral("date"), l.line.date);
+    if (cheque)
+        q.bind(QStringLiteral("num"), l.chequeNo);
+    else
+        q.bind(QStringLiteral("reason"), storedNarrative(db, l.line.narrative()));
+    int n = 0;
+    if (!q.open())
+        return n;
+    for (q.first(); !q.eof(); q.next())
+        if (money::sameCents(q.num(QStringLiteral("AMOUNT")), l.line.amount))
+            ++n;
+    return n;
 }
 
 }  // namespace
+
+QList<bool> linesAlreadyIn(const db::Database &db, const QString &bankLink, const QList<ImportLine> &lines)
+{
+    QList<bool> in;
+    QHash<QString, int> ahead;  // alike lines of the file before this one
+    QHash<QString, int> rows;   // alike rows of the account
+    for (const ImportLine &l : lines) {
+        const QString key = likeness(db, l);
+        if (!rows.contains(key))
+            rows.insert(key, rowsAlike(db, bankLink, l));
+        in << (ahead[key]++ < rows.value(key));
+    }
+    return in;
+}
 
 ImportSummary importStatementLines(const db::Database &db, int coyCode, const QString &bankLink,
                                    const QList<ImportLine> &lines)
 {
     ImportSummary summary;
+    QHash<QString, int> ahead;   // alike lines of the file before this one
+    QHash<QString, int> posted;  // of those, the ones this import posted
     for (const ImportLine &l : lines) {
-        const bool in = l.kind == LineKind::Cheque ? chequeAlreadyIn(db, bankLink, l)
-                                                   : alreadyImported(db, bankLink, l.line);
-        if (in) {
+        const QString key = likeness(db, l);
+        const int before = ahead[key]++;
+        // The count and the post are one write transaction: a line another desktop posted a
+        // moment ago is counted, and none can be posted between the count and the post.
+        db::Transaction tx(db);
+        if (!tx.isActive()) {
+            summary.failures << linePrefix(l) + failureText(tx.lastError());
+            continue;
+        }
+        // The rows alike that this import did not write were there before it, or came from
+        // another desktop meanwhile: the first that many alike lines of the file are theirs.
+        if (before < rowsAlike(db, bankLink, l) - posted.value(key)) {
             ++summary.alreadyIn;
             continue;
         }
         const PostResult r = postImportLine(db, coyCode, bankLink, l);
-        if (r.ok)
-            ++summary.posted;
-        else
+        if (!r.ok) {
             summary.failures << r.message;
+            continue;
+        }
+        if (!tx.commit()) {
+            summary.failures << linePrefix(l) + failureText(tx.lastError());
+            continue;
+        }
+        ++summary.posted;
+        ++posted[key];
     }
     return summary;
 }
 
 namespace {
 
-// Section names cannot hold the brackets that mark them.
+const QString kImport = QStringLiteral("Import");
+
+// Section names cannot hold the brackets that mark them, and stay on one line however the
+// bank broke the payee's name.
 QString memorySection(const ImportLine &line)
 {
-    QString name = line.line.payee.trimmed();
+    QString name = line.line.payee;
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    name = name.simplified();
     name.replace(QLatin1Char('['), QLatin1Char('(')).replace(QLatin1Char(']'), QLatin1Char(')'));
     return name;
 }
@@ -399,32 +456,68 @@ QString memorySection(const ImportLine &line)
 
 QString importMemoryFile() { return paths::programFile(QStringLiteral("ImpNarr.ini")); }
 
-void recallNarrative(const ini::IniFile &memory, ImportLine &line)
+ImportMemory::ImportMemory(const QString &path) : m_path(path), m_read(ini::IniFile(path).snapshot()) {}
+
+QString ImportMemory::value(const QString &section, const QString &key, const QString &fallback) const
+{
+    const auto s = m_written.constFind(section.toLower());
+    if (s != m_written.constEnd()) {
+        const auto v = s->constFind(key.toLower());
+        if (v != s->constEnd())
+            return v.value();
+    }
+    return m_read.readString(section, key, fallback);
+}
+
+void ImportMemory::write(const QString &section, const QString &key, const QString &value)
+{
+    m_written[section.toLower()].insert(key.toLower(), value);
+    m_writes.append({section, key, value});
+}
+
+void ImportMemory::recall(ImportLine &line) const
 {
     const QString section = memorySection(line);
-    if (section.isEmpty() || !memory.sectionExists(section))
+    if (section.isEmpty() || (!m_read.sectionExists(section) && !m_written.contains(section.toLower())))
         return;
-    const QString type = memory.readString(section, QStringLiteral("Type"));
+    const QString type = value(section, QStringLiteral("Type"), {});
     for (LineKind kind : lineKinds())
         if (lineKindName(kind) == type && moneyIn(kind) == (line.line.amount > 0.0))
             line.kind = kind;
-    line.acctCode = memory.readString(section, QStringLiteral("Account"), line.acctCode);
-    line.source = memory.readString(section, QStringLiteral("Source"), line.source);
+    line.acctCode = value(section, QStringLiteral("Account"), line.acctCode);
+    line.source = value(section, QStringLiteral("Source"), line.source);
 }
 
-void rememberNarrative(ini::IniFile &memory, const ImportLine &line)
+void ImportMemory::remember(const ImportLine &line)
 {
     const QString section = memorySection(line);
     if (section.isEmpty())
         return;
-    memory.writeString(section, QStringLiteral("Account"), line.acctCode.trimmed());
-    memory.writeString(section, QStringLiteral("Source"), line.source.trimmed());
-    memory.writeString(section, QStringLiteral("Type"), lineKindName(line.kind));
+    write(section, QStringLiteral("Account"), line.acctCode.trimmed());
+    write(section, QStringLiteral("Source"), line.source.trimmed());
+    write(section, QStringLiteral("Type"), lineKindName(line.kind));
 }
 
-void rememberImportDate(ini::IniFile &memory, const QDate &date)
+void ImportMemory::rememberImportDate(const QDate &date)
 {
-    memory.writeDate(QStringLiteral("Import"), QStringLiteral("LastDate"), date);
+    write(kImport, QStringLiteral("LastDate"), ui::formatDate(date, ui::shortDateMask()));
+}
+
+QDate ImportMemory::lastImportDate() const
+{
+    const QDate d = ui::parseDate(value(kImport, QStringLiteral("LastDate"), {}));
+    return d;
+}
+
+bool ImportMemory::save()
+{
+    if (m_writes.isEmpty())
+        return true;
+    ini::IniFile file(m_path);
+    if (!file.writeStrings(m_writes))
+        return false;
+    m_writes.clear();
+    return true;
 }
 
 }  // namespace banking

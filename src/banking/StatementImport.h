@@ -9,20 +9,23 @@
 // - a customer receipt: a bank row and cash-journal row as a deposit, and a receipt in the
 //   receipts journal already carrying the account's links, which raises the customer's
 //   year-to-date paid and the invoice's amount paid.
-// A line already in the account (same date, amount and narrative) is not posted again.
+// A line already in the account is not posted again. Lines are alike when they have the same
+// date, amount and narrative (as the bank row stores it), or for a cheque the same number, date
+// and amount; of n alike lines of a file against m alike rows that the account had without this
+// import, n - m are posted (three coffees of 4.50 on one day are three lines). The count is
+// taken inside the transaction that posts the line, so two desktops importing one statement
+// post each line once.
 
 #include "BankEntry.h"
 #include "StatementFiles.h"
 
 #include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-namespace ini {
-class IniFile;
-}
 
 namespace banking {
 
@@ -44,8 +47,8 @@ struct ImportLine {
 // The source a line of the kind starts with.
 QString defaultImportSource(LineKind kind);
 
-// Whether the account already has a bank row with the line's date, amount and narrative.
-bool alreadyImported(const db::Database &db, const QString &bankLink, const StatementLine &line);
+// Which lines of a file are already in the account, counted as the import counts them.
+QList<bool> linesAlreadyIn(const db::Database &db, const QString &bankLink, const QList<ImportLine> &lines);
 
 // Why the line cannot be posted, or an empty text.
 QString importLineProblem(const db::Database &db, int coyCode, const QString &bankLink, const ImportLine &line);
@@ -60,13 +63,32 @@ struct ImportSummary {
 ImportSummary importStatementLines(const db::Database &db, int coyCode, const QString &bankLink,
                                    const QList<ImportLine> &lines);
 
-// ImpNarr.ini in the program folder remembers, per narrative (the line's payee), the ledger
-// account, source and kind last imported with it (keys Account, Source, Type), and the date of
-// the last import (section Import, key LastDate).
+// ImpNarr.ini in the program folder remembers, per narrative (the line's payee, on one line
+// however the bank broke it), the ledger account, source and kind last imported with it (keys
+// Account, Source, Type), and the date of the last import (section Import, key LastDate).
 QString importMemoryFile();
-// Fills account, source and kind of a line whose payee was imported before.
-void recallNarrative(const ini::IniFile &memory, ImportLine &line);
-void rememberNarrative(ini::IniFile &memory, const ImportLine &line);
-void rememberImportDate(ini::IniFile &memory, const QDate &date);
+
+// The memory as one import uses it: read once when made, written once by save().
+class ImportMemory {
+public:
+    explicit ImportMemory(const QString &path = importMemoryFile());
+
+    // Fills account, source and kind of a line whose payee was imported before.
+    void recall(ImportLine &line) const;
+    void remember(const ImportLine &line);
+    void rememberImportDate(const QDate &date);
+    QDate lastImportDate() const;
+    // Writes what was remembered; false (the file as it was) when it cannot be written.
+    bool save();
+
+private:
+    QString m_path;
+    ini::IniSnapshot m_read;
+    QHash<QString, QHash<QString, QString>> m_written;  // section, key -> value, since the read
+    QList<ini::IniFile::Value> m_writes;
+
+    QString value(const QString &section, const QString &key, const QString &fallback) const;
+    void write(const QString &section, const QString &key, const QString &value);
+};
 
 }  // namespace banking

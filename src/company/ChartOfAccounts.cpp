@@ -127,12 +127,13 @@ QString departmentProblem(const db::Database &database, const DepartmentDetails 
 
 bool saveDepartment(const db::Database &database, DepartmentDetails &d, QString *message)
 {
+    // Tested inside the transaction that saves: another desktop may have added the code.
+    db::Transaction tx(database);
     const QString problem = departmentProblem(database, d);
     if (!problem.isEmpty()) {
         *message = problem;
         return false;
     }
-    db::Transaction tx(database);
     db::Table t(database, QStringLiteral("LQCOY"));
     t.setIndexName(QStringLiteral("LINKCODE"));
     if (!tx.isActive() || !t.open()) {
@@ -178,13 +179,15 @@ bool departmentInUse(const db::Database &database, const DepartmentDetails &d)
 
 bool deleteDepartment(const db::Database &database, const DepartmentDetails &d, QString *message)
 {
+    // In use is decided inside the transaction that deletes.
+    db::Transaction tx(database);
     if (departmentInUse(database, d)) {
         *message = departmentInUseText();
         return false;
     }
     db::Table t(database, QStringLiteral("LQCOY"));
     t.setIndexName(QStringLiteral("LINKCODE"));
-    if (!t.open() || !t.findKey(d.linkCode.trimmed()) || !t.remove()) {
+    if (!tx.isActive() || !t.open() || !t.findKey(d.linkCode.trimmed()) || !t.remove() || !tx.commit()) {
         *message = notDeletedText();
         return false;
     }
@@ -293,6 +296,8 @@ bool accountInUse(const db::Database &database, int coyCode, const QString &acct
 
 bool saveAccount(const db::Database &database, const AccountDetails &a, qint64 *recNo, QString *message)
 {
+    // Tested inside the transaction that saves: another desktop may have added the code.
+    db::Transaction tx(database);
     const QString problem = accountProblem(database, a, *recNo);
     if (!problem.isEmpty()) {
         *message = problem;
@@ -306,7 +311,6 @@ bool saveAccount(const db::Database &database, const AccountDetails &a, qint64 *
     if (!domAcct.isEmpty())
         departmentLink(database, a.coyCode, a.domDeptCode, &domLink, &domBranch);
 
-    db::Transaction tx(database);
     db::Table t(database, QStringLiteral("LQACCDET"));
     if (!tx.isActive() || !t.open()) {
         *message = notSavedText();
@@ -364,8 +368,11 @@ bool saveAccount(const db::Database &database, const AccountDetails &a, qint64 *
 
 bool deleteAccount(const db::Database &database, qint64 recNo, QString *message)
 {
+    // In use is decided inside the transaction that deletes: a line posted to the account on
+    // another desktop a moment ago keeps it.
+    db::Transaction tx(database);
     db::Table t(database, QStringLiteral("LQACCDET"));
-    if (!t.open() || !t.gotoRecNo(recNo)) {
+    if (!tx.isActive() || !t.open() || !t.gotoRecNo(recNo)) {
         *message = notDeletedText();
         return false;
     }
@@ -374,7 +381,7 @@ bool deleteAccount(const db::Database &database, qint64 recNo, QString *message)
         *message = accountInUseText();
         return false;
     }
-    if (!t.remove()) {
+    if (!t.remove() || !tx.commit()) {
         *message = notDeletedText();
         return false;
     }

@@ -105,12 +105,13 @@ int nextCompanyNumber(const db::Database &database)
 
 bool saveCompany(const db::Database &database, CompanyDetails &details, QString *message)
 {
+    // Tested, and a new company numbered, inside the transaction that saves.
+    db::Transaction tx(database);
     const QString problem = companyProblem(database, details);
     if (!problem.isEmpty()) {
         *message = problem;
         return false;
     }
-    db::Transaction tx(database);
     db::Table control(database, QStringLiteral("LQCNTRL"));
     control.setIndexName(QStringLiteral("COYCODE"));
     if (!tx.isActive() || !control.open()) {

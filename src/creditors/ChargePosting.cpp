@@ -46,6 +46,14 @@ Outcome checkHeader(const ChargeHeaderInput &input)
     return Outcome::done();
 }
 
+// A line's amount and tax are amounts the books hold.
+Outcome checkLineAmounts(const ChargeLineInput &input)
+{
+    if (!money::fitsTheBooks(input.amount) || !money::fitsTheBooks(input.gst))
+        return Outcome::refused(money::tooLargeText());
+    return Outcome::done();
+}
+
 // The amounts of a line as its account splits them.
 QVariantMap lineAmounts(const ChargeLineInput &input, const data::LedgerAccount &account)
 {
@@ -76,12 +84,12 @@ Outcome addCharge(const db::Database &db, int coyNo, const QString &suppCode, co
         return Outcome::refused(QStringLiteral("Cannot find this supplier code."));
     const QString invoiceNo = input.invoiceNo.trimmed();
     const QString key = data::invSupCoyKey(invoiceNo, supplier.suppCode, coyNo);
-    if (readCharge(db, key))
-        return Outcome::refused(QStringLiteral("Cannot save, this is a duplicate invoice number."));
 
     return postTogether(db, [&] {
-        // The supplier's counter is read again inside the transaction, so that two desktops adding
-        // charges for one supplier cannot take the same number.
+        // The duplicate test and the supplier's counter are read inside the transaction, so
+        // that two desktops adding one invoice store it once and never share a number.
+        if (readCharge(db, key))
+            return Outcome::refused(QStringLiteral("Cannot save, this is a duplicate invoice number."));
         const Supplier current = findSupplier(db, coyNo, supplier.suppCode);
         const qint64 tranNo = data::nextSupplierTranNo(current.supTrNo);
         const QVariantMap header{{QStringLiteral("INVSUPCOY"), key},
@@ -115,16 +123,18 @@ Outcome addCharge(const db::Database &db, int coyNo, const QString &suppCode, co
 
 Outcome editCharge(const db::Database &db, const QString &invSupCoy, const ChargeHeaderInput &input)
 {
-    const auto charge = readCharge(db, invSupCoy);
-    if (!charge)
-        return Outcome::refused(chargeNotFoundMessage());
-    if (isLocked(*charge))
-        return Outcome::refused(chargeLockedForEditMessage());
-    ChargeHeaderInput checked = input;
-    checked.invoiceNo = charge->value(QStringLiteral("INVOICENO")).toString();
-    if (Outcome ok = checkHeader(checked); !ok)
-        return ok;
+    // Every test that can refuse runs inside the transaction: another desktop may have put the
+    // charge in a GST return since the window read it.
     return postTogether(db, [&] {
+        const auto charge = readCharge(db, invSupCoy);
+        if (!charge)
+            return Outcome::refused(chargeNotFoundMessage());
+        if (isLocked(*charge))
+            return Outcome::refused(chargeLockedForEditMessage());
+        ChargeHeaderInput checked = input;
+        checked.invoiceNo = charge->value(QStringLiteral("INVOICENO")).toString();
+        if (Outcome ok = checkHeader(checked); !ok)
+            return ok;
         return updateRow(db, kCharges, charge->value(QStringLiteral("RECNO")).toLongLong(),
                          {{QStringLiteral("DESC"), input.desc.trimmed()},
                           {QStringLiteral("ENTRYDATE"), input.entryDate},
@@ -183,13 +193,15 @@ Outcome canDeleteCharge(const db::Database &db, const QString &invSupCoy)
 
 Outcome deleteCharge(const db::Database &db, const QString &invSupCoy)
 {
-    const auto charge = readCharge(db, invSupCoy);
-    if (!charge)
-        return Outcome::refused(chargeNotFoundMessage());
-    ChargeParts parts;
-    if (Outcome deletable = readDeletable(db, *charge, parts); !deletable)
-        return deletable;
+    // Deletable is decided inside the transaction that deletes: a payment saved on another
+    // desktop a moment ago keeps its charge.
     return postTogether(db, [&] {
+        const auto charge = readCharge(db, invSupCoy);
+        if (!charge)
+            return Outcome::refused(chargeNotFoundMessage());
+        ChargeParts parts;
+        if (Outcome deletable = readDeletable(db, *charge, parts); !deletable)
+            return deletable;
         for (const QVariantMap &line : parts.lines)
             if (!deleteRow(db, kLines, line.value(QStringLiteral("RECNO")).toLongLong()))
                 return Outcome::failed(db.lastError());
@@ -212,17 +224,18 @@ double proposedLineGst(double amount, const data::CompanyGst &gst, bool supplier
 Outcome addChargeLine(const db::Database &db, const QString &invSupCoy, const ChargeLineInput &input,
                       qint64 *lineRecNo)
 {
-    const auto charge = readCharge(db, invSupCoy);
-    if (!charge)
-        return Outcome::refused(chargeNotFoundMessage());
-    if (isLocked(*charge))
-        return Outcome::refused(chargeLockedForEditMessage());
-    const int coyNo = charge->value(QStringLiteral("COYCODE")).toString().toInt();
-    const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
-    if (!account)
-        return Outcome::refused(accountNotFoundMessage());
-
+    if (Outcome fits = checkLineAmounts(input); !fits)
+        return fits;
     return postTogether(db, [&] {
+        const auto charge = readCharge(db, invSupCoy);
+        if (!charge)
+            return Outcome::refused(chargeNotFoundMessage());
+        if (isLocked(*charge))
+            return Outcome::refused(chargeLockedForEditMessage());
+        const int coyNo = charge->value(QStringLiteral("COYCODE")).toString().toInt();
+        const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
+        if (!account)
+            return Outcome::refused(accountNotFoundMessage());
         const auto highest = selectRow(db, QStringLiteral("SELECT MAX(LINENO) AS TOP FROM LQCRDET WHERE INVSUPCOY = :sInvSupCoy"),
                                        {{QStringLiteral("sInvSupCoy"), invSupCoy}});
         const int lineNo = int(highest ? highest->value(QStringLiteral("TOP")).toLongLong() : 0) + 1;
@@ -252,23 +265,24 @@ Outcome addChargeLine(const db::Database &db, const QString &invSupCoy, const Ch
 
 Outcome editChargeLine(const db::Database &db, qint64 lineRecNo, const ChargeLineInput &input)
 {
-    const auto stored = lineRow(db, lineRecNo);
-    if (!stored)
-        return Outcome::refused(QStringLiteral("Cannot find this line!"));
-    const QString invSupCoy = stored->value(QStringLiteral("INVSUPCOY")).toString();
-    const auto charge = readCharge(db, invSupCoy);
-    if (!charge)
-        return Outcome::refused(chargeNotFoundMessage());
-    if (isLocked(*charge))
-        return Outcome::refused(chargeLockedForEditMessage());
-    if (isPaidLine(*stored) && !money::sameCents(stored->value(QStringLiteral("TOT_AMT")).toDouble(), input.amount))
-        return Outcome::refused(paidLineAmountMessage());
-    const int coyNo = charge->value(QStringLiteral("COYCODE")).toString().toInt();
-    const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
-    if (!account)
-        return Outcome::refused(accountNotFoundMessage());
-
+    if (Outcome fits = checkLineAmounts(input); !fits)
+        return fits;
     return postTogether(db, [&] {
+        const auto stored = lineRow(db, lineRecNo);
+        if (!stored)
+            return Outcome::refused(QStringLiteral("Cannot find this line!"));
+        const QString invSupCoy = stored->value(QStringLiteral("INVSUPCOY")).toString();
+        const auto charge = readCharge(db, invSupCoy);
+        if (!charge)
+            return Outcome::refused(chargeNotFoundMessage());
+        if (isLocked(*charge))
+            return Outcome::refused(chargeLockedForEditMessage());
+        if (isPaidLine(*stored) && !money::sameCents(stored->value(QStringLiteral("TOT_AMT")).toDouble(), input.amount))
+            return Outcome::refused(paidLineAmountMessage());
+        const int coyNo = charge->value(QStringLiteral("COYCODE")).toString().toInt();
+        const auto account = data::findLedgerAccount(db, coyNo, input.acctCode);
+        if (!account)
+            return Outcome::refused(accountNotFoundMessage());
         return updateRow(db, kLines, lineRecNo, lineAmounts(input, *account)) && recomputeChargeTotals(db, invSupCoy)
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());
@@ -277,17 +291,16 @@ Outcome editChargeLine(const db::Database &db, qint64 lineRecNo, const ChargeLin
 
 Outcome deleteChargeLine(const db::Database &db, qint64 lineRecNo)
 {
-    const auto stored = lineRow(db, lineRecNo);
-    if (!stored)
-        return Outcome::refused(QStringLiteral("Cannot find this line!"));
-    const QString invSupCoy = stored->value(QStringLiteral("INVSUPCOY")).toString();
-    const auto charge = readCharge(db, invSupCoy);
-    if (charge && isLocked(*charge))
-        return Outcome::refused(chargeLockedForDeleteMessage());
-    if (isPaidLine(*stored))
-        return Outcome::refused(paidLineDeleteMessage());
-
     return postTogether(db, [&] {
+        const auto stored = lineRow(db, lineRecNo);
+        if (!stored)
+            return Outcome::refused(QStringLiteral("Cannot find this line!"));
+        const QString invSupCoy = stored->value(QStringLiteral("INVSUPCOY")).toString();
+        const auto charge = readCharge(db, invSupCoy);
+        if (charge && isLocked(*charge))
+            return Outcome::refused(chargeLockedForDeleteMessage());
+        if (isPaidLine(*stored))
+            return Outcome::refused(paidLineDeleteMessage());
         return deleteRow(db, kLines, lineRecNo) && (!charge || recomputeChargeTotals(db, invSupCoy))
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());

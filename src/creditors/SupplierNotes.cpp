@@ -23,6 +23,8 @@ Outcome checkNote(const NoteInput &input)
 {
     if (money::cents(input.amount) <= 0)
         return Outcome::refused(QStringLiteral("The amount must be greater than zero!"));
+    if (!money::fitsTheBooks(input.amount) || !money::fitsTheBooks(input.gst))
+        return Outcome::refused(money::tooLargeText());
     if (!input.date.isValid())
         return Outcome::refused(QStringLiteral("Please enter the date of the note."));
     return Outcome::done();
@@ -56,24 +58,25 @@ QString noteLockedForDeleteMessage() { return QStringLiteral("Cannot delete note
 
 Outcome addSupplierNote(const db::Database &db, const QString &invSupCoy, const NoteInput &input, qint64 *noteRecNo)
 {
-    const auto charge = readCharge(db, invSupCoy);
-    if (!charge)
-        return Outcome::refused(QStringLiteral("Cannot find this charge!"));
-    if (Outcome checked = checkNote(input); !checked)
-        return checked;
-    QVariantMap note = noteValues(*charge, input);
-    note.insert(QStringLiteral("INVCODECOY"), invSupCoy);
-    note.insert(QStringLiteral("INVCODLINE"), charge->value(QStringLiteral("INVOICENO")));
-    note.insert(QStringLiteral("SUPPCODE"), charge->value(QStringLiteral("SUPPCODE")));
-    note.insert(QStringLiteral("SUPPCOY"), charge->value(QStringLiteral("SUPPCOY")));
-    note.insert(QStringLiteral("SUPPTYPE"), QStringLiteral("REG"));
-    note.insert(QStringLiteral("COYCODE"), charge->value(QStringLiteral("COYCODE")));
-    // A supplier's note carries empty customer fields, never nulls: readers tell the two kinds
-    // apart by a blank CLICODE or SUPPCODE.
-    note.insert(QStringLiteral("CLICODE"), QString());
-    note.insert(QStringLiteral("CLIENTCOY"), QString());
-
+    // The charge is read inside the transaction that writes against it (another desktop may
+    // have deleted it or changed its shares since the window read it).
     return postTogether(db, [&] {
+        const auto charge = readCharge(db, invSupCoy);
+        if (!charge)
+            return Outcome::refused(QStringLiteral("Cannot find this charge!"));
+        if (Outcome checked = checkNote(input); !checked)
+            return checked;
+        QVariantMap note = noteValues(*charge, input);
+        note.insert(QStringLiteral("INVCODECOY"), invSupCoy);
+        note.insert(QStringLiteral("INVCODLINE"), charge->value(QStringLiteral("INVOICENO")));
+        note.insert(QStringLiteral("SUPPCODE"), charge->value(QStringLiteral("SUPPCODE")));
+        note.insert(QStringLiteral("SUPPCOY"), charge->value(QStringLiteral("SUPPCOY")));
+        note.insert(QStringLiteral("SUPPTYPE"), QStringLiteral("REG"));
+        note.insert(QStringLiteral("COYCODE"), charge->value(QStringLiteral("COYCODE")));
+        // A supplier's note carries empty customer fields, never nulls: readers tell the two
+        // kinds apart by a blank CLICODE or SUPPCODE.
+        note.insert(QStringLiteral("CLICODE"), QString());
+        note.insert(QStringLiteral("CLIENTCOY"), QString());
         return insertRow(db, kNotes, note, noteRecNo) && recomputeNoteTotals(db, invSupCoy)
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());
@@ -82,19 +85,18 @@ Outcome addSupplierNote(const db::Database &db, const QString &invSupCoy, const 
 
 Outcome editSupplierNote(const db::Database &db, qint64 noteRecNo, const NoteInput &input)
 {
-    const auto note = noteRow(db, noteRecNo);
-    if (!note)
-        return Outcome::refused(QStringLiteral("No credits/debits to edit."));
-    if (isLocked(*note))
-        return Outcome::refused(noteLockedForEditMessage());
-    const QString invSupCoy = note->value(QStringLiteral("INVCODECOY")).toString();
-    const auto charge = readCharge(db, invSupCoy);
-    if (!charge)
-        return Outcome::refused(QStringLiteral("Cannot find this charge!"));
-    if (Outcome checked = checkNote(input); !checked)
-        return checked;
-
     return postTogether(db, [&] {
+        const auto note = noteRow(db, noteRecNo);
+        if (!note)
+            return Outcome::refused(QStringLiteral("No credits/debits to edit."));
+        if (isLocked(*note))
+            return Outcome::refused(noteLockedForEditMessage());
+        const QString invSupCoy = note->value(QStringLiteral("INVCODECOY")).toString();
+        const auto charge = readCharge(db, invSupCoy);
+        if (!charge)
+            return Outcome::refused(QStringLiteral("Cannot find this charge!"));
+        if (Outcome checked = checkNote(input); !checked)
+            return checked;
         return updateRow(db, kNotes, noteRecNo, noteValues(*charge, input)) && recomputeNoteTotals(db, invSupCoy)
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());
@@ -103,14 +105,13 @@ Outcome editSupplierNote(const db::Database &db, qint64 noteRecNo, const NoteInp
 
 Outcome deleteSupplierNote(const db::Database &db, qint64 noteRecNo)
 {
-    const auto note = noteRow(db, noteRecNo);
-    if (!note)
-        return Outcome::refused(QStringLiteral("Nothing to delete."));
-    if (isLocked(*note))
-        return Outcome::refused(noteLockedForDeleteMessage());
-    const QString invSupCoy = note->value(QStringLiteral("INVCODECOY")).toString();
-
     return postTogether(db, [&] {
+        const auto note = noteRow(db, noteRecNo);
+        if (!note)
+            return Outcome::refused(QStringLiteral("Nothing to delete."));
+        if (isLocked(*note))
+            return Outcome::refused(noteLockedForDeleteMessage());
+        const QString invSupCoy = note->value(QStringLiteral("INVCODECOY")).toString();
         return deleteRow(db, kNotes, noteRecNo) && (!readCharge(db, invSupCoy) || recomputeNoteTotals(db, invSupCoy))
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());

@@ -69,28 +69,30 @@ bool supplierInUse(const db::Database &db, int coyNo, const QString &suppCode)
 Outcome addSupplier(const db::Database &db, int coyNo, const SupplierInput &input, qint64 *recNo)
 {
     const QString code = input.suppCode.trimmed();
-    if (Outcome checked = checkCode(db, coyNo, code, 0); !checked)
-        return checked;
     QVariantMap row = supplierValues(coyNo, code, input);
     row.insert(QStringLiteral("SUPTRNO"), data::supplierTranNoText(0));
+    // The code is tested inside the transaction that adds it: two desktops adding one code
+    // store it once.
     return postTogether(db, [&] {
+        if (Outcome checked = checkCode(db, coyNo, code, 0); !checked)
+            return checked;
         return insertRow(db, QStringLiteral("LQSUPP"), row, recNo) ? Outcome::done() : Outcome::failed(db.lastError());
     });
 }
 
 Outcome editSupplier(const db::Database &db, qint64 recNo, const SupplierInput &input)
 {
-    const auto stored = supplierRow(db, recNo);
-    if (!stored)
-        return Outcome::refused(QStringLiteral("Nothing to edit."));
-    const int coyNo = int(stored->value(QStringLiteral("COYNO")).toLongLong());
-    const QString oldCode = stored->value(QStringLiteral("SUPPCODE")).toString();
-    const QString code = input.suppCode.trimmed();
-    if (Outcome checked = checkCode(db, coyNo, code, recNo); !checked)
-        return checked;
-    if (code != oldCode && supplierInUse(db, coyNo, oldCode))
-        return Outcome::refused(QStringLiteral("Cannot change the code. This supplier has ") + inUseText());
     return postTogether(db, [&] {
+        const auto stored = supplierRow(db, recNo);
+        if (!stored)
+            return Outcome::refused(QStringLiteral("Nothing to edit."));
+        const int coyNo = int(stored->value(QStringLiteral("COYNO")).toLongLong());
+        const QString oldCode = stored->value(QStringLiteral("SUPPCODE")).toString();
+        const QString code = input.suppCode.trimmed();
+        if (Outcome checked = checkCode(db, coyNo, code, recNo); !checked)
+            return checked;
+        if (code != oldCode && supplierInUse(db, coyNo, oldCode))
+            return Outcome::refused(QStringLiteral("Cannot change the code. This supplier has ") + inUseText());
         return updateRow(db, QStringLiteral("LQSUPP"), recNo, supplierValues(coyNo, code, input))
                    ? Outcome::done()
                    : Outcome::failed(db.lastError());
@@ -99,13 +101,13 @@ Outcome editSupplier(const db::Database &db, qint64 recNo, const SupplierInput &
 
 Outcome deleteSupplier(const db::Database &db, qint64 recNo)
 {
-    const auto stored = supplierRow(db, recNo);
-    if (!stored)
-        return Outcome::refused(QStringLiteral("Nothing to delete."));
-    if (supplierInUse(db, int(stored->value(QStringLiteral("COYNO")).toLongLong()),
-                      stored->value(QStringLiteral("SUPPCODE")).toString()))
-        return Outcome::refused(QStringLiteral("Cannot delete. This supplier has ") + inUseText());
     return postTogether(db, [&] {
+        const auto stored = supplierRow(db, recNo);
+        if (!stored)
+            return Outcome::refused(QStringLiteral("Nothing to delete."));
+        if (supplierInUse(db, int(stored->value(QStringLiteral("COYNO")).toLongLong()),
+                          stored->value(QStringLiteral("SUPPCODE")).toString()))
+            return Outcome::refused(QStringLiteral("Cannot delete. This supplier has ") + inUseText());
         return deleteRow(db, QStringLiteral("LQSUPP"), recNo) ? Outcome::done() : Outcome::failed(db.lastError());
     });
 }

@@ -63,6 +63,10 @@ Checked check(const db::Database &db, int coyNo, const RefundInput &input, const
         c.outcome = Outcome::refused(QStringLiteral("The amount must be greater than zero!"));
         return c;
     }
+    if (!money::fitsTheBooks(input.amount) || !money::fitsTheBooks(input.gst)) {
+        c.outcome = Outcome::refused(money::tooLargeText());
+        return c;
+    }
     if (!input.date.isValid()) {
         c.outcome = Outcome::refused(QStringLiteral("Please enter the date of the refund."));
         return c;
@@ -180,7 +184,9 @@ bool refundIsFixed(const QVariantMap &refund)
 
 QString refundFixedDeleteMessage() { return QStringLiteral("Cannot delete this record. It has been deposited."); }
 
-Outcome addSupplierRefund(const db::Database &db, int coyNo, const RefundInput &input, qint64 *refundRecNo)
+namespace {
+
+Outcome addRefundWithin(const db::Database &db, int coyNo, const RefundInput &input, qint64 *refundRecNo)
 {
     const data::CompanyGst gst = data::readCompanyGst(db, coyNo);
     const Checked c = check(db, coyNo, input, gst);
@@ -215,7 +221,18 @@ Outcome addSupplierRefund(const db::Database &db, int coyNo, const RefundInput &
     });
 }
 
-Outcome editSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo, const RefundInput &input)
+}  // namespace
+
+Outcome addSupplierRefund(const db::Database &db, int coyNo, const RefundInput &input, qint64 *refundRecNo)
+{
+    // Every test that can refuse (the charge, the supplier, a deposit on another desktop) runs
+    // in the transaction that writes; the guard of the work inside joins it.
+    return postTogether(db, [&] { return addRefundWithin(db, coyNo, input, refundRecNo); });
+}
+
+namespace {
+
+Outcome editRefundWithin(const db::Database &db, int coyNo, qint64 refundRecNo, const RefundInput &input)
 {
     const auto stored = refundRow(db, coyNo, refundRecNo);
     if (!stored)
@@ -258,7 +275,18 @@ Outcome editSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo
     });
 }
 
-Outcome deleteSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo)
+}  // namespace
+
+Outcome editSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo, const RefundInput &input)
+{
+    // Every test that can refuse (the charge, the supplier, a deposit on another desktop) runs
+    // in the transaction that writes; the guard of the work inside joins it.
+    return postTogether(db, [&] { return editRefundWithin(db, coyNo, refundRecNo, input); });
+}
+
+namespace {
+
+Outcome deleteRefundWithin(const db::Database &db, int coyNo, qint64 refundRecNo)
 {
     const auto stored = refundRow(db, coyNo, refundRecNo);
     if (!stored)
@@ -272,6 +300,15 @@ Outcome deleteSupplierRefund(const db::Database &db, int coyNo, qint64 refundRec
                 return Outcome::failed(db.lastError());
         return deleteRow(db, kReceipts, refundRecNo) ? Outcome::done() : Outcome::failed(db.lastError());
     });
+}
+
+}  // namespace
+
+Outcome deleteSupplierRefund(const db::Database &db, int coyNo, qint64 refundRecNo)
+{
+    // Every test that can refuse (the charge, the supplier, a deposit on another desktop) runs
+    // in the transaction that writes; the guard of the work inside joins it.
+    return postTogether(db, [&] { return deleteRefundWithin(db, coyNo, refundRecNo); });
 }
 
 }  // namespace creditors

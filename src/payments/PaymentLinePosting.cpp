@@ -599,6 +599,8 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
             *closeEditor = true;
         return refusedWith(amountZeroText(), 1);
     }
+    if (!money::fitsTheBooks(e.amount) || !money::fitsTheBooks(e.tax))
+        return refusedWith(money::tooLargeText(), 1);
     const auto account = data::findLedgerAccount(db, coy, e.acctCode);
     if (!account)
         return refusedWith(accountNotFoundText(), 1);

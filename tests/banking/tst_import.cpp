@@ -272,7 +272,7 @@ private Q_SLOTS:
         form.OpenBtn->click();
         QCOMPARE(form.LinesGrid->rowCount(), 2);
         QCOMPARE(script.lastText(), QStringLiteral("These lines cannot be read and will not be imported:\n"
-                                                   "Line 11: the date or the amount cannot be read."));
+                                                   "Line 11: the date cannot be read."));
         form.close();
     }
 };

@@ -23,27 +23,27 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<double>("amount");
         QTest::addColumn<QStringList>("texts");  // payee, particulars, code, reference, type, cheque
-        QTest::addColumn<QList<int>>("badLines");
+        QTest::addColumn<QStringList>("badLines");
 
         QTest::newRow("ANZ") << "anz.csv" << "ANZ" << 3 << QDate(2024, 6, 3) << -12.5
-                             << QStringList{"Corner Dairy, Ponsonby", "4835****", "", "000123", "Eftpos", ""} << QList<int>{};
+                             << QStringList{"Corner Dairy, Ponsonby", "4835****", "", "000123", "Eftpos", ""} << QStringList{};
         QTest::newRow("ANZ older") << "anz-older.csv" << "ANZ (older, no header)" << 2 << QDate(2024, 6, 3) << -12.5
-                                   << QStringList{"Corner Dairy", "4835****", "", "000123", "Eftpos", ""} << QList<int>{};
+                                   << QStringList{"Corner Dairy", "4835****", "", "000123", "Eftpos", ""} << QStringList{};
         QTest::newRow("ASB after its preamble") << "asb.csv" << "ASB" << 2 << QDate(2024, 6, 3) << 57.5
-                                                << QStringList{"Smith, J", "Inv 1042", "", "", "D/C", ""} << QList<int>{11};
+                                                << QStringList{"Smith, J", "Inv 1042", "", "", "D/C", ""} << QStringList{"Line 11: the date cannot be read."};
         QTest::newRow("BNZ") << "bnz.csv" << "BNZ" << 2 << QDate(2024, 6, 3) << -80.0
-                             << QStringList{"Power Co", "Acct", "0099", "June", "DD", ""} << QList<int>{};
+                             << QStringList{"Power Co", "Acct", "0099", "June", "DD", ""} << QStringList{};
         QTest::newRow("BNZ older") << "bnz-older.csv" << "BNZ (older)" << 1 << QDate(2024, 6, 3) << -15.0
-                                   << QStringList{"", "", "", "", "FEE", ""} << QList<int>{};
+                                   << QStringList{"", "", "", "", "FEE", ""} << QStringList{};
         QTest::newRow("Westpac") << "westpac.csv" << "Westpac" << 1 << QDate(2024, 6, 3) << 250.0
-                                 << QStringList{"Brown Ltd", "00458", "01", "INV77", "DEPOSIT", ""} << QList<int>{};
+                                 << QStringList{"Brown Ltd", "00458", "01", "INV77", "DEPOSIT", ""} << QStringList{};
         QTest::newRow("Kiwibank") << "kiwibank.csv" << "Kiwibank" << 1 << QDate(2024, 6, 3) << -700.0
-                                  << QStringList{"Rent June", "Rent", "0001", "June", "AP", ""} << QList<int>{};
+                                  << QStringList{"Rent June", "Rent", "0001", "June", "AP", ""} << QStringList{};
         QTest::newRow("Kiwibank newer") << "kiwibank-newer.csv" << "Kiwibank (newer)" << 1 << QDate(2024, 6, 3) << 3.1
-                                        << QStringList{"Interest", "", "", "", "INT", ""} << QList<int>{};
+                                        << QStringList{"Interest", "", "", "", "INT", ""} << QStringList{};
         QTest::newRow("own, quoted over two lines") << "own.csv" << "This system's own" << 1 << QDate(2024, 6, 3) << -42.0
                                                     << QStringList{"Paper,\nand toner", "Stat \"A4\"", "001", "", "", ""}
-                                                    << QList<int>{4};
+                                                    << QStringList{"Line 4: the amount cannot be read."};
     }
 
     void layouts()
@@ -54,7 +54,7 @@ private Q_SLOTS:
         QFETCH(QDate, date);
         QFETCH(double, amount);
         QFETCH(QStringList, texts);
-        QFETCH(QList<int>, badLines);
+        QFETCH(QStringList, badLines);
         const QString path = QFINDTESTDATA(QStringLiteral("statements/") + file);
         QVERIFY(!path.isEmpty());
         const banking::StatementFile f = banking::readStatementFile(path);
@@ -66,10 +66,10 @@ private Q_SLOTS:
         QCOMPARE(first.amount, amount);
         QCOMPARE((QStringList{first.payee, first.particulars, first.code, first.reference, first.tranType, first.chequeNo}),
                  texts);
-        QList<int> bad;
+        QStringList bad;
         for (const banking::StatementError &e : f.errors) {
-            bad << e.lineNo;
-            QCOMPARE(e.text, QStringLiteral("Line %1: the date or the amount cannot be read.").arg(e.lineNo));
+            bad << e.text;
+            QVERIFY(e.text.startsWith(QStringLiteral("Line %1: ").arg(e.lineNo)));
         }
         QCOMPARE(bad, badLines);
     }

@@ -193,10 +193,10 @@ private Q_SLOTS:
         form.BitBtn1->click();
         form.CodeEdit->setText(QStringLiteral("DUNE"));
         form.BitBtn3->click();
-        // The system's message, then what the engine said.
+        // The system's message, then the cause in words (what the engine said is in the log).
         QCOMPARE(script.texts().size(), 1);
-        QCOMPARE(script.lastText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Something went wrong. The record was not saved."));
-        QVERIFY(script.lastText().contains(QStringLiteral("locked")));
+        QCOMPARE(script.lastText(), QStringLiteral("Something went wrong. The record was not saved.\n"
+                                                   "The change breaks a rule of the database."));
         QCOMPARE(form.mode(), TAddEditSuppForm::Mode::Adding);
         form.BitBtn4->click();
         QVERIFY(form.close());

@@ -1,56 +1,19 @@
 #include "IniFile.h"
 
+#include "TextEncodings.h"
+
 #include "platform/ui/Format.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <optional>
 
 namespace ini {
 
 namespace {
-
-// The characters of Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
-std::optional<QByteArray> toCp1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == u)
-                found = i;
-        if (found < 0)
-            return std::nullopt;
-        out += char(0x80 + found);
-    }
-    return out;
-}
 
 QString unquoted(const QString &value)
 {
@@ -140,12 +103,7 @@ IniFile::Content IniFile::load() const
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        text = fromCp1252(bytes);
-        c.cp1252 = true;
-    }
+    QString text = decodeText(bytes, &c.cp1252);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     c.lines = text.split(QLatin1Char('\n'));
@@ -167,7 +125,7 @@ bool IniFile::save(const Content &content)
         text += line + QLatin1String("\r\n");
     QByteArray bytes;
     if (content.cp1252) {
-        if (auto cp = toCp1252(text))
+        if (auto cp = toWindows1252(text))
             bytes = *cp;
         else
             bytes = text.toUtf8();
@@ -243,6 +201,97 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         --at;
     c.lines.insert(at, k + QLatin1Char('=') + value);
     return save(c);
+}
+
+bool IniFile::writeStrings(const QList<Value> &values)
+{
+    if (values.isEmpty())
+        return true;
+    // The file as blocks, so that a value finds its section without a walk of the whole file:
+    // the lines before the first section, then each section from its header line on.
+    struct Block {
+        QStringList lines;
+    };
+    const Content c = load();
+    QList<Block> blocks(1);
+    QHash<QString, qsizetype> firstBlock;  // lower-case section name -> the first block of that name
+    for (const QString &line : c.lines) {
+        if (const auto name = sectionName(line)) {
+            blocks.append(Block{{line}});
+            if (!firstBlock.contains(name->toLower()))
+                firstBlock.insert(name->toLower(), blocks.size() - 1);
+        } else {
+            blocks.back().lines << line;
+        }
+    }
+    for (const Value &v : values) {
+        const QString k = v.key.trimmed();
+        const QString name = v.section.trimmed().toLower();
+        const auto found = firstBlock.constFind(name);
+        if (found == firstBlock.constEnd()) {
+            QStringList &last = blocks.back().lines;
+            if (!last.isEmpty() && !last.back().trimmed().isEmpty())
+                last << QString();
+            blocks.append(Block{{QLatin1Char('[') + v.section.trimmed() + QLatin1Char(']'), k + QLatin1Char('=') + v.value}});
+            firstBlock.insert(name, blocks.size() - 1);
+            continue;
+        }
+        QStringList &lines = blocks[found.value()].lines;
+        qsizetype existing = -1;
+        for (qsizetype i = 1; i < lines.size() && existing < 0; ++i)
+            if (const auto key = keyName(lines[i]); key && sameName(*key, k))
+                existing = i;
+        if (existing >= 0) {
+            const QString line = lines[existing];
+            lines[existing] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + v.value;
+            continue;
+        }
+        qsizetype at = lines.size();
+        while (at > 1 && lines[at - 1].trimmed().isEmpty())
+            --at;
+        lines.insert(at, k + QLatin1Char('=') + v.value);
+    }
+    Content out;
+    out.cp1252 = c.cp1252;
+    for (const Block &b : std::as_const(blocks))
+        out.lines << b.lines;
+    return save(out);
+}
+
+IniSnapshot IniFile::snapshot() const
+{
+    IniSnapshot snap;
+    const Content c = load();
+    QHash<QString, QString> *current = nullptr;  // null before the first section and in a repeated one
+    for (const QString &line : c.lines) {
+        if (const auto name = sectionName(line)) {
+            const QString key = name->toLower();
+            current = snap.m_values.contains(key) ? nullptr : &snap.m_values[key];
+            continue;
+        }
+        if (!current)
+            continue;
+        if (const auto key = keyName(line); key && !current->contains(key->toLower()))
+            current->insert(key->toLower(), unquoted(rawValue(line)));
+    }
+    return snap;
+}
+
+bool IniSnapshot::sectionExists(const QString &section) const { return m_values.contains(section.trimmed().toLower()); }
+
+QString IniSnapshot::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const auto s = m_values.constFind(section.trimmed().toLower());
+    if (s == m_values.constEnd())
+        return defaultValue;
+    const auto v = s->constFind(key.trimmed().toLower());
+    return v == s->constEnd() ? defaultValue : v.value();
+}
+
+QDate IniSnapshot::readDate(const QString &section, const QString &key, const QDate &defaultValue) const
+{
+    const QDate d = ui::parseDate(readString(section, key));
+    return d.isValid() ? d : defaultValue;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, qint64 value)

@@ -18,13 +18,30 @@
 //   while it can be, otherwise as UTF-8.
 //
 // Every call reads the file afresh and every write goes to the disk at once (whole or not at
-// all), so two screens holding the same file never see stale values.
+// all), so two screens holding the same file never see stale values. Work that looks up or
+// writes many keys at once (an import's memory of thousands of payees) takes a snapshot in one
+// read and writes its values in one write.
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace ini {
+
+// The values of a file as one read found them, looked up by the same rules as IniFile's reads.
+class IniSnapshot {
+public:
+    bool sectionExists(const QString &section) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    QDate readDate(const QString &section, const QString &key, const QDate &defaultValue = {}) const;
+
+private:
+    friend class IniFile;
+    // Section and key names in lower case; values as readString() gives them.
+    QHash<QString, QHash<QString, QString>> m_values;
+};
 
 class IniFile {
 public:
@@ -42,12 +59,21 @@ public:
     // A date in the short date form ("25/12/2024") or any form a date box accepts.
     QDate readDate(const QString &section, const QString &key, const QDate &defaultValue = {}) const;
 
+    // Every value of the file, in one read.
+    IniSnapshot snapshot() const;
+
     // False when the file could not be written; the file is then as it was.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, qint64 value);
     bool writeFloat(const QString &section, const QString &key, double value);
     bool writeBool(const QString &section, const QString &key, bool value);  // "1" or "0"
     bool writeDate(const QString &section, const QString &key, const QDate &value);
+
+    // Many values in one read and one write of the file, each written as writeString() would.
+    struct Value {
+        QString section, key, value;
+    };
+    bool writeStrings(const QList<Value> &values);
 
     // The key names of a section, in file order (empty when there is no such section).
     QStringList readSection(const QString &section) const;

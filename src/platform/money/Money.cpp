@@ -3,6 +3,7 @@
 #include "platform/db/Values.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace money {
@@ -61,12 +62,28 @@ double roundCents(double value)
     return db::roundDecimal(value, 2);
 }
 
+bool fitsTheBooks(double amount)
+{
+    return std::isfinite(amount) && std::fabs(roundCents(amount)) <= kLargestAmount;
+}
+
+QString tooLargeText() { return QStringLiteral("An amount cannot be more than 999,999,999,999.99."); }
+
 qint64 cents(double value)
 {
     if (const auto whole = nearWhole(value, 100.0))
         return *whole;
-    // The rounded value is within a hair of a whole number of cents; llround takes it there.
-    return qint64(std::llround(db::roundDecimal(value, 2) * 100.0));
+    if (std::isnan(value))
+        return 0;
+    // The rounded value is within a hair of a whole number of cents; llround takes it there,
+    // while it is within the range of a whole number of cents.
+    const double scaled = db::roundDecimal(value, 2) * 100.0;
+    constexpr double limit = 9.2e18;
+    if (scaled >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (scaled <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(scaled));
 }
 
 bool sameCents(double a, double b) { return cents(a) == cents(b); }

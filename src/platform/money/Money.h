@@ -11,14 +11,26 @@
 // 0.23 and not the 0.22 a binary product would round to. Their results are always whole cents.
 // Rates are taken to four decimals of a per cent (12.5, 15, 9.1667).
 
+#include <QString>
 #include <QtGlobal>
 
 namespace money {
 
+// The largest amount the books hold, as the cash journal's numeric(14,2) does. Every amount box
+// refuses a typed amount beyond it and every posting routine refuses one, so that no amount is
+// stored that a ledger line cannot carry.
+inline constexpr double kLargestAmount = 999999999999.99;
+// Whether the amount, rounded to cents, is within plus or minus kLargestAmount.
+bool fitsTheBooks(double amount);
+// "An amount cannot be more than 999,999,999,999.99."
+QString tooLargeText();
+
 // To cents, half away from zero (db::roundDecimal(value, 2)).
 double roundCents(double value);
 
-// The amount in whole cents after rounding (12.345 -> 1235, -0.005 -> -1).
+// The amount in whole cents after rounding (12.345 -> 1235, -0.005 -> -1). An amount beyond
+// what whole cents can count (about 9.2e16) gives the largest count of its sign, and NaN 0, so
+// comparisons stay true to the sign rather than wrapping round.
 qint64 cents(double value);
 
 // Whether two amounts are the same to the cent once each is rounded.

@@ -203,6 +203,35 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(nested), QByteArray("[S]\r\nK=v\r\n"));
     }
 
+    // Many values at once: one read gives what each read would, one write leaves the file as
+    // the writes one by one would (spelling kept, first of two equal sections, comments and the
+    // blank lines that end a section kept, new sections after a blank line).
+    void manyValuesInOneReadAndOneWrite()
+    {
+        const QByteArray start = "; remembered payees\r\n[Corner Dairy]\r\nAccount=400\r\n\r\n"
+                                 "[SMITH J]\r\nType=Deposit\r\n; note\r\n\r\n[smith j]\r\nType=Withdrawal\r\n";
+        writeBytes(path(), start);
+        writeBytes(path(QStringLiteral("OneByOne.ini")), start);
+        const ini::IniSnapshot snap = ini::IniFile(path()).snapshot();
+        QVERIFY(snap.sectionExists(QStringLiteral("corner dairy")));
+        QVERIFY(!snap.sectionExists(QStringLiteral("Power Co")));
+        QCOMPARE(snap.readString(QStringLiteral("Smith J"), QStringLiteral("type")), QStringLiteral("Deposit"));
+        QCOMPARE(snap.readString(QStringLiteral("Smith J"), QStringLiteral("Account"), QStringLiteral("-")), QStringLiteral("-"));
+
+        const QList<ini::IniFile::Value> values{{QStringLiteral("corner dairy"), QStringLiteral("ACCOUNT"), QStringLiteral("410")},
+                                                {QStringLiteral("Corner Dairy"), QStringLiteral("Source"), QStringLiteral("Misc")},
+                                                {QStringLiteral("SMITH J"), QStringLiteral("Account"), QStringLiteral("200")},
+                                                {QStringLiteral("Power Co"), QStringLiteral("Type"), QStringLiteral("Withdrawal")},
+                                                {QStringLiteral("Power Co"), QStringLiteral("Account"), QStringLiteral("420")}};
+        ini::IniFile many(path());
+        QVERIFY(many.writeStrings(values));
+        ini::IniFile oneByOne(path(QStringLiteral("OneByOne.ini")));
+        for (const ini::IniFile::Value &v : values)
+            QVERIFY(oneByOne.writeString(v.section, v.key, v.value));
+        QCOMPARE(fileBytes(path()), fileBytes(path(QStringLiteral("OneByOne.ini"))));
+        QCOMPARE(many.readString(QStringLiteral("Power Co"), QStringLiteral("Account")), QStringLiteral("420"));
+    }
+
     void twoHoldersSeeEachOthersWrites()
     {
         ini::IniFile a(path()), b(path());

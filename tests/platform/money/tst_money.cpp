@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestMoney : public QObject {
     Q_OBJECT
 
@@ -40,6 +42,26 @@ private Q_SLOTS:
         QVERIFY(money::sameCents(10.004, 10.0));
         QVERIFY(!money::sameCents(10.005, 10.0));
         QVERIFY(money::sameCents(-0.004, 0.0));
+    }
+
+    // The books hold 999,999,999,999.99 at most; beyond what cents can count, the count stays
+    // at its largest with the amount's sign instead of wrapping round.
+    void largeAmounts()
+    {
+        QVERIFY(money::fitsTheBooks(999999999999.99));
+        QVERIFY(money::fitsTheBooks(-999999999999.99));
+        QVERIFY(money::fitsTheBooks(999999999999.994));
+        QVERIFY(!money::fitsTheBooks(1000000000000.0));
+        QVERIFY(!money::fitsTheBooks(-1e19));
+        QVERIFY(!money::fitsTheBooks(std::numeric_limits<double>::infinity()));
+        QVERIFY(!money::fitsTheBooks(std::numeric_limits<double>::quiet_NaN()));
+        QCOMPARE(money::cents(999999999999.99), Q_INT64_C(99999999999999));
+        QCOMPARE(money::cents(1e19), std::numeric_limits<qint64>::max());
+        QCOMPARE(money::cents(-1e19), std::numeric_limits<qint64>::min());
+        QCOMPARE(money::cents(std::numeric_limits<double>::infinity()), std::numeric_limits<qint64>::max());
+        QCOMPARE(money::cents(std::numeric_limits<double>::quiet_NaN()), Q_INT64_C(0));
+        QVERIFY(money::cents(1e19) > 0);
+        QVERIFY(!money::sameCents(1e19, -1e19));
     }
 
     void gst_data()

@@ -1,0 +1,41 @@
+#pragma once
+
+// Several desktops on one data folder, in one test process: a second connection of the data
+// folder stands for the other desktop, and a hook lets it act at the one moment that decides a
+// race, just before this desktop's next write transaction begins. Whatever a routine looked at
+// before that moment may be stale; only what it checks inside its transaction holds.
+//
+//     const db::Database other = tvtest::otherDesktop(app);
+//     tvtest::JustBeforeNextWrite race(app.database(), [&] { post the same line on `other`; });
+//     post the line on app.database();      // must see the other desktop's line
+//     QVERIFY(race.ran());
+
+#include "platform/db/Database.h"
+
+#include <functional>
+
+namespace tvtest {
+
+class AppDatabase;
+
+// A connection of its own to the fixture's data folder, as another program would have.
+db::Database otherDesktop(AppDatabase &app);
+
+class JustBeforeNextWrite {
+public:
+    JustBeforeNextWrite(const db::Database &db, std::function<void()> other);
+    ~JustBeforeNextWrite();
+    JustBeforeNextWrite(const JustBeforeNextWrite &) = delete;
+    JustBeforeNextWrite &operator=(const JustBeforeNextWrite &) = delete;
+
+    bool ran() const { return m_ran; }
+
+private:
+    static int onStatement(unsigned kind, void *self, void *statement, void *sql);
+
+    db::Database m_db;
+    std::function<void()> m_other;
+    bool m_ran = false;
+};
+
+}  // namespace tvtest
