@@ -6,10 +6,13 @@
 
 #include "banking/ImportText.h"
 #include "banking/StatementImport.h"
+#include "Desktops.h"
 #include "ScreenScript.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -59,6 +62,32 @@ QList<ImportLine> assigned(const banking::StatementFile &file)
     for (ImportLine &l : lines)
         l.source = banking::defaultImportSource(l.kind);
     return lines;
+}
+
+// Lines of one statement in this system's own layout, each a deposit to Sales or a withdrawal
+// to Office expenses by its sign.
+QList<ImportLine> ownLines(const QStringList &rows)
+{
+    const banking::StatementFile file = banking::readStatementText(
+        QStringLiteral("Date,Amount,Particulars,Code,Reference,Narrative\n") + rows.join(QLatin1Char('\n')));
+    QList<ImportLine> lines;
+    for (const banking::StatementLine &s : file.lines) {
+        ImportLine l;
+        l.line = s;
+        l.kind = s.amount > 0 ? LineKind::Deposit : LineKind::Withdrawal;
+        l.acctCode = s.amount > 0 ? QStringLiteral("200") : QStringLiteral("400");
+        l.source = banking::defaultImportSource(l.kind);
+        lines << l;
+    }
+    return lines;
+}
+
+void verifyAccountUntouched(tvtest::AppDatabase &app)
+{
+    QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
+    QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
+    QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+    QCOMPARE(lastRefNoOf(app, kAnzLink), 10);
 }
 
 }  // namespace
@@ -150,6 +179,158 @@ private Q_SLOTS:
         QVERIFY(again.failures.isEmpty());
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 6);
         QCOMPARE(balanceOf(app, kAnzLink), -8.0);
+    }
+
+    // Three coffees of 4.50 on one day are three lines: alike lines of a file count against
+    // the alike rows the account had before the import, not against each other.
+    void alikeLinesAreCountedAgainstTheRowsBefore()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const QString coffee = QStringLiteral("03/06/2024,-4.50,,,,Harbour Cafe");
+        const QList<ImportLine> three = ownLines({coffee, coffee, coffee, QStringLiteral("03/06/2024,-9.00,,,,Harbour Cafe")});
+        QCOMPARE(banking::linesAlreadyIn(app.database(), kAnzLink, three), (QList<bool>{false, false, false, false}));
+        banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, three);
+        QCOMPARE(s.posted, 4);
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -4.5")), 3);
+        QCOMPARE(balanceOf(app, kAnzLink), 77.5);
+
+        // The next statement overlaps: it has the same three and a fourth coffee that day.
+        const QList<ImportLine> four = ownLines({coffee, coffee, coffee, coffee});
+        QCOMPARE(banking::linesAlreadyIn(app.database(), kAnzLink, four), (QList<bool>{true, true, true, false}));
+        s = banking::importStatementLines(app.database(), 1, kAnzLink, four);
+        QCOMPARE(s.posted, 1);
+        QCOMPARE(s.alreadyIn, 3);
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -4.5")), 4);
+        QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, four).posted, 0);
+    }
+
+    // A narrative longer than the bank row holds is compared as the row holds it: cut to its
+    // width, without the blank the cut leaves at its end.
+    void aLongNarrativeIsImportedOnce()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const QString payee = QString(199, QLatin1Char('A')) + QStringLiteral(" Harbour Marine Services Limited");
+        const QList<ImportLine> lines = ownLines({QStringLiteral("03/06/2024,-80.00,,,,\"") + payee + QLatin1Char('"')});
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, lines).posted, 1);
+        QCOMPARE(app.value(QStringLiteral("LQBNKTR"), QStringLiteral("REASON")).toString(), QString(199, QLatin1Char('A')));
+        const banking::ImportSummary again = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(again.posted, 0);
+        QCOMPARE(again.alreadyIn, 1);
+        QCOMPARE(banking::linesAlreadyIn(app.database(), kAnzLink, lines), QList<bool>{true});
+    }
+
+    // Two desktops import one statement: the other desktop posts it all just before this one
+    // begins writing its first line. Every line is then in the account once.
+    void twoDesktopsImportingOneStatementPostEachLineOnce()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        const QList<ImportLine> lines = assigned(banking::readStatementFile(QFINDTESTDATA("statements/import.csv")));
+        const db::Database other = tvtest::otherDesktop(app);
+        banking::ImportSummary there;
+        tvtest::JustBeforeNextWrite race(app.database(),
+                                         [&] { there = banking::importStatementLines(other, 1, kAnzLink, lines); });
+        const banking::ImportSummary here = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QVERIFY(race.ran());
+        QCOMPARE(there.posted, 6);
+        QCOMPARE(here.posted, 0);
+        QCOMPARE(here.alreadyIn, 6);
+        QVERIFY2(here.failures.isEmpty(), qPrintable(here.failures.join('\n')));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 6);
+        QCOMPARE(app.count(QStringLiteral("LQCHHDR")), 1);
+        QCOMPARE(balanceOf(app, kAnzLink), -8.0);
+    }
+
+    // Each fault of a statement file: the file or the line is refused with its reason, and the
+    // account is as it was.
+    void badStatementFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fileError");
+        QTest::addColumn<QStringList>("lineErrors");
+        const QByteArray header = "Date,Amount,Particulars,Code,Reference,Narrative\r\n";
+        QTest::newRow("unclosed quote") << header + "03/06/2024,-4.50,,,,Cafe\r\n04/06/2024,-12.00,\"Paper,,,Shop\r\n"
+                                                    "05/06/2024,-3.00,,,,Bus\r\n"
+                                        << "This file cannot be read: the quoted field that starts on line 3 has no "
+                                           "closing quote."
+                                        << QStringList{};
+        QTest::newRow("three decimals") << header + "03/06/2024,-1.234,,,,Cafe\r\n" << ""
+                                        << QStringList{"Line 2: the amount -1.234 has more than two decimals."};
+        QTest::newRow("beyond the cash journal") << header + "03/06/2024,1000000000000.00,,,,Lotto\r\n" << ""
+            << QStringList{"Line 2: the amount 1000000000000.00 is larger than the books hold (999,999,999,999.99)."};
+        QTest::newRow("beyond what cents count") << header + "03/06/2024,\"10,000,000,000,000,000,000\",,,,Lotto\r\n" << ""
+            << QStringList{"Line 2: the amount 10,000,000,000,000,000,000 is larger than the books hold (999,999,999,999.99)."};
+        QTest::newRow("a date without its year") << header + "03/06,-4.50,,,,Cafe\r\n" << ""
+                                                 << QStringList{"Line 2: the date 03/06 has no year."};
+        QTest::newRow("far larger than a statement") << QByteArray() << "This file is too large for a bank statement "
+                                                                         "(200 MB; a statement file is at most 32 MB)."
+                                                     << QStringList{};
+    }
+
+    void badStatementFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fileError);
+        QFETCH(QStringList, lineErrors);
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("statement.csv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (bytes.isEmpty())
+                QVERIFY(f.resize(qint64(200) * 1024 * 1024));  // sparse: nothing to read in it
+            else
+                f.write(bytes);
+        }
+        const banking::StatementFile file = banking::readStatementFile(path);
+        QCOMPARE(file.error, fileError);
+        QStringList errors;
+        for (const banking::StatementError &e : file.errors)
+            errors << e.text;
+        QCOMPARE(errors, lineErrors);
+        QVERIFY(file.lines.isEmpty());
+        verifyAccountUntouched(app);
+    }
+
+    // The memory of narratives keeps a payee the bank broke over two lines as one section, so
+    // the file keeps its sections; what one import remembers goes to the file in one write.
+    void theMemoryKeepsItsSectionsOnOneLine()
+    {
+        tvtest::AppDatabase app;
+        const QString path = QDir(app.programFolder()).filePath(QStringLiteral("ImpNarr.ini"));
+        QList<ImportLine> lines = ownLines({QStringLiteral("03/06/2024,-42.00,,,,\"Paper,\r\nand [toner]\""),
+                                            QStringLiteral("04/06/2024,-5.00,,,,Account fee")});
+        QCOMPARE(lines.size(), 2);
+        lines[0].acctCode = QStringLiteral("400");
+        lines[1].kind = LineKind::Fees;
+        lines[1].acctCode = QStringLiteral("450");
+        banking::ImportMemory memory(path);
+        for (const ImportLine &l : std::as_const(lines))
+            memory.remember(l);
+        memory.rememberImportDate(QDate(2024, 6, 30));
+        QVERIFY(!QFile::exists(path));  // nothing is written before save()
+        QVERIFY(memory.save());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes, QByteArray("[Paper, and (toner)]\r\nAccount=400\r\nSource=Misc\r\nType=Withdrawal\r\n\r\n"
+                                   "[Account fee]\r\nAccount=450\r\nSource=Misc\r\nType=Fees\r\n\r\n"
+                                   "[Import]\r\nLastDate=30/06/2024\r\n"));
+        const banking::ImportMemory next(path);
+        ImportLine again = lines[1];
+        again.kind = LineKind::Withdrawal;
+        again.acctCode.clear();
+        next.recall(again);
+        QCOMPARE(again.kind, LineKind::Fees);
+        QCOMPARE(again.acctCode, QStringLiteral("450"));
+        QCOMPARE(next.lastImportDate(), QDate(2024, 6, 30));
     }
 
     void refusedLines_data()

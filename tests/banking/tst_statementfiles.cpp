@@ -5,6 +5,8 @@
 
 #include "banking/StatementFiles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using banking::LineKind;
@@ -111,6 +113,41 @@ private Q_SLOTS:
         for (const char *bank : {"ANZ", "ASB", "BNZ", "Westpac", "Kiwibank"})
             QVERIFY2(f.error.contains(QString::fromLatin1(bank)), bank);
         QVERIFY(banking::readStatementFile(QStringLiteral("/no/such/file.csv")).error.startsWith(QStringLiteral("Cannot open")));
+    }
+
+    // Windows-1252 by its own table (its curly quote and dash are not Latin-1 control codes),
+    // UTF-16 by its byte-order mark in either byte order.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("Date,Amount,Particulars,Code,Reference,Narrative\r\n"
+                                            "03/06/2024,-4.50,,,,O\u2019Brien\u2013Caf\u00e9\r\n");
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        QTest::newRow("Windows-1252") << QByteArray("Date,Amount,Particulars,Code,Reference,Narrative\r\n"
+                                                    "03/06/2024,-4.50,,,,O\x92" "Brien\x96" "Caf\xE9\r\n");
+        QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+        for (const QChar c : text) {
+            le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+            be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        }
+        QTest::newRow("UTF-16, little end first") << le;
+        QTest::newRow("UTF-16, big end first") << be;
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("s.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const banking::StatementFile file = banking::readStatementFile(f.fileName());
+        QCOMPARE(file.error, QString());
+        QCOMPARE(file.lines.size(), 1);
+        QCOMPARE(file.lines.front().payee, QStringLiteral("O\u2019Brien\u2013Caf\u00e9"));
+        QCOMPARE(file.lines.front().amount, -4.5);
     }
 
     void proposedKinds_data()

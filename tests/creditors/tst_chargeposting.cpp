@@ -2,6 +2,7 @@
 // totals from its lines, and the refusals that protect charges that are paid or in a GST return.
 
 #include "CreditorFixture.h"
+#include "Desktops.h"
 #include "TestMain.h"
 
 #include "creditors/ChargePosting.h"
@@ -235,6 +236,41 @@ private Q_SLOTS:
         app.update(QStringLiteral("CREDITORS"), {}, {}, {{"AMTPAID", amtPaid}});
         app.update(QStringLiteral("LQCRDET"), {}, {}, {{"STATUS", status}});
         QCOMPARE(deleteCharge(app.database(), key).message, QStringLiteral("Cannot delete. This charge has been paid."));
+        QCOMPARE(app.count(QStringLiteral("CREDITORS")), 1);
+        QCOMPARE(app.count(QStringLiteral("LQCRDET")), 1);
+    }
+
+    // Two desktops and one supplier invoice: the other desktop adds it (or pays it) just
+    // before this one begins its write. The test that refuses runs inside that write, so the
+    // invoice is stored once and a paid charge is never deleted.
+    void twoDesktopsNeverStoreOneInvoiceTwice()
+    {
+        CreditorFixture app;
+        const db::Database other = tvtest::otherDesktop(app);
+        tvtest::JustBeforeNextWrite race(app.database(), [&] {
+            QVERIFY(addCharge(other, 1, QStringLiteral("ACME"), header(QStringLiteral("INV9"))).ok);
+        });
+        const Outcome here = addCharge(app.database(), 1, QStringLiteral("ACME"), header(QStringLiteral("INV9")));
+        QVERIFY(race.ran());
+        QCOMPARE(here.message, QStringLiteral("Cannot save, this is a duplicate invoice number."));
+        QCOMPARE(app.count(QStringLiteral("CREDITORS")), 1);
+        QCOMPARE(app.supTrNo(QStringLiteral("ACME")), QStringLiteral("1"));
+    }
+
+    void aChargePaidOnAnotherDesktopIsNotDeleted()
+    {
+        CreditorFixture app;
+        QString key;
+        QVERIFY(addCharge(app.database(), 1, QStringLiteral("ACME"), header(QStringLiteral("P3")), &key).ok);
+        QVERIFY(addChargeLine(app.database(), key, {QStringLiteral("400"), QStringLiteral("Paper"), 115.0, 15.0}).ok);
+        QVERIFY(canDeleteCharge(app.database(), key).ok);  // as the window sees it before asking
+        const db::Database other = tvtest::otherDesktop(app);
+        tvtest::JustBeforeNextWrite race(app.database(), [&] {
+            QVERIFY(other.exec(QStringLiteral("UPDATE LQCRDET SET STATUS = 'B'")));
+            QVERIFY(other.exec(QStringLiteral("UPDATE CREDITORS SET AMTPAID = 115")));
+        });
+        QCOMPARE(deleteCharge(app.database(), key).message, QStringLiteral("Cannot delete. This charge has been paid."));
+        QVERIFY(race.ran());
         QCOMPARE(app.count(QStringLiteral("CREDITORS")), 1);
         QCOMPARE(app.count(QStringLiteral("LQCRDET")), 1);
     }
