@@ -2,10 +2,15 @@
 // row, its cash-journal line and the balance, all or nothing.
 
 #include "BankingFixture.h"
+#include "Desktops.h"
 #include "TestMain.h"
 
 #include "banking/BankAccounts.h"
 #include "banking/BankEntry.h"
+#include "platform/db/Failures.h"
+#include "platform/db/Transaction.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -408,6 +413,49 @@ private Q_SLOTS:
         QVERIFY2(r.message.startsWith(QStringLiteral("Unable to save the ledger line")), qPrintable(r.message));
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
         QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+    }
+
+    // A post the engine refuses shows the common message and, under it, the cause in words;
+    // the statement that failed goes to the log, never to the screen.
+    void aFailedPostNamesItsCauseInWords()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const db::Database other = tvtest::otherDesktop(app);
+        {
+            // Another desktop is in the middle of a save.
+            db::Transaction saving(other);
+            QVERIFY(saving.isActive());
+            app.database().setBusyTimeout(0);
+            const banking::PostResult r = banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200"));
+            QVERIFY(!r.ok);
+            QCOMPARE(r.message, QStringLiteral("Something went wrong. The record was not saved.\n"
+                                               "Another desktop is saving; try again."));
+        }
+        // The disk takes no more pages: the file may not grow, and rows of another account fill
+        // the pages it has.
+        QVERIFY(app.database().exec(QStringLiteral("PRAGMA max_page_count = 1")));  // as large as it is now
+        QVERIFY(app.database().exec(QStringLiteral("PRAGMA synchronous = OFF")));  // the filling needs no safety
+        for (int size : {200, 40, 0}) {
+            const QString insert = QStringLiteral("INSERT INTO LQBNKTR (BANKLINK, REASON) VALUES ('elsewhere', "
+                                                  "printf('%.%1c', 'x'))").arg(size);
+            for (int n = 0; n < 100000 && app.database().exec(insert); ++n) {
+            }
+            QCOMPARE(app.database().lastError().cause(), QStringLiteral("The disk is full."));
+        }
+        const banking::PostResult full = banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200"));
+        QVERIFY(!full.ok);
+        QVERIFY2(full.message.endsWith(QStringLiteral("\nThe disk is full.")), qPrintable(full.message));
+        QVERIFY(!full.message.contains(QStringLiteral("INSERT")));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("BANKLINK = ?"), {kAnzLink}), 0);
+        QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+
+        QFile log(db::failureLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains("database is locked"));
+        QVERIFY(logged.contains("BEGIN IMMEDIATE"));
+        QVERIFY(logged.contains("INSERT INTO"));
     }
 
     void referenceNumbersAreTakenAtOnce()
