@@ -44,9 +44,11 @@ TLQBankAcctForm::TLQBankAcctForm(QWidget *parent)
     fields->addRow(QStringLiteral("Department :"), deptRow);
     AllowOdCheck = addCheck(fields, QStringLiteral("Overdraft allowed"), QStringLiteral("AllowOdCheck"));
     OdAmountEdit = addNumberEdit(fields, QStringLiteral("Overdraft limit :"), QStringLiteral("OdAmountEdit"));
+    OdAmountEdit->limitToAmounts();
     StartDateEdit = addDateEdit(fields, QStringLiteral("Records start :"), QStringLiteral("StartDateEdit"));
     StartDateEdit->setMask(QStringLiteral("dd mmm yyyy"));
     OpenBalEdit = addNumberEdit(fields, QStringLiteral("Statement balance at start :"), QStringLiteral("OpenBalEdit"));
+    OpenBalEdit->limitToAmounts();
     LastChqEdit = addNumberEdit(fields, QStringLiteral("Last cheque no :"), QStringLiteral("LastChqEdit"));
     LastRefNoEdit = addNumberEdit(fields, QStringLiteral("Last reference no :"), QStringLiteral("LastRefNoEdit"));
     CurrBalLabel = addLabel(fields, {}, QStringLiteral("CurrBalLabel"));

@@ -30,6 +30,7 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
     StatementDateEdit = addDateEdit(fields, QStringLiteral("Statement date :"), QStringLiteral("StatementDateEdit"));
     StatementDateEdit->setMask(QStringLiteral("dd mmm yyyy"));
     StatementBalEdit = addNumberEdit(fields, QStringLiteral("Statement balance :"), QStringLiteral("StatementBalEdit"));
+    StatementBalEdit->limitToAmounts();
     StatementBalEdit->setValue(0);
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));

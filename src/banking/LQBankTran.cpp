@@ -67,6 +67,7 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     RefNoEdit = addEdit(fields, QStringLiteral("Reference no :"), QStringLiteral("RefNoEdit"));
     RefNoEdit->setReadOnly(true);
     AmountEdit = addNumberEdit(fields, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
+    AmountEdit->limitToAmounts();
     auto *purposeRow = new QHBoxLayout;
     PurposeEdit = add(purposeRow, {}, QStringLiteral("PurposeEdit"), new QLineEdit);
     PurposeEdit->setMaxLength(15);

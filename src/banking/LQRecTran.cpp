@@ -63,6 +63,7 @@ TLQRecTranForm::TLQRecTranForm(QWidget *parent)
     TypeRadio = addRadioGroup(fields, {}, QStringLiteral("TypeRadio"), {QStringLiteral("Deposit"), QStringLiteral("Withdrawal")});
     TypeRadio->setTitle(QStringLiteral("Type"));
     AmountEdit = addNumberEdit(fields, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
+    AmountEdit->limitToAmounts();
     auto *suppRow = new QHBoxLayout;
     SuppCodeEdit = add(suppRow, {}, QStringLiteral("SuppCodeEdit"), new QLineEdit);
     SuppCodeEdit->setMaxLength(10);

@@ -96,7 +96,9 @@ TSuppChargesForm::TSuppChargesForm(QWidget *parent)
     NarrEdit = addEdit(lineFields, QStringLiteral("Narrative :"), QStringLiteral("NarrEdit"));
     NarrEdit->setMaxLength(250);
     AmountEdit = addNumberEdit(lineFields, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
+    AmountEdit->limitToAmounts();
     TaxEdit = addNumberEdit(lineFields, QStringLiteral("Tax :"), QStringLiteral("TaxEdit"));
+    TaxEdit->limitToAmounts();
 
     auto *lineButtons = addRow();
     BitBtn7 = addButton(lineButtons, QStringLiteral("Add line F10"), QStringLiteral("BitBtn7"), [this] { AddLineClick(); });

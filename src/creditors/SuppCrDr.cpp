@@ -32,7 +32,9 @@ TSuppCrDrForm::TSuppCrDrForm(QWidget *parent)
     DateTimePicker1 = addDateEdit(fields, QStringLiteral("Date :"), QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setMask(QStringLiteral("d mmmm yyyy"));
     AmountEdit = addNumberEdit(fields, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
+    AmountEdit->limitToAmounts();
     TaxEdit = addNumberEdit(fields, QStringLiteral("Tax :"), QStringLiteral("TaxEdit"));
+    TaxEdit->limitToAmounts();
     DescEdit = addEdit(fields, QStringLiteral("Description :"), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(240);
     GSTLabel = addLabel(body(), {}, QStringLiteral("GSTLabel"));

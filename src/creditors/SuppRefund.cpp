@@ -74,7 +74,9 @@ TSuppRefundForm::TSuppRefundForm(QWidget *parent)
     DateTimePicker1 = addDateEdit(fields, QStringLiteral("Date :"), QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setMask(QStringLiteral("d mmmm yyyy"));
     AmountEdit = addNumberEdit(fields, QStringLiteral("Amount  :"), QStringLiteral("AmountEdit"));
+    AmountEdit->limitToAmounts();
     TaxEdit = addNumberEdit(fields, QStringLiteral("Tax :"), QStringLiteral("TaxEdit"));
+    TaxEdit->limitToAmounts();
     ZeroRatedCheck = addCheck(fields, QStringLiteral("Zero rated supplies"), QStringLiteral("ZeroRatedCheck"));
     NarrEdit = addEdit(fields, QStringLiteral("Narrative :"), QStringLiteral("NarrEdit"));
     NarrEdit->setMaxLength(100);

@@ -40,8 +40,10 @@ TChqDetailsForm::TChqDetailsForm(QWidget *parent) : ui::Form(parent)
 
     auto *amountRow = new QHBoxLayout;
     AmountEdit = add(amountRow, {}, QStringLiteral("AmountEdit"), new ui::NumberEdit);
+    AmountEdit->limitToAmounts();
     TaxTitle = addLabel(amountRow, QStringLiteral("Tax :"), QStringLiteral("TaxTitle"));
     TaxEdit = add(amountRow, {}, QStringLiteral("TaxEdit"), new ui::NumberEdit);
+    TaxEdit->limitToAmounts();
     AddTaxCheck = addCheck(amountRow, QStringLiteral("Add tax"), QStringLiteral("AddTaxCheck"));
     amountRow->addStretch();
     fields->addRow(QStringLiteral("Amount : "), amountRow);

@@ -8,6 +8,7 @@
 #include "banking/BankAccounts.h"
 #include "banking/BankEntry.h"
 #include "platform/db/Failures.h"
+#include "platform/money/Money.h"
 #include "platform/db/Transaction.h"
 
 #include <QFile>
@@ -456,6 +457,20 @@ private Q_SLOTS:
         QVERIFY(logged.contains("database is locked"));
         QVERIFY(logged.contains("BEGIN IMMEDIATE"));
         QVERIFY(logged.contains("INSERT INTO"));
+    }
+
+    // An amount beyond what the books hold is refused by every routine that would store it.
+    void amountsBeyondTheBooksAreRefused()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const banking::PostResult big = banking::postBankEntry(app.database(), entry(EntryType::Deposit, 1e12, "200"));
+        QCOMPARE(big.message, money::tooLargeText());
+        const banking::PostResult saved = banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200"));
+        QVERIFY(saved.ok);
+        QCOMPARE(banking::changeBankEntryAmount(app.database(), {saved.recNo, 1e19}).message, money::tooLargeText());
+        QCOMPARE(app.value(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT")).toDouble(), 50.0);
+        QCOMPARE(balanceOf(app, kAnzLink), 150.0);
     }
 
     void referenceNumbersAreTakenAtOnce()

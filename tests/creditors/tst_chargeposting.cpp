@@ -8,6 +8,7 @@
 #include "creditors/ChargePosting.h"
 #include "data/CreditorKeys.h"
 #include "platform/db/Table.h"
+#include "platform/money/Money.h"
 
 #include <QTest>
 
@@ -273,6 +274,16 @@ private Q_SLOTS:
         QVERIFY(race.ran());
         QCOMPARE(app.count(QStringLiteral("CREDITORS")), 1);
         QCOMPARE(app.count(QStringLiteral("LQCRDET")), 1);
+    }
+
+    void amountsBeyondTheBooksAreRefused()
+    {
+        CreditorFixture app;
+        QString key;
+        QVERIFY(addCharge(app.database(), 1, QStringLiteral("ACME"), header(QStringLiteral("B1")), &key).ok);
+        QCOMPARE(addChargeLine(app.database(), key, {QStringLiteral("400"), QStringLiteral("Yacht"), 1e12, 0.0}).message,
+                 money::tooLargeText());
+        QCOMPARE(app.count(QStringLiteral("LQCRDET")), 0);
     }
 
     void paidLineKeepsItsAmount()

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "payments/PaymentLinePosting.h"
+#include "platform/money/Money.h"
 
 #include <QTest>
 
@@ -457,6 +458,8 @@ private Q_SLOTS:
                                             << "This ledger account does not use the same department as the bank account!";
         QTest::newRow("no amount") << "610" << 0.0 << paytest::kAnzAcct << "Amount must be greater than 0!";
         QTest::newRow("below zero") << "610" << -5.0 << paytest::kAnzAcct << "Amount must be greater than 0!";
+        QTest::newRow("beyond the books") << "610" << 1e12 << paytest::kAnzAcct
+                                          << "An amount cannot be more than 999,999,999,999.99.";
         // A payment cannot start with money coming in.
         QTest::newRow("total below zero") << "410" << 10.0 << paytest::kAnzAcct
                                           << "There must be an amount greater than zero";

@@ -3,6 +3,8 @@
 #include "Format.h"
 #include "Messages.h"
 
+#include "platform/money/Money.h"
+
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLocale>
@@ -53,6 +55,11 @@ void NumberEdit::keyPressEvent(QKeyEvent *event)
     // Nothing goes in front of a minus.
     if (refusal.isEmpty() && at == 0 && rest.startsWith(QLatin1Char('-')) && c != QLatin1Char('-'))
         refusal = notANumberText();
+    if (refusal.isEmpty() && m_amounts) {
+        const auto amount = parseNumber(QString(rest).insert(at, c));
+        if (amount && !money::fitsTheBooks(*amount))
+            refusal = money::tooLargeText();
+    }
     if (!refusal.isEmpty()) {
         event->accept();
         showMessage(refusal);

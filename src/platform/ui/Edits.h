@@ -24,6 +24,9 @@ public:
 
     // The number typed; 0 when the box is empty or holds no number.
     double value() const;
+    // An amount box also drops a key that would take the amount beyond what the books hold
+    // (money::kLargestAmount), with money::tooLargeText().
+    void limitToAmounts(bool on = true) { m_amounts = on; }
     // Shows a value through a display mask ("0.00" unless told).
     void setValue(double value, const QString &mask = QStringLiteral("0.00"));
 
@@ -32,6 +35,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_amounts = false;
 };
 
 // A date box with a calendar drop-down. Its display mask is in the system's form

@@ -63,6 +63,29 @@ private Q_SLOTS:
             QCOMPARE(script.messages().front().kind, ui::MsgKind::Plain);
     }
 
+    // An amount box takes digits while the amount stays within what the books hold
+    // (999,999,999,999.99); a box for other numbers (a reference number) takes more.
+    void anAmountBoxStaysWithinTheBooks()
+    {
+        tvtest::ScreenScript script;
+        ui::NumberEdit amount;
+        amount.limitToAmounts();
+        QTest::keyClicks(&amount, QStringLiteral("-999999999999.99"));
+        QCOMPARE(amount.text(), QStringLiteral("-999999999999.99"));
+        QVERIFY(script.texts().isEmpty());
+        amount.setCursorPosition(1);
+        QTest::keyClick(&amount, '1');
+        QCOMPARE(amount.text(), QStringLiteral("-999999999999.99"));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("An amount cannot be more than 999,999,999,999.99.")});
+        amount.selectAll();
+        QTest::keyClicks(&amount, QStringLiteral("1000000000000"));
+        QCOMPARE(amount.text(), QStringLiteral("100000000000"));
+
+        ui::NumberEdit number;
+        QTest::keyClicks(&number, QStringLiteral("1234567890123456"));
+        QCOMPARE(number.text(), QStringLiteral("1234567890123456"));
+    }
+
     void controlKeysAndProgramTextPass()
     {
         tvtest::ScreenScript script;
