@@ -14,11 +14,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Corvanes Tallyvane V 7.5"));
 
     data::declareApplicationSchema();
-    // A data folder that cannot be opened leaves nothing for the main window to show.
+    // A data folder that cannot be opened leaves nothing for the main window to show: the
+    // program says why, in words, and stops.
     if (!db::Database::forAlias(QStringLiteral("KDW")).isOpen()) {
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
                               QStringLiteral("The database could not be opened.\n")
-                                  + db::Database::lastOpenError().toString());
+                                  + db::Database::lastOpenError().cause());
         return 1;
     }
 

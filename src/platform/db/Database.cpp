@@ -19,6 +19,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
@@ -228,7 +230,59 @@ void Database::setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook
     blankHooks().insert(&schema, std::move(hook));
 }
 
-Database Database::forAlias(const QString &alias) { return open(aliasFolder(alias)); }
+Database Database::forAlias(const QString &alias)
+{
+    const AliasLocation where = aliasLocation(alias);
+    if (where.named && !QFileInfo(where.folder).isDir()) {
+        openError() = {QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist.")
+                           .arg(QDir::toNativeSeparators(where.folder), alias.toUpper()),
+                       {}};
+        return {};
+    }
+    return open(where.folder);
+}
+
+namespace {
+
+// Why a data folder or its database cannot be used, found before anything is written there,
+// so that a damaged file, a file of a newer program or a folder without rights is left exactly
+// as it was. Empty when it can be opened.
+QString folderProblem(const QString &folder, const QString &path)
+{
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    const QString shownFile = QDir::toNativeSeparators(path);
+    const QByteArray folderName = QFile::encodeName(folder);
+#ifdef Q_OS_UNIX
+    if (::access(folderName.constData(), R_OK | X_OK) != 0)
+        return QStringLiteral("Permission to the data folder %1 is denied.").arg(shownFolder);
+    // The engine keeps its lock and log files beside the database: a folder it cannot write to
+    // cannot hold books, even when the file itself could be read.
+    if (::access(folderName.constData(), W_OK) != 0)
+        return QStringLiteral("The data folder %1 is read-only.").arg(shownFolder);
+#endif
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {};
+#ifdef Q_OS_UNIX
+    const QByteArray fileName = QFile::encodeName(path);
+    if (::access(fileName.constData(), R_OK) != 0)
+        return QStringLiteral("Permission to the database file %1 is denied.").arg(shownFile);
+    if (::access(fileName.constData(), W_OK) != 0)
+        return QStringLiteral("The database file %1 is read-only.").arg(shownFile);
+#endif
+    // An empty file, or one that does not start as a database does, would be taken for blank
+    // books and written over.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Permission to the database file %1 is denied.").arg(shownFile);
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    if (f.read(kHeader.size()) != kHeader)
+        return QStringLiteral("The database file %1 is damaged: it is not a database. It has been left as it is.")
+            .arg(shownFile);
+    return {};
+}
+
+}  // namespace
 
 void Database::closeShared() { sharedConnections().clear(); }
 
@@ -264,7 +318,11 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
             return Database(it.value());
     }
     if (!QDir().mkpath(folder)) {
-        openError() = {QStringLiteral("The data folder %1 cannot be created.").arg(folder), {}};
+        openError() = {QStringLiteral("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)), {}};
+        return {};
+    }
+    if (const QString problem = folderProblem(folder, path); !problem.isEmpty()) {
+        openError() = {problem, {}};
         return {};
     }
     const bool isNew = !QFileInfo::exists(path);
@@ -280,7 +338,15 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
     // rebuild, restore) needs it alone.
     impl->lockFd = ::open(QFile::encodeName(path + QStringLiteral(".users")).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (impl->lockFd < 0 || ::flock(impl->lockFd, LOCK_SH | LOCK_NB) != 0) {
+    if (impl->lockFd < 0) {
+        const int cause = errno;
+        openError() = {cause == EROFS ? QStringLiteral("The data folder %1 is read-only.").arg(QDir::toNativeSeparators(folder))
+                                      : QStringLiteral("Permission to the data folder %1 is denied.")
+                                            .arg(QDir::toNativeSeparators(folder)),
+                       {}};
+        return {};
+    }
+    if (::flock(impl->lockFd, LOCK_SH | LOCK_NB) != 0) {
         openError() = {QStringLiteral("The database is in exclusive use by another program."), {}};
         return {};
     }
@@ -302,9 +368,36 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
     }
 
     Database db(impl);
+    // The version is read before anything writes to the file: a file of a newer program is
+    // left as it is, and one that cannot even be read is damaged.
+    int fileVersion = 0;
+    {
+        QVariantList version, tables;
+        bool found = false, listed = false;
+        if (!db.selectRow(QStringLiteral("PRAGMA user_version"), {}, version, found)
+            || !db.selectRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, tables, listed)) {
+            openError() = {QStringLiteral("The database file %1 is damaged: it cannot be read (%2). It has been left as "
+                                          "it is.")
+                               .arg(QDir::toNativeSeparators(path), impl->lastError.text),
+                           {}};
+            return {};
+        }
+        fileVersion = found && !version.isEmpty() ? version.front().toInt() : 0;
+    }
+    if (fileVersion > schema.version()) {
+        openError() = {QStringLiteral("The database file %1 was written by a newer version of the program (file version "
+                                      "%2; this program writes version %3). It has been left as it is.")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(fileVersion)
+                           .arg(schema.version()),
+                       {}};
+        return {};
+    }
     if (!impl->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"))
         || !impl->execRaw(QStringLiteral("PRAGMA synchronous=FULL"))) {
-        openError() = impl->lastError;
+        openError() = {QStringLiteral("The database file %1 cannot be opened: %2")
+                           .arg(QDir::toNativeSeparators(path), impl->lastError.cause()),
+                       {}};
         return {};
     }
 
@@ -330,6 +423,11 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
     } else {
         ensureSchema(db);
     }
+    // The file now holds this schema's tables: it carries its version (an older file's first
+    // opening by this program stamps it).
+    if (ok && fileVersion < schema.version()
+        && !impl->execRaw(QStringLiteral("PRAGMA user_version = %1").arg(schema.version())))
+        ok = false;
     if (!ok) {
         openError() = impl->lastError;
         if (isNew) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -19,6 +20,20 @@ QHash<QString, QString> &aliasOverrides()
 {
     static QHash<QString, QString> map;
     return map;
+}
+
+// A value as written by hand: a quoted folder loses its quotes (and what follows them), an
+// unquoted one a comment after a blank and ";".
+QString aliasValue(const QString &raw)
+{
+    const QString v = raw.trimmed();
+    if (v.startsWith(QLatin1Char('"')) || v.startsWith(QLatin1Char('\''))) {
+        const qsizetype close = v.indexOf(v.front(), 1);
+        if (close > 0)
+            return v.mid(1, close - 1).trimmed();
+    }
+    static const QRegularExpression comment(QStringLiteral("\\s;.*$"));
+    return QString(v).remove(comment).trimmed();
 }
 
 // Reads one key of the [Aliases] section, matching section and key without regard to case.
@@ -39,7 +54,7 @@ QString aliasFromFile(const QString &alias)
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && line.left(eq).trimmed().compare(alias, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
+            return aliasValue(line.mid(eq + 1));
     }
     return {};
 }
@@ -60,13 +75,17 @@ QString defaultDataFolder()
         .filePath(QStringLiteral("data"));
 }
 
-QString aliasFolder(const QString &alias)
+QString aliasFolder(const QString &alias) { return aliasLocation(alias).folder; }
+
+AliasLocation aliasLocation(const QString &alias)
 {
     const QString key = alias.toUpper();
     if (aliasOverrides().contains(key))
-        return aliasOverrides().value(key);
+        return {aliasOverrides().value(key), false};
     const QString fromFile = aliasFromFile(alias);
-    return fromFile.isEmpty() ? defaultDataFolder() : QDir::cleanPath(fromFile);
+    if (fromFile.isEmpty())
+        return {defaultDataFolder(), false};
+    return {QDir::cleanPath(QDir(programFolder()).absoluteFilePath(fromFile)), true};
 }
 
 void setAliasFolder(const QString &alias, const QString &folder)

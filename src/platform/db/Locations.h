@@ -5,8 +5,10 @@
 //
 // The alias file `Aliases.ini` in the program folder maps an alias to a folder:
 //     [Aliases]
-//     KDW=/srv/books/acme
-// An alias the file does not name maps to the default data folder in the user's data directory.
+//     KDW="/srv/books/acme"   ; the shop's books
+// A value may be in quotes and may end in a comment after a blank and ";"; a relative folder is
+// taken against the program folder. An alias the file does not name maps to the default data
+// folder in the user's data directory.
 
 #include <QString>
 
@@ -19,6 +21,13 @@ void setProgramFolder(const QString &folder);
 
 // The folder the alias names (created when missing is the caller's business).
 QString aliasFolder(const QString &alias);
+// The same, and whether the alias file named it: a named folder must exist (only the default
+// folder is made on a first run; a missing named one is a share that is not there).
+struct AliasLocation {
+    QString folder;
+    bool named = false;
+};
+AliasLocation aliasLocation(const QString &alias);
 // Overrides the alias for this process only (tests, tools); an empty path removes the override.
 void setAliasFolder(const QString &alias, const QString &folder);
 

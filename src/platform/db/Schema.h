@@ -123,7 +123,14 @@ public:
     // The schema the application's database uses; the data layer fills it.
     static Schema &application();
 
+    // The version of the database file this schema writes, stamped in the file (SQLite's
+    // user_version): a file stamped with a higher one was written by a newer program and is not
+    // opened. Raised when a change of the tables would mislead an older program.
+    int version() const { return m_version; }
+    void setVersion(int version) { m_version = version; }
+
 private:
+    int m_version = 1;
     // Declarations are held by pointer so that the TableDef a cursor keeps stays valid.
     std::vector<std::unique_ptr<TableDef>> m_order;
     QHash<QString, TableDef *> m_tables;
