@@ -98,7 +98,7 @@ std::unique_ptr<report::Report> TSuppRptDiaForm::buildReport()
     }
     creditors::SupplierReportData data;
     if (!creditors::computeSupplierReport(db, iCoyCode, options, data)) {
-        ui::error(db.lastError().text, 1);
+        ui::error(db.lastError().cause(), 1);
         return nullptr;
     }
     return creditors::supplierChargesReport(data::companyName(db, iCoyCode).value_or(QString()), options, data);

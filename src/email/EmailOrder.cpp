@@ -53,7 +53,7 @@ void TEmailOrderForm::formShow()
     company.bind(QStringLiteral("iCoyCode"), iCoyCode);
     QString busName, sigName;
     if (!company.open()) {
-        ui::error(company.lastError().text);
+        ui::error(company.lastError().cause());
     } else if (!company.isEmpty()) {
         busName = company.str(QStringLiteral("BUSNAME")).trimmed();
         sigName = company.str(QStringLiteral("SIGNAME")).trimmed();

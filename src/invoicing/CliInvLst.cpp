@@ -36,7 +36,7 @@ void TClientInvoiceSrchForm::formActivate(bool first)
                                        "ORDER BY I.rowid"));
     InvoiceQuery.bind(QStringLiteral("sClientCoy"), sClientCoy.trimmed());
     if (!InvoiceQuery.open())
-        ui::error(InvoiceQuery.lastError().text, 1);
+        ui::error(InvoiceQuery.lastError().cause(), 1);
 }
 
 void TClientInvoiceSrchForm::BitBtn1Click()

@@ -112,7 +112,7 @@ void TInvoicesMainForm::buildList(Status status, Sort sort)
                         + statusCondition(status) + QLatin1Char(' ') + order);
     InvoiceQuery.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));
     if (!InvoiceQuery.open())
-        ui::error(InvoiceQuery.lastError().text, 1);
+        ui::error(InvoiceQuery.lastError().cause(), 1);
 
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
         DBGrid1->column(c).boldTitle((c == InvoiceCol && sort == Sort::InvoiceNo)

@@ -68,7 +68,7 @@ void TInvoiceSrchForm::buildList(Sort sort)
     InvoiceQuery.bind(QStringLiteral("sClientCoy"), data::customerKey(sCliCode, iCoyCode));
     InvoiceQuery.bind(QStringLiteral("sCliCode"), sCliCode.trimmed());
     if (!InvoiceQuery.open())
-        ui::error(InvoiceQuery.lastError().text, 1);
+        ui::error(InvoiceQuery.lastError().cause(), 1);
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
         DBGrid1->column(c).boldTitle((c == InvoiceCol && sort == Sort::InvoiceNo)
                                      || (c == EntryCol && sort == Sort::InvoiceDate)

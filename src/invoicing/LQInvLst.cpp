@@ -69,7 +69,7 @@ void TClientInvoiceListForm::buildList(Sort sort)
     InvoiceQuery.bind(QStringLiteral("iCoyCode"), iCoyCode.trimmed());
     InvoiceQuery.bind(QStringLiteral("sClientCoy"), data::customerKey(sCliCode, iCoyCode.trimmed().toInt()));
     if (!InvoiceQuery.open())
-        ui::error(InvoiceQuery.lastError().text, 1);
+        ui::error(InvoiceQuery.lastError().cause(), 1);
 }
 
 void TClientInvoiceListForm::titleClick(int column)

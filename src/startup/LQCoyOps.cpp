@@ -251,7 +251,7 @@ void TLQCoyOpsForm::computeSummary()
     db::Error error;
     startup::CashSummary s;
     if (!startup::computeCashSummary(m_db, iCoyCode, FromDatePicker->date(), ToDatePicker->date(), &s, &error)) {
-        ui::error(QStringLiteral("The cash summary could not be read.  ") + error.text, 1);
+        ui::error(QStringLiteral("The cash summary could not be read.  ") + error.cause(), 1);
         return;
     }
     m_summary = s;

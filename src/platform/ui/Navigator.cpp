@@ -129,15 +129,15 @@ void Navigator::act(Button which)
         if (!table || !confirm(confirmDeleteText()))
             return;
         if (!table->remove())
-            error(table->lastError().text);
+            error(table->lastError().cause());
         break;
     case Edit:
         if (table && !table->edit())
-            error(table->lastError().text);
+            error(table->lastError().cause());
         break;
     case Post:
         if (table && !table->post())
-            error(table->lastError().text);
+            error(table->lastError().cause());
         break;
     case Cancel:
         if (table)
