@@ -11,6 +11,8 @@
 #include "LQBankTran.h"
 #include "PaymentWindow.h"
 
+#include "customers/ClientList.h"
+
 #include "platform/ui/Grid.h"
 
 #include <QHBoxLayout>
@@ -54,9 +56,8 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
                                 [this] { banking::enterPayments(this, iCoyCode); });
     OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"),
                                [this] { OpenPaymentClick(); });
-    // The customer picker belongs to the customer register.
-    CustomersBtn = addButton(more, QStringLiteral("Customers"), QStringLiteral("CustomersBtn"));
-    CustomersBtn->setEnabled(false);
+    CustomersBtn = addButton(more, QStringLiteral("Customers"), QStringLiteral("CustomersBtn"),
+                             [this] { CustomersBtnClick(); });
     more->addStretch();
     ExitBtn = addButton(more, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 }
@@ -114,6 +115,15 @@ void TLQBankTransViewForm::OpenPaymentClick()
         return;
     banking::openPayment(this, iCoyCode, BankTranQuery.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
                          AcctNoEdit->text());
+}
+
+void TLQBankTransViewForm::CustomersBtnClick()
+{
+    // The window only browses, so the list is for looking.
+    TClientListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.SelectButton->setEnabled(false);
+    ui::runModal(&picker);
 }
 
 void TLQBankTransViewForm::AcctSelBtnClick()

@@ -55,6 +55,7 @@ private:
     void ImportBtnClick();
     void StatementBtnClick();
     void OpenPaymentClick();
+    void CustomersBtnClick();
     void updateButtons();
 
     QString m_bankLink;

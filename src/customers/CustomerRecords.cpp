@@ -376,4 +376,13 @@ Outcome setCustomerOpen(const db::Database &db, const QString &clientCoy, bool o
     });
 }
 
+Outcome setPhotoLocation(const db::Database &db, const QString &clientCoy, const QString &location)
+{
+    return inOneTransaction(db, [&]() -> Outcome {
+        db::Table header(db, kClients);
+        return editHeader(header, clientCoy.trimmed(),
+                          [&location](db::Table &row) { row.setValue(QStringLiteral("PHOTOLOC"), location); });
+    });
+}
+
 }  // namespace customers

@@ -114,6 +114,9 @@ Outcome changeCustomer(const db::Database &db, const QString &clientCoy, const C
 // Closes (CANBILL 0) or reopens (CANBILL 1) a customer; nothing else changes.
 Outcome setCustomerOpen(const db::Database &db, const QString &clientCoy, bool open);
 
+// Records where the customer's photo lies (PHOTOLOC; empty for no photo).
+Outcome setPhotoLocation(const db::Database &db, const QString &clientCoy, const QString &location);
+
 // Texts.
 QString codeRequiredMessage();
 QString lastNameRequiredMessage();

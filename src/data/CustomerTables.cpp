@@ -24,7 +24,15 @@ void declareCustomerTables(db::Schema &schema)
                    .integer("OPEN")
                    .chr("LASTJOBNO", 10)
                    .chr("PHOTOLOC", 250)
-                   .tags({"CLICODE", "CLIENTCOY", "COYCODE"}));
+                   .tags({"CLICODE", "CLIENTCOY", "COYCODE"})
+                   // The customer register and the customer picker list a company's customers a
+                   // page at a time in each order they offer (code, full name, last name, first
+                   // name); each tag ends in the code, which is unique within the company, so
+                   // the order is total and a page is found again exactly.
+                   .tag("COYCLICODE", {"COYCODE", "CLICODE"})
+                   .tag("COYFULLNAM", {"COYCODE", "FULLNAME", "CLICODE"})
+                   .tag("COYLNAME", {"COYCODE", "LNAME", "CLICODE"})
+                   .tag("COYFNAME", {"COYCODE", "FNAME", "CLICODE"}));
 
     schema.add(db::TableDef("CLIWIP")
                    .chr("CLICODE", 10)
@@ -46,7 +54,10 @@ void declareCustomerTables(db::Schema &schema)
                    .dbl("BUDGAMT")
                    .chr("NOTES", 250)
                    .chr("COUNTRY", 50)
-                   .tags({"CLICODE", "CLIENTCOY", "COYCODE"}));
+                   .tags({"CLICODE", "CLIENTCOY", "COYCODE"})
+                   // The customer picker ordered or searched by postal address or phone.
+                   .tag("COYPOSTAD1", {"COYCODE", "POSTADDR1", "CLICODE"})
+                   .tag("COYPHONE", {"COYCODE", "PHONENUM", "CLICODE"}));
 
     // The key columns are as wide as the customer header's.
     schema.add(db::TableDef("CLILEDG")
@@ -86,7 +97,9 @@ void declareCustomerTables(db::Schema &schema)
                    .integer("SELLADDR")
                    .chr("STAGE", 10)
                    .chr("NOTES", 254)
-                   .tags({"CLIENTCOY"}));
+                   .tags({"CLIENTCOY"})
+                   // The contact picker: one customer's contacts by last name.
+                   .tag("CLILASTNAM", {"CLIENTCOY", "LASTNAME"}));
 
     // Its presence in the data folder shows the loyalty button.
     schema.add(db::TableDef("LQLOYALTY")

@@ -9,6 +9,7 @@
 #include "banking/AcctSel.h"
 #include "creditors/SupplierCharges.h"
 #include "creditors/SupplierView.h"
+#include "customers/ClientList.h"
 
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
@@ -273,7 +274,6 @@ void TChqEntryForm::showPayment()
     CheckBox2->setChecked(refund);
     PayeeTitleLabel->setText(refund ? QStringLiteral("Client : ") : QStringLiteral("Supplier :"));
     RefundBtn->setVisible(refund);
-    SpeedButton2->setEnabled(!refund);
     if (!refund && ChqHdrTable.str(QStringLiteral("SUPPTYPE")).trimmed() == data::kMiscPayee)
         SupplierLabel->setText(QStringLiteral("Miscellaneous supplier."));
     setTextAndCheck(SupplierEdit,
@@ -351,7 +351,6 @@ void TChqEntryForm::initialiseNewPayment()
     CheckBox2->setChecked(false);
     PayeeTitleLabel->setText(QStringLiteral("Supplier :"));
     RefundBtn->setVisible(false);
-    SpeedButton2->setEnabled(true);
     setTextAndCheck(SupplierEdit, QString(), &TChqEntryForm::SupplierChange);
     SupplierLabel->clear();
     DateTimePicker1->setDate(date);
@@ -520,7 +519,6 @@ void TChqEntryForm::RefundBoxClick()
     const bool refund = CheckBox2->isChecked();
     PayeeTitleLabel->setText(refund ? QStringLiteral("Client : ") : QStringLiteral("Supplier :"));
     RefundBtn->setVisible(refund);
-    SpeedButton2->setEnabled(!refund);
     // The payee typed is looked up again in the customers or the suppliers, so that a refund
     // never names a supplier's code as its customer, nor a payment a customer's.
     if (!SupplierEdit->text().trimmed().isEmpty())
@@ -635,9 +633,17 @@ void TChqEntryForm::BankAccountPickClick()
 
 void TChqEntryForm::PayeePickClick()
 {
-    if (CheckBox2->isChecked())
-        return;  // customers are chosen from the customer list
     const bool choosing = m_mode != Mode::Browsing && SupplierEdit->isEnabled();
+    if (CheckBox2->isChecked()) {
+        // A refund goes to a customer.
+        TClientListForm picker(this);
+        picker.iCoyCode = coy();
+        picker.SelectButton->setEnabled(choosing);
+        ui::runModal(&picker);
+        if (picker.bSelected && choosing && m_mode != Mode::Browsing)
+            SupplierEdit->setText(picker.CodeHolder);
+        return;
+    }
     TSupplierViewForm picker(this);
     picker.iCoyNo = coy();
     picker.setWindowTitle((choosing ? QStringLiteral("View/Select Suppliers for : ") : QStringLiteral("View Suppliers for : "))

@@ -8,6 +8,7 @@
 #include "banking/LQBankRec.h"
 #include "banking/LQBankTran.h"
 #include "banking/LQBankTransView.h"
+#include "customers/ClientList.h"
 #include "payments/LQChqEnt.h"
 #include "platform/ui/Edits.h"
 #include "startup/LQCoyOps.h"
@@ -59,7 +60,14 @@ private Q_SLOTS:
         QCOMPARE(column(form.DBGrid1, 1), (QStringList{"11", "12", "13"}));
         // From the statement balance at the start (100.00).
         QCOMPARE(column(form.DBGrid1, 5), (QStringList{"1,350.50", "1,320.50", "1,300.50"}));
-        QVERIFY(!form.CustomersBtn->isEnabled());  // the customer picker is not here yet
+        // The customer list, for looking only.
+        script.onDialog<TClientListForm>([](TClientListForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QVERIFY(!picker.SelectButton->isEnabled());
+            QVERIFY(picker.MaintainBtn->isEnabled());
+            picker.CancelBtn->click();
+        });
+        form.CustomersBtn->click();
         // On a payment's row the payment window opens on that payment.
         QVERIFY(form.OpenPaymentBtn->isEnabled());
         script.onDialog<TChqEntryForm>([](TChqEntryForm &payment) {
@@ -75,7 +83,7 @@ private Q_SLOTS:
             QVERIFY(!payment.bExportTotal);
         });
         form.PaySuppliersBtn->click();
-        QCOMPARE(script.dialogsRun(), (QStringList{"TChqEntryForm", "TChqEntryForm"}));
+        QCOMPARE(script.dialogsRun(), (QStringList{"TClientListForm", "TChqEntryForm", "TChqEntryForm"}));
 
         // The transaction window opens on this account; the list is read again when it closes.
         script.onDialog<TLQBankTranForm>([&](TLQBankTranForm &tran) {

@@ -181,8 +181,9 @@ private Q_SLOTS:
         QCOMPARE(fileIndexes(fixture.database(), table), sorted(expectedIndexes));
     }
 
-    // Rules every record format of the system keeps: a tag is the one field of its name, text
-    // fits a fixed-width record, and every row carries its company except the bank names and
+    // Rules every record format of the system keeps: a tag named after a field is that one field
+    // (tags of several fields have names of their own and fields of the table), text fits a
+    // fixed-width record, and every row carries its company except the bank names and
     // the report work tables, whose rows belong to a run key.
     void everyFormatKeepsTheSystemsRules_data()
     {
@@ -194,8 +195,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         const db::TableDef &def = app().table(table);
-        for (const db::TagDef &t : def.tagDefs())
-            QCOMPARE(t.fields, QStringList{t.name});
+        for (const db::TagDef &t : def.tagDefs()) {
+            if (t.fields.size() == 1)
+                QCOMPARE(t.fields, QStringList{t.name});
+            for (const QString &field : t.fields)
+                QVERIFY2(def.hasField(field), qPrintable(t.name + QLatin1Char(' ') + field));
+        }
         for (const db::FieldDef &f : def.fields()) {
             if (f.type == db::FieldType::Char)
                 QVERIFY2(f.width >= 1 && f.width <= 254, qPrintable(f.name));
@@ -327,7 +332,7 @@ private Q_SLOTS:
                                                 "LNAME char(25)",    "FULLNAME char(45)", "OPENDATE date",
                                                 "CLOSEDATE date",    "RESPEMP char(10)",  "CANBILL integer",
                                                 "OPEN integer",      "LASTJOBNO char(10)", "PHOTOLOC char(250)"}
-                                 << words("CLICODE CLIENTCOY COYCODE");
+                                 << words("CLICODE CLIENTCOY COYCODE COYCLICODE COYFULLNAM COYLNAME COYFNAME");
 
         QTest::newRow("MATERIALS")
             << "MATERIALS"

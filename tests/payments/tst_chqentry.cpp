@@ -13,6 +13,7 @@
 #include "creditors/SupplierCharges.h"
 #include "creditors/SupplierOps.h"
 #include "creditors/SupplierView.h"
+#include "customers/ClientList.h"
 #include "payments/LQCheqLst.h"
 #include "payments/LQChqEnt.h"
 #include "payments/PaymentLinePosting.h"
@@ -732,7 +733,7 @@ private Q_SLOTS:
         QCOMPARE(form.SupplierLabel->text(), QStringLiteral("Cannot find this client."));
         QVERIFY(!form.payee().found);
         QVERIFY(!form.RefundBtn->isHidden());
-        QVERIFY(!form.SpeedButton2->isEnabled());  // customers have their own list
+        QVERIFY(form.SpeedButton2->isEnabled());  // now the customer list
         form.CheckBox2->click();
         QCOMPARE(form.PayeeTitleLabel->text(), QStringLiteral("Supplier :"));
         QCOMPARE(form.SupplierLabel->text(), QStringLiteral("Acme Timber Ltd"));
@@ -1003,6 +1004,38 @@ private Q_SLOTS:
         QCOMPARE(form.SupplierEdit->text(), QStringLiteral("BOB"));
         QCOMPARE(form.SupplierLabel->text(), QStringLiteral("Bob's Cartage is not G.S.T. registered."));
         form.ListInvoicesBtn->click();
+    }
+
+    void customerChosenForARefund()
+    {
+        AppDatabase app;
+        paytest::seedCompany(app);
+        app.insert(QStringLiteral("CLIWIP"), {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}});
+        ScreenScript script;
+        // Browsing, the list is for looking; while adding, the chosen customer is the payee.
+        script.onDialog<TClientListForm>([](TClientListForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QVERIFY(!picker.SelectButton->isEnabled());
+            picker.CancelBtn->click();
+        });
+        script.onDialog<TClientListForm>([](TClientListForm &picker) {
+            QVERIFY(picker.SelectButton->isEnabled());
+            QCOMPARE(picker.DBGrid1->cellText(0, 0), QStringLiteral("SMITH"));
+            picker.SelectButton->click();
+        });
+        TChqEntryForm form;
+        open(form);
+        form.AddBtn->click();
+        form.CancelBtn->click();
+        form.CheckBox2->setChecked(true);
+        form.SpeedButton2->click();
+        form.AddBtn->click();
+        form.CheckBox2->click();
+        form.SpeedButton2->click();
+        QCOMPARE(form.SupplierEdit->text(), QStringLiteral("SMITH"));
+        QCOMPARE(form.SupplierLabel->text(), QStringLiteral("Client is -  Jane Smith"));
+        QVERIFY(form.payee().found);
+        QCOMPARE(script.dialogsRun(), (QStringList{"TClientListForm", "TClientListForm"}));
     }
 
     void openedByTheMainWindowAndTheSupplierCentre()

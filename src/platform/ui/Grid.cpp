@@ -144,7 +144,7 @@ public:
     {
         if (parent.isValid() || !m_grid->source() || !m_grid->source()->isOpen())
             return 0;
-        if (m_grid->source()->table())
+        if (m_grid->source()->countsAtOnce())
             return m_grid->source()->count();
         return m_loaded;
     }
@@ -291,6 +291,7 @@ void Grid::pressOnDoubleClick(QAbstractButton *button)
 
 void Grid::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }
 void Grid::setQuery(db::Query *query) { attach(query ? std::make_unique<RowSource>(query) : nullptr); }
+void Grid::setPagedQuery(db::PagedQuery *list) { attach(list ? std::make_unique<RowSource>(list) : nullptr); }
 
 void Grid::attach(std::unique_ptr<RowSource> source)
 {

@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace db {
+class PagedQuery;
 class Query;
 class Table;
 }  // namespace db
@@ -91,6 +92,7 @@ public:
 
     void setTable(db::Table *table);
     void setQuery(db::Query *query);
+    void setPagedQuery(db::PagedQuery *list);
     RowSource *source() const { return m_source.get(); }
 
     GridColumn &addColumn(const QString &title, const QString &field);

@@ -50,6 +50,7 @@ Navigator::~Navigator() = default;
 
 void Navigator::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }
 void Navigator::setQuery(db::Query *query) { attach(query ? std::make_unique<RowSource>(query) : nullptr); }
+void Navigator::setPagedQuery(db::PagedQuery *list) { attach(list ? std::make_unique<RowSource>(list) : nullptr); }
 
 void Navigator::attach(std::unique_ptr<RowSource> source)
 {

@@ -15,6 +15,7 @@
 class QToolButton;
 
 namespace db {
+class PagedQuery;
 class Query;
 class Table;
 }  // namespace db
@@ -46,6 +47,7 @@ public:
 
     void setTable(db::Table *table);
     void setQuery(db::Query *query);
+    void setPagedQuery(db::PagedQuery *list);
     void setButtons(Buttons buttons);
     Buttons buttons() const { return m_visible; }
 

@@ -19,10 +19,19 @@ RowSource::RowSource(db::Query *query, QObject *parent) : QObject(parent), m_que
     connect(query, &db::Query::stateChanged, this, &RowSource::stateChanged);
 }
 
+RowSource::RowSource(db::PagedQuery *list, QObject *parent) : QObject(parent), m_paged(list)
+{
+    connect(list, &db::PagedQuery::afterScroll, this, &RowSource::currentChanged);
+    connect(list, &db::PagedQuery::rowsChanged, this, &RowSource::rowsChanged);
+    connect(list, &db::PagedQuery::stateChanged, this, &RowSource::stateChanged);
+}
+
 bool RowSource::isOpen() const
 {
     if (m_table)
         return m_table->isOpen();
+    if (m_paged)
+        return m_paged->isOpen();
     return m_query && m_query->isOpen();
 }
 
@@ -39,6 +48,8 @@ bool RowSource::hasRow(int position) const
         return false;
     if (m_table)
         return position < m_table->recordCount();
+    if (m_paged)
+        return position < m_paged->recordCount();
     return m_query->hasRow(position);
 }
 
@@ -46,6 +57,8 @@ int RowSource::count() const
 {
     if (!isOpen())
         return 0;
+    if (m_paged)
+        return m_paged->recordCount();
     return m_table ? m_table->recordCount() : m_query->recordCount();
 }
 
@@ -53,6 +66,8 @@ QVariant RowSource::valueAt(int position, const QString &field) const
 {
     if (!isOpen())
         return {};
+    if (m_paged)
+        return m_paged->valueAt(position, field);
     return m_table ? m_table->valueAt(position, field) : m_query->valueAt(position, field);
 }
 
@@ -60,6 +75,8 @@ bool RowSource::hasField(const QString &field) const
 {
     if (m_table)
         return m_table->def().hasField(field);
+    if (m_paged)
+        return m_paged->hasField(field);
     return m_query && m_query->hasField(field);
 }
 
@@ -67,6 +84,8 @@ int RowSource::position() const
 {
     if (!isOpen())
         return -1;
+    if (m_paged)
+        return m_paged->position();
     return m_table ? m_table->position() : m_query->position();
 }
 
@@ -74,6 +93,8 @@ bool RowSource::moveTo(int position)
 {
     if (!isOpen())
         return false;
+    if (m_paged)
+        return m_paged->moveTo(position);
     return m_table ? m_table->moveTo(position) : m_query->moveTo(position);
 }
 
@@ -81,6 +102,8 @@ void RowSource::first()
 {
     if (m_table)
         m_table->first();
+    else if (m_paged)
+        m_paged->first();
     else if (m_query)
         m_query->first();
 }
@@ -89,6 +112,8 @@ void RowSource::prior()
 {
     if (m_table)
         m_table->prior();
+    else if (m_paged)
+        m_paged->prior();
     else if (m_query)
         m_query->prior();
 }
@@ -97,6 +122,8 @@ void RowSource::next()
 {
     if (m_table)
         m_table->next();
+    else if (m_paged)
+        m_paged->next();
     else if (m_query)
         m_query->next();
 }
@@ -105,6 +132,8 @@ void RowSource::last()
 {
     if (m_table)
         m_table->last();
+    else if (m_paged)
+        m_paged->last();
     else if (m_query)
         m_query->last();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// What a list or a navigator shows: a cursor over one table (db::Table) or the rows of a query
-// (db::Query), seen through one interface. The rows of a table are known at once (the cursor
-// holds their identities); those of a query are read as far as they are asked for, and count()
-// reads them all, so a total or an export over a source is never cut short.
+// What a list or a navigator shows: a cursor over one table (db::Table), the rows of a query
+// (db::Query) or a list read by pages (db::PagedQuery), seen through one interface. The rows of a
+// table are known at once (the cursor holds their identities), a paged list knows how many it
+// has; those of a query are read as far as they are asked for, and count() reads them all, so a
+// total or an export over a source is never cut short.
 
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -20,9 +22,13 @@ class RowSource : public QObject {
 public:
     explicit RowSource(db::Table *table, QObject *parent = nullptr);
     explicit RowSource(db::Query *query, QObject *parent = nullptr);
+    explicit RowSource(db::PagedQuery *list, QObject *parent = nullptr);
 
     db::Table *table() const { return m_table; }
     db::Query *query() const { return m_query; }
+    db::PagedQuery *pagedQuery() const { return m_paged; }
+    // Whether the number of rows is known without reading them (a table or a paged list).
+    bool countsAtOnce() const { return m_table || m_paged; }
 
     bool isOpen() const;
     bool isEditing() const;
@@ -47,6 +53,7 @@ Q_SIGNALS:
 private:
     QPointer<db::Table> m_table;
     QPointer<db::Query> m_query;
+    QPointer<db::PagedQuery> m_paged;
 };
 
 // One row of a source, for the computed texts of a list's columns.

@@ -1,0 +1,201 @@
+#include "PagedQuery.h"
+
+#include "Query.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+// Pages kept at once: a screenful or two each side of where the list is, and where a search
+// last jumped to.
+constexpr size_t kPagesKept = 6;
+}  // namespace
+
+PagedQuery::PagedQuery(const Database &db, QObject *parent) : QObject(parent), m_db(db) {}
+
+PagedQuery::~PagedQuery() = default;
+
+void PagedQuery::setSql(const QString &columns, const QString &from, const QString &order)
+{
+    close();
+    m_columns = columns;
+    m_from = from;
+    m_order = order;
+}
+
+void PagedQuery::bind(const QString &name, const QVariant &value)
+{
+    m_bindings.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
+}
+
+void PagedQuery::clearBindings() { m_bindings.clear(); }
+
+bool PagedQuery::open()
+{
+    close();
+    m_error = {};
+    const int count = countWhere({});
+    if (count < 0)
+        return false;
+    m_count = count;
+    m_open = true;
+    setPosition(m_count > 0 ? 0 : -1);
+    Q_EMIT stateChanged();
+    Q_EMIT rowsChanged();
+    Q_EMIT afterScroll();
+    return true;
+}
+
+void PagedQuery::close()
+{
+    const bool wasOpen = m_open;
+    m_open = false;
+    m_pages.clear();
+    m_count = 0;
+    m_pos = -1;
+    m_eof = m_bof = true;
+    if (wasOpen)
+        Q_EMIT stateChanged();
+}
+
+bool PagedQuery::refresh()
+{
+    if (!m_open)
+        return open();
+    const int count = countWhere({});
+    if (count < 0)
+        return false;
+    m_pages.clear();
+    m_count = count;
+    setPosition(m_count == 0 ? -1 : std::min(std::max(m_pos, 0), m_count - 1));
+    Q_EMIT rowsChanged();
+    Q_EMIT afterScroll();
+    return true;
+}
+
+QString PagedQuery::pageSql() const
+{
+    return QStringLiteral("SELECT ") + m_columns + QStringLiteral(" FROM ") + m_from + QStringLiteral(" ORDER BY ")
+           + m_order + QStringLiteral(" LIMIT :iPageRows OFFSET :iPageStart");
+}
+
+QString PagedQuery::countSql(const QString &condition) const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM ") + m_from;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND (") + condition + QLatin1Char(')');
+    return sql;
+}
+
+int PagedQuery::countWhere(const QString &condition, const QVariantMap &params) const
+{
+    Query q(m_db, countSql(condition));
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        q.bind(it.key(), it.value());
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bind(it.key(), it.value());
+    if (!q.open()) {
+        m_error = q.lastError();
+        return -1;
+    }
+    return int(q.integer(QStringLiteral("N")));
+}
+
+Query *PagedQuery::page(int index) const
+{
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+        if (it->index == index) {
+            if (it != m_pages.begin())
+                m_pages.splice(m_pages.begin(), m_pages, it);
+            return m_pages.front().rows.get();
+        }
+    auto rows = std::make_unique<Query>(m_db, pageSql());
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it)
+        rows->bind(it.key(), it.value());
+    rows->bind(QStringLiteral("iPageRows"), kPageRows);
+    rows->bind(QStringLiteral("iPageStart"), index * kPageRows);
+    if (!rows->open()) {
+        m_error = rows->lastError();
+        return nullptr;
+    }
+    rows->recordCount();  // the whole page, so that the statement is done with
+    m_pages.push_front({index, std::move(rows)});
+    if (m_pages.size() > kPagesKept)
+        m_pages.pop_back();
+    return m_pages.front().rows.get();
+}
+
+QVariant PagedQuery::valueAt(int position, const QString &field) const
+{
+    if (!m_open || position < 0 || position >= m_count)
+        return {};
+    Query *rows = page(position / kPageRows);
+    if (!rows)
+        return {};
+    return rows->valueAt(position % kPageRows, field);
+}
+
+bool PagedQuery::hasField(const QString &field) const
+{
+    if (!m_open)
+        return false;
+    const Query *rows = page(std::max(m_pos, 0) / kPageRows);
+    return rows && rows->hasField(field);
+}
+
+void PagedQuery::setPosition(int position)
+{
+    // As a data set: both ends when empty; first() and last() mark their end, a move neither.
+    m_pos = position;
+    m_bof = m_eof = position < 0;
+}
+
+bool PagedQuery::moveTo(int position)
+{
+    if (!m_open || position < 0 || position >= m_count)
+        return false;
+    setPosition(position);
+    Q_EMIT afterScroll();
+    return true;
+}
+
+void PagedQuery::first()
+{
+    if (!m_open)
+        return;
+    setPosition(m_count > 0 ? 0 : -1);
+    m_bof = true;
+    Q_EMIT afterScroll();
+}
+
+void PagedQuery::last()
+{
+    if (!m_open)
+        return;
+    setPosition(m_count - 1);
+    m_eof = true;
+    Q_EMIT afterScroll();
+}
+
+void PagedQuery::next()
+{
+    if (m_open && m_pos >= 0 && m_pos + 1 < m_count) {
+        setPosition(m_pos + 1);
+        Q_EMIT afterScroll();
+    } else {
+        m_eof = true;
+    }
+}
+
+void PagedQuery::prior()
+{
+    if (m_open && m_pos > 0) {
+        setPosition(m_pos - 1);
+        Q_EMIT afterScroll();
+    } else {
+        m_bof = true;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,113 @@
+#pragma once
+
+// A long list read a page at a time: the rows of one SELECT in a total order (its last sort key
+// unique, so that a row never moves between two pages read apart). Opening counts the rows once;
+// rows are read when a list shows them or the program asks for them, a page at a time by LIMIT
+// and OFFSET, so opening a list of 20,000 customers, jumping to its last row or to a row found by
+// a search reads one page, never the whole list.
+//
+//     list.setSql(QStringLiteral("C.CLICODE, C.FULLNAME"),
+//                 QStringLiteral("CLIENTS C WHERE C.COYCODE = :sCoyCode"),
+//                 QStringLiteral("C.CLICODE DESC"));
+//     list.bind(QStringLiteral("sCoyCode"), QStringLiteral("1"));
+//     list.open();
+//     // the row of code SMITH: as many rows come before it as have a greater code
+//     list.moveTo(list.countWhere(QStringLiteral("C.CLICODE > :sCode"), {{QStringLiteral("sCode"), code}}));
+//
+// Named parameters are always bound values (db::Query's rules); values come back as db::Query
+// gives them (a table column as its record format reads it). refresh() counts again and reads
+// pages afresh, for a list whose rows another screen has changed.
+
+#include "Database.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <cmath>
+#include <list>
+#include <memory>
+
+namespace db {
+
+class Query;
+
+class PagedQuery : public QObject {
+    Q_OBJECT
+public:
+    // Rows read in one go.
+    static constexpr int kPageRows = 100;
+
+    explicit PagedQuery(const Database &db, QObject *parent = nullptr);
+    ~PagedQuery() override;
+
+    Database database() const { return m_db; }
+    Error lastError() const { return m_error; }
+
+    // `columns` is the select list, `from` the FROM part with its WHERE clause, `order` the
+    // ORDER BY list. New text closes the list; bound values stay until cleared.
+    void setSql(const QString &columns, const QString &from, const QString &order);
+    void bind(const QString &name, const QVariant &value);
+    void clearBindings();
+    QVariantMap bindings() const { return m_bindings; }
+    // The statements the list runs (their plans are checked by tests): a page, with
+    // :iPageRows and :iPageStart, and the count of the rows meeting a further condition.
+    QString pageSql() const;
+    QString countSql(const QString &condition = {}) const;
+
+    // Counts the rows and moves to the first. False (lastError) when a statement fails.
+    bool open();
+    void close();
+    // Counts again and forgets the pages read, staying at the same position where it still is.
+    bool refresh();
+    bool isOpen() const { return m_open; }
+
+    int recordCount() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    // The rows of the list that also meet `condition` (SQL written by the program, never typed
+    // text; its values bound by name). A row's position is the count of the rows before it.
+    int countWhere(const QString &condition, const QVariantMap &params = {}) const;
+
+    // 0-based position of the current row; -1 when the list is empty or closed.
+    int position() const { return m_pos; }
+    bool moveTo(int position);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+
+    bool hasField(const QString &field) const;
+    QVariant value(const QString &field) const { return valueAt(m_pos, field); }
+    QString str(const QString &field) const { return value(field).toString(); }
+    double num(const QString &field) const { return value(field).toDouble(); }
+    qint64 integer(const QString &field) const { return qint64(std::llround(num(field))); }
+    // A field of the row at a position, without moving (lists); invalid outside the list.
+    QVariant valueAt(int position, const QString &field) const;
+
+Q_SIGNALS:
+    void afterScroll();
+    void rowsChanged();
+    void stateChanged();
+
+private:
+    struct Page {
+        int index;
+        std::unique_ptr<Query> rows;
+    };
+    Query *page(int index) const;
+    void setPosition(int position);
+
+    Database m_db;
+    QString m_columns, m_from, m_order;
+    QVariantMap m_bindings;
+    bool m_open = false;
+    int m_count = 0;
+    int m_pos = -1;
+    bool m_eof = true, m_bof = true;
+    mutable std::list<Page> m_pages;  // the pages read, the latest first
+    mutable Error m_error;
+};
+
+}  // namespace db
