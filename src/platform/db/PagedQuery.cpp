@@ -41,6 +41,7 @@ bool PagedQuery::open()
     m_count = count;
     m_open = true;
     setPosition(m_count > 0 ? 0 : -1);
+    m_bof = true;
     Q_EMIT stateChanged();
     Q_EMIT rowsChanged();
     Q_EMIT afterScroll();

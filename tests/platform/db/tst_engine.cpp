@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -422,6 +423,76 @@ private Q_SLOTS:
         QVERIFY(!bad.open());
         QVERIFY(bad.lastError().text.contains(QStringLiteral("NOSUCH")));
         QCOMPARE(bad.lastError().sql, QStringLiteral("SELECT NOSUCH FROM JOURNAL"));
+    }
+
+    // A long list read by pages: the rows are counted once, any position is read by its page,
+    // the values keep their record format, and a row's place is a count.
+    void pagedListReadsOnlyThePagesShown()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        {
+            Transaction tx(database);
+            Table t(database, QStringLiteral("JOURNAL"));
+            QVERIFY(t.open());
+            for (int i = 0; i < 250; ++i)
+                addRow(t, QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("1"), i + 0.5,
+                       QDate(2026, 1, 1).addDays(i));
+            addRow(t, QStringLiteral("A999"), QStringLiteral("2"), 1.0);
+            QVERIFY(tx.commit());
+        }
+        PagedQuery list(database);
+        list.setSql(QStringLiteral("J.ACCTCODE, J.AMOUNT, J.TRANDATE"), QStringLiteral("JOURNAL J WHERE J.COYCODE = :sCoy"),
+                    QStringLiteral("J.ACCTCODE DESC"));
+        list.bind(QStringLiteral("sCoy"), QStringLiteral("1"));
+        QSignalSpy scrolled(&list, &PagedQuery::afterScroll);
+        QVERIFY2(list.open(), qPrintable(list.lastError().toString()));
+        QCOMPARE(list.recordCount(), 250);
+        QCOMPARE(list.position(), 0);
+        QVERIFY(list.bof());
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A249"));
+        for (const int pos : {99, 100, 249, 0, 150})
+            QCOMPARE(list.valueAt(pos, QStringLiteral("ACCTCODE")).toString(),
+                     QStringLiteral("A%1").arg(249 - pos, 3, 10, QLatin1Char('0')));
+        QCOMPARE(list.valueAt(100, QStringLiteral("AMOUNT")), QVariant(149.5));
+        QCOMPARE(list.valueAt(100, QStringLiteral("TRANDATE")), QVariant(QDate(2026, 1, 1).addDays(149)));
+        QVERIFY(!list.valueAt(250, QStringLiteral("ACCTCODE")).isValid());
+        QVERIFY(list.hasField(QStringLiteral("amount")));
+
+        // A row's place: the rows before it in the order.
+        const int place = list.countWhere(QStringLiteral("J.ACCTCODE > :sKey"), {{QStringLiteral("sKey"), "A042"}});
+        QCOMPARE(place, 207);
+        QVERIFY(list.moveTo(place));
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A042"));
+        QVERIFY(!list.moveTo(250));
+        list.last();
+        QVERIFY(list.eof());
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A000"));
+        list.next();
+        QCOMPARE(list.position(), 249);
+        QVERIFY(scrolled.count() >= 3);
+
+        // Another writer's row shows after a refresh, which keeps the place.
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        addRow(t, QStringLiteral("A500"), QStringLiteral("1"), 2.0);
+        QVERIFY(list.refresh());
+        QCOMPARE(list.recordCount(), 251);
+        QCOMPARE(list.position(), 249);
+        QCOMPARE(list.valueAt(0, QStringLiteral("ACCTCODE")).toString(), QStringLiteral("A500"));
+
+        list.setSql(QStringLiteral("J.ACCTCODE"), QStringLiteral("JOURNAL J WHERE J.COYCODE = :sCoy"),
+                    QStringLiteral("J.ACCTCODE"));
+        list.bind(QStringLiteral("sCoy"), QStringLiteral("9"));
+        QVERIFY(list.open());
+        QVERIFY(list.isEmpty());
+        QCOMPARE(list.position(), -1);
+        QVERIFY(list.eof() && list.bof());
+        QVERIFY(!list.value(QStringLiteral("ACCTCODE")).isValid());
+
+        list.setSql(QStringLiteral("NOSUCH"), QStringLiteral("JOURNAL J WHERE J.NOSUCH = 1"), QStringLiteral("1"));
+        QVERIFY(!list.open());
+        QVERIFY(list.lastError().text.contains(QStringLiteral("NOSUCH")));
     }
 
     void programFunctionsServeSql()
