@@ -13,15 +13,15 @@ TContactListForm::TContactListForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Contacts"));
     setHelpContext(1320);
-    resize(760, 440);
+    resize(800, 440);
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("First Name"), QStringLiteral("FIRSTNAME")).width(120);
-    DBGrid1->addColumn(QStringLiteral("Last Name"), QStringLiteral("LASTNAME")).width(140).minWidth(140).widening();
-    DBGrid1->addColumn(QStringLiteral("Role"), QStringLiteral("POSITION")).width(110);
-    DBGrid1->addColumn(QStringLiteral("EMail"), QStringLiteral("EMAIL")).width(170);
+    DBGrid1->addColumn(QStringLiteral("Last Name"), QStringLiteral("LASTNAME")).width(130).minWidth(130).widening();
+    DBGrid1->addColumn(QStringLiteral("Role"), QStringLiteral("POSITION")).width(100);
+    DBGrid1->addColumn(QStringLiteral("EMail"), QStringLiteral("EMAIL")).width(160);
     DBGrid1->addColumn(QStringLiteral("Direct Dial"), QStringLiteral("DDI")).width(100);
-    DBGrid1->addColumn(QStringLiteral("Reminder Date"), QStringLiteral("BIRTHDAY")).width(100);
+    DBGrid1->addColumn(QStringLiteral("Reminder Date"), QStringLiteral("BIRTHDAY")).width(110);
     DBGrid1->setQuery(&ContactQuery);
     // Striped: odd record numbers sky blue.
     DBGrid1->setRowBackground([](const ui::RowView &row) {

@@ -25,6 +25,9 @@ namespace {
 
 QColor closedColour() { return QColor(Qt::yellow); }
 
+// The most a photo takes beside the buttons, in pixels each way.
+constexpr int kPhotoRoom = 160;
+
 QPushButton *sideButton(QPushButton *button)
 {
     button->setMinimumWidth(110);
@@ -49,7 +52,7 @@ TCustomerForm::TCustomerForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Customer maintenance."));
     setHelpContext(580);
-    resize(900, 640);
+    resize(980, 660);
 
     auto *top = addRow();
     DBGrid1 = addGrid(top, QStringLiteral("DBGrid1"));
@@ -112,15 +115,15 @@ TCustomerForm::TCustomerForm(QWidget *parent)
     ContactsGroup = addGroup(QStringLiteral("  Contacts  "), QStringLiteral("ContactsGroup"));
     auto *contactRow = addRow(boxOf(ContactsGroup));
     DBGrid2 = addGrid(contactRow, QStringLiteral("DBGrid2"));
-    DBGrid2->addColumn(QStringLiteral("First Name"), QStringLiteral("FIRSTNAME")).width(100).minWidth(64).widening();
-    DBGrid2->addColumn(QStringLiteral("Last Name"), QStringLiteral("LASTNAME")).width(120).minWidth(64).widening();
-    DBGrid2->addColumn(QStringLiteral("Direct dial"), QStringLiteral("DDI")).width(100);
+    DBGrid2->addColumn(QStringLiteral("First Name"), QStringLiteral("FIRSTNAME")).width(64).minWidth(64).widening();
+    DBGrid2->addColumn(QStringLiteral("Last Name"), QStringLiteral("LASTNAME")).width(64).minWidth(64).widening();
+    DBGrid2->addColumn(QStringLiteral("Direct dial"), QStringLiteral("DDI")).width(90);
     DBGrid2->addColumn(QStringLiteral("Email address"), QStringLiteral("EMAIL")).width(150);
-    DBGrid2->addColumn(QStringLiteral("Role"), QStringLiteral("POSITION")).width(90);
-    DBGrid2->addColumn(QStringLiteral("Postal address"), QStringLiteral("POSTADDR1")).width(130);
-    DBGrid2->addColumn(QStringLiteral("Suburb"), QStringLiteral("POSTADDR2")).width(90);
-    DBGrid2->addColumn(QStringLiteral("City"), QStringLiteral("POSTADDR3")).width(90);
-    DBGrid2->setMinimumHeight(120);
+    DBGrid2->addColumn(QStringLiteral("Role"), QStringLiteral("POSITION")).width(80);
+    DBGrid2->addColumn(QStringLiteral("Postal address"), QStringLiteral("POSTADDR1")).width(120);
+    DBGrid2->addColumn(QStringLiteral("Suburb"), QStringLiteral("POSTADDR2")).width(80);
+    DBGrid2->addColumn(QStringLiteral("City"), QStringLiteral("POSTADDR3")).width(80);
+    DBGrid2->setMinimumHeight(110);
     DBGrid2->setTable(&ContactsTable);
     DBGrid2->viewport()->installEventFilter(this);
     auto *contactButtons = new QVBoxLayout;
@@ -133,6 +136,9 @@ TCustomerForm::TCustomerForm(QWidget *parent)
     addLabel(boxOf(ContactsGroup), QStringLiteral("Double-click to edit selected contact"),
              QStringLiteral("ContactHintLabel"));
     addLabel(body(), QStringLiteral("F1 - help"), QStringLiteral("HelpLabel"));
+    // The customers take most of the height, the contacts the rest.
+    body()->setStretchFactor(top, 3);
+    body()->setStretchFactor(ContactsGroup, 2);
 
     // The keys that do not simply press their buttons: F2 adds without reading the list again,
     // F12 beeps before saying there is no contact, and no key opens the jobs.
@@ -209,7 +215,13 @@ void TCustomerForm::bringInStep()
     if (!photo.isEmpty() && QFileInfo::exists(photo)) {
         const QImage picture = QImageReader(photo).read();
         if (!picture.isNull()) {
-            Image1->setPixmap(QPixmap::fromImage(picture));
+            // At its own size; a picture larger than the room beside the buttons is shown
+            // smaller, so that the window keeps its layout.
+            const QSize room(kPhotoRoom, kPhotoRoom);
+            const QImage shown = picture.width() > room.width() || picture.height() > room.height()
+                                     ? picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                     : picture;
+            Image1->setPixmap(QPixmap::fromImage(shown));
             Image1->show();
         }
     }
