@@ -2,6 +2,7 @@
 // the contact picker with its searches and "New contact".
 
 #include "CustomerFixture.h"
+#include "FailureLog.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -235,7 +236,9 @@ private Q_SLOTS:
         form.SaveBtn->click();
         QCOMPARE(script.messages().value(0).kind, ui::MsgKind::Error);
         QVERIFY(script.texts().value(0).startsWith(QStringLiteral("Something went wrong. The record was not saved.")));
-        QVERIFY(script.texts().value(0).contains(QStringLiteral("the disk is full")));
+        // The user reads the cause in words; the engine's own text goes to the log.
+        QVERIFY(script.texts().value(0).contains(QStringLiteral("The change breaks a rule of the database.")));
+        QVERIFY(tvtest::loggedFailures().contains("the disk is full"));
         QVERIFY(form.isVisible());
         QCOMPARE(form.LastNameEdit->text(), QStringLiteral("Newman"));
     }

@@ -4,6 +4,7 @@
 // scope of the duplicate test), the open or closed box, the save steps and their messages.
 
 #include "CustomerFixture.h"
+#include "FailureLog.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -449,7 +450,9 @@ private Q_SLOTS:
         QCOMPARE(script.messages().value(0).kind, ui::MsgKind::Error);
         QCOMPARE(script.texts().value(0).section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("Something went wrong. The record was not saved."));
-        QVERIFY(script.texts().value(0).contains(QStringLiteral("the disk is full")));
+        // The user reads the cause in words; the engine's own text goes to the log.
+        QVERIFY(script.texts().value(0).contains(QStringLiteral("The change breaks a rule of the database.")));
+        QVERIFY(tvtest::loggedFailures().contains("the disk is full"));
         QVERIFY(form.isVisible());
         QCOMPARE(form.LastNameEdit->text(), QStringLiteral("NEWMAN"));
         QCOMPARE(app.rowsOf(QStringLiteral("CLIENTS"), QStringLiteral("NEW-1")), 0);

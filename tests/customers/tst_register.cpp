@@ -3,6 +3,7 @@
 // customer's contacts, with the keys pressed anywhere in the window.
 
 #include "CustomerFixture.h"
+#include "FailureLog.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -292,7 +293,9 @@ private Q_SLOTS:
         form.DeleteBtn->click();
         QCOMPARE(script.messages().last().kind, ui::MsgKind::Error);
         QVERIFY(script.texts().last().startsWith(QStringLiteral("Could not delete all customer records!")));
-        QVERIFY(script.texts().last().contains(QStringLiteral("the file is locked")));
+        // The user reads the cause in words; the engine's own text goes to the log.
+        QVERIFY(script.texts().last().contains(QStringLiteral("The change breaks a rule of the database.")));
+        QVERIFY(tvtest::loggedFailures().contains("the file is locked"));
         QCOMPARE(app.rowsOf(QStringLiteral("CONTACTS"), QStringLiteral("SMITH-1")), 2);
         QCOMPARE(form.DBGrid2->rowCount(), 2);
     }
