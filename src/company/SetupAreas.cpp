@@ -1,6 +1,7 @@
 #include "SetupAreas.h"
 
 #include "banking/LQBankAcct.h"
+#include "documents/InvFormat.h"
 #include "email/EmailSettings.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -18,9 +19,12 @@ SetupOpener &bankAccountsOpener()
 
 SetupOpener &invoiceFormatOpener()
 {
-    // TInvoiceFormatForm form(owner); form.setWindowTitle("Modify invoice and statement headers.");
-    // form.iCoyCode = coyCode; ui::runModal(&form);
-    static SetupOpener opener;
+    static SetupOpener opener = [](QWidget *owner, int coyCode) {
+        TInvoiceFormatForm form(owner);
+        form.setWindowTitle(QStringLiteral("Modify invoice and statement headers."));
+        form.iCoyCode = coyCode;
+        ui::runModal(&form);
+    };
     return opener;
 }
 

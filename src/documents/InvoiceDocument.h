@@ -1,0 +1,217 @@
+#pragma once
+
+// The family of invoice documents: the tax invoice (TClientInvoice) and every invoice, credit
+// note, delivery docket, receipt and statement told as its differences. What they share lives
+// here, once:
+// - the document parameters, set by the opener as public fields (a field left alone is false,
+//   empty or 0);
+// - the five data sets CoyQu (the company), CliWIPQu (the customer and its address row),
+//   CliInvoiceQu (one row per invoice line with its header and customer, driving the line
+//   band), NotesQu (the standing invoice notes) and ContactsQu (the invoice's contact);
+// - the preparation QuickRepBeforePrint with its logo step, letterhead step SetheaderFormat,
+//   tax-label step GetTaxType (TaxType or Label variant), notes step RunNotesQu and the
+//   addressee block, rebuilt from the parameters, the tables and the files on every run, so
+//   that running it again gives the same pages;
+// - the rules the bands print by: the document title, the GST number rule, the rate and total
+//   headings, the tax band and its "Total excluding tax" layout, the line amount;
+// - the shared bands (letterhead, addressee, tax, summary) that a member adds in its
+//   buildBands() next to its own column heading and line bands.
+//
+// A document is never a window of its own. The opener creates it with itself as owner, sets
+// the parameters and the caption by which it recognises an open preview, and asks for a
+// preview, a straight print or a PDF file; then lets it go. It only reads.
+//
+//     TClientInvoice invoice(this);
+//     invoice.iCoyCode = iCoyCode;
+//     invoice.sInvoiceNo = QStringLiteral("1042");
+//     invoice.sCliCode = QStringLiteral("SMITH");
+//     invoice.bIncNotes = true;
+//     invoice.setCaption(QStringLiteral("Preview"));
+//     invoice.preview();
+
+#include "InvoiceFormat.h"
+
+#include "platform/db/Query.h"
+#include "platform/report/Document.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+namespace report {
+class Band;
+class Report;
+}  // namespace report
+
+namespace documents {
+
+// One text of the letterhead as the letterhead step leaves it.
+struct LetterheadItem {
+    report::Align align = report::Align::Centre;
+    report::Font font;
+};
+
+// The letterhead band as the logo and letterhead steps worked it out.
+struct Letterhead {
+    LetterheadItem name{report::Align::Centre, {QStringLiteral("Arial"), 14, true}};
+    LetterheadItem desc{report::Align::Centre, {QStringLiteral("Arial"), 10, true}};
+    // The four lines at the side: two address lines, the phone line and the e-mail line.
+    LetterheadItem side{report::Align::Right, {QStringLiteral("Arial"), 10}};
+    bool logoVisible = false;
+    QImage logo;           // null when nothing was loaded
+    double logoLeft = 2.1;  // mm from the band's left edge
+};
+
+// The addressee block: "To" (bold), the address under it, the phone line, and "For".
+struct Addressee {
+    QStringList toLines;
+    QString address1, address2, address3;
+    QString phoneLine;
+    QString forCaption;  // "For : ", emptied when there is nobody to name
+    QStringList forLines;
+};
+
+// How a member draws its tax band and summary band; the tax invoice's unless a member says.
+struct TaxBandStyle {
+    QString exclusiveCaption = QStringLiteral("Plus Sales Tax.");        // prices exclude GST
+    QString inclusiveCaption = QStringLiteral("Includes Sales Tax of :");
+    QString exclTotalCaption = QStringLiteral("Total excluding tax");
+    bool underlined = false;  // captions bold and underlined
+    // The tax-total layout of bExclTaxTot, in screen pixels (96 to the inch): the band's
+    // height, and the top of the tax caption and GST amount under "Total excluding tax".
+    int totalLayoutHeightPx = 58;
+    int totalLayoutLinePx = 35;
+};
+
+struct SummaryStyle {
+    double height = 25.9;
+    report::Font paidFont{QStringLiteral("Arial"), 26, false, false, false, QColor(128, 128, 128)};
+    double paidLeft = 30.7, paidTop = 1.6;
+    double commentTop = 12.2;
+    double notesLeft = 1.6, notesTop = 20.1;
+};
+
+class InvoiceDocument {
+public:
+    explicit InvoiceDocument(QWidget *owner = nullptr);
+    virtual ~InvoiceDocument();
+    InvoiceDocument(const InvoiceDocument &) = delete;
+    InvoiceDocument &operator=(const InvoiceDocument &) = delete;
+
+    // ---- parameters
+    int iCoyCode = 0;
+    QString sInvoiceNo;
+    QString sCliCode;
+    bool bPaid = false;        // print the "PAID" stamp
+    bool bExclTaxTot = false;  // "Total excluding tax" above the GST line
+    bool bUseContact = false;  // the invoice's contact is the primary addressee
+    // A delivery address typed for this document; used when its first line is not empty.
+    QString sTempAd1, sTempAd2, sTempAd3, sTempPZ;
+    QString sComment;
+    bool bIncNotes = false;    // print the standing invoice notes
+    bool bIncPhNo = false;     // print the customer's phone number under the address
+    bool bLetterhead = false;  // pre-printed letterhead: leave the letterhead area blank
+
+    // ---- working values
+    QString sDataPath;  // the data folder, ending in "/"
+    QString sTaxType;   // replaces "G.S.T. Number :" when not empty
+    QString sCountry;
+
+    // ---- data sets
+    db::Query CoyQu;
+    db::Query CliWIPQu;
+    db::Query CliInvoiceQu;
+    db::Query NotesQu;
+    db::Query ContactsQu;
+
+    // The title of the preview and of the print job: the opener's way to find its preview.
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
+    QList<report::ExportFormat> exportFormats() const { return m_exports; }
+
+    // ---- preparation
+    // Runs every step in order; false when a query failed (its message has been shown).
+    bool QuickRepBeforePrint();
+    void SetheaderFormat();
+    void GetTaxType();
+    bool RunNotesQu();
+
+    // The pages: the preparation, then the layout. Nothing when the preparation stopped.
+    std::optional<report::Document> render();
+    // A maximised preview zoomed to the page; false when nothing was shown (preparation
+    // stopped, or a preview of this caption is open).
+    bool preview();
+    // Straight to the current printer, no dialog.
+    bool print();
+    // To a PDF file named by the opener (the e-mail road); a failure is shown and leaves no file.
+    bool exportPdf(const QString &fileName);
+
+    // ---- what the preparation worked out
+    const Letterhead &letterhead() const { return m_letterhead; }
+    const Addressee &addressee() const { return m_addressee; }
+    const QStringList &notesBlock() const { return m_notes; }
+    double taxBandHeight() const { return m_taxBandHeight; }
+    double taxLineTop() const { return m_taxLineTop; }
+    bool showsTotalExclTax() const { return m_showsExclTotal; }
+
+    // ---- the rules the bands print by (after the preparation)
+    bool gstEnabled() const;    // the company is registered for GST
+    bool gstExclusive() const;  // the company's prices exclude GST
+    int zeroRated() const;      // the invoice's ZERORATED
+    // "Tax Invoice." for a registered company's invoice that is not zero-rated, else "INVOICE".
+    QString documentTitle() const;
+    QString gstNumberCaption() const;
+    QString gstNumber() const;
+    QString rateHeading() const;
+    QString totalHeading() const;
+    bool printsTaxBand() const;
+    QString taxCaption() const;
+    // The amount a line prints: LINEAMT for a registered company, else NETAMT.
+    double lineAmount(const report::Row &line) const;
+
+    // The letterhead texts of the company row.
+    QString companyPhoneLine() const;
+
+protected:
+    // The member's bands, added to a report whose page, font, save formats and rows (the lines
+    // of CliInvoiceQu) are set. Called after a successful preparation.
+    virtual void buildBands(report::Report &rpt) = 0;
+
+    void setTaxLabelVariant(TaxLabelVariant variant) { m_taxLabel = variant; }
+    void setExportFormats(const QList<report::ExportFormat> &formats) { m_exports = formats; }
+    TaxBandStyle &taxBandStyle() { return m_taxStyle; }
+    SummaryStyle &summaryStyle() { return m_summaryStyle; }
+
+    // The shared bands, in printing order.
+    report::Band &addTitleBand(report::Report &rpt);      // TitleBand1, the letterhead
+    report::Band &addAddresseeBand(report::Report &rpt);  // QRGroup1, once above the headings
+    report::Band &addTaxBand(report::Report &rpt);        // QRBand1, once after the last line
+    report::Band &addSummaryBand(report::Report &rpt);    // SummaryBand1
+
+    QWidget *owner() const { return m_owner; }
+
+private:
+    bool openData(db::Query &query, const QString &sql);
+    void applyTaxTotalLayout();
+    void logoStep();
+    void fillAddressee();
+
+    QPointer<QWidget> m_owner;
+    QString m_caption = QStringLiteral("Client invoice");
+    QList<report::ExportFormat> m_exports;
+    TaxLabelVariant m_taxLabel = TaxLabelVariant::TaxType;
+    TaxBandStyle m_taxStyle;
+    SummaryStyle m_summaryStyle;
+
+    Letterhead m_letterhead;
+    Addressee m_addressee;
+    QStringList m_notes;
+    double m_taxBandHeight = 5.6;
+    double m_taxLineTop = 0.8;
+    bool m_showsExclTotal = false;
+};
+
+}  // namespace documents

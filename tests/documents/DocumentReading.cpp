@@ -1,0 +1,76 @@
+#include "DocumentReading.h"
+
+#include "Programs.h"
+
+#include "platform/db/Query.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace doctest {
+
+QString flatText(const report::PageText &text) { return text.lines.join(QLatin1Char(' ')); }
+
+const report::PageText *textItem(const report::Page &page, const QString &text)
+{
+    for (const report::PageText *t : page.texts())
+        if (flatText(*t) == text)
+            return t;
+    return nullptr;
+}
+
+QStringList itemTexts(const report::Page &page)
+{
+    QStringList out;
+    for (const report::PageText *t : page.texts())
+        out << flatText(*t);
+    return out;
+}
+
+QList<report::PageImage> images(const report::Page &page)
+{
+    QList<report::PageImage> out;
+    for (const report::PageItem &item : page.items())
+        if (const auto *image = std::get_if<report::PageImage>(&item))
+            out << *image;
+    return out;
+}
+
+QStringList allLines(const report::Document &doc)
+{
+    QStringList out;
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        out << QStringLiteral("-- page %1").arg(p) << doc.page(p).lines();
+    return out;
+}
+
+void setInvoice(TClientInvoice &invoice)
+{
+    invoice.iCoyCode = 1;
+    invoice.sInvoiceNo = kInvoiceNo;
+    invoice.sCliCode = kCustomer;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess reader;
+    reader.start(tvtest::program(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!reader.waitForFinished() || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
+
+QStringList queryPlan(const db::Query &query, const QVariantMap &bindings)
+{
+    db::Query plan(query.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql());
+    for (auto it = bindings.begin(); it != bindings.end(); ++it)
+        plan.bind(it.key(), it.value());
+    QStringList out;
+    if (!plan.open())
+        return {plan.lastError().text};
+    for (plan.first(); !plan.eof(); plan.next())
+        out << plan.str(QStringLiteral("detail"));
+    return out;
+}
+
+}  // namespace doctest

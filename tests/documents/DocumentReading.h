@@ -1,0 +1,36 @@
+#pragma once
+
+// Reading a rendered invoice document the way the tests need: a text item by what it says (its
+// wrapped lines joined by blanks), whether a page shows an item at all, and the invoice 1042 of
+// the fixture set up for printing.
+
+#include "InvoiceFixture.h"
+
+#include "documents/CliInvFm.h"
+#include "platform/report/Document.h"
+
+#include <QStringList>
+
+namespace doctest {
+
+// The text of an item with its wrapped lines joined by one blank.
+QString flatText(const report::PageText &text);
+// The first item on the page that says exactly this; null when none does.
+const report::PageText *textItem(const report::Page &page, const QString &text);
+// Every item's flat text, in drawing order.
+QStringList itemTexts(const report::Page &page);
+// The pictures drawn on a page.
+QList<report::PageImage> images(const report::Page &page);
+// The lines of every page, for comparing two renderings.
+QStringList allLines(const report::Document &doc);
+
+// The fixture's invoice, company 1, customer SMITH, invoice 1042.
+void setInvoice(TClientInvoice &invoice);
+
+// The text pdftotext reads from a PDF file, blanks and line ends made single blanks.
+QString pdfText(const QString &pdf);
+
+// The query plan SQLite chooses for a document's query, with its bound values, one detail a line.
+QStringList queryPlan(const db::Query &query, const QVariantMap &bindings);
+
+}  // namespace doctest
