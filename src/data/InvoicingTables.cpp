@@ -132,15 +132,12 @@ void declareInvoicingTables(db::Schema &schema)
                    .tags({"COYNO"}));
 
     // One row per note line, in the order added; DEPTCODE is the kind ("", "JOB", "QUOTE").
-    // COYDEPT serves the notes of one kind, which the notes dialog lists and every document
-    // prints, in the order added (the index ends in the row identity).
     schema.add(db::TableDef("INVNOTES")
                    .integer("COYCODE")
                    .chr("DEPTCODE", 20)
                    .integer("LINENO")
                    .chr("NOTE", 250)
-                   .tags({"COYCODE"})
-                   .tag("COYDEPT", {"COYCODE", "DEPTCODE"}));
+                   .tags({"COYCODE"}));
 }
 
 }  // namespace data

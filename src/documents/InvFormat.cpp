@@ -99,7 +99,8 @@ TInvoiceFormatForm::TInvoiceFormatForm(QWidget *parent)
     Addr = addTextControls(groups, QStringLiteral("  Address  "), QStringLiteral("Addr"), QStringLiteral("  Position  "),
                            false);
     LogoPosGroup = addRadioGroup(groups, QStringLiteral("  Logo position  "), QStringLiteral("LogoPosGroup"), kLogoButtons);
-    LogoPosGroup->setAlignment(Qt::AlignTop);
+    if (auto *box = qobject_cast<QBoxLayout *>(LogoPosGroup->layout()))
+        box->addStretch();
 
     auto *buttons = addRow();
     HelpHint = addLabel(buttons, QStringLiteral("F1 - help"), QStringLiteral("HelpHint"));

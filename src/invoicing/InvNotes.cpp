@@ -49,7 +49,7 @@ void TInvoiceNotesForm::formShow()
         setWindowTitle(QStringLiteral("Maintain invoice notes."));
         setBackground(ui::colours::darkSeaGreen());
     }
-    NotesTable.setIndexName(QStringLiteral("COYDEPT"));
+    NotesTable.setIndexName(QStringLiteral("COYCODE"));
     NotesTable.setRange(iCoyCode);
     NotesTable.setFilter(QStringLiteral("DEPTCODE = ?"), {invoicing::noteKindCode(sType)});
     if (!NotesTable.open())

@@ -13,7 +13,7 @@ QString noteKindCode(const QString &sType)
 
 bool openStandingNotes(db::Query &query, int coyCode, const QString &kindCode)
 {
-    // rowid is the order the lines were added in; the COYDEPT tag ends in it, so the rows come
+    // rowid is the order the lines were added in; the COYCODE tag ends in it, so the rows come
     // straight off the index.
     query.setSql(QStringLiteral("SELECT NOTE FROM INVNOTES WHERE COYCODE = :iCoyCode AND DEPTCODE = :sCode "
                                 "ORDER BY rowid"));

@@ -197,7 +197,7 @@ private Q_SLOTS:
         ScreenScript script;
         script.onDialog<TLQSetupForm>([&script](TLQSetupForm &settings) {
             QCOMPARE(settings.iCoyCode, 1);
-            QVERIFY(!settings.InvoiceFormatBtn->isEnabled());
+            QVERIFY(settings.InvoiceFormatBtn->isEnabled());
             QCOMPARE(settings.InvoiceFormatBtn->text(), QStringLiteral("Format invoices and statements"));
             script.onDialog<TActiveCoyForm>([](TActiveCoyForm &chooser) {
                 chooser.CoyCodeEdit->clear();

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,20 +32,6 @@ std::optional<QRectF> bandRect(const report::Page &page, report::BandType type)
             return b.rect;
     return std::nullopt;
 }
-
-struct PdfPrinter {
-    explicit PdfPrinter(const QString &file)
-    {
-        report::PreviewServices services;
-        services.choosePrinter = [file](QPrinter &printer, QWidget *) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(file);
-            return true;
-        };
-        report::setPreviewServices(services);
-    }
-    ~PdfPrinter() { report::setPreviewServices({}); }
-};
 
 }  // namespace
 
@@ -537,7 +524,7 @@ private Q_SLOTS:
         QCOMPARE(lines.filter(QStringLiteral("SEARCH")).size(), 3);
         QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^SCAN"))).isEmpty(), qPrintable(lines.join('\n')));
         const QStringList notes = queryPlan(invoice.NotesQu, {{"iCoyCode", 1}, {"sCode", ""}});
-        QCOMPARE(notes, QStringList{QStringLiteral("SEARCH INVNOTES USING INDEX INVNOTES_COYDEPT (COYCODE=? AND DEPTCODE=?)")});
+        QCOMPARE(notes, QStringList{QStringLiteral("SEARCH INVNOTES USING INDEX INVNOTES_COYCODE (COYCODE=?)")});
     }
 
     // The preparation rebuilds everything it computes: a second run gives the same pages.
@@ -577,13 +564,17 @@ private Q_SLOTS:
             QCOMPARE(empty->pageCount(), 0);
         }
 
+        // The logo step comes before the contact is read: its message first, then the query's.
+        app.writeLogo(1);
+        app.writeDataFile(QStringLiteral("images/logo.bmp"), "not a picture");
         QVERIFY(app.database().exec(QStringLiteral("DROP TABLE CONTACTS")));
         TClientInvoice invoice;
         setInvoice(invoice);
         invoice.setCaption(QStringLiteral("Preview"));
         QVERIFY(!invoice.preview());
-        QCOMPARE(script.messages().size(), 1);
-        QCOMPARE(script.messages()[0].kind, ui::MsgKind::Error);
+        QCOMPARE(script.messages().size(), 2);
+        QVERIFY(script.messages()[0].text.startsWith(QStringLiteral("Could not find logo  ")));
+        QCOMPARE(script.messages()[1].kind, ui::MsgKind::Error);
         QVERIFY2(script.lastText().contains(QStringLiteral("CONTACTS")), qPrintable(script.lastText()));
         QVERIFY(!report::previewIsOpen(QStringLiteral("Preview")));
     }
@@ -642,7 +633,15 @@ private Q_SLOTS:
 
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
         {
-            PdfPrinter printer(printed);
+            // The current printer, standing in as a PDF file.
+            report::PreviewServices printer;
+            printer.choosePrinter = [printed](QPrinter &p, QWidget *) {
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(printed);
+                return true;
+            };
+            report::setPreviewServices(printer);
+            const auto restore = qScopeGuard([] { report::setPreviewServices({}); });
             QVERIFY(invoice.print());
         }
         QVERIFY(pdfText(printed).contains(QStringLiteral("Antifouling paint 2 litre")));
