@@ -389,7 +389,8 @@ report::Band &InvoiceDocument::addAddresseeBand(report::Report &rpt)
     band.text(a.address3).at(33.9, 23.8);
     band.text(a.phoneLine).at(33.9, 29.1);
     band.text(a.forCaption).at(19.1, 33.9);
-    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7).stretch();
+    // The block grows the band only when it needs more than the room left under it.
+    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7, kAddresseeHeight - 33.9).stretch();
 
     constexpr double captions = 124.9, values = 186.8;
     band.text(documentTitle()).rightTo(186.0, 2.1).font(QStringLiteral("Verdana"), 10).bold();
@@ -432,7 +433,7 @@ report::Band &InvoiceDocument::addSummaryBand(report::Report &rpt)
     band.text(QStringLiteral("Total Amount Due : ")).at(105.8, 1.3).bold().underline();
     band.field(QStringLiteral("INVAMOUNT"), QStringLiteral("0.00")).rightTo(188.9, 1.3).bold().underline();
     band.text(sComment).centreAcross(s.commentTop);
-    band.text(m_notes.join(QLatin1Char('\n'))).box(s.notesLeft, s.notesTop, 186.5).stretch();
+    band.text(m_notes.join(QLatin1Char('\n'))).box(s.notesLeft, s.notesTop, 186.5, s.height - s.notesTop).stretch();
     // Last, so that the stamp is drawn over whatever lies beneath it.
     if (bPaid)
         band.text(QStringLiteral("PAID")).at(s.paidLeft, s.paidTop).font(s.paidFont);
