@@ -61,6 +61,7 @@ TInvoiceFormatForm::TInvoiceFormatForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Modify invoice and statement headers."));
     setHelpContext(1720);
+    setEscapeCloses(true);  // as Exit: nothing is saved
 
     PreviewPanel = new QWidget;
     PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));

@@ -133,6 +133,11 @@ private Q_SLOTS:
         drawn = images(doc->page(1));
         QVERIFY(near(drawn[0].rect.left(), 10 + 270 * 0.2646));
 
+        // Without a company-name position the whole file is ignored, the logo's place too.
+        app.writeDataFile(QStringLiteral("InvoiceFormat.ini"), "[COYNAME]\r\nPOS=\r\n[LOGO]\r\nLogoPos=270\r\n");
+        doc = invoice.render();
+        QVERIFY(near(images(doc->page(1))[0].rect.left(), 12.1));
+
         // Not a whole number: passed over, the logo keeps its place and the invoice prints.
         app.writeDataFile(QStringLiteral("InvoiceFormat.ini"), "[COYNAME]\r\nPOS=Left\r\n[LOGO]\r\nLogoPos=27O\r\n");
         doc = invoice.render();
