@@ -249,7 +249,8 @@ private Q_SLOTS:
         form.AcceptBtn->click();
         QVERIFY(fileBytes(formatFile(app)).contains("[LOGO]\r\nLogoLoc=RIGHT\r\nLogoPos=0\r\n"));
         QVERIFY(script.texts().isEmpty());
-        form.close();
+        QTest::keyClick(form.CoyName.bold, Qt::Key_Escape);  // leaves as Exit does
+        QVERIFY(!form.isVisible());
     }
 
     // A file that cannot be written is reported; the dialog stays open with its settings.
