@@ -59,7 +59,7 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 
-    connect(StatementDateEdit, &QDateEdit::dateChanged, this, [this] { readList(); });
+    connect(StatementDateEdit, &ui::DateEdit::dateChanged, this, [this] { readList(); });
     connect(StatementBalEdit, &QLineEdit::textChanged, this, [this] { showTotals(); });
 }
 

@@ -54,6 +54,8 @@ TLQCoyOpsForm::TLQCoyOpsForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Corvanes Tallyvane V 7.5"));
     resize(900, 640);
+    // The program's main window is left with its close box, never by a stray Escape.
+    setEscapeCloses(false);
 
     CoyNameLabel = addLabel(body(), {}, QStringLiteral("CoyNameLabel"));
     QFont big = CoyNameLabel->font();
@@ -117,8 +119,8 @@ TLQCoyOpsForm::TLQCoyOpsForm(QWidget *parent) : ui::Form(parent)
         AreaButtons.push_back(b);
     }
 
-    connect(FromDatePicker, &QDateEdit::dateChanged, this, [this] { computeSummary(); });
-    connect(ToDatePicker, &QDateEdit::dateChanged, this, [this] { computeSummary(); });
+    connect(FromDatePicker, &ui::DateEdit::dateChanged, this, [this] { computeSummary(); });
+    connect(ToDatePicker, &ui::DateEdit::dateChanged, this, [this] { computeSummary(); });
     updateButtons();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ini/Paths.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +25,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -141,15 +144,34 @@ void Form::closeEvent(QCloseEvent *event)
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    // As on the desktop, Escape closes a form only when the form says so, and Enter presses only
-    // a button made the default.
+    // Escape is the screen's Exit (with its checks: a screen in the middle of an edit says so),
+    // unless the screen keeps Escape from closing it.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (m_escapeCloses)
             close();
         event->accept();
         return;
     }
+    // Return on a button presses that button; elsewhere the default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled()) {
+            event->accept();
+            button->click();
+            return;
+        }
+        if (!commitFocusedEntry()) {
+            event->accept();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool Form::commitFocusedEntry()
+{
+    auto *date = qobject_cast<DateEdit *>(focusWidget());
+    return !date || date->commit();
 }
 
 // ---- activation
@@ -181,6 +203,10 @@ void Form::showEvent(QShowEvent *event)
         setObjectName(placementSection());
     shownForms().removeAll(this);
     shownForms().append(this);
+    if (!m_prepared) {
+        m_prepared = true;
+        prepareControls();
+    }
     restorePlacement();
     formShow();
     if (!m_activatedOnce) {
@@ -222,6 +248,87 @@ bool isWindowOpen(const QString &caption)
                        [&](const QWidget *w) { return w->isVisible() && w->windowTitle() == caption; });
 }
 
+// ---- controls
+
+namespace {
+
+// A box inside a combo or spin box belongs to that control.
+bool isOwnBox(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
+}
+
+// Captions of the button that Return presses when a screen names none.
+bool isDefaultCaption(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    caption = caption.trimmed();
+    return caption == QLatin1String("Select") || caption == QLatin1String("OK") || caption == QLatin1String("Ok")
+           || caption == QLatin1String("Next >");
+}
+
+}  // namespace
+
+void Form::prepareControls()
+{
+    // A box for n characters is wide enough to show n typical characters (up to a line of 40;
+    // longer texts scroll).
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        if (!isOwnBox(edit) || qobject_cast<DateEdit *>(edit))
+            continue;
+        const int length = edit->maxLength();
+        if (length <= 0 || length >= 32767)
+            continue;
+        const QFontMetrics metrics = edit->fontMetrics();
+        const int chars = std::clamp(length, 4, 40);
+        const int frame = QLineEdit().sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+        const int width = metrics.averageCharWidth() * chars + std::max(frame, 12) + 4;
+        if (edit->minimumWidth() < width)
+            edit->setMinimumWidth(width);
+    }
+    // Read-only boxes look read-only, now and whenever a screen changes them.
+    const auto boxes = findChildren<QWidget *>();
+    for (QWidget *w : boxes) {
+        if ((qobject_cast<QLineEdit *>(w) && isOwnBox(w)) || qobject_cast<QPlainTextEdit *>(w)) {
+            w->installEventFilter(this);
+            showReadOnlyLook(w);
+        }
+    }
+    // Return presses the screen's Select, OK or Next when it names no default button.
+    const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+    if (std::none_of(buttons.begin(), buttons.end(), [](const QPushButton *b) { return b->isDefault(); })) {
+        for (QPushButton *b : buttons) {
+            if (isDefaultCaption(b->text())) {
+                b->setDefault(true);
+                break;
+            }
+        }
+    }
+}
+
+bool Form::isReadOnlyBox(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->isReadOnly();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+        return memo->isReadOnly();
+    return false;
+}
+
+void Form::showReadOnlyLook(QWidget *w)
+{
+    QPalette p = w->palette();
+    const bool focused = w->hasFocus() && m_highlighted.contains(w);
+    const QColor base = focused                   ? colours::skyBlue()
+                        : isReadOnlyBox(w)        ? palette().color(QPalette::Window)
+                                                  : palette().color(QPalette::Base);
+    if (p.color(QPalette::Base) != base) {
+        p.setColor(QPalette::Base, base);
+        w->setPalette(p);
+    }
+}
+
 // ---- placement
 
 QString Form::placementSection() const
@@ -243,17 +350,25 @@ void Form::restorePlacement()
         return;
     const ini::IniFile ini = settings();
     const QString section = placementSection();
-    const int left = int(ini.readInteger(section, QStringLiteral("Left"), x()));
-    const int top = int(ini.readInteger(section, QStringLiteral("Top"), y()));
-    const int width = int(ini.readInteger(section, QStringLiteral("Width"), this->width()));
-    const int height = int(ini.readInteger(section, QStringLiteral("Height"), this->height()));
+    // Left and Top are where the window's inside starts, as Width and Height are its inside:
+    // the frame the desktop draws round it is not known until the window is on screen, and a
+    // frame position read back as an inside position would move the window by its title bar
+    // at each opening.
+    const QRect design = geometry();
+    const int left = int(ini.readInteger(section, QStringLiteral("Left"), design.x()));
+    const int top = int(ini.readInteger(section, QStringLiteral("Top"), design.y()));
+    const int width = int(ini.readInteger(section, QStringLiteral("Width"), design.width()));
+    const int height = int(ini.readInteger(section, QStringLiteral("Height"), design.height()));
+    QRect placed = design;
     if (width > 0 && height > 0)
-        resize(width, height);
+        placed.setSize(QSize(width, height));
     // A position saved on a screen that is no longer there would put the window out of reach.
     if (ini.valueExists(section, QStringLiteral("Left")) || ini.valueExists(section, QStringLiteral("Top"))) {
         if (QGuiApplication::screenAt(QPoint(left + 20, top + 20)))
-            move(left, top);
+            placed.moveTopLeft(QPoint(left, top));
     }
+    if (placed != design)
+        setGeometry(placed);
     if (m_keepsState && ini.readInteger(section, QStringLiteral("State"), 0) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -264,7 +379,7 @@ void Form::savePlacement()
         return;
     ini::IniFile ini = settings();
     const QString section = placementSection();
-    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
     ini.writeInteger(section, QStringLiteral("Left"), normal.x());
     ini.writeInteger(section, QStringLiteral("Top"), normal.y());
     ini.writeInteger(section, QStringLiteral("Width"), normal.width());
@@ -311,6 +426,9 @@ bool Form::handleKey(int key, Qt::KeyboardModifiers modifiers)
     for (const Binding &b : m_bindings) {
         if (b.key != key)
             continue;
+        // "Save F4" typed in a date box reads the date typed first; a refused one stops the key.
+        if (!commitFocusedEntry())
+            return true;
         if (b.action) {
             b.action();
             return true;
@@ -343,14 +461,11 @@ void Form::highlightOnFocus(std::initializer_list<QWidget *> widgets)
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::ReadOnlyChange) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && m_highlighted.contains(w)) {
-            QPalette p = w->palette();
-            const QColor colour = event->type() == QEvent::FocusIn ? colours::skyBlue() : palette().color(QPalette::Base);
-            p.setColor(QPalette::Base, colour);
-            w->setPalette(p);
-        }
+        if (w && (m_highlighted.contains(w) || type == QEvent::ReadOnlyChange))
+            showReadOnlyLook(w);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -33,15 +33,20 @@
 //   dialog run from the screen (ui::runModal), a message box or a chooser returns, and when
 //   raiseActivation() is called (report previews closing). Never re-entered while it runs.
 // - Window placement: restored on show from KDWCash.ini in the program folder, section = the
-//   class name without its leading "T", keys Left, Top (the window's position), Width, Height
-//   (its inside) and State when asked; saved on close. Missing keys keep the design values, a
-//   position on no screen is not used; keepNoPlacement() opts out (the window opens centred
-//   on its opener).
+//   class name without its leading "T", keys Left, Top, Width, Height (the position and size of
+//   the window's inside, so it opens exactly where it was closed) and State when asked; saved
+//   on close. Missing keys keep the design values, a position on no screen is not used;
+//   keepNoPlacement() opts out (the window opens centred on its opener).
 // - Keys: a button whose caption ends in a function key ("Add F2", "Delete F12") gets that key;
 //   bindKey() adds others. A key acts only while its button is visible and enabled, exactly as
 //   a click. F1 opens the form's help context (setHelpContext).
-// - Enter and Escape do nothing unless a button is made the default (setDefault) or
-//   setEscapeCloses(true) is called, as on the desktop.
+// - Escape is Exit: it closes the form through the close checks (a screen in the middle of an
+//   edit refuses with its message), unless setEscapeCloses(false) (the main window). Return
+//   presses the focused button, else the default button: the one the screen made default
+//   (setDefault), else its "Select", "OK" or "Next >". A date box reads what was typed before
+//   Return or a key of the screen acts.
+// - Entry boxes: a box that holds at most n characters is wide enough for n typical characters
+//   (up to 40); read-only boxes have the window's colour, whenever a screen makes them so.
 // - Focus colouring (highlightOnFocus), a background colour, a status bar with panels.
 //
 // This header brings every control, message, chooser and format helper a screen uses.
@@ -193,6 +198,11 @@ private:
     };
 
     bool closeChecksPass();
+    // Reads what the focused date box holds; false when it refused the entry.
+    bool commitFocusedEntry();
+    void prepareControls();
+    static bool isReadOnlyBox(const QWidget *w);
+    void showReadOnlyLook(QWidget *w);
     void finishClose(int result);
     void restorePlacement();
     void savePlacement();
@@ -207,7 +217,8 @@ private:
     QString m_section;
     bool m_keepsPlacement = true;
     bool m_keepsState = false;
-    bool m_escapeCloses = false;
+    bool m_escapeCloses = true;
+    bool m_prepared = false;
     bool m_closing = false;
     bool m_activationPending = false;
     bool m_activatedOnce = false;

@@ -443,12 +443,26 @@ double numberOrZero(const QString &text) { return parseNumber(text).value_or(0.0
 
 QDate parseDate(const QString &text)
 {
-    const QString t = text.trimmed();
+    // Letters and digits run together ("15nov26") are read as separate parts.
+    static const QRegularExpression joins(QStringLiteral("(?<=\\d)(?=[A-Za-z])|(?<=[A-Za-z])(?=\\d)"));
+    const QString t = text.trimmed().replace(joins, QStringLiteral(" "));
     if (t.isEmpty())
         return {};
+    // A year before 1900 is a slip of the keyboard, not a date in anyone's books.
+    const auto checked = [](int year, int month, int day) {
+        const QDate d(year, month, day);
+        return d.isValid() && year >= 1900 ? d : QDate();
+    };
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     if (const auto m = iso.match(t); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return checked(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    // Digits only, day first: "1511" (this year), "151126", "15112026".
+    static const QRegularExpression packed(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})?$"));
+    if (const auto m = packed.match(t); m.hasMatch()) {
+        const QString y = m.captured(3);
+        const int year = y.isEmpty() ? QDate::currentDate().year() : y.size() == 2 ? windowedYear(y.toInt()) : y.toInt();
+        return checked(year, m.captured(2).toInt(), m.captured(1).toInt());
+    }
 
     static const QRegularExpression separators(QStringLiteral("[\\s/\\-.,]+"));
     const QStringList parts = t.split(separators, Qt::SkipEmptyParts);
@@ -472,7 +486,13 @@ QDate parseDate(const QString &text)
             return {};
         year = y.size() <= 2 ? windowedYear(y.toInt()) : y.toInt();
     }
-    return QDate(year, month, day);
+    return checked(year, month, day);
+}
+
+QString countText(qint64 count, const QString &singular, const QString &plural)
+{
+    const QString many = plural.isEmpty() ? singular + QLatin1Char('s') : plural;
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 || count == -1 ? singular : many);
 }
 
 QString longMonthName(int month)

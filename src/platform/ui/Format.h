@@ -63,10 +63,16 @@ std::optional<double> parseNumber(const QString &text);
 // The typed number, or 0 when the box is empty or holds no number.
 double numberOrZero(const QString &text);
 
-// A typed date, day first: "25/12/2024", "25-12-24", "25.12.2024", "25 Dec 2024",
-// "25 December 2024", "25/12" (this year), or ISO "2024-12-25". A two-digit year is taken
-// within 50 years either side of today's year. A null date when the text is not a date.
+// A typed date, day first: "25/12/2024", "25-12-24", "25.12.2024", "25 Dec 2024", "25dec24",
+// "25 December 2024", "25/12" (this year), digits only "2512" (this year), "251224" or
+// "25122024", or ISO "2024-12-25". Month names in any case, three letters or whole. A two-digit
+// year is taken within 50 years either side of today's year. A null date when the text is not
+// a date, names a day the month does not have (31/02), or a year before 1900.
 QDate parseDate(const QString &text);
+
+// A count with its noun in the singular or the plural: "1 line", "2 lines", "0 lines"
+// (the plural is the singular with an "s" unless given).
+QString countText(qint64 count, const QString &singular, const QString &plural = {});
 
 // English names, month 1..12 and day of week 1 (Monday) .. 7.
 QString longMonthName(int month);

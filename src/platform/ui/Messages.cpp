@@ -3,8 +3,11 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QToolTip>
 
 namespace ui {
 
@@ -39,12 +42,34 @@ Answer answerOf(int button)
     }
 }
 
+// A short text gives a narrow box whose title bar cuts its title (the desktop adds the program's
+// name to it): the box is made wide enough for the whole title.
+void keepTitleWhole(QMessageBox &box)
+{
+    QString title = box.windowTitle();
+    const QString program = QApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        title += QStringLiteral(" \u2014 ") + program;
+    QFont bold = box.font();
+    bold.setBold(true);
+    // Room for the title bar's icon and its three buttons.
+    const int width = QFontMetrics(bold).horizontalAdvance(title) + 140;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 // The message boxes of the desktop.
 class BoxService : public MessageService {
 public:
     Answer present(const Message &m) override
     {
         beep(m.beeps);
+        if (m.kind == MsgKind::Hint) {
+            if (m.at)
+                QToolTip::showText(m.at->mapToGlobal(QPoint(0, m.at->height())), m.text, m.at);
+            return Answer::Ok;
+        }
         QMessageBox box(currentForm());
         switch (m.kind) {
         case MsgKind::Plain:
@@ -66,6 +91,8 @@ public:
             box.setIcon(QMessageBox::Question);
             box.setWindowTitle(QStringLiteral("Confirm"));
             break;
+        case MsgKind::Hint:
+            break;
         }
         box.setText(m.text);
         QMessageBox::StandardButtons buttons;
@@ -74,6 +101,7 @@ public:
         box.setStandardButtons(buttons);
         if (!m.buttons.isEmpty())
             box.setDefaultButton(standardButton(m.buttons.front()));
+        keepTitleWhole(box);
         // The message service is the one place besides the modal runner that runs a modal loop.
         return answerOf(box.exec());
     }
@@ -168,6 +196,13 @@ void notify(MsgKind kind, const QString &text, int beeps)
 
 void beep(int times) { messageService()->beep(times); }
 
+void hint(QWidget *at, const QString &text)
+{
+    Message m = make(MsgKind::Hint, text, {}, 1);
+    m.at = at;
+    messageService()->present(m);
+}
+
 QString kindName(MsgKind kind)
 {
     switch (kind) {
@@ -176,6 +211,7 @@ QString kindName(MsgKind kind)
     case MsgKind::Warning: return QStringLiteral("Warning");
     case MsgKind::Error: return QStringLiteral("Error");
     case MsgKind::Confirmation: return QStringLiteral("Confirmation");
+    case MsgKind::Hint: return QStringLiteral("Hint");
     }
     return {};
 }

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 
 enum class MsgKind {
@@ -22,6 +24,7 @@ enum class MsgKind {
     Warning,
     Error,
     Confirmation,  // a question
+    Hint,          // a note shown at the box being typed in, with a beep: it waits for nothing
 };
 
 enum class Answer { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore };
@@ -31,6 +34,7 @@ struct Message {
     QString text;
     QList<Answer> buttons;  // in the order shown
     int beeps = 0;          // beeps sounded just before the box
+    QWidget *at = nullptr;  // a hint's box
 };
 
 class MessageService {
@@ -68,6 +72,11 @@ Answer ask(MsgKind kind, const QString &text, const QList<Answer> &buttons, int 
 void notify(MsgKind kind, const QString &text, int beeps = 0);
 
 void beep(int times = 1);
+
+// A refusal while the user types (a key a box does not take): a beep and the text beside the
+// box, without a modal box, so the keys typed after it still reach the box. The screen is not
+// re-activated.
+void hint(QWidget *at, const QString &text);
 
 // Names for tests and logs: "Information", "Warning", ..., "Yes", "No", ...
 QString kindName(MsgKind kind);

@@ -144,10 +144,11 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
         form.BitBtn6->click();
         QVERIFY(form.isVisible());
+        // Escape is Exit: it asks the same.
         QTest::keyClick(form.AcctEdit, Qt::Key_Escape);
         QVERIFY(form.isVisible());
         QVERIFY(!form.closeWith(ui::mrOk));
-        QCOMPARE(script.texts(), QStringList(3, QStringLiteral("Must save or cancel before exiting!")));
+        QCOMPARE(script.texts(), QStringList(4, QStringLiteral("Must save or cancel before exiting!")));
         QCOMPARE(script.messages().front().kind, ui::MsgKind::Error);
         QCOMPARE(script.messages().front().buttons, QList<ui::Answer>{ui::Answer::Cancel});
 
@@ -155,7 +156,7 @@ private Q_SLOTS:
         form.BitBtn6->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(ui::mrCancel));
-        QCOMPARE(script.messages().size(), 3);
+        QCOMPARE(script.messages().size(), 4);
     }
 
     void placementRoundTripsThroughKdwCashIni()
@@ -172,19 +173,21 @@ private Q_SLOTS:
         ini::IniFile ini(paths::kdwCashIni());
         QCOMPARE(ini.readSection(QStringLiteral("DemoEntryForm")),
                  (QStringList{QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"), QStringLiteral("Height")}));
+        QCOMPARE(ini.readInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Left")), 40);
+        QCOMPARE(ini.readInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Top")), 50);
         QCOMPARE(ini.readInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Width")), 700);
         QCOMPARE(ini.readInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Height")), 420);
-        const int left = int(ini.readInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Left")));
-        const int top = int(ini.readInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Top")));
 
-        // Another window of the class opens where the last one was, at its size.
+        // Another window of the class opens exactly where the last one was, at its size; closed
+        // and opened again and again, it does not move.
         ini.writeInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Width"), 710);
-        TDemoEntryForm again;
-        tvtest::showForm(again);
-        QCOMPARE(again.size(), QSize(710, 420));
-        QCOMPARE(again.pos(), QPoint(left, top));
-        QCOMPARE(again.objectName(), QStringLiteral("DemoEntryForm"));
-        again.closeWith(ui::mrOk);
+        for (int round = 0; round < 3; ++round) {
+            TDemoEntryForm again;
+            tvtest::showForm(again);
+            QCOMPARE(again.geometry(), QRect(40, 50, 710, 420));
+            QCOMPARE(again.objectName(), QStringLiteral("DemoEntryForm"));
+            again.closeWith(ui::mrOk);
+        }
 
         // A window that keeps no position leaves the file alone.
         TDemoPickerForm picker;
@@ -356,7 +359,7 @@ private Q_SLOTS:
         form.closeWith(ui::mrOk);
     }
 
-    void escapeAndEnterActOnlyWhereTheFormSaysSo()
+    void returnPressesSelectAndEscapeExits()
     {
         tvtest::DataFolder folder;
         tvtest::ScreenScript script;
@@ -364,15 +367,28 @@ private Q_SLOTS:
         int selects = 0;
         QObject::connect(picker.BitBtn1, &QPushButton::clicked, [&] { ++selects; });
         tvtest::showForm(picker);
-        QTest::keyClick(picker.SearchEdit, Qt::Key_Return);
-        QCOMPARE(selects, 0);
-        QTest::keyClick(picker.SearchEdit, Qt::Key_Escape);
-        QVERIFY(picker.isVisible());
-        QVERIFY(ui::isWindowOpen(QStringLiteral("Accounts")));
-
-        picker.BitBtn1->setDefault(true);
+        // The picker names no default button: its Select is.
+        QVERIFY(picker.BitBtn1->isDefault());
         QTest::keyClick(picker.SearchEdit, Qt::Key_Return);
         QCOMPARE(selects, 1);
+        // Not while the opener has Select disabled.
+        picker.BitBtn1->setEnabled(false);
+        QTest::keyClick(picker.SearchEdit, Qt::Key_Return);
+        QCOMPARE(selects, 1);
+        picker.BitBtn1->setEnabled(true);
+        // Return on a focused button presses that button.
+        int exits = 0;
+        QPushButton *other = picker.addButton(nullptr, QStringLiteral("Other"), QStringLiteral("OtherBtn"), [&] { ++exits; });
+        other->show();
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Return);
+        QCOMPARE(exits, 1);
+        QCOMPARE(selects, 1);
+
+        // A screen can keep Escape from closing it (the main window).
+        picker.setEscapeCloses(false);
+        QTest::keyClick(picker.SearchEdit, Qt::Key_Escape);
+        QVERIFY(picker.isVisible());
         picker.setEscapeCloses(true);
         QTest::keyClick(picker.SearchEdit, Qt::Key_Escape);
         QVERIFY(!picker.isVisible());
