@@ -101,6 +101,11 @@ void TCoyDetailsForm::formShow()
     if (!ControlTable.isEmpty())
         showCompany(company::readCompany(ControlTable));
     setMode(Mode::Browsing);
+    if (bSetUp) {
+        DBNavigator1->hide();
+        BitBtn1->hide();
+        BitBtn2Click();
+    }
 }
 
 void TCoyDetailsForm::setMode(Mode mode)

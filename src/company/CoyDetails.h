@@ -4,7 +4,8 @@
 // through with a navigator in company-number order. "Add F2" starts a new company (the next
 // company number), "Edit F3" edits the one shown, "Save F4" saves under the company rules,
 // "Cancel F5" throws the changes away; closing is refused while adding or editing. Opened with
-// iCoyCode, it shows that company first.
+// iCoyCode, it shows that company first. Opened by the first-run set-up (bSetUp), it edits that
+// one company at once and offers neither Add nor the other companies.
 
 #include "company/CompanyDetails.h"
 #include "platform/db/Table.h"
@@ -27,6 +28,7 @@ public:
     explicit TCoyDetailsForm(QWidget *parent = nullptr);
 
     int iCoyCode = 0;
+    bool bSetUp = false;
 
     using Mode = ui::RecordMode;
     Mode mode() const { return m_mode; }

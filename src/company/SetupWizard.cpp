@@ -5,6 +5,8 @@
 #include "SetupAreas.h"
 
 #include "data/BlankDatabase.h"
+#include "data/CompanyName.h"
+#include "platform/db/Database.h"
 #include "platform/ini/Paths.h"
 
 #include <QFile>
@@ -15,6 +17,11 @@ TSetupWizardForm::TSetupWizardForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Tallyvane set up"));
     resize(620, 480);
+    CompanyLabel = addLabel(body(), {}, QStringLiteral("CompanyLabel"));
+    QFont heading = CompanyLabel->font();
+    heading.setBold(true);
+    heading.setPointSize(heading.pointSize() + 2);
+    CompanyLabel->setFont(heading);
     Pages = add(body(), {}, QStringLiteral("Pages"), new QStackedWidget);
 
     auto *agreement = new QWidget;
@@ -33,6 +40,7 @@ TSetupWizardForm::TSetupWizardForm(QWidget *parent) : ui::Form(parent)
                              QStringLiteral("Bank accounts"), QStringLiteral("BankAcctsBtn"), [this] {
                                  if (company::bankAccountsOpener())
                                      company::bankAccountsOpener()(this, iCoyCode);
+                                 showCompanyName();
                              }));
     BankAcctsBtn->setEnabled(bool(company::bankAccountsOpener()));
 
@@ -68,6 +76,8 @@ QWidget *TSetupWizardForm::addStep(const QString &text, QPushButton **button, co
     auto *label = addLabel(box, text);
     label->setWordWrap(true);
     *button = addButton(box, caption, name, std::move(onClick));
+    (*button)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    (*button)->setMinimumWidth(220);
     box->addStretch();
     return page;
 }
@@ -83,23 +93,41 @@ void TSetupWizardForm::formShow()
         AgreeCheck->setChecked(false);
         AgreeCheck->setEnabled(false);
     }
+    showCompanyName();
     updateButtons();
+}
+
+void TSetupWizardForm::showCompanyName()
+{
+    const auto name = data::companyName(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode);
+    // The blank company's placeholder name is no name yet.
+    const bool named = name && !name->trimmed().isEmpty() && name->trimmed() != QLatin1String("Name");
+    CompanyLabel->setText(QStringLiteral("Setting up company ") + QString::number(iCoyCode)
+                          + (named ? QStringLiteral(" : ") + name->trimmed() : QStringLiteral(" (not named yet)")));
 }
 
 void TSetupWizardForm::updateButtons()
 {
     const int page = Pages->currentIndex();
     const bool agreed = AgreeCheck->isChecked();
+    const bool last = page == Pages->count() - 1;
     BackBtn->setEnabled(page > 0);
-    NextBtn->setEnabled(agreed && page < Pages->count() - 1);
-    FinishBtn->setEnabled(agreed);
+    NextBtn->setEnabled(agreed && !last);
+    // Finishing before the last page would skip the set-up.
+    FinishBtn->setEnabled(agreed && last);
+    // Return goes on to the next page, and on the last page finishes.
+    NextBtn->setDefault(!last);
+    FinishBtn->setDefault(last);
 }
 
 void TSetupWizardForm::CompanyBtnClick()
 {
+    // The company being set up, opened for editing: the set-up makes no other company.
     TCoyDetailsForm form(this);
     form.iCoyCode = iCoyCode;
+    form.bSetUp = true;
     ui::runModal(&form);
+    showCompanyName();
 }
 
 void TSetupWizardForm::DeptAcctsBtnClick()
@@ -107,4 +135,5 @@ void TSetupWizardForm::DeptAcctsBtnClick()
     TDeptAcctsForm form(this);
     form.iCoyCode = iCoyCode;
     ui::runModal(&form);
+    showCompanyName();
 }

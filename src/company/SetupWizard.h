@@ -3,12 +3,14 @@
 // The first-run set-up, run by the company operations window on a blank database. Its first
 // page shows the agreement License.txt of the data folder; only "I agree" opens the pages that
 // set up the company, its departments and ledger accounts, and its bank accounts, each through
-// its own maintenance window. "Finish" closes with the agreement (bAgreed); "Cancel" or the
-// close box without it.
+// its own maintenance window and each for the one company being set up (iCoyCode), whose name
+// heads every page. "Next >" is the default button; "Finish", on the last page only, closes
+// with the agreement (bAgreed); "Cancel", Escape or the close box without it.
 
 #include "platform/ui/Form.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,6 +24,7 @@ public:
     // Result.
     bool bAgreed = false;
 
+    QLabel *CompanyLabel;        // the company being set up
     QStackedWidget *Pages;
     QPlainTextEdit *AgreementMemo;
     QCheckBox *AgreeCheck;       // "I agree"
@@ -42,6 +45,7 @@ private:
     QWidget *addStep(const QString &text, QPushButton **button, const QString &caption, const QString &name,
                      std::function<void()> onClick);
     void updateButtons();
+    void showCompanyName();
     void CompanyBtnClick();
     void DeptAcctsBtnClick();
 };

@@ -47,6 +47,11 @@ QString basisText(const QString &gstType)
 }  // namespace
 
 QString TLQCoyOpsForm::setupIncompleteText() { return QStringLiteral("Tallyvane set up is not complete."); }
+QString TLQCoyOpsForm::setupPendingText()
+{
+    return QStringLiteral("The set up was not finished, so nothing can be opened yet. It starts again when "
+                          "Tallyvane next starts.");
+}
 QString TLQCoyOpsForm::tablesFailedText() { return QStringLiteral("Unable to open all tables! Failed on  "); }
 QString TLQCoyOpsForm::backupQuestionText() { return QStringLiteral("Connect backup media. Click 'Ok' when ready."); }
 
@@ -154,6 +159,10 @@ void TLQCoyOpsForm::formActivate(bool first)
     if (!runFirstSetup()) {
         m_setupIncomplete = true;
         ui::information(setupIncompleteText());
+        // The window stays open with nothing loaded: it says why its buttons are disabled.
+        if (statusBar()->panelCount() == 0)
+            statusBar()->addPanel();
+        statusBar()->setText(0, setupPendingText());
         updateButtons();
         return;
     }

@@ -69,6 +69,8 @@ public:
     void openArea(int index);
 
     static QString setupIncompleteText();
+    // The status bar of the window left open by an unfinished set-up.
+    static QString setupPendingText();
     static QString tablesFailedText();
     static QString backupQuestionText();
 

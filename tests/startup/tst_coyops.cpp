@@ -7,6 +7,11 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "banking/LQBankAcct.h"
+#include "banking/LQBankNames.h"
+#include "company/CoyDetails.h"
+#include "company/DeptAccts.h"
+#include "company/LQCashAccount.h"
 #include "company/SetupWizard.h"
 #include "data/StartupUpgrades.h"
 #include "platform/ini/IniFile.h"
@@ -16,6 +21,7 @@
 #include "startup/CoyOpsAreas.h"
 #include "startup/LQCoyOps.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -166,6 +172,10 @@ private Q_SLOTS:
                 }
                 wizard.AgreeCheck->setChecked(true);
                 QVERIFY(wizard.NextBtn->isEnabled());
+                // Finish waits for the last page: it would skip the set-up.
+                QVERIFY(!wizard.FinishBtn->isEnabled());
+                for (int page = 1; page < wizard.Pages->count(); ++page)
+                    wizard.NextBtn->click();
                 wizard.FinishBtn->click();
             });
         TLQCoyOpsForm form;
@@ -178,6 +188,111 @@ private Q_SLOTS:
         QCOMPARE(form.tablesOpen(), !incomplete);
         QCOMPARE(form.CoyNameLabel->text(), incomplete ? QString() : busName.trimmed());
         QCOMPARE(form.button("SetupBtn")->isEnabled(), !incomplete);
+        // A window left with nothing loaded says why.
+        QCOMPARE(form.statusBar()->text(0), incomplete ? TLQCoyOpsForm::setupPendingText() : QString());
+        form.close();
+    }
+
+    // A new user sets up the books on a blank database with the keyboard: the wizard edits the
+    // one company the database holds and every step works on it.
+    void firstRunSetupEndToEnd()
+    {
+        AppDatabase app;
+        ScreenScript script;
+        script.onDialog<TSetupWizardForm>([&script](TSetupWizardForm &wizard) {
+            QCOMPARE(wizard.CompanyLabel->text(), QStringLiteral("Setting up company 1 (not named yet)"));
+            QTest::keyClick(wizard.AgreeCheck, Qt::Key_Space);
+            QVERIFY(wizard.AgreeCheck->isChecked());
+            QVERIFY(!wizard.FinishBtn->isEnabled());
+            QTest::keyClick(wizard.AgreeCheck, Qt::Key_Return);
+            QCOMPARE(wizard.Pages->currentIndex(), 1);
+
+            script.onDialog<TCoyDetailsForm>([](TCoyDetailsForm &f) {
+                // Company 1 itself, already in edit: no Add, no other company.
+                QVERIFY(!f.BitBtn1->isVisible());
+                QVERIFY(!f.DBNavigator1->isVisible());
+                QCOMPARE(f.mode(), TCoyDetailsForm::Mode::Editing);
+                QCOMPARE(QApplication::focusWidget(), f.BusNameEdit);
+                QTest::keyClicks(f.BusNameEdit, QStringLiteral("Kiwi Cafe Limited"));
+                QTest::keyClicks(f.Address1Edit, QStringLiteral("12 Wharf Road"));
+                f.GSTEnabledCheck->setChecked(true);
+                QTest::keyClicks(f.GSTNumberEdit, QStringLiteral("123-456-789"));
+                QTest::keyClick(f.GSTNumberEdit, Qt::Key_F4);
+                QCOMPARE(f.mode(), TCoyDetailsForm::Mode::Browsing);
+                QTest::keyClick(f.BusNameEdit, Qt::Key_Escape);
+            });
+            QTest::keyClick(wizard.CompanyBtn, Qt::Key_Space);
+            QCOMPARE(wizard.CompanyLabel->text(), QStringLiteral("Setting up company 1 : Kiwi Cafe Limited"));
+            wizard.NextBtn->click();
+
+            script.onDialog<TDeptAcctsForm>([&script](TDeptAcctsForm &f) {
+                QCOMPARE(f.iCoyCode, 1);
+                QTest::keyClick(&f, Qt::Key_F2);
+                QTest::keyClicks(f.DeptCodeEdit, QStringLiteral("CAFE"));
+                QTest::keyClicks(f.DeptNameEdit, QStringLiteral("Cafe"));
+                QTest::keyClick(f.DeptNameEdit, Qt::Key_F4);
+                script.onDialog<TLQCashAccountForm>([](TLQCashAccountForm &editor) {
+                    QTest::keyClicks(editor.DeptEdit, QStringLiteral("CAFE"));
+                    QTest::keyClicks(editor.AcctCodeEdit, QStringLiteral("400"));
+                    QTest::keyClicks(editor.DescrEdit, QStringLiteral("Cafe sales"));
+                    editor.TypeCombo->setCurrentIndex(0);
+                    QTest::keyClick(editor.DescrEdit, Qt::Key_F4);
+                });
+                f.NewAcctBtn->click();
+                f.ExitBtn->click();
+            });
+            QTest::keyClick(wizard.DeptAcctsBtn, Qt::Key_Space);
+            QCOMPARE(wizard.CompanyLabel->text(), QStringLiteral("Setting up company 1 : Kiwi Cafe Limited"));
+            wizard.NextBtn->click();
+            QCOMPARE(wizard.Pages->currentIndex(), 3);
+            QVERIFY(!wizard.NextBtn->isEnabled());
+            QVERIFY(wizard.FinishBtn->isEnabled());
+            QVERIFY(wizard.FinishBtn->isDefault());
+
+            script.onDialog<TLQBankAcctForm>([&script](TLQBankAcctForm &f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("Bank accounts for : Kiwi Cafe Limited"));
+                script.onDialog<TLQBankNamesForm>([](TLQBankNamesForm &banks) {
+                    QTest::keyClick(banks.DBGrid1, Qt::Key_F2);
+                    QTest::keyClicks(banks.BankCodeEdit, QStringLiteral("KIWI"));
+                    QTest::keyClicks(banks.BankNameEdit, QStringLiteral("Kiwibank"));
+                    QTest::keyClick(banks.BankNameEdit, Qt::Key_F4);
+                    banks.ExitBtn->click();
+                });
+                f.BanksBtn->click();
+                QTest::keyClick(f.AcctNoEdit, Qt::Key_F2);
+                QTest::keyClicks(f.BankCodeEdit, QStringLiteral("KIWI"));
+                QTest::keyClicks(f.AcctNoEdit, QStringLiteral("38-9000-0000001-00"));
+                QTest::keyClicks(f.DescEdit, QStringLiteral("Cheque account"));
+                QTest::keyClick(f.DescEdit, Qt::Key_F4);
+                QCOMPARE(f.mode(), TLQBankAcctForm::Mode::Browsing);
+                f.ExitBtn->click();
+            });
+            QTest::keyClick(wizard.BankAcctsBtn, Qt::Key_Space);
+            wizard.setFocus();
+            QTest::keyClick(&wizard, Qt::Key_Return);
+        });
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QCOMPARE(script.dialogsRun(), (QStringList{"TSetupWizardForm", "TCoyDetailsForm", "TDeptAcctsForm",
+                                                   "TLQCashAccountForm", "TLQBankAcctForm", "TLQBankNamesForm"}));
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(form.isLoaded());
+        QCOMPARE(form.CoyNameLabel->text(), QStringLiteral("Kiwi Cafe Limited"));
+
+        // One company holds everything typed.
+        QCOMPARE(app.count("LQCNTRL"), 1);
+        const QVariantMap company = app.rows("LQCNTRL")[0];
+        QCOMPARE(company["COYCODE"].toInt(), 1);
+        QCOMPARE(company["BUSNAME"].toString(), QStringLiteral("Kiwi Cafe Limited"));
+        QCOMPARE(company["ADDRESS1"].toString(), QStringLiteral("12 Wharf Road"));
+        QCOMPARE(company["GSTNUMBER"].toString(), QStringLiteral("123-456-789"));
+        QCOMPARE(app.count("LQCOY"), 1);
+        QCOMPARE(app.value("LQCOY", "LINKCODE", "DEPTCODE = 'CAFE'").toString(), QStringLiteral("1-1"));
+        QCOMPARE(app.count("LQACCDET"), 1);
+        QCOMPARE(app.value("LQACCDET", "LINKCODE", "ACCTCODE = '400'").toString(), QStringLiteral("1-1"));
+        QCOMPARE(app.count("LQBNKACT"), 1);
+        QCOMPARE(app.value("LQBNKACT", "BANKLINK").toString(), QStringLiteral("1-KIWI-38-9000-0000001-00"));
+        QCOMPARE(form.BankGrid->rowCount(), 1);
         form.close();
     }
 

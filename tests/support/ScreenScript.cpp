@@ -3,6 +3,7 @@
 #include "platform/help/Help.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 namespace tvtest {
@@ -168,12 +169,18 @@ void ScreenScript::drive(QDialog &dialog)
     chosen->used = true;
     // A copy: the handler may add handlers (and so move the list) while it runs.
     const std::function<void(QDialog &)> run = chosen->run;
+    // As on the desktop, the dialog is the active window while it runs (keys typed go to its
+    // focused box), and its opener is active again once it has closed.
+    const QPointer<QWidget> opener = QApplication::activeWindow();
+    QApplication::setActiveWindow(&dialog);
     run(dialog);
     if (dialog.isVisible()) {
         dialog.close();
         if (dialog.isVisible())
             fail(QStringLiteral("The dialog %1 refused to close after its handler").arg(m_dialogsRun.back()));
     }
+    if (opener && opener->isVisible())
+        QApplication::setActiveWindow(opener);
 }
 
 // ---- choosers
