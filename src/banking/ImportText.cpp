@@ -148,6 +148,7 @@ void TImportTextForm::loadFile(const QString &path)
 {
     const banking::StatementFile file = banking::readStatementFile(path);
     m_lines.clear();
+    m_outcomes.clear();
     FileEdit->setText(path);
     LayoutLabel->setText(file.layout);
     if (!file.error.isEmpty()) {
@@ -201,14 +202,40 @@ void TImportTextForm::showLines()
     showCurrent();
 }
 
+bool TImportTextForm::outcomeIs(int row, Outcome outcome) const
+{
+    const auto it = m_outcomes.constFind(row);
+    return it != m_outcomes.cend() && *it == outcome;
+}
+
+QString TImportTextForm::statusText(int row) const
+{
+    const ImportLine &l = m_lines.at(row);
+    // What this window posted reads so; otherwise the Status asks what the import asks.
+    if (outcomeIs(row, Outcome::Posted))
+        return importedText();
+    if (m_alreadyIn.value(row))
+        return alreadyImportedText();
+    if (outcomeIs(row, Outcome::Failed))
+        return QStringLiteral("Not imported");
+    if (l.acctCode.trimmed().isEmpty())
+        return QStringLiteral("Needs an account");
+    if (!isReady(l))
+        return QStringLiteral("Needs a cheque number");
+    return readyText();
+}
+
+QString TImportTextForm::importedText() { return QStringLiteral("Imported"); }
+QString TImportTextForm::alreadyImportedText() { return QStringLiteral("Already imported"); }
+QString TImportTextForm::readyText() { return QStringLiteral("Ready"); }
+
 void TImportTextForm::showLine(int row)
 {
     const ImportLine &l = m_lines.at(row);
-    const bool in = m_alreadyIn.value(row);
     const QStringList texts{QString::number(l.line.lineNo), ui::formatDate(l.line.date, QStringLiteral("dd mmm yyyy")),
                             ui::amountText(l.line.amount), l.line.narrative(), banking::lineKindName(l.kind),
                             l.acctCode, l.source, l.kind == LineKind::Cheque && l.chequeNo > 0 ? data::keyNumber(l.chequeNo) : QString(),
-                            in ? QStringLiteral("Already imported") : isReady(l) ? QStringLiteral("Ready") : QString()};
+                            statusText(row)};
     for (int c = 0; c < texts.size(); ++c) {
         auto *item = LinesGrid->item(row, c);
         if (!item) {
@@ -274,26 +301,38 @@ void TImportTextForm::ImportBtnClick()
     if (m_bankLink.isEmpty() || m_lines.isEmpty())
         return;
     QList<ImportLine> ready;
+    QList<int> readyRows;
     int waiting = 0;
-    for (const ImportLine &l : std::as_const(m_lines)) {
-        if (isReady(l))
-            ready << l;
-        else
+    for (int r = 0; r < m_lines.size(); ++r) {
+        if (isReady(m_lines.at(r))) {
+            ready << m_lines.at(r);
+            readyRows << r;
+        } else {
             ++waiting;
+        }
     }
     const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
     const banking::ImportSummary summary = banking::importStatementLines(db, iCoyCode, m_bankLink, ready);
+    // What this Import did to each line; a line an earlier Import posted stays posted.
+    for (qsizetype i = 0; i < readyRows.size() && i < summary.outcomes.size(); ++i)
+        if (!outcomeIs(readyRows.at(i), Outcome::Posted))
+            m_outcomes[readyRows.at(i)] = summary.outcomes.at(i);
     banking::ImportMemory memory;
     for (const ImportLine &l : std::as_const(ready))
         memory.remember(l);
     memory.rememberImportDate(QDate::currentDate());
     memory.save();
 
-    QStringList text{QString::number(summary.posted) + QStringLiteral(" lines imported.")};
+    QStringList text{ui::countText(summary.posted, QStringLiteral("line")) + QStringLiteral(" imported.")};
     if (summary.alreadyIn > 0)
-        text << QString::number(summary.alreadyIn) + QStringLiteral(" lines were already in this account.");
+        text << ui::countText(summary.alreadyIn, QStringLiteral("line"))
+                    + (summary.alreadyIn == 1 ? QStringLiteral(" was") : QStringLiteral(" were"))
+                    + QStringLiteral(" already in this account.");
     if (waiting > 0)
-        text << QString::number(waiting) + QStringLiteral(" lines have no account and were not imported.");
+        text << ui::countText(waiting, QStringLiteral("line"))
+                    + (waiting == 1 ? QStringLiteral(" has") : QStringLiteral(" have"))
+                    + QStringLiteral(" no account or cheque number and ")
+                    + (waiting == 1 ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" not imported.");
     text << summary.failures;
     openAccount(m_bankLink);
     if (summary.failures.isEmpty())

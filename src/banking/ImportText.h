@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,12 @@ public:
     // The lines read from the file, as the user has assigned them.
     const QList<banking::ImportLine> &importLines() const { return m_lines; }
 
+    // The Status column: lines posted by this window, lines the account has (as the import
+    // counts them), lines ready to import.
+    static QString importedText();
+    static QString alreadyImportedText();
+    static QString readyText();
+
 protected:
     void formShow() override;
     void formClose() override;
@@ -62,6 +69,8 @@ private:
     void showCurrent();
     void editCurrent();
     bool isReady(const banking::ImportLine &line) const;
+    QString statusText(int row) const;
+    bool outcomeIs(int row, banking::LineOutcome outcome) const;
     void ImportBtnClick();
     void AcctBtnClick();
     void SuppBtnClick();
@@ -70,5 +79,8 @@ private:
     QString m_busName;
     QList<banking::ImportLine> m_lines;
     QList<bool> m_alreadyIn;  // per line
+    // What the Imports of this file did, by row.
+    using Outcome = banking::LineOutcome;
+    QHash<int, Outcome> m_outcomes;
     bool m_showing = false;
 };

@@ -412,25 +412,30 @@ ImportSummary importStatementLines(const db::Database &db, int coyCode, const QS
         db::Transaction tx(db);
         if (!tx.isActive()) {
             summary.failures << linePrefix(l) + failureText(tx.lastError());
+            summary.outcomes << LineOutcome::Failed;
             continue;
         }
         // The rows alike that this import did not write were there before it, or came from
         // another desktop meanwhile: the first that many alike lines of the file are theirs.
         if (before < rowsAlike(db, bankLink, l) - posted.value(key)) {
             ++summary.alreadyIn;
+            summary.outcomes << LineOutcome::AlreadyIn;
             continue;
         }
         const PostResult r = postImportLine(db, coyCode, bankLink, l);
         if (!r.ok) {
             summary.failures << r.message;
+            summary.outcomes << LineOutcome::Failed;
             continue;
         }
         if (!tx.commit()) {
             summary.failures << linePrefix(l) + failureText(tx.lastError());
+            summary.outcomes << LineOutcome::Failed;
             continue;
         }
         ++summary.posted;
         ++posted[key];
+        summary.outcomes << LineOutcome::Posted;
     }
     return summary;
 }

@@ -55,10 +55,13 @@ QString importLineProblem(const db::Database &db, int coyCode, const QString &ba
 
 PostResult postImportLine(const db::Database &db, int coyCode, const QString &bankLink, const ImportLine &line);
 
+enum class LineOutcome { Posted, AlreadyIn, Failed };
+
 struct ImportSummary {
     int posted = 0;
     int alreadyIn = 0;     // lines the account already had
     QStringList failures;  // one text per line not posted
+    QList<LineOutcome> outcomes;  // one per line given, in order
 };
 ImportSummary importStatementLines(const db::Database &db, int coyCode, const QString &bankLink,
                                    const QList<ImportLine> &lines);

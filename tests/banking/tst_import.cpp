@@ -413,10 +413,12 @@ private Q_SLOTS:
         QCOMPARE(form.LinesGrid->item(4, 8)->text(), QStringLiteral("Ready"));
 
         form.ImportBtn->click();
-        QCOMPARE(script.lastText(), QStringLiteral("4 lines imported.\n2 lines have no account and were not imported."));
+        QCOMPARE(script.lastText(), QStringLiteral("4 lines imported.\n"
+                                                   "2 lines have no account or cheque number and were not imported."));
+        QCOMPARE(script.messages().back().kind, ui::MsgKind::Information);
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 4);
         QCOMPARE(app.count(QStringLiteral("LQCHHDR")), 1);
-        QCOMPARE(form.LinesGrid->item(0, 8)->text(), QStringLiteral("Already imported"));
+        QCOMPARE(form.LinesGrid->item(0, 8)->text(), TImportTextForm::importedText());
         QCOMPARE(balanceOf(app, kAnzLink), -60.5);
         form.close();
 
@@ -434,6 +436,55 @@ private Q_SLOTS:
         QCOMPARE(next.KindCombo->currentText(), QStringLiteral("Interest"));
         QCOMPARE(next.AcctEdit->text(), QStringLiteral("250"));
         next.close();
+    }
+
+    // The Status column asks what the import asks: a cheque already in the account reads so
+    // before the import, the import passes it over, and what the import posted reads imported.
+    void statusAsksWhatTheImportAsks()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        const QString path = QFINDTESTDATA("statements/import.csv");
+        const QList<ImportLine> lines = assigned(banking::readStatementFile(path));
+        QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, {lines[4]}).posted, 1);
+
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        form.iCoyCode = 1;
+        form.sAcctNo = kAnzAcct;
+        tvtest::showForm(form);
+        script.chooseFile(path);
+        form.OpenBtn->click();
+        const auto status = [&](int row) { return form.LinesGrid->item(row, 8)->text(); };
+        const auto assign = [&](int row, const QString &kind, const QString &acct) {
+            form.LinesGrid->setCurrentCell(row, 0);
+            form.KindCombo->setCurrentText(kind);
+            form.AcctEdit->setText(acct);
+        };
+        QCOMPARE(status(1), QStringLiteral("Needs an account"));
+        assign(1, QStringLiteral("Withdrawal"), QStringLiteral("400"));
+        assign(4, QStringLiteral("Cheque"), QStringLiteral("400"));
+        form.ChequeNoEdit->setText(QStringLiteral("512"));
+        form.SuppCodeEdit->setText(QStringLiteral("ACME"));
+        QCOMPARE(status(1), TImportTextForm::readyText());
+        QCOMPARE(status(4), TImportTextForm::alreadyImportedText());
+
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("1 line imported.\n1 line was already in this account.\n"
+                                                   "4 lines have no account or cheque number and were not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQCHHDR")), 1);
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 2);
+        QCOMPARE(status(1), TImportTextForm::importedText());
+        QCOMPARE(status(4), TImportTextForm::alreadyImportedText());
+
+        // A second Import posts neither again, and the line posted still reads as this window's.
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("0 lines imported.\n2 lines were already in this account.\n"
+                                                   "4 lines have no account or cheque number and were not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 2);
+        QCOMPARE(status(1), TImportTextForm::importedText());
+        form.close();
     }
 
     void unreadableFilesAreTold()
