@@ -54,6 +54,7 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
 
     auto *buttons = addRow();
     TickBtn = addButton(buttons, QStringLiteral("Tick / untick"), QStringLiteral("TickBtn"), [this] { TickBtnClick(); });
+    DBGrid1->pressOnSpace(TickBtn);
     OpenPaymentBtn = addButton(buttons, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"),
                                [this] { OpenPaymentClick(); });
     buttons->addStretch();

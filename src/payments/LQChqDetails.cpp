@@ -282,7 +282,7 @@ void TChqDetailsForm::tieToCharge(const QString &acctNo, const QString &invoiceN
     const double due = charge.num(QStringLiteral("AMOUNT")) - charge.num(QStringLiteral("TOTCREDIT"))
                        + charge.num(QStringLiteral("TOTDEBIT")) - charge.num(QStringLiteral("AMTPAID"));
     InvoiceLabel->setText(charge.str(QStringLiteral("DESC")) + QStringLiteral("  Total due : ")
-                          + ui::numberText(money::roundCents(due)));
+                          + ui::amountText(money::roundCents(due)));
     if (m_settled)
         return;
     db::Query line(db, QStringLiteral("SELECT CHAR_AMT, NARRATIVE FROM LQCRDET WHERE INVSUPCOY = :sInvSupCoy "

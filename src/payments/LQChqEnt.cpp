@@ -241,8 +241,13 @@ void TChqEntryForm::setMode(Mode mode)
     AddLineBtn->setEnabled(browsing && !m_reconciled);
     EditLineBtn->setEnabled(browsing);
     DeleteLineBtn->setEnabled(browsing && !m_reconciled);
+    // The lines keep their place while a header is added, so the window keeps its layout; the
+    // list is empty then (the new payment has no line yet) and disabled with the group.
     LinesGroup->setEnabled(browsing);
-    LinesGroup->setVisible(!adding);
+    if (adding != m_linesDetached) {
+        m_linesDetached = adding;
+        DBGrid1->setTable(adding ? nullptr : &ChqDetTable);
+    }
     ExportBtn->setEnabled(browsing);
     ExportCancelBtn->setEnabled(browsing);
     updateSave();

@@ -178,6 +178,7 @@ private:
     void DeleteLineClick();
     void runLineEditor(bool adding);
 
+    bool m_linesDetached = false;
     Mode m_mode = Mode::Browsing;
     bool m_displaying = false;
     bool m_inNumberExit = false;

@@ -796,7 +796,10 @@ private Q_SLOTS:
         std::sort(actual.begin(), actual.end());
         std::sort(enabled.begin(), enabled.end());
         QCOMPARE(actual, enabled);
-        QCOMPARE(form.LinesGroup->isHidden(), state == 1);
+        // The lines stay in their place in every state (the window keeps its layout); a payment
+        // being added has none.
+        QVERIFY(!form.LinesGroup->isHidden());
+        QCOMPARE(form.DBGrid1->rowCount(), state == 1 ? 0 : 1);
     }
 
     void keysActOnlyThroughEnabledButtons()

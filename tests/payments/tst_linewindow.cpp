@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(editor.isTied());
         QCOMPARE(editor.AcctEdit->text(), QStringLiteral("610"));
         QCOMPARE(editor.InvoiceEdit->text(), QStringLiteral("INV1"));
-        QCOMPARE(editor.InvoiceLabel->text(), QStringLiteral("Timber order  Total due : 220"));
+        QCOMPARE(editor.InvoiceLabel->text(), QStringLiteral("Timber order  Total due : 220.00"));
         QCOMPARE(editor.AmountEdit->text(), QStringLiteral("115.00"));
         QCOMPARE(editor.TaxEdit->text(), QStringLiteral("15.00"));
         QCOMPARE(editor.NarrativeEdit->text(), QStringLiteral("INV1 line 2"));

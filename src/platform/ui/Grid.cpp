@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -287,6 +288,19 @@ void Grid::pressOnDoubleClick(QAbstractButton *button)
         if (!button->isHidden() && button->isEnabled())
             button->click();
     });
+}
+
+void Grid::pressOnSpace(QAbstractButton *button) { m_spaceButton = button; }
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_spaceButton) {
+        event->accept();
+        if (!m_spaceButton->isHidden() && m_spaceButton->isEnabled() && currentRow() >= 0)
+            m_spaceButton->click();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void Grid::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }

@@ -23,6 +23,8 @@
 
 #include "RowSource.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -34,8 +36,6 @@ class PagedQuery;
 class Query;
 class Table;
 }  // namespace db
-
-class QAbstractButton;
 
 namespace ui {
 
@@ -124,6 +124,9 @@ public:
     // A double click on a row presses `button` while it is visible and enabled: in a picker the
     // opener decides whether Select is available, and a double click must not get round that.
     void pressOnDoubleClick(QAbstractButton *button);
+    // A list of ticks: Space on a row presses `button` (the tick and untick of the row), as the
+    // double click does, while it is visible and enabled.
+    void pressOnSpace(QAbstractButton *button);
 
     // A background per row (striped lists, money rows); an invalid colour keeps the default.
     void setRowBackground(std::function<QColor(const RowView &)> colour);
@@ -136,6 +139,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class GridColumn;
@@ -150,6 +154,7 @@ private:
     GridModel *m_model;
     std::function<void(int, bool)> m_titleClick;
     std::function<QColor(const RowView &)> m_rowBackground;
+    QPointer<QAbstractButton> m_spaceButton;
     bool m_ascending = true;
     bool m_syncing = false;
 };

@@ -508,6 +508,33 @@ private Q_SLOTS:
         form.closeWith(ui::mrOk);
     }
 
+    void spaceTicksARowAsTheDoubleClickDoes()
+    {
+        tvtest::DataFolder folder;
+        addLine(1, QStringLiteral("A0001"), 10.0);
+        addLine(2, QStringLiteral("A0002"), 20.0);
+        tvtest::ScreenScript script;
+        TDemoEntryForm form;
+        tvtest::showForm(form);
+        QStringList ticked;
+        QPushButton tick(QStringLiteral("Tick / untick"), &form);
+        tick.show();
+        QObject::connect(&tick, &QPushButton::clicked, [&] { ticked << form.AcctEdit->text(); });
+        form.DBGrid1->pressOnSpace(&tick);
+        form.DBGrid1->pressOnDoubleClick(&tick);
+        form.DBGrid1->setFocus();
+        QTest::keyClick(form.DBGrid1, Qt::Key_Space);
+        QTest::keyClick(form.DBGrid1, Qt::Key_Down);
+        QTest::keyClick(form.DBGrid1, Qt::Key_Space);
+        Q_EMIT form.DBGrid1->rowDoubleClicked(1);
+        QCOMPARE(ticked, (QStringList{QStringLiteral("A0001"), QStringLiteral("A0002"), QStringLiteral("A0002")}));
+        // Not while the screen has the button disabled.
+        tick.setEnabled(false);
+        QTest::keyClick(form.DBGrid1, Qt::Key_Space);
+        QCOMPARE(ticked.size(), 3);
+        form.closeWith(ui::mrOk);
+    }
+
     void titleClicksFlipTheDirection()
     {
         tvtest::DataFolder folder;
