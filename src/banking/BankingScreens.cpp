@@ -30,6 +30,7 @@ AccountRow addAccountRow(ui::Form &form, std::function<void()> pick)
     r.BankCodeEdit->setMaximumWidth(70);
     r.AcctNoEdit = form.add(row, {}, QStringLiteral("AcctNoEdit"), new QLineEdit);
     r.AcctNoEdit->setReadOnly(true);
+    r.AcctNoEdit->setMaxLength(30);
     r.AcctSelBtn = form.addButton(row, QStringLiteral("..."), QStringLiteral("AcctSelBtn"), std::move(pick));
     r.BankAcctLabel = form.addLabel(row, {}, QStringLiteral("BankAcctLabel"));
     row->addStretch();

@@ -46,7 +46,7 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     : ui::Form(parent), BankTranTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQBNKTR"))
 {
     setWindowTitle(QStringLiteral("Bank transactions"));
-    resize(760, 640);
+    resize(760, 720);
 
     const banking::AccountRow accountRow = banking::addAccountRow(*this, [this] { AcctSelBtnClick(); });
     BankCodeEdit = accountRow.BankCodeEdit;
@@ -59,6 +59,7 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
                                 {QStringLiteral("Deposit"), QStringLiteral("Withdrawal"), QStringLiteral("Transfer"),
                                  QStringLiteral("Interest"), QStringLiteral("Fees")});
     RadioGroup1->setTitle(QStringLiteral("Type"));
+    RadioGroup1->setColumns(5);
     PaymentLabel = addLabel(typeRow, {}, QStringLiteral("PaymentLabel"));
 
     auto *fields = addFields();
@@ -66,6 +67,7 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     DateTimePicker1->setMask(QStringLiteral("dd mmm yyyy"));
     RefNoEdit = addEdit(fields, QStringLiteral("Reference no :"), QStringLiteral("RefNoEdit"));
     RefNoEdit->setReadOnly(true);
+    RefNoEdit->setMaxLength(16);
     AmountEdit = addNumberEdit(fields, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
     AmountEdit->limitToAmounts();
     auto *purposeRow = new QHBoxLayout;

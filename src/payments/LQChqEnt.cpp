@@ -59,6 +59,7 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     auto *typeRow = addRow();
     RadioGroup1 = addRadioGroup(typeRow, {}, QStringLiteral("RadioGroup1"),
                                 {QStringLiteral("Cheque"), QStringLiteral("Electronic Transfer"), QStringLiteral("Cash")});
+    RadioGroup1->setColumns(3);
     CheckBox2 = addCheck(typeRow, QStringLiteral("Client Refund"), QStringLiteral("CheckBox2"));
     typeRow->addStretch();
 

@@ -92,9 +92,9 @@ TLQCoyOpsForm::TLQCoyOpsForm(QWidget *parent) : ui::Form(parent)
     ToDatePicker->setDate(today);
 
     BankGrid = addGrid(boxOf(cash), QStringLiteral("BankGrid"));
-    BankGrid->addColumn(QStringLiteral("Bank account"), QStringLiteral("ACCTNO")).width(130);
+    BankGrid->addColumn(QStringLiteral("Bank account"), QStringLiteral("ACCTNO")).width(150);
     BankGrid->addColumn(QStringLiteral("Description"), QStringLiteral("DESC")).width(180).minWidth(180).widening();
-    BankGrid->addColumn(QStringLiteral("Balance"), QStringLiteral("CURRBAL")).mask(QStringLiteral("0.00")).width(100);
+    BankGrid->addColumn(QStringLiteral("Balance"), QStringLiteral("CURRBAL")).mask(kTotalMask).width(100);
     BankGrid->setMinimumHeight(90);
 
     auto *figures = addRow(boxOf(cash));

@@ -349,7 +349,7 @@ private Q_SLOTS:
         form.ToDatePicker->setDate(QDate(2024, 4, 30));
         QCOMPARE(form.BankGrid->rowCount(), 2);
         QCOMPARE(form.BankGrid->rowTexts(0), (QStringList{"12-3456-00", "Savings", "-200.06"}));
-        QCOMPARE(form.BankGrid->rowTexts(1), (QStringList{"12-3456-01", "Cheque", "1200.10"}));
+        QCOMPARE(form.BankGrid->rowTexts(1), (QStringList{"12-3456-01", "Cheque", "1,200.10"}));
         QCOMPARE(form.BankTotalLabel->text(), QStringLiteral("1,000.04"));
         QCOMPARE(form.IncomeLabel->text(), QStringLiteral("345.10"));
         QCOMPARE(form.IncomeGSTLabel->text(), QStringLiteral("45.01"));

@@ -16,9 +16,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,12 +112,34 @@ private:
     bool m_drop = false;
 };
 
+// The drop-down arrow of a combo box, for the date box's calendar button.
+QIcon dropDownIcon(const QWidget *box)
+{
+    const int side = 16;
+    QIcon icon;
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QStyleOption option;
+        option.initFrom(box);
+        option.rect = QRect(3, 4, side - 6, side - 8);
+        option.state = mode == QIcon::Normal ? QStyle::State_Enabled : QStyle::State_None;
+        box->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, box);
+        painter.end();
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
+}
+
 }  // namespace
 
 // ---- NumberEdit
 
 NumberEdit::NumberEdit(QWidget *parent) : QLineEdit(parent)
 {
+    // As wide as an amount in the millions, and no wider in a column of fields.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Dropped text would get round the number rule.
     setAcceptDrops(false);
     // A value the program shows while the box has the focus (a new line's "0.00") is selected,
@@ -131,6 +156,15 @@ QString NumberEdit::minusFirstText() { return QStringLiteral("'-' is only allowe
 double NumberEdit::value() const { return numberOrZero(text()); }
 
 void NumberEdit::setValue(double value, const QString &mask) { setText(formatNumber(value, mask)); }
+
+QSize NumberEdit::sizeHint() const
+{
+    QSize size = QLineEdit::sizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    const int frame = size.width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    size.setWidth(metrics.horizontalAdvance(QStringLiteral("-9,999,999.99")) + frame + 8);
+    return size;
+}
 
 QString NumberEdit::refusal(const QString &rest, qsizetype at, QChar c)
 {
@@ -267,7 +301,8 @@ void NumberEdit::contextMenuEvent(QContextMenuEvent *event)
 
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), m_mask(shortDateMask())
 {
-    m_calendarAction = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_calendarAction = addAction(dropDownIcon(this), QLineEdit::TrailingPosition);
     m_calendarAction->setObjectName(QStringLiteral("CalendarAction"));
     connect(m_calendarAction, &QAction::triggered, this, &DateEdit::showCalendar);
     setDate(QDate::currentDate());
@@ -444,7 +479,7 @@ void DateEdit::mouseReleaseEvent(QMouseEvent *event)
 
 RadioGroup::RadioGroup(const QString &caption, QWidget *parent) : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
 {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             Q_EMIT itemIndexChanged(id);
@@ -463,8 +498,26 @@ void RadioGroup::setItems(const QStringList &items)
         if (!objectName().isEmpty())
             b->setObjectName(objectName() + QLatin1Char('_') + QString::number(m_buttons.size()));
         m_group->addButton(b, int(m_buttons.size()));
-        layout()->addWidget(b);
         m_buttons << b;
+    }
+    arrange();
+}
+
+void RadioGroup::setColumns(int columns)
+{
+    m_columns = std::max(1, columns);
+    arrange();
+}
+
+void RadioGroup::arrange()
+{
+    // Items go down the first column, then the next, as many to a column as it takes.
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const int count = int(m_buttons.size());
+    const int rows = std::max(1, (count + m_columns - 1) / m_columns);
+    for (int i = 0; i < count; ++i) {
+        grid->removeWidget(m_buttons[i]);
+        grid->addWidget(m_buttons[i], i % rows, i / rows);
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // Puts the clipboard's text in at the cursor under the number rule.
     void pasteNumber(QClipboard::Mode mode = QClipboard::Clipboard);
 
+    // Wide enough for an amount in the millions; the box keeps that width.
+    QSize sizeHint() const override;
+
     static QString notANumberText();
     static QString minusFirstText();
 
@@ -130,7 +133,8 @@ private:
     bool m_refusing = false;
 };
 
-// A group of radio buttons with one chosen item, counted from 0 (-1 when none is).
+// A group of radio buttons with one chosen item, counted from 0 (-1 when none is), in one
+// column unless told (setColumns: items go down each column in turn).
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -138,6 +142,7 @@ public:
 
     void setItems(const QStringList &items);
     QStringList items() const;
+    void setColumns(int columns);
     int itemIndex() const;
     void setItemIndex(int index);
     QRadioButton *button(int index) const;
@@ -147,8 +152,11 @@ Q_SIGNALS:
     void itemIndexChanged(int index);
 
 private:
+    void arrange();
+
     QButtonGroup *m_group;
     QList<QRadioButton *> m_buttons;
+    int m_columns = 1;
 };
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,13 @@ namespace ui {
 
 namespace {
 
+// A box inside a combo or spin box belongs to that control.
+bool isOwnBox(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
+}
+
 // The forms on screen, in the order they were shown.
 QList<QPointer<Form>> &shownForms()
 {
@@ -45,13 +53,28 @@ class KeyPreview : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::ReadOnlyChange)
+            || !watched->isWidgetType())
             return false;
-        auto *form = qobject_cast<Form *>(static_cast<QWidget *>(watched)->window());
+        auto *widget = static_cast<QWidget *>(watched);
+        auto *form = qobject_cast<Form *>(widget->window());
         if (!form)
             return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        return form->handleKey(key->key(), key->modifiers());
+        if (type == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            return form->handleKey(key->key(), key->modifiers());
+        }
+        if (type == QEvent::ReadOnlyChange) {
+            form->showBoxLook(widget);
+            return false;
+        }
+        // A box the screen puts the focus into (a new record's first box, a box to mend) has its
+        // text selected, so that typing replaces it; Tab selects it already.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::OtherFocusReason)
+            if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && isOwnBox(edit))
+                edit->selectAll();
+        return false;
     }
 };
 
@@ -252,13 +275,6 @@ bool isWindowOpen(const QString &caption)
 
 namespace {
 
-// A box inside a combo or spin box belongs to that control.
-bool isOwnBox(const QWidget *w)
-{
-    const QWidget *parent = w->parentWidget();
-    return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
-}
-
 // Captions of the button that Return presses when a screen names none.
 bool isDefaultCaption(QString caption)
 {
@@ -274,27 +290,26 @@ void Form::prepareControls()
 {
     // A box for n characters is wide enough to show n typical characters (up to a line of 40;
     // longer texts scroll).
+    // A box for a short code keeps that width; one for a longer text takes the spare width.
     for (QLineEdit *edit : findChildren<QLineEdit *>()) {
-        if (!isOwnBox(edit) || qobject_cast<DateEdit *>(edit))
+        if (!isOwnBox(edit) || qobject_cast<DateEdit *>(edit) || qobject_cast<NumberEdit *>(edit))
             continue;
         const int length = edit->maxLength();
-        if (length <= 0 || length >= 32767)
+        // A screen that set a width of its own keeps it.
+        if (length <= 0 || length >= 32767 || edit->maximumWidth() < QWIDGETSIZE_MAX)
             continue;
         const QFontMetrics metrics = edit->fontMetrics();
         const int chars = std::clamp(length, 4, 40);
-        const int frame = QLineEdit().sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+        const int frame = edit->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
         const int width = metrics.averageCharWidth() * chars + std::max(frame, 12) + 4;
         if (edit->minimumWidth() < width)
             edit->setMinimumWidth(width);
+        if (length <= 30 && edit->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding)
+            edit->setSizePolicy(QSizePolicy::Fixed, edit->sizePolicy().verticalPolicy());
     }
-    // Read-only boxes look read-only, now and whenever a screen changes them.
-    const auto boxes = findChildren<QWidget *>();
-    for (QWidget *w : boxes) {
-        if ((qobject_cast<QLineEdit *>(w) && isOwnBox(w)) || qobject_cast<QPlainTextEdit *>(w)) {
-            w->installEventFilter(this);
-            showReadOnlyLook(w);
-        }
-    }
+    // Read-only boxes look read-only (and whenever a screen changes one, see the key preview).
+    for (QWidget *w : findChildren<QWidget *>())
+        showBoxLook(w);
     // Return presses the screen's Select, OK or Next when it names no default button.
     const QList<QPushButton *> buttons = findChildren<QPushButton *>();
     if (std::none_of(buttons.begin(), buttons.end(), [](const QPushButton *b) { return b->isDefault(); })) {
@@ -316,8 +331,10 @@ bool Form::isReadOnlyBox(const QWidget *w)
     return false;
 }
 
-void Form::showReadOnlyLook(QWidget *w)
+void Form::showBoxLook(QWidget *w)
 {
+    if (!((qobject_cast<QLineEdit *>(w) && isOwnBox(w)) || qobject_cast<QPlainTextEdit *>(w)))
+        return;
     QPalette p = w->palette();
     const bool focused = w->hasFocus() && m_highlighted.contains(w);
     const QColor base = focused                   ? colours::skyBlue()
@@ -462,10 +479,10 @@ void Form::highlightOnFocus(std::initializer_list<QWidget *> widgets)
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::ReadOnlyChange) {
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && (m_highlighted.contains(w) || type == QEvent::ReadOnlyChange))
-            showReadOnlyLook(w);
+        if (w && m_highlighted.contains(w))
+            showBoxLook(w);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -562,6 +579,11 @@ QPushButton *Form::addButton(QLayout *into, const QString &caption, const QStrin
 {
     auto *button = new QPushButton(caption);
     button->setAutoDefault(false);
+    // A picker's "..." is a small button beside its box.
+    if (caption == QLatin1String("...")) {
+        const int side = button->fontMetrics().height() + 10;
+        button->setFixedWidth(std::max(side, button->fontMetrics().horizontalAdvance(caption) + 14));
+    }
     place(into, {}, name, button);
     if (onClick)
         connect(button, &QPushButton::clicked, this, [action = std::move(onClick)] { action(); });

@@ -139,6 +139,9 @@ public:
     // Entry boxes that turn sky blue while they have the focus.
     void highlightOnFocus(std::initializer_list<QWidget *> widgets);
     void setBackground(const QColor &colour);
+    // Gives an entry box the look of its state: sky blue while focused (highlightOnFocus), the
+    // window's colour while read-only.
+    void showBoxLook(QWidget *box);
     // The status bar at the foot of the form (made on first use).
     StatusBar *statusBar();
 
@@ -202,7 +205,6 @@ private:
     bool commitFocusedEntry();
     void prepareControls();
     static bool isReadOnlyBox(const QWidget *w);
-    void showReadOnlyLook(QWidget *w);
     void finishClose(int result);
     void restorePlacement();
     void savePlacement();

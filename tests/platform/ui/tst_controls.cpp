@@ -140,12 +140,42 @@ private Q_SLOTS:
         form.close();
     }
 
+    void boxesFitAndReadOnlyBoxesLookReadOnly()
+    {
+        tvtest::DataFolder folder;
+        tvtest::ScreenScript script;
+        ui::Form form;
+        auto *fields = form.addFields();
+        QLineEdit *acctNo = form.addEdit(fields, QStringLiteral("Account number :"), QStringLiteral("AcctNoEdit"));
+        acctNo->setMaxLength(18);
+        QLineEdit *refNo = form.addEdit(fields, QStringLiteral("Reference no :"), QStringLiteral("RefNoEdit"));
+        refNo->setReadOnly(true);
+        ui::DateEdit *when = form.addDateEdit(fields, QStringLiteral("Date :"), QStringLiteral("DateTimePicker1"));
+        when->setMask(QStringLiteral("d mmmm yyyy"));
+        tvtest::showForm(form);
+        // A New Zealand bank account number and the longest date show whole.
+        acctNo->setText(QStringLiteral("38-9000-0000001-00"));
+        QVERIFY(acctNo->width() > acctNo->fontMetrics().horizontalAdvance(acctNo->text()) + 8);
+        when->setDate(QDate(2026, 9, 30));
+        QVERIFY(when->width() > when->fontMetrics().horizontalAdvance(QStringLiteral("30 September 2026")) + 20);
+        const QColor window = form.palette().color(QPalette::Window);
+        const QColor base = form.palette().color(QPalette::Base);
+        QCOMPARE(refNo->palette().color(QPalette::Base), window);
+        QCOMPARE(acctNo->palette().color(QPalette::Base), base);
+        refNo->setReadOnly(false);
+        acctNo->setReadOnly(true);
+        QCOMPARE(refNo->palette().color(QPalette::Base), base);
+        QCOMPARE(acctNo->palette().color(QPalette::Base), window);
+        form.close();
+    }
+
     void aValueShownWhileTheBoxHasTheFocusIsSelected()
     {
         tvtest::DataFolder folder;
         tvtest::ScreenScript script;
         ui::Form form;
         ui::NumberEdit *amount = form.addNumberEdit(nullptr, QStringLiteral("Amount :"), QStringLiteral("AmountEdit"));
+        QLineEdit *acctNo = form.addEdit(nullptr, QStringLiteral("Account No :"), QStringLiteral("AcctNoEdit"));
         tvtest::showForm(form);
         amount->setFocus();
         QTest::keyClicks(amount, QStringLiteral("12"));
@@ -154,6 +184,11 @@ private Q_SLOTS:
         QTest::keyClicks(amount, QStringLiteral("45.5"));
         QCOMPARE(amount->text(), QStringLiteral("45.5"));
         QCOMPARE(amount->value(), 45.5);
+        // Any box the screen moves the focus into: the account proposed is replaced by typing.
+        acctNo->setText(QStringLiteral("01-0123-0123456-00"));
+        acctNo->setFocus();
+        QTest::keyClicks(acctNo, QStringLiteral("38-9000-0000001-00"));
+        QCOMPARE(acctNo->text(), QStringLiteral("38-9000-0000001-00"));
         form.close();
     }
 
