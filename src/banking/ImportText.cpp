@@ -63,13 +63,20 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
     LinesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     LinesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     LinesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Each column fits what it holds; the narrative takes the spare width.
+    for (const auto &[column, width] : std::initializer_list<std::pair<Column, int>>{
+             {LineCol, 45}, {DateCol, 95}, {AmountCol, 95}, {KindCol, 95}, {AccountCol, 75}, {SourceCol, 90},
+             {ChequeCol, 85}, {StatusCol, 150}})
+        LinesGrid->setColumnWidth(column, width);
     LinesGrid->horizontalHeader()->setSectionResizeMode(NarrativeCol, QHeaderView::Stretch);
+    LinesGrid->horizontalHeader()->setMinimumSectionSize(40);
     LinesGrid->verticalHeader()->hide();
 
     auto *fields = addFields();
     KindCombo = addCombo(fields, QStringLiteral("Kind :"), QStringLiteral("KindCombo"));
     for (LineKind kind : kOffered)
         KindCombo->addItem(banking::lineKindName(kind), int(kind));
+    KindCombo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *acctFields = new QHBoxLayout;
     AcctEdit = add(acctFields, {}, QStringLiteral("AcctEdit"), new QLineEdit);
     AcctEdit->setMaxLength(15);
@@ -80,6 +87,7 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
     SourceEdit = addEdit(fields, QStringLiteral("Source :"), QStringLiteral("SourceEdit"));
     SourceEdit->setMaxLength(12);
     ChequeNoEdit = addEdit(fields, QStringLiteral("Cheque no :"), QStringLiteral("ChequeNoEdit"));
+    ChequeNoEdit->setMaxLength(10);
     auto *suppRow = new QHBoxLayout;
     SuppCodeEdit = add(suppRow, {}, QStringLiteral("SuppCodeEdit"), new QLineEdit);
     SuppCodeEdit->setMaxLength(10);

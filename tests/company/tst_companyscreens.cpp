@@ -277,7 +277,7 @@ private Q_SLOTS:
         });
         form.NewAcctBtn->click();
         QCOMPARE(form.AcctGrid->rowCount(), 1);
-        QCOMPARE(form.AcctGrid->rowTexts(0), (QStringList{"400", "Cafe sales", "INC", "1-2"}));
+        QCOMPARE(form.AcctGrid->rowTexts(0), (QStringList{"400", "Cafe sales", "Income", "1-2"}));
 
         // The cafe (grid row 0, in code order) has an account: it stays.
         form.DeptGrid->setCurrentRow(0);

@@ -9,6 +9,7 @@
 #include "platform/ini/Paths.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -310,6 +311,18 @@ void Form::prepareControls()
     // Read-only boxes look read-only (and whenever a screen changes one, see the key preview).
     for (QWidget *w : findChildren<QWidget *>())
         showBoxLook(w);
+    // The window opens with the focus in its first box to type in, not in a box that only shows.
+    if (!focusWidget()) {
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            const bool entry = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                               || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w);
+            if (entry && w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isEnabledTo(this)
+                && w->isVisibleTo(this) && !isReadOnlyBox(w)) {
+                w->setFocus(Qt::ActiveWindowFocusReason);
+                break;
+            }
+        }
+    }
     // Return presses the screen's Select, OK or Next when it names no default button.
     const QList<QPushButton *> buttons = findChildren<QPushButton *>();
     if (std::none_of(buttons.begin(), buttons.end(), [](const QPushButton *b) { return b->isDefault(); })) {
