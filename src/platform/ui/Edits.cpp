@@ -299,7 +299,7 @@ void NumberEdit::contextMenuEvent(QContextMenuEvent *event)
 
 // ---- DateEdit
 
-DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), m_mask(shortDateMask())
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), m_mask(QStringLiteral("dd mmm yyyy"))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_calendarAction = addAction(dropDownIcon(this), QLineEdit::TrailingPosition);

@@ -79,8 +79,8 @@ private:
     bool m_amounts = false;
 };
 
-// A date box: the date is shown through the screen's mask ("dd mmm yyyy", "d mmmm yyyy"; month
-// names English whatever the machine's locale) and typed as a New Zealander writes it, day
+// A date box: the date is shown through the screen's mask ("dd mmm yyyy" unless told, or
+// "d mmmm yyyy"; month names English whatever the machine's locale) and typed as a New Zealander writes it, day
 // first, in any of the forms ui::parseDate reads ("15/11/2026", "15/11/26", "15-11-2026",
 // "15.11.26", "151126", "15 nov 2026"). What was typed is read when the user leaves the box
 // (Tab, a click elsewhere, Return, or a key of the screen such as "Save F4"): a date is shown
