@@ -3,9 +3,13 @@
 #include "BankingKeys.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
 #include <QVariantList>
+
+#include <cmath>
 
 namespace data {
 
@@ -13,6 +17,55 @@ QString invoiceKey(const QString &invoiceNo, const QString &cliCode, int coyCode
 {
     return joinKey({invoiceNo, cliCode, keyNumber(coyCode)});
 }
+
+QString jobKey(const QString &jobNo, int coyCode) { return joinKey({jobNo, keyNumber(coyCode)}); }
+
+QString contactKey(const QString &invNum, const QString &cliCode) { return joinKey({invNum, cliCode}); }
+
+std::optional<qint64> takeInvoiceNumber(const db::Database &db, int coyCode, db::Error *error)
+{
+    auto fail = [&](const db::Error &e) -> std::optional<qint64> {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    };
+    // The write lock is taken before LASTINV is read, so a second desktop waits for this commit
+    // and then reads the number just written.
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return fail(tx.lastError());
+    db::Table control(db, QStringLiteral("LQCNTRL"));
+    control.setIndexName(QStringLiteral("COYCODE"));
+    control.setRange(coyCode);
+    if (!control.open())
+        return fail(control.lastError());
+    if (control.isEmpty())
+        return fail({QStringLiteral("The company has no control record."), {}});
+    if (!control.edit())
+        return fail(control.lastError());
+    const qint64 next = qint64(std::llround(control.num(QStringLiteral("LASTINV")))) + 1;
+    control.setValue(QStringLiteral("LASTINV"), double(next));
+    if (!control.post()) {
+        const db::Error e = control.lastError();
+        control.cancel();
+        return fail(e);
+    }
+    if (!tx.commit())
+        return fail(tx.lastError());
+    return next;
+}
+
+bool isCreditCoupon(const QString &status) { return status.trimmed() == kCreditCouponStatus; }
+
+bool countsInGstReturn(const QString &status) { return !isCreditCoupon(status); }
+
+QString gstReturnInvoiceSql(const QString &alias)
+{
+    const QString column = alias.isEmpty() ? QStringLiteral("STATUS") : alias + QStringLiteral(".STATUS");
+    return QStringLiteral("COALESCE(%1, '') <> '%2'").arg(column, kCreditCouponStatus);
+}
+
+bool gstSettled(qint64 gstCalc) { return gstCalc != 0; }
 
 double amountOwing(const DebtorAmounts &d)
 {

@@ -1,12 +1,26 @@
 #pragma once
 
-// The keys of the invoice tables and the one rule for what an invoice still owes.
+// The keys of the invoice tables, the company's invoice-number counter, the one rule for what an
+// invoice still owes and the one rule for which invoices a GST return counts.
 //
 //     INVCLICOY / INVCLILNK   invoice number "-" customer code "-" company number   1234-SMITH-2
+//     CLIJOBCOY               job number "-" company number                          SMITH-3-2
+//     INVCLIENT               the contact row's INVNUM "-" customer code             1234-SMITH
 //
 // The invoice key is held by the invoice header (LQINVOICE.INVCLICOY), by every line of it
 // (INVDETAIL.INVCLICOY) and by its debtor row (DEBTORS.INVCLILNK); refund lines of payments
-// find the debtor row by it. The customer key (CLIENTCOY) is CustomerKeys.h's.
+// find the debtor row by it. The job key marks a job invoice's header and the job-costing lines
+// of it; the contact key is the addressee row's (LQINVCON). The customer key (CLIENTCOY) is
+// CustomerKeys.h's.
+//
+// Invoice numbers: LQCNTRL.LASTINV holds the company's last number. takeInvoiceNumber() adds one
+// and commits at once, outside any other work, so that two desktops never get the same number;
+// a number once taken is never given back (a cancelled header leaves a gap).
+//
+// GST return: every invoice counts except a credit coupon (STATUS "C", made by the point-of-sale
+// product), whatever its creator wrote in STATUS ("U" from the invoice window, empty from the
+// recurring run, client orders and quotes). Once a return is finalised it marks the invoices it
+// counted with GSTCALC 1, and such an invoice is no longer changed or deleted.
 //
 // Owing: (AMOUNT + TOTDEBIT) - (AMTPAID + TOTCREDIT + WROFF + REFUND) of the debtor row, held to
 // cents. Every list, filter and test of "paid" goes through debtorState() - in SQL through the
@@ -15,13 +29,35 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace db {
 class Database;
-}
+struct Error;
+}  // namespace db
 
 namespace data {
 
 QString invoiceKey(const QString &invoiceNo, const QString &cliCode, int coyCode);
+QString jobKey(const QString &jobNo, int coyCode);
+QString contactKey(const QString &invNum, const QString &cliCode);
+
+// The next invoice number of the company: LASTINV + 1, written back and committed at once. Call
+// it outside any transaction. Nothing (with `error` set) when the control row cannot be read or
+// posted.
+std::optional<qint64> takeInvoiceNumber(const db::Database &db, int coyCode, db::Error *error = nullptr);
+
+// STATUS of a header added in the invoice window, and of a credit coupon.
+inline const QString kOpenInvoiceStatus = QStringLiteral("U");
+inline const QString kCreditCouponStatus = QStringLiteral("C");
+bool isCreditCoupon(const QString &status);
+
+// Whether a GST return counts the invoice (every invoice but a credit coupon), and the same
+// test in SQL on the header named `alias` ("I"; empty for an unqualified column).
+bool countsInGstReturn(const QString &status);
+QString gstReturnInvoiceSql(const QString &alias);
+// Whether a finalised GST return has counted the invoice (GSTCALC not 0): it is then not changed.
+bool gstSettled(qint64 gstCalc);
 
 // The money columns of a debtor row.
 struct DebtorAmounts {

@@ -7,7 +7,8 @@ namespace data {
 void declareInvoicingTables(db::Schema &schema)
 {
     // The invoice number is decimal text here and in INVDETAIL.INVNUM, a number in DEBTORS.
-    // There is no tag on INVOICENO: a search by number runs through the company's rows.
+    // INVOICENO serves the invoice window's duplicate check and every look-up of a company's
+    // invoice by its number, which would otherwise read all of the company's headers.
     schema.add(db::TableDef("LQINVOICE")
                    .chr("CLICODE", 20)
                    .chr("LINKCODE", 10)
@@ -34,7 +35,7 @@ void declareInvoicingTables(db::Schema &schema)
                    .dbl("FCURAMT")
                    .dbl("FCEXRATE")
                    .tags({"CLICODE", "CLIENTCOY", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "DUEDATE", "INVCLICOY",
-                          "INVDATE", "LINKCODE"}));
+                          "INVDATE", "LINKCODE", "INVOICENO"}));
 
     // DETTYPE holds up to three characters: "E" labour, "P" plant, "J" collected labour.
     schema.add(db::TableDef("INVDETAIL")

@@ -56,7 +56,9 @@ static void declareItemTables(db::Schema &schema)
                    .integer("NONSTOCK")
                    .integer("PROMPT")
                    .integer("NOLOYALTY")
-                   .tags({"COYCODE", "MATCODE", "MATCODECOY"}));
+                   // BARCODE: an invoice line's item is found by its bar code when no item has
+                   // the line's code.
+                   .tags({"COYCODE", "MATCODE", "MATCODECOY", "BARCODE"}));
 
     schema.add(db::TableDef("STKLINE")
                    .integer("COYCODE")
@@ -116,7 +118,9 @@ static void declareItemTables(db::Schema &schema)
                    .integer("SOLD")
                    .dbl("ITEMBUY")
                    .chr("EDITION", 10)      // "PACK", "COMBO", "CLSH" or empty
-                   .tags({"MATCODECOY"}));
+                   // STKCODE: the components of a package, read each time an invoice line of it
+                   // moves stock.
+                   .tags({"MATCODECOY", "STKCODE"}));
 }
 
 static void declarePricingTables(db::Schema &schema)

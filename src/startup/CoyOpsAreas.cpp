@@ -9,6 +9,7 @@
 #include "company/LQSetup.h"
 #include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
+#include "invoicing/LQBillInv.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace startup {
@@ -42,8 +43,14 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // TBillingForm with iCoyCode; sClientCode and sInvNum empty.
-        {QStringLiteral("Customer invoices"), QStringLiteral("InvoicesBtn"), {}},
+        {QStringLiteral("Customer invoices"), QStringLiteral("InvoicesBtn"),
+         [](TLQCoyOpsForm &w) {
+             TBillingForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             form.sClientCode.clear();
+             form.sInvNum.clear();
+             ui::runModal(&form);
+         }},
         // TBillClientForm with iCoyCode.
         {QStringLiteral("Customer operations"), QStringLiteral("CustomerOpsBtn"), {}},
         // TMaterialsForm with iCoyCode; bfrmCash true.

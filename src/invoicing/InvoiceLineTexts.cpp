@@ -1,0 +1,128 @@
+#include "InvoiceLineTexts.h"
+
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace invoicing {
+
+InvoiceLineTexts::InvoiceLineTexts(const QString &dataFolder, int coyCode)
+    : m_path(QDir(dataFolder).filePath(fileName(coyCode)))
+{
+}
+
+QString InvoiceLineTexts::fileName(int coyCode) { return QStringLiteral("InvTxt%1.ini").arg(coyCode); }
+
+QString InvoiceLineTexts::countKey(int lineNo) { return QString::number(lineNo) + QStringLiteral("Lines"); }
+QString InvoiceLineTexts::textKey(int lineNo, int index)
+{
+    return QString::number(lineNo) + QLatin1Char('-') + QString::number(index);
+}
+QString InvoiceLineTexts::olderTextKey(int lineNo, int index)
+{
+    return QString::number(lineNo) + QLatin1Char('0') + QString::number(index);
+}
+QString InvoiceLineTexts::singleKey(int lineNo) { return QString::number(lineNo); }
+
+QStringList InvoiceLineTexts::read(const QString &invoiceNo, int lineNo) const
+{
+    const ini::IniFile file(m_path);
+    const QString section = invoiceNo.trimmed();
+    const qint64 count = file.readInteger(section, countKey(lineNo), 0);
+    QStringList lines;
+    if (count > 0) {
+        const bool written = file.valueExists(section, textKey(lineNo, 0));
+        for (int i = 0; i < count; ++i)
+            lines << file.readString(section, written ? textKey(lineNo, i) : olderTextKey(lineNo, i));
+        return lines;
+    }
+    if (file.valueExists(section, singleKey(lineNo)))
+        lines << file.readString(section, singleKey(lineNo));
+    return lines;
+}
+
+bool InvoiceLineTexts::write(const QString &invoiceNo, int lineNo, const QStringList &lines)
+{
+    ini::IniFile file(m_path);
+    const QString section = invoiceNo.trimmed();
+    auto failed = [&] {
+        m_error = file.lastError();
+        return false;
+    };
+    if (!file.writeInteger(section, countKey(lineNo), lines.size()))
+        return failed();
+    for (int i = 0; i < lines.size(); ++i)
+        if (!file.writeString(section, textKey(lineNo, i), lines.at(i)))
+            return failed();
+    // Text keys of a longer earlier text: unread, but a later deletion should not meet them.
+    const QRegularExpression ownKey(QStringLiteral("^%1-(\\d+)$").arg(lineNo));
+    for (const QString &key : file.readSection(section)) {
+        const auto match = ownKey.match(key);
+        if (match.hasMatch() && match.captured(1).toInt() >= lines.size() && !file.deleteKey(section, key))
+            return failed();
+    }
+    m_error.clear();
+    return true;
+}
+
+bool InvoiceLineTexts::remove(const QString &invoiceNo, int lineNo, const QList<int> &otherLines, Removed *removed)
+{
+    ini::IniFile file(m_path);
+    const QString section = invoiceNo.trimmed();
+    m_error.clear();
+    if (removed)
+        removed->clear();
+    if (!file.sectionExists(section))
+        return true;
+
+    // Keys that another line of the invoice reads in the older form.
+    QSet<QString> othersKeys;
+    for (int other : otherLines) {
+        if (other == lineNo)
+            continue;
+        othersKeys.insert(singleKey(other));
+        const qint64 count = file.readInteger(section, countKey(other), 0);
+        for (int i = 0; i < count; ++i)
+            othersKeys.insert(olderTextKey(other, i));
+    }
+
+    QStringList keys{countKey(lineNo)};
+    const qint64 count = file.readInteger(section, countKey(lineNo), 0);
+    for (int i = 0; i < count; ++i)
+        keys << olderTextKey(lineNo, i);
+    keys << singleKey(lineNo);
+    const QRegularExpression ownKey(QStringLiteral("^%1-\\d+$").arg(lineNo));
+    for (const QString &key : file.readSection(section))
+        if (ownKey.match(key).hasMatch())
+            keys << key;
+
+    for (const QString &key : std::as_const(keys)) {
+        if (othersKeys.contains(key) || !file.valueExists(section, key))
+            continue;
+        const QString value = file.readString(section, key);
+        if (!file.deleteKey(section, key)) {
+            m_error = file.lastError();
+            return false;
+        }
+        if (removed)
+            removed->append({key, value});
+    }
+    return true;
+}
+
+bool InvoiceLineTexts::restore(const QString &invoiceNo, const Removed &removed)
+{
+    ini::IniFile file(m_path);
+    for (const auto &[key, value] : removed) {
+        if (!file.writeString(invoiceNo.trimmed(), key, value)) {
+            m_error = file.lastError();
+            return false;
+        }
+    }
+    m_error.clear();
+    return true;
+}
+
+}  // namespace invoicing

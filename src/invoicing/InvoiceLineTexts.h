@@ -1,0 +1,69 @@
+#pragma once
+
+// The free texts of invoice lines: one settings file per company in the data folder,
+// "InvTxt" + company number + ".ini" (InvTxt1.ini), one section per invoice number, keys formed
+// from the line's INVLINENUM. Every reader and writer goes through this class: the text dialog,
+// the invoice window's line and invoice deletion, the invoice documents and the quick-quote
+// clone.
+//
+// Keys of line L (L and i in decimal without leading zeros):
+//     L + "Lines"         the number N of text lines               3Lines=2
+//     L + "-" + i         text line i, from 0, as written now     3-0=first line   3-1=second
+//     L + "0" + i         text line i as older files hold it       300=first line   301=second
+//     L                   one text, written by the quick-quote clone  3=the text
+//
+// The older text keys run into each other: text 0 of line 1 ("10") is the single key of line 10,
+// and text 100 of line 1 ("10100") is text 0 of line 101. Texts are therefore written with the
+// separator, and the older form is still read (a line without its "L-0" key) and removed.
+//
+// Reading: N = the count key (0 when missing). When N is not 0 the text is lines 0 to N - 1 (a
+// missing one is empty); otherwise it is the single key's value as its one line (an empty list
+// when there is none).
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace invoicing {
+
+class InvoiceLineTexts {
+public:
+    InvoiceLineTexts(const QString &dataFolder, int coyCode);
+
+    // "InvTxt1.ini" and its full path.
+    static QString fileName(int coyCode);
+    QString filePath() const { return m_path; }
+
+    static QString countKey(int lineNo);
+    static QString textKey(int lineNo, int index);
+    static QString olderTextKey(int lineNo, int index);
+    static QString singleKey(int lineNo);
+
+    QStringList read(const QString &invoiceNo, int lineNo) const;
+
+    // Writes the count key and the text keys of `lines` (the count 0 for no lines); text keys
+    // beyond the new count are removed, the single key is left alone. False when the file could
+    // not be written (lastError).
+    bool write(const QString &invoiceNo, int lineNo, const QStringList &lines);
+
+    // What removing a line's texts took out of the file, so that it can be put back when the
+    // deletion it belongs to does not go through.
+    using Removed = QList<QPair<QString, QString>>;  // key, value
+
+    // Removes every key of line `lineNo`: its count key, its text keys in both forms and its
+    // single key. An older-form key that another line of the invoice may still own (one of
+    // `otherLines`, the line numbers that stay) is left in place. False when the file could not
+    // be written; `removed` gets the keys and values taken out.
+    bool remove(const QString &invoiceNo, int lineNo, const QList<int> &otherLines, Removed *removed = nullptr);
+    // Writes back what remove() took out.
+    bool restore(const QString &invoiceNo, const Removed &removed);
+
+    QString lastError() const { return m_error; }
+
+private:
+    QString m_path;
+    QString m_error;
+};
+
+}  // namespace invoicing

@@ -1,0 +1,800 @@
+#include "InvoicePosting.h"
+
+#include "InvoiceLineTexts.h"
+
+#include "data/CompanyKeys.h"
+#include "data/CustomerKeys.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
+#include "platform/money/Money.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace invoicing {
+
+QString duplicateNumberText() { return QStringLiteral("Cannot save, this is a duplicate invoice number."); }
+QString debtorsNotUpdatedText() { return QStringLiteral("Could not update debtors. Click Save to try again."); }
+QString gstSettledText()
+{
+    return QStringLiteral("This invoice is in a finalised G.S.T. return. It cannot be changed or deleted.");
+}
+QString invoiceMissingText()
+{
+    return QStringLiteral("This invoice is no longer on file. It may have been deleted on another computer.");
+}
+QString lineBilledText() { return QStringLiteral("Cannot delete this line... invoice has been billed. Enter a credit note."); }
+QString noDetailsToDeleteText() { return QStringLiteral("There are no details to delete!"); }
+QString inventoryNotUpdatedText() { return QStringLiteral("Could not update inventory."); }
+QString creditNoteDeleteText() { return QStringLiteral("Credit note! May not be deleted."); }
+QString invoiceHasPaymentsText() { return QStringLiteral("Invoice has payments.  Cannot delete!"); }
+QString jobLedgerDeleteText()
+{
+    return QStringLiteral("This invoice was raised from job ledgers by the job management program and cannot be "
+                          "deleted. Write it off instead.");
+}
+QString detailsNotDeletedText() { return QStringLiteral("Could not delete Invoice details!"); }
+QString textsNotRemovedText()
+{
+    return QStringLiteral("A file of the data folder could not be written. Nothing was changed.");
+}
+QString noLabourText() { return QStringLiteral("There are no unbilled time entries for this job."); }
+
+namespace {
+
+using money::roundCents;
+
+db::Error noRow(const QString &what) { return {what, {}}; }
+
+// The whole number an invoice number holds, for DEBTORS.INVOICENO.
+qint64 invoiceNumberValue(const QString &invoiceNo)
+{
+    return qint64(std::llround(invoiceNo.trimmed().toDouble()));
+}
+
+InvoiceHeader headerOf(const db::Table &t)
+{
+    InvoiceHeader h;
+    h.recNo = t.recNo();
+    h.invoiceNo = t.str(QStringLiteral("INVOICENO")).trimmed();
+    h.cliCode = t.str(QStringLiteral("CLICODE")).trimmed();
+    h.clientCoy = t.str(QStringLiteral("CLIENTCOY")).trimmed();
+    h.invoiceKey = t.str(QStringLiteral("INVCLICOY")).trimmed();
+    h.linkCode = t.str(QStringLiteral("LINKCODE")).trimmed();
+    h.status = t.str(QStringLiteral("STATUS")).trimmed();
+    h.orderNo = t.str(QStringLiteral("CLIJOBNO")).trimmed();
+    h.jobKey = t.str(QStringLiteral("CLIJOBCOY")).trimmed();
+    h.acctNo = t.str(QStringLiteral("ACCTNO")).trimmed();
+    h.desc = t.str(QStringLiteral("DESC"));
+    h.invDate = t.date(QStringLiteral("INVDATE"));
+    h.dueDate = t.date(QStringLiteral("DUEDATE"));
+    h.amount = t.num(QStringLiteral("INVAMOUNT"));
+    h.gst = t.num(QStringLiteral("INVGST"));
+    h.crAmt = t.num(QStringLiteral("CRAMT"));
+    h.hasDetails = t.integer(QStringLiteral("HASDETAILS")) == 1;
+    h.zeroRated = t.integer(QStringLiteral("ZERORATED")) == 1;
+    h.gstCalc = t.integer(QStringLiteral("GSTCALC"));
+    h.forCurr = t.str(QStringLiteral("FORCURR")).trimmed();
+    h.fcExRate = t.num(QStringLiteral("FCEXRATE"));
+    return h;
+}
+
+// A cursor on the rows of one value of a tag.
+bool openRange(db::Table &t, const QString &tag, const QVariant &value)
+{
+    t.setIndexName(tag);
+    t.setRange(value);
+    return t.open();
+}
+
+// Positions a header cursor on the header with this key (the first, in stored order).
+bool openHeader(db::Table &t, const QString &invoiceKey) { return openRange(t, QStringLiteral("INVCLICOY"), invoiceKey) && !t.isEmpty(); }
+
+bool post(db::Table &t, db::Error &error)
+{
+    if (t.post())
+        return true;
+    error = t.lastError();
+    t.cancel();
+    return false;
+}
+
+void add(db::Table &t, const QString &field, double amount) { t.setValue(field, t.num(field) + amount); }
+
+// The job of a job invoice, by its number among the customer's jobs.
+bool openJobs(db::Table &jobs, const QString &clientCoy, db::Error &error)
+{
+    if (!openRange(jobs, QStringLiteral("CLIENTCOY"), clientCoy)) {
+        error = jobs.lastError();
+        return false;
+    }
+    return true;
+}
+
+// The customer's ledger row (by CLICODE within the company); created when an older or
+// interrupted save left it missing, so that the invoice's total is never lost from it.
+bool openLedger(db::Table &ledger, int coyCode, const QString &cliCode, db::Error &error)
+{
+    ledger.setIndexName(QStringLiteral("CLICODE"));
+    ledger.setRange(cliCode);
+    ledger.setFilter(QStringLiteral("COYCODE = ?"), {data::companyText(coyCode)});
+    if (!ledger.open()) {
+        error = ledger.lastError();
+        return false;
+    }
+    if (!ledger.isEmpty())
+        return true;
+    ledger.insert();
+    ledger.setValue(QStringLiteral("CLICODE"), cliCode);
+    ledger.setValue(QStringLiteral("COYCODE"), data::companyText(coyCode));
+    ledger.setValue(QStringLiteral("CLIENTCOY"), data::customerKey(cliCode, coyCode));
+    return post(ledger, error);
+}
+
+struct Billing {
+    double charge = 0.0;
+    double cost = 0.0;
+};
+
+// Marks the job ledger's unbilled entries up to the billing date billed and sums them.
+bool billLedger(const db::Database &db, const QString &table, const QString &dateField, const QString &billedField,
+                const QString &chargeField, const QString &costField, const QString &jobLink, const QDate &billDate,
+                Billing &sums, db::Error &error)
+{
+    db::Query q(db, QStringLiteral("SELECT rowid AS RECNO, %2, %3 FROM %1 WHERE LNKCLIJOB = :sJobLink AND %4 = 0 "
+                                   "AND %5 <= :dBillDate ORDER BY rowid")
+                        .arg(table, chargeField, costField, billedField, dateField));
+    q.bind(QStringLiteral("sJobLink"), jobLink);
+    q.bind(QStringLiteral("dBillDate"), billDate);
+    if (!q.open()) {
+        error = q.lastError();
+        return false;
+    }
+    QList<qint64> entries;
+    for (; !q.eof(); q.next()) {
+        entries << q.integer(QStringLiteral("RECNO"));
+        sums.charge += q.num(chargeField);
+        sums.cost += q.num(costField);
+    }
+    for (qint64 recNo : std::as_const(entries)) {
+        if (!db.write(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE rowid = ?").arg(table, billedField), {recNo})) {
+            error = db.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Moves the totals that follow the invoice's amount: the customer ledger's and, on a job
+// invoice, the job's.
+bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, int coyCode, double change,
+                         db::Error &error)
+{
+    if (money::cents(change) == 0)
+        return true;
+    db::Table ledger(db, QStringLiteral("CLILEDG"));
+    if (!openLedger(ledger, coyCode, header.cliCode, error) || !ledger.edit()) {
+        if (!error.isSet())
+            error = ledger.lastError();
+        return false;
+    }
+    add(ledger, QStringLiteral("YTDBILLED"), change);
+    add(ledger, QStringLiteral("CURRDUE"), change);
+    if (!post(ledger, error))
+        return false;
+    if (!header.isJob())
+        return true;
+    db::Table jobs(db, QStringLiteral("CLIJOBS"));
+    if (!openJobs(jobs, header.clientCoy, error))
+        return false;
+    if (!jobs.locate(QStringLiteral("JOBNO"), header.orderNo))
+        return true;  // a job number that matches no job leaves the jobs alone
+    if (!jobs.edit()) {
+        error = jobs.lastError();
+        return false;
+    }
+    add(jobs, QStringLiteral("TOTALBILL"), change);
+    add(jobs, QStringLiteral("CURRDUE"), change);
+    if (header.fromJobLedgers())
+        add(jobs, QStringLiteral("YTDBILLED"), change);
+    return post(jobs, error);
+}
+
+// Creates the debtor row of an invoice that has none, with the job ledgers billed for an
+// invoice built from them, and the job and customer ledger totals.
+bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode, db::Error &error)
+{
+    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
+    const double total = roundCents(header.amount);
+    const double gst = company.gstEnabled ? roundCents(header.gst) : 0.0;
+
+    QString jobLink;
+    if (header.isJob()) {
+        db::Table jobs(db, QStringLiteral("CLIJOBS"));
+        if (!openJobs(jobs, header.clientCoy, error))
+            return false;
+        if (jobs.locate(QStringLiteral("JOBNO"), header.orderNo)) {
+            jobLink = jobs.str(QStringLiteral("CLIJOBLINK")).trimmed();
+            Billing time, material, plant;
+            if (header.fromJobLedgers()) {
+                if (!billLedger(db, QStringLiteral("TSLEDGER"), QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"),
+                                QStringLiteral("CHARAMT"), QStringLiteral("COSTAMT"), jobLink, header.invDate, time, error)
+                    || !billLedger(db, QStringLiteral("MATLEDG"), QStringLiteral("MATDATE"), QStringLiteral("MATBILLED"),
+                                   QStringLiteral("MATCHARGE"), QStringLiteral("MATCOST"), jobLink, header.invDate,
+                                   material, error)
+                    || !billLedger(db, QStringLiteral("PLTLEDGER"), QStringLiteral("ENTRYDATE"), QStringLiteral("BILLED"),
+                                   QStringLiteral("CHARAMT"), QStringLiteral("COSTAMT"), jobLink, header.invDate, plant,
+                                   error))
+                    return false;
+            }
+            // Charges carry their GST on top when the company's prices exclude it.
+            auto withGst = [&](double charge) {
+                return company.pricesIncludeGst ? charge : charge + jobChargeGst(company, charge);
+            };
+            if (!jobs.edit()) {
+                error = jobs.lastError();
+                return false;
+            }
+            if (header.fromJobLedgers()) {
+                add(jobs, QStringLiteral("YTDTSCHA"), withGst(time.charge));
+                add(jobs, QStringLiteral("YTDTSCOST"), time.cost);
+                add(jobs, QStringLiteral("YTDDICHA"), withGst(plant.charge));
+                add(jobs, QStringLiteral("YTDMATCH"), withGst(material.charge));
+                add(jobs, QStringLiteral("YTDBILLED"), total);
+                jobs.setValue(QStringLiteral("ACTTIMCHA"), withGst(time.charge));
+                jobs.setValue(QStringLiteral("ACTDISCHA"), withGst(plant.charge));
+                jobs.setValue(QStringLiteral("ACTMATCHA"), withGst(material.charge));
+                jobs.setValue(QStringLiteral("C_DISCOST"), plant.cost);
+                jobs.setValue(QStringLiteral("C_MATCOST"), material.cost);
+                jobs.setValue(QStringLiteral("C_TSCHARG"), withGst(time.charge));
+                jobs.setValue(QStringLiteral("C_TSCOST"), time.cost);
+            }
+            jobs.setValue(QStringLiteral("C_WROFF"), 0.0);
+            jobs.setValue(QStringLiteral("CURRDUE"), total);
+            add(jobs, QStringLiteral("TOTALBILL"), total);
+            jobs.setValue(QStringLiteral("CHARDATE"), header.invDate);
+            jobs.setValue(QStringLiteral("INVOICED"), 0);
+            if (!post(jobs, error))
+                return false;
+        }
+    }
+
+    db::Table debtors(db, QStringLiteral("DEBTORS"));
+    if (!openRange(debtors, QStringLiteral("CLIENTCOY"), header.clientCoy)) {
+        error = debtors.lastError();
+        return false;
+    }
+    debtors.insert();
+    debtors.setValue(QStringLiteral("INVOICENO"), double(invoiceNumberValue(header.invoiceNo)));
+    debtors.setValue(QStringLiteral("CLICODE"), header.cliCode);
+    if (header.isJob()) {
+        debtors.setValue(QStringLiteral("CLIJOBNO"), header.orderNo);
+        debtors.setValue(QStringLiteral("CLIJOBLINK"), jobLink);
+    }
+    debtors.setValue(QStringLiteral("INVCLILNK"), header.invoiceKey);
+    debtors.setValue(QStringLiteral("CLIENTCOY"), data::customerKey(header.cliCode, coyCode));
+    debtors.setValue(QStringLiteral("COYCODE"), data::companyText(coyCode));
+    debtors.setValue(QStringLiteral("ENTRYDATE"), QDate::currentDate());
+    debtors.setValue(QStringLiteral("DUEDATE"), header.dueDate);
+    debtors.setValue(QStringLiteral("AMOUNT"), total);
+    debtors.setValue(QStringLiteral("GSTAMOUNT"), gst);
+    debtors.setValue(QStringLiteral("MINUSGST"), roundCents(total - gst));
+    for (const char *zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND"})
+        debtors.setValue(QString::fromLatin1(zero), 0.0);
+    debtors.setValue(QStringLiteral("HASNOTES"), 0);
+    if (!post(debtors, error))
+        return false;
+
+    db::Table ledger(db, QStringLiteral("CLILEDG"));
+    if (!openLedger(ledger, coyCode, header.cliCode, error))
+        return false;
+    if (!ledger.edit()) {
+        error = ledger.lastError();
+        return false;
+    }
+    add(ledger, QStringLiteral("YTDBILLED"), total);
+    ledger.setValue(QStringLiteral("CURRDUE"), total);
+    ledger.setValue(QStringLiteral("CHARDATE"), header.dueDate);
+    return post(ledger, error);
+}
+
+// UpDateDebtors: the debtor row follows the header; created when missing.
+bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyCode, db::Error &error)
+{
+    db::Table debtors(db, QStringLiteral("DEBTORS"));
+    if (!openRange(debtors, QStringLiteral("CLIENTCOY"), header.clientCoy)) {
+        error = debtors.lastError();
+        return false;
+    }
+    if (!debtors.locate(QStringLiteral("INVOICENO"), double(invoiceNumberValue(header.invoiceNo))))
+        return billClient(db, header, coyCode, error);
+
+    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
+    const double total = roundCents(header.amount);
+    const double gst = company.gstEnabled ? roundCents(header.gst) : 0.0;
+    if (!debtors.edit()) {
+        error = debtors.lastError();
+        return false;
+    }
+    const double before = roundCents(debtors.num(QStringLiteral("AMOUNT")));
+    if (header.isJob()) {
+        debtors.setValue(QStringLiteral("CLIJOBNO"), header.orderNo);
+        const auto job = jobNumbered(db, coyCode, header.clientCoy, header.orderNo);
+        debtors.setValue(QStringLiteral("CLIJOBLINK"), job ? job->jobLink : QString());
+    }
+    debtors.setValue(QStringLiteral("DUEDATE"), header.dueDate);
+    debtors.setValue(QStringLiteral("AMOUNT"), total);
+    debtors.setValue(QStringLiteral("GSTAMOUNT"), gst);
+    debtors.setValue(QStringLiteral("MINUSGST"), roundCents(total - gst));
+    if (!post(debtors, error))
+        return false;
+    return moveFollowingTotals(db, header, coyCode, total - before, error);
+}
+
+// The line numbers of an invoice, in stored order.
+QList<int> lineNumbers(const db::Database &db, const QString &invoiceKey)
+{
+    QList<int> numbers;
+    db::Query q(db, QStringLiteral("SELECT INVLINENUM FROM INVDETAIL WHERE INVCLICOY = :sKey ORDER BY rowid"));
+    q.bind(QStringLiteral("sKey"), invoiceKey);
+    if (q.open())
+        for (; !q.eof(); q.next())
+            numbers << int(q.integer(QStringLiteral("INVLINENUM")));
+    return numbers;
+}
+
+// A settings-file change made inside a unit of work, undone when the unit does not commit.
+class FileChanges {
+public:
+    explicit FileChanges(const QString &dataFolder, int coyCode) : m_folder(dataFolder), m_coy(coyCode) {}
+    ~FileChanges()
+    {
+        if (!m_kept)
+            undo();
+    }
+    void keep() { m_kept = true; }
+
+    bool removeLineText(const QString &invoiceNo, int lineNo, const QList<int> &otherLines)
+    {
+        InvoiceLineTexts texts(m_folder, m_coy);
+        InvoiceLineTexts::Removed removed;
+        const bool ok = texts.remove(invoiceNo, lineNo, otherLines, &removed);
+        if (!removed.isEmpty())
+            m_texts.append({invoiceNo, removed});
+        return ok;
+    }
+    // Removes a whole section of a file, keeping what it held.
+    bool eraseSection(const QString &path, const QString &section)
+    {
+        ini::IniFile file(path);
+        if (!file.sectionExists(section))
+            return true;
+        Section kept{path, section, {}};
+        for (const QString &key : file.readSection(section))
+            kept.values.append({key, file.readString(section, key)});
+        if (!file.eraseSection(section))
+            return false;
+        m_sections.append(kept);
+        return true;
+    }
+
+private:
+    struct Section {
+        QString path;
+        QString section;
+        QList<QPair<QString, QString>> values;
+    };
+    void undo()
+    {
+        for (const auto &[invoiceNo, removed] : std::as_const(m_texts))
+            InvoiceLineTexts(m_folder, m_coy).restore(invoiceNo, removed);
+        for (const Section &s : std::as_const(m_sections)) {
+            ini::IniFile file(s.path);
+            for (const auto &[key, value] : s.values)
+                file.writeString(s.section, key, value);
+        }
+    }
+
+    QString m_folder;
+    int m_coy;
+    bool m_kept = false;
+    QList<QPair<QString, InvoiceLineTexts::Removed>> m_texts;
+    QList<Section> m_sections;
+};
+
+// Lowers the header's totals by what one line contributed: LINEAMT (prices including GST) or
+// LINEAMT + LINEGST (excluding), and LINEGST.
+void takeLineOff(db::Table &header, const InvoiceCompany &company, double lineAmt, double lineGst)
+{
+    const double contribution = company.pricesIncludeGst ? lineAmt : lineAmt + lineGst;
+    header.setValue(QStringLiteral("INVAMOUNT"), roundCents(header.num(QStringLiteral("INVAMOUNT")) - contribution));
+    header.setValue(QStringLiteral("INVGST"), roundCents(header.num(QStringLiteral("INVGST")) - lineGst));
+}
+
+}  // namespace
+
+// ---- reading
+
+std::optional<InvoiceHeader> invoiceHeaderAt(const db::Database &db, qint64 recNo)
+{
+    db::Table t(db, QStringLiteral("LQINVOICE"));
+    t.setFilter(QStringLiteral("rowid = ?"), {recNo});
+    if (!t.open() || t.isEmpty())
+        return std::nullopt;
+    return headerOf(t);
+}
+
+std::optional<InvoiceHeader> invoiceHeader(const db::Database &db, const QString &invoiceKey)
+{
+    db::Table t(db, QStringLiteral("LQINVOICE"));
+    if (invoiceKey.trimmed().isEmpty() || !openHeader(t, invoiceKey.trimmed()))
+        return std::nullopt;
+    return headerOf(t);
+}
+
+std::optional<DebtorRow> debtorRow(const db::Database &db, const QString &clientCoy, const QString &invoiceNo)
+{
+    if (invoiceNo.trimmed().isEmpty())
+        return std::nullopt;
+    db::Query q(db, QStringLiteral("SELECT rowid AS RECNO, AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND, "
+                                   "ENTRYDATE, DUEDATE FROM DEBTORS WHERE CLIENTCOY = :sClientCoy "
+                                   "AND INVOICENO = :iInvoiceNo ORDER BY rowid LIMIT 1"));
+    q.bind(QStringLiteral("sClientCoy"), clientCoy);
+    q.bind(QStringLiteral("iInvoiceNo"), invoiceNumberValue(invoiceNo));
+    if (!q.open() || q.isEmpty())
+        return std::nullopt;
+    DebtorRow d;
+    d.recNo = q.integer(QStringLiteral("RECNO"));
+    d.amounts.amount = q.num(QStringLiteral("AMOUNT"));
+    d.amounts.totDebit = q.num(QStringLiteral("TOTDEBIT"));
+    d.amounts.amtPaid = q.num(QStringLiteral("AMTPAID"));
+    d.amounts.totCredit = q.num(QStringLiteral("TOTCREDIT"));
+    d.amounts.wrOff = q.num(QStringLiteral("WROFF"));
+    d.amounts.refund = q.num(QStringLiteral("REFUND"));
+    d.entryDate = q.date(QStringLiteral("ENTRYDATE"));
+    d.dueDate = q.date(QStringLiteral("DUEDATE"));
+    return d;
+}
+
+OwingDisplay owingDisplay(const std::optional<data::DebtorAmounts> &debtor)
+{
+    OwingDisplay shown;
+    if (!debtor) {
+        shown.text = QStringLiteral("Click 'Edit' and 'Save' to update");
+        return shown;
+    }
+    const qint64 due = money::cents(debtor->amount + debtor->totDebit);
+    const qint64 paid = money::cents(debtor->amtPaid + debtor->totCredit + debtor->wrOff + debtor->refund);
+    const qint64 owing = due - paid;
+    if (owing != 0) {
+        shown.payments = paid != 0;
+        const QString figure = QString::number(double(owing) / 100.0, 'f', 2);
+        shown.text = owing > 0 ? QStringLiteral("To pay:  ") + figure : QStringLiteral("Over paid by :  ") + figure;
+    } else if (due == 0) {
+        shown.text = QStringLiteral("Nothing paid");
+    } else {
+        shown.text = QStringLiteral("Paid");
+        shown.payments = true;
+        shown.allPaid = true;
+    }
+    return shown;
+}
+
+// ---- the header save
+
+Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
+{
+    const int coy = entry.coyCode;
+    const QString number = entry.invoiceNo.trimmed();
+    const QString cliCode = entry.cliCode.trimmed();
+    const QString clientCoy = data::customerKey(cliCode, coy);
+
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return Outcome::failed(tx.lastError());
+
+    db::Table headers(db, QStringLiteral("LQINVOICE"));
+    if (entry.adding) {
+        db::Query dup(db, QStringLiteral("SELECT 1 FROM LQINVOICE WHERE COYCODE = :sCoyCode AND INVOICENO = :sInvoiceNo LIMIT 1"));
+        dup.bind(QStringLiteral("sCoyCode"), data::companyText(coy));
+        dup.bind(QStringLiteral("sInvoiceNo"), number);
+        if (!dup.open())
+            return Outcome::failed(dup.lastError());
+        if (!dup.isEmpty())
+            return Outcome::refused(duplicateNumberText(), 1);
+        if (!openRange(headers, QStringLiteral("CLIENTCOY"), clientCoy))
+            return Outcome::failed(headers.lastError());
+        headers.insert();
+        headers.setValue(QStringLiteral("INVOICENO"), number);
+        headers.setValue(QStringLiteral("CLICODE"), cliCode);
+        headers.setValue(QStringLiteral("INVCLICOY"), data::invoiceKey(number, cliCode, coy));
+        headers.setValue(QStringLiteral("CLIENTCOY"), clientCoy);
+        headers.setValue(QStringLiteral("STATUS"), data::kOpenInvoiceStatus);
+        headers.setValue(QStringLiteral("HASDETAILS"), 0);
+        headers.setValue(QStringLiteral("COYCODE"), data::companyText(coy));
+        headers.setValue(QStringLiteral("LINKCODE"), QStringLiteral("0-0"));
+        headers.setValue(QStringLiteral("INVAMOUNT"), 0.0);
+        headers.setValue(QStringLiteral("INVGST"), 0.0);
+        headers.setValue(QStringLiteral("GSTCALC"), 0);
+    } else {
+        headers.setFilter(QStringLiteral("rowid = ?"), {entry.recNo});
+        if (!headers.open())
+            return Outcome::failed(headers.lastError());
+        if (headers.isEmpty())
+            return Outcome::refused(invoiceMissingText(), 1);
+        if (data::gstSettled(headers.integer(QStringLiteral("GSTCALC"))))
+            return Outcome::refused(gstSettledText(), 1);
+        if (!headers.edit())
+            return Outcome::failed(headers.lastError());
+        // The totals stay as stored: the line editors keep them, and a second desktop's line
+        // must not be undone by the figures this window showed.
+    }
+    headers.setValue(QStringLiteral("CLIJOBNO"), entry.orderNo.trimmed());
+    const bool jobInvoice = entry.jobCosting && entry.isJob;
+    headers.setValue(QStringLiteral("CLIJOBCOY"), jobInvoice ? data::jobKey(entry.orderNo, coy) : QString());
+    if (jobInvoice) {
+        const auto job = jobNumbered(db, coy, clientCoy, entry.orderNo);
+        headers.setValue(QStringLiteral("ACCTNO"), job ? job->itemId : QString());
+    } else if (entry.jobCosting && entry.adding) {
+        headers.setValue(QStringLiteral("ACCTNO"), entry.itemId.trimmed());
+    }
+    headers.setValue(QStringLiteral("INVDATE"), entry.invDate);
+    headers.setValue(QStringLiteral("ZERORATED"), entry.zeroRated ? 1 : 0);
+    headers.setValue(QStringLiteral("DESC"), entry.desc);
+    headers.setValue(QStringLiteral("DUEDATE"), entry.dueDate);
+    db::Error error;
+    if (!post(headers, error))
+        return Outcome::failed(error);
+    const qint64 recNo = headers.recNo();
+
+    const InvoiceHeader header = headerOf(headers);
+    if (!updateDebtors(db, header, coy, error))
+        return Outcome::failed(error, debtorsNotUpdatedText(), 1);
+
+    if (entry.contactText.trimmed().isEmpty()) {
+        const Outcome removed = removeInvoiceContact(db, clientCoy, number);
+        if (!removed)
+            return removed;
+    } else if (!entry.chosenContact.trimmed().isEmpty()) {
+        const Outcome kept = saveInvoiceContact(db, coy, cliCode, number, entry.chosenContact);
+        if (!kept)
+            return kept;
+    }
+    if (!tx.commit())
+        return Outcome::failed(tx.lastError());
+    return Outcome::done(recNo);
+}
+
+Outcome refreshDebtorRow(const db::Database &db, int coyCode, const QString &invoiceKey)
+{
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return Outcome::failed(tx.lastError());
+    const auto header = invoiceHeader(db, invoiceKey);
+    if (!header)
+        return Outcome::refused(invoiceMissingText(), 1);
+    db::Error error;
+    if (!updateDebtors(db, *header, coyCode, error))
+        return Outcome::failed(error, debtorsNotUpdatedText(), 1);
+    if (!tx.commit())
+        return Outcome::failed(tx.lastError());
+    return Outcome::done(header->recNo);
+}
+
+// ---- labour
+
+Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoiceKey, const QString &jobNo)
+{
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return Outcome::failed(tx.lastError());
+    db::Table headers(db, QStringLiteral("LQINVOICE"));
+    if (!openHeader(headers, invoiceKey))
+        return headers.lastError().isSet() ? Outcome::failed(headers.lastError())
+                                           : Outcome::refused(invoiceMissingText(), 1);
+    const InvoiceHeader header = headerOf(headers);
+    if (header.gstSettled())
+        return Outcome::refused(gstSettledText(), 1);
+
+    db::Query entries(db, QStringLiteral("SELECT rowid AS RECNO, CHARAMT, UNITS FROM TSLEDGER WHERE COYCODE = :iCoyCode "
+                                         "AND JOBNO = :sJobNo AND BILLED = :iBilled ORDER BY rowid"));
+    entries.bind(QStringLiteral("iCoyCode"), coyCode);
+    entries.bind(QStringLiteral("sJobNo"), jobNo.trimmed());
+    entries.bind(QStringLiteral("iBilled"), 0);
+    if (!entries.open())
+        return Outcome::failed(entries.lastError());
+    QList<qint64> billed;
+    double sum = 0.0, hours = 0.0;
+    for (; !entries.eof(); entries.next()) {
+        billed << entries.integer(QStringLiteral("RECNO"));
+        sum += entries.num(QStringLiteral("CHARAMT"));
+        hours += entries.num(QStringLiteral("UNITS"));
+    }
+    if (billed.isEmpty())
+        return Outcome::refused(noLabourText(), 1);
+
+    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
+    const double lineAmt = roundCents(sum);
+    const double gst = roundCents(lineGst(company, lineAmt, header.zeroRated));
+
+    int lastLine = 0;
+    for (int n : lineNumbers(db, header.invoiceKey))
+        lastLine = std::max(lastLine, n);
+    db::Table lines(db, QStringLiteral("INVDETAIL"));
+    if (!openRange(lines, QStringLiteral("INVCLICOY"), header.invoiceKey))
+        return Outcome::failed(lines.lastError());
+    lines.insert();
+    lines.setValue(QStringLiteral("CLICODE"), header.cliCode);
+    lines.setValue(QStringLiteral("COYCODE"), double(coyCode));
+    lines.setValue(QStringLiteral("CLIJOBNO"), jobNo.trimmed());
+    lines.setValue(QStringLiteral("CLIJOBCOY"), data::jobKey(jobNo, coyCode));
+    lines.setValue(QStringLiteral("INVCLICOY"), header.invoiceKey);
+    lines.setValue(QStringLiteral("INVNUM"), header.invoiceNo);
+    lines.setValue(QStringLiteral("INVLINENUM"), double(lastLine + 1));
+    lines.setValue(QStringLiteral("LINEDESC"), QStringLiteral("Labour"));
+    lines.setValue(QStringLiteral("LINEAMT"), lineAmt);
+    lines.setValue(QStringLiteral("NETAMT"), lineAmt);
+    lines.setValue(QStringLiteral("LINEDISC"), 0.0);
+    lines.setValue(QStringLiteral("LINEGST"), gst);
+    lines.setValue(QStringLiteral("LINEUNITS"), hours);
+    lines.setValue(QStringLiteral("DETTYPE"), QStringLiteral("J"));
+    db::Error error;
+    if (!post(lines, error))
+        return Outcome::failed(error);
+
+    if (!headers.edit())
+        return Outcome::failed(headers.lastError());
+    const double contribution = company.pricesIncludeGst ? lineAmt : lineAmt + gst;
+    headers.setValue(QStringLiteral("HASDETAILS"), 1);
+    headers.setValue(QStringLiteral("INVAMOUNT"), roundCents(headers.num(QStringLiteral("INVAMOUNT")) + contribution));
+    headers.setValue(QStringLiteral("INVGST"), roundCents(headers.num(QStringLiteral("INVGST")) + gst));
+    if (!post(headers, error))
+        return Outcome::failed(error);
+    if (!updateDebtors(db, headerOf(headers), coyCode, error))
+        return Outcome::failed(error, debtorsNotUpdatedText(), 1);
+    for (qint64 recNo : std::as_const(billed))
+        if (!db.write(QStringLiteral("UPDATE TSLEDGER SET BILLED = 1 WHERE rowid = ?"), {recNo}))
+            return Outcome::failed(db.lastError());
+    if (!tx.commit())
+        return Outcome::failed(tx.lastError());
+    return Outcome::done(header.recNo);
+}
+
+// ---- deleting a line
+
+LineDeletion deleteInvoiceLine(const db::Database &db, int coyCode, const QString &invoiceKey, qint64 lineRecNo)
+{
+    LineDeletion result;
+    auto finish = [&](const Outcome &o) {
+        result.outcome = o;
+        return result;
+    };
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return finish(Outcome::failed(tx.lastError()));
+    db::Table headers(db, QStringLiteral("LQINVOICE"));
+    if (!openHeader(headers, invoiceKey))
+        return finish(headers.lastError().isSet() ? Outcome::failed(headers.lastError())
+                                                  : Outcome::refused(invoiceMissingText(), 1));
+    const InvoiceHeader header = headerOf(headers);
+    if (header.status != data::kOpenInvoiceStatus)
+        return finish(Outcome::refused(lineBilledText(), 1));
+    db::Table lines(db, QStringLiteral("INVDETAIL"));
+    if (!openRange(lines, QStringLiteral("INVCLICOY"), header.invoiceKey))
+        return finish(Outcome::failed(lines.lastError()));
+    if (lineRecNo == 0 || !lines.gotoRecNo(lineRecNo))
+        return finish(Outcome::refused(noDetailsToDeleteText(), 1));
+    if (header.gstSettled())
+        return finish(Outcome::refused(gstSettledText(), 1));
+
+    const int lineNo = int(lines.integer(QStringLiteral("INVLINENUM")));
+    const double units = lines.num(QStringLiteral("LINEUNITS"));
+    const QString stockNo = lines.str(QStringLiteral("STOCKNO")).trimmed();
+    // Labour and plant lines keep an employee or plant code where a stock line keeps its item.
+    const bool stockLine = !stockNo.isEmpty() && lines.str(QStringLiteral("DETTYPE")).trimmed().isEmpty();
+    if (stockLine) {
+        const StockMove move = moveLineStock(db, coyCode, stockNo, units, 0.0, UnitsSold::Keep);
+        if (move.failed())
+            return finish(Outcome::failed(move.error, inventoryNotUpdatedText(), 1));
+        if (move.result == StockMove::Moved && move.item && move.item->hasItems) {
+            result.returnedItem = move.item;
+            result.units = units;
+        }
+    }
+
+    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
+    if (!headers.edit())
+        return finish(Outcome::failed(headers.lastError()));
+    takeLineOff(headers, company, lines.num(QStringLiteral("LINEAMT")), lines.num(QStringLiteral("LINEGST")));
+    db::Error error;
+    if (!post(headers, error))
+        return finish(Outcome::failed(error));
+    if (!lines.remove())
+        return finish(Outcome::failed(lines.lastError()));
+    if (!updateDebtors(db, headerOf(headers), coyCode, error))
+        return finish(Outcome::failed(error, debtorsNotUpdatedText(), 1));
+
+    FileChanges files(db.dataFolder(), coyCode);
+    if (!files.removeLineText(header.invoiceNo, lineNo, lineNumbers(db, header.invoiceKey)))
+        return finish(Outcome::failed(noRow(InvoiceLineTexts(db.dataFolder(), coyCode).filePath()), textsNotRemovedText(), 1));
+    if (!tx.commit())
+        return finish(Outcome::failed(tx.lastError()));
+    files.keep();
+    return finish(Outcome::done(header.recNo));
+}
+
+// ---- deleting an invoice
+
+Outcome deleteInvoice(const db::Database &db, int coyCode, const QString &invoiceKey)
+{
+    db::Transaction tx(db);
+    if (!tx.isActive())
+        return Outcome::failed(tx.lastError());
+    db::Table headers(db, QStringLiteral("LQINVOICE"));
+    if (!openHeader(headers, invoiceKey))
+        return headers.lastError().isSet() ? Outcome::failed(headers.lastError())
+                                           : Outcome::refused(invoiceMissingText(), 1);
+    const InvoiceHeader header = headerOf(headers);
+    const std::optional<DebtorRow> debtor = debtorRow(db, header.clientCoy, header.invoiceNo);
+    if (header.isCreditCoupon())
+        return Outcome::refused(creditNoteDeleteText(), 1);
+    if (debtor && owingDisplay(debtor->amounts).payments)
+        return Outcome::refused(invoiceHasPaymentsText(), 1);
+    if (header.fromJobLedgers())
+        return Outcome::refused(jobLedgerDeleteText(), 1);
+    if (header.gstSettled())
+        return Outcome::refused(gstSettledText(), 1);
+
+    const QString folder = db.dataFolder();
+    FileChanges files(folder, coyCode);
+    db::Error error;
+
+    // The lines, first to last, each with its stock and its texts.
+    db::Table lines(db, QStringLiteral("INVDETAIL"));
+    if (!openRange(lines, QStringLiteral("INVCLICOY"), header.invoiceKey))
+        return Outcome::failed(lines.lastError(), detailsNotDeletedText(), 1);
+    QList<int> remaining = lineNumbers(db, header.invoiceKey);
+    for (lines.first(); !lines.isEmpty();) {
+        const int lineNo = int(lines.integer(QStringLiteral("INVLINENUM")));
+        const QString stockNo = lines.str(QStringLiteral("STOCKNO")).trimmed();
+        if (!stockNo.isEmpty() && lines.str(QStringLiteral("DETTYPE")).trimmed().isEmpty()) {
+            const StockMove move =
+                moveLineStock(db, coyCode, stockNo, lines.num(QStringLiteral("LINEUNITS")), 0.0, UnitsSold::Keep);
+            if (move.failed())
+                return Outcome::failed(move.error, detailsNotDeletedText(), 1);
+        }
+        remaining.removeOne(lineNo);
+        if (!files.removeLineText(header.invoiceNo, lineNo, remaining))
+            return Outcome::failed(noRow(InvoiceLineTexts(folder, coyCode).filePath()), textsNotRemovedText(), 1);
+        if (!lines.remove())
+            return Outcome::failed(lines.lastError(), detailsNotDeletedText(), 1);
+    }
+
+    if (!files.eraseSection(commentsFile(folder), header.invoiceNo))
+        return Outcome::failed(noRow(commentsFile(folder)), textsNotRemovedText(), 1);
+
+    if (debtor) {
+        if (!moveFollowingTotals(db, header, coyCode, -roundCents(debtor->amounts.amount), error))
+            return Outcome::failed(error);
+        if (!db.write(QStringLiteral("DELETE FROM DEBTORS WHERE rowid = ?"), {debtor->recNo}))
+            return Outcome::failed(db.lastError());
+    }
+    const Outcome contact = removeInvoiceContact(db, header.clientCoy, header.invoiceNo);
+    if (!contact)
+        return contact;
+    if (!files.eraseSection(tempAddressFile(folder), tempAddressSection(header.invoiceNo, coyCode)))
+        return Outcome::failed(noRow(tempAddressFile(folder)), textsNotRemovedText(), 1);
+    if (!headers.remove())
+        return Outcome::failed(headers.lastError());
+    if (!tx.commit())
+        return Outcome::failed(tx.lastError());
+    files.keep();
+    return Outcome::done();
+}
+
+}  // namespace invoicing

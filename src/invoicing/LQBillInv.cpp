@@ -1,0 +1,1109 @@
+#include "LQBillInv.h"
+
+#include "InvMain.h"
+#include "LQCInvLst.h"
+
+#include "data/CompanyKeys.h"
+#include "data/CustomerKeys.h"
+#include "data/InvoiceKeys.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Navigator.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using invoicing::Move;
+using invoicing::Outcome;
+
+namespace {
+
+const QString kAlias = QStringLiteral("KDW");
+const QString kLongDate = QStringLiteral("d mmmm yyyy");
+
+QLineEdit *readOnlyAmount(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaximumWidth(110);
+    return edit;
+}
+
+}  // namespace
+
+TBillingForm::TBillingForm(QWidget *parent)
+    : ui::Form(parent),
+      AdsConnection1(db::Database::forAlias(kAlias)),
+      LQCntrlTable(AdsConnection1, QStringLiteral("LQCNTRL")),
+      LQInvoiceTable(AdsConnection1, QStringLiteral("LQINVOICE")),
+      InvDetTable(AdsConnection1, QStringLiteral("INVDETAIL"))
+{
+    setWindowTitle(QStringLiteral("Invoicing for: "));
+    setWindowFlag(Qt::WindowCloseButtonHint, false);  // "Exit" closes it
+    setHelpContext(610);
+    resize(1240, 780);
+
+    auto *columns = addRow();
+    auto *left = new QVBoxLayout;
+    auto *middle = new QVBoxLayout;
+    auto *side = new QVBoxLayout;
+    columns->addLayout(left, 5);
+    columns->addLayout(middle, 2);
+    columns->addLayout(side, 0);
+
+    // ---- " Invoice  "
+    InvoiceGroup = addGroup(QStringLiteral(" Invoice  "), QStringLiteral("InvoiceGroup"), left);
+    QVBoxLayout *inv = boxOf(InvoiceGroup);
+    auto *row1 = addRow(inv);
+    InvNoLabel = addLabel(row1, QStringLiteral("Invoice :"), QStringLiteral("InvNoLabel"));
+    InvNoEdit = addEdit(row1, {}, QStringLiteral("InvNoEdit"));
+    InvNoEdit->setReadOnly(true);
+    InvNoEdit->setAlignment(Qt::AlignRight);
+    InvNoEdit->setMaximumWidth(110);
+    InvNoEdit->setToolTip(QStringLiteral("Invoice number is generated automatically"));
+    InvPickBtn = addButton(row1, QStringLiteral("..."), QStringLiteral("InvPickBtn"), [this] { InvPickClick(); });
+    InvPickBtn->setToolTip(QStringLiteral("View/Search/select all invoices"));
+    row1->addSpacing(12);
+    InvDateLabel = addLabel(row1, QStringLiteral("Billing Date :"), QStringLiteral("InvDateLabel"));
+    InvDatePicker = addDateEdit(row1, {}, QStringLiteral("InvDatePicker"));
+    InvDatePicker->setMask(kLongDate);
+    row1->addSpacing(12);
+    DueDateLabel = addLabel(row1, QStringLiteral("Payment Due By: "), QStringLiteral("DueDateLabel"));
+    DueDatePicker = addDateEdit(row1, {}, QStringLiteral("DueDatePicker"));
+    DueDatePicker->setMask(kLongDate);
+    row1->addStretch();
+
+    auto *row2 = addRow(inv);
+    OrderNoLabel = addLabel(row2, QStringLiteral("Order number :"), QStringLiteral("OrderNoLabel"));
+    Edit2 = addEdit(row2, {}, QStringLiteral("Edit2"));
+    Edit2->setMaxLength(20);
+    Edit2->setMaximumWidth(160);
+    JobPickBtn = addButton(row2, QStringLiteral("..."), QStringLiteral("JobPickBtn"));
+    JobPickBtn->setToolTip(QStringLiteral("Select a job of this customer"));
+    row2->addSpacing(12);
+    DescEdit = addEdit(row2, QStringLiteral("Description :"), QStringLiteral("DescEdit"));
+    DescEdit->setMaxLength(200);
+
+    auto *row3 = addRow(inv);
+    ContactEdit = addEdit(row3, QStringLiteral("Who for :"), QStringLiteral("ContactEdit"));
+    ContactEdit->setMaximumWidth(260);
+    ContactPickBtn = addButton(row3, QStringLiteral("..."), QStringLiteral("ContactPickBtn"));
+    ContactPickBtn->setToolTip(QStringLiteral("Select a contact of this customer"));
+    row3->addSpacing(12);
+    CheckBox1 = addCheck(row3, QStringLiteral("Zero rated supplies"), QStringLiteral("CheckBox1"));
+    ForCurrCheck = addCheck(row3, QStringLiteral("Foreign currency set"), QStringLiteral("ForCurrCheck"));
+    ForCurrCheck->setEnabled(false);
+    row3->addStretch();
+
+    auto *row4 = addRow(inv);
+    AddressMemo = addMemo(row4, {}, QStringLiteral("AddressMemo"));
+    AddressMemo->setReadOnly(true);
+    AddressMemo->setFixedHeight(AddressMemo->fontMetrics().lineSpacing() * 4 + 12);
+    AddressMemo->setMaximumWidth(300);
+    auto *statuses = new QVBoxLayout;
+    row4->addLayout(statuses);
+    StatusLabel = addLabel(statuses, QString(), QStringLiteral("StatusLabel"));
+    RedeemedLabel = addLabel(statuses, QString(), QStringLiteral("RedeemedLabel"));
+    OwingLabel = addLabel(statuses, QString(), QStringLiteral("OwingLabel"));
+    statuses->addStretch();
+    row4->addStretch();
+    InvNavigator = addNavigator(row4, QStringLiteral("InvNavigator"));
+    InvNavigator->setTable(&LQInvoiceTable);
+
+    auto *row5 = addRow(inv);
+    AddBtn = addButton(row5, QStringLiteral("Add F2"), QStringLiteral("AddBtn"), [this] { AddHeader(); });
+    EditBtn = addButton(row5, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditHeader(); });
+    SaveBtn = addButton(row5, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveInvoiceHeader(); });
+    CancelBtn = addButton(row5, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelHeader(); });
+    DeleteBtn = addButton(row5, QStringLiteral("Delete"), QStringLiteral("DeleteBtn"), [this] { DeleteInvoice(); });
+    row5->addStretch();
+    UpdateLabourBtn = addButton(row5, QStringLiteral("Update labour"), QStringLiteral("UpdateLabourBtn"),
+                                [this] { UpdateLabour(); });
+    UpdateLabourBtn->setToolTip(QStringLiteral("Get labour entries from time clock for this job"));
+    MailLabelBtn = addButton(row5, QStringLiteral("Mail label"), QStringLiteral("MailLabelBtn"));
+
+    // ---- the lines
+    DBGrid1 = addGrid(left, QStringLiteral("DBGrid1"));
+    DBGrid1->addColumn(QStringLiteral("Description"), QStringLiteral("LINEDESC")).width(300).minWidth(80).widening();
+    DBGrid1->addColumn(QStringLiteral("Unit of Measure"), QStringLiteral("LINEITEM")).width(110);
+    DBGrid1->addColumn(QStringLiteral("Discount"), QStringLiteral("LINEDISC")).mask(QStringLiteral("0.00")).width(70);
+    DBGrid1->addColumn(QStringLiteral("Units"), QStringLiteral("LINEUNITS")).mask(QStringLiteral("0.00")).width(70);
+    DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("LINEAMT")).mask(QStringLiteral("0.00")).width(90);
+    DBGrid1->setTable(&InvDetTable);
+
+    auto *foot = addRow(left);
+    DetailsGroup = addGroup(QStringLiteral("  Maintain Details  "), QStringLiteral("DetailsGroup"), foot);
+    auto *details = addRow(boxOf(DetailsGroup));
+    AddLineBtn = addButton(details, QStringLiteral("Add F10"), QStringLiteral("AddLineBtn"), [this] { AddDetails(); });
+    EditLineBtn = addButton(details, QStringLiteral("Edit F11"), QStringLiteral("EditLineBtn"), [this] { EditDetails(); });
+    DeleteLineBtn = addButton(details, QStringLiteral("Delete"), QStringLiteral("DeleteLineBtn"), [this] { DeleteDetailLine(); });
+    TextBtn = addButton(details, QStringLiteral("Text"), QStringLiteral("TextBtn"));
+    foot->addStretch();
+    auto *totals = addFields(foot);
+    TotalEdit = readOnlyAmount(addEdit(totals, QStringLiteral("Total due : "), QStringLiteral("TotalEdit")));
+    GSTEdit = readOnlyAmount(addEdit(totals, QStringLiteral("Total tax :"), QStringLiteral("GSTEdit")));
+    ExclEdit = readOnlyAmount(addEdit(totals, QStringLiteral("Total excl. tax. :"), QStringLiteral("ExclEdit")));
+    TotalLabel = qobject_cast<QLabel *>(totals->labelForField(TotalEdit));
+
+    // ---- "  Customer  "
+    CustomerGroup = addGroup(QStringLiteral("  Customer  "), QStringLiteral("CustomerGroup"), middle);
+    QVBoxLayout *cust = boxOf(CustomerGroup);
+    CustomerLabel = addLabel(cust, QString(), QStringLiteral("CustomerLabel"));
+    CustomerLabel->setWordWrap(true);
+    auto *custButtons = addRow(cust);
+    CustFirstBtn = addButton(custButtons, QStringLiteral("|<"), QStringLiteral("CustFirstBtn"), [this] { moveCustomer(Move::First); });
+    CustPriorBtn = addButton(custButtons, QStringLiteral("<"), QStringLiteral("CustPriorBtn"), [this] { moveCustomer(Move::Prior); });
+    CustNextBtn = addButton(custButtons, QStringLiteral(">"), QStringLiteral("CustNextBtn"), [this] { moveCustomer(Move::Next); });
+    CustLastBtn = addButton(custButtons, QStringLiteral(">|"), QStringLiteral("CustLastBtn"), [this] { moveCustomer(Move::Last); });
+    CustFirstBtn->setToolTip(QStringLiteral("First customer"));
+    CustPriorBtn->setToolTip(QStringLiteral("Prior customer"));
+    CustNextBtn->setToolTip(QStringLiteral("Next customer"));
+    CustLastBtn->setToolTip(QStringLiteral("Last customer"));
+    for (QPushButton *b : {CustFirstBtn, CustPriorBtn, CustNextBtn, CustLastBtn})
+        b->setMaximumWidth(36);
+    custButtons->addStretch();
+    auto *custActions = addRow(cust);
+    CustPickBtn = addButton(custActions, QStringLiteral("..."), QStringLiteral("CustPickBtn"));
+    CustPickBtn->setToolTip(QStringLiteral("Select from client list"));
+    NewCustBtn = addButton(custActions, QStringLiteral("New"), QStringLiteral("NewCustBtn"));
+    ChangeCustBtn = addButton(custActions, QStringLiteral("Change"), QStringLiteral("ChangeCustBtn"));
+    custActions->addStretch();
+
+    FindGroup = addGroup(QStringLiteral("  Find customer   "), QStringLiteral("FindGroup"), middle);
+    auto *find = addFields(boxOf(FindGroup));
+    CodeSrchEdit = addEdit(find, QStringLiteral("Code :"), QStringLiteral("CodeSrchEdit"));
+    CodeSrchEdit->setToolTip(QStringLiteral("Enter client code and click the Search button"));
+    NameSrchEdit = addEdit(find, QStringLiteral("Last name :"), QStringLiteral("NameSrchEdit"));
+
+    auto *commentGroup = addGroup(QStringLiteral("  Comment  "), QStringLiteral("CommentGroup"), middle);
+    auto *comment = addRow(boxOf(commentGroup));
+    CommentEdit = addEdit(comment, {}, QStringLiteral("CommentEdit"));
+    RetainCheck = addCheck(comment, QStringLiteral("Retain"), QStringLiteral("RetainCheck"));
+
+    // ---- "  Print controls  "
+    PrintGroup = addGroup(QStringLiteral("  Print controls  "), QStringLiteral("PrintGroup"), middle);
+    auto *print = new QGridLayout;
+    boxOf(PrintGroup)->addLayout(print);
+    auto *docs = new QVBoxLayout;
+    print->addLayout(docs, 0, 0);
+    InvoiceBtn = addButton(docs, QStringLiteral("Invoice"), QStringLiteral("InvoiceBtn"));
+    ServiceBtn = addButton(docs, QStringLiteral("Service"), QStringLiteral("ServiceBtn"));
+    JobInvoiceBtn = addButton(docs, QStringLiteral("Job invoice"), QStringLiteral("JobInvoiceBtn"));
+    ForeignInvoiceBtn = addButton(docs, QStringLiteral("Foreign invoice"), QStringLiteral("ForeignInvoiceBtn"));
+    DeliveryBtn = addButton(docs, QStringLiteral("Delivery docket"), QStringLiteral("DeliveryBtn"));
+    docs->addStretch();
+    auto *checks = new QVBoxLayout;
+    print->addLayout(checks, 0, 1);
+    IncPhNoCheck = addCheck(checks, QStringLiteral("Include contact number  "), QStringLiteral("IncPhNoCheck"));
+    IncNotesCheck = addCheck(checks, QStringLiteral("Include notes "), QStringLiteral("IncNotesCheck"));
+    LetterheadCheck = addCheck(checks, QStringLiteral("Use preprinted  letterhead"), QStringLiteral("LetterheadCheck"));
+    IncTextCheck = addCheck(checks, QStringLiteral("Include text"), QStringLiteral("IncTextCheck"));
+    TempAddrCheck = addCheck(checks, QStringLiteral("Insert manual delivery address"), QStringLiteral("TempAddrCheck"));
+    UseContactCheck = addCheck(checks, QStringLiteral("Contact as primary addressee"), QStringLiteral("UseContactCheck"));
+    NoDiscCheck = addCheck(checks, QStringLiteral("Exclude discount column"), QStringLiteral("NoDiscCheck"));
+    ExclTaxTotCheck = addCheck(checks, QStringLiteral("Show total excluding tax"), QStringLiteral("ExclTaxTotCheck"));
+    NoStockCodeCheck = addCheck(checks, QStringLiteral("Exclude stock codes"), QStringLiteral("NoStockCodeCheck"));
+
+    auto *payRow = addRow(middle);
+    ForCurrBtn = addButton(payRow, QStringLiteral("Foreign currency"), QStringLiteral("ForCurrBtn"));
+    PayBtn = addButton(payRow, QStringLiteral("Pay"), QStringLiteral("PayBtn"));
+    CloneBtn = addButton(payRow, QStringLiteral("Clone"), QStringLiteral("CloneBtn"));
+    EmailBtn = addButton(payRow, QStringLiteral("Email"), QStringLiteral("EmailBtn"));
+    middle->addStretch();
+
+    // ---- the side panel
+    InvNotesBtn = addButton(side, QStringLiteral("Invoice notes"), QStringLiteral("InvNotesBtn"));
+    DebtorsBtn = addButton(side, QStringLiteral("Debtors analysis"), QStringLiteral("DebtorsBtn"));
+    RecurringBtn = addButton(side, QStringLiteral("Recurring invoices"), QStringLiteral("RecurringBtn"));
+    StatementsBtn = addButton(side, QStringLiteral("Statements"), QStringLiteral("StatementsBtn"));
+    UnpaidBtn = addButton(side, QStringLiteral("Review unpaid invoices"), QStringLiteral("UnpaidBtn"));
+    InvOpsBtn = addButton(side, QStringLiteral("Invoice operations"), QStringLiteral("InvOpsBtn"), [this] { InvOpsClick(); });
+    AdvSmoothButton7 = addButton(side, QStringLiteral("Customer operations"), QStringLiteral("AdvSmoothButton7"));
+    MaintCustBtn = addButton(side, QStringLiteral("Maintain customers"), QStringLiteral("MaintCustBtn"));
+    side->addStretch();
+    ExitBtn = addButton(side, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
+
+    // The windows these buttons open belong to other parts of the system and are wired when
+    // they exist; until then the buttons stay disabled.
+    m_waiting = {JobPickBtn,   ContactPickBtn, MailLabelBtn,  CustPickBtn,   NewCustBtn,       ChangeCustBtn,
+                 TextBtn,      InvoiceBtn,     ServiceBtn,    JobInvoiceBtn, ForeignInvoiceBtn, DeliveryBtn,
+                 ForCurrBtn,   PayBtn,         CloneBtn,      EmailBtn,      InvNotesBtn,      DebtorsBtn,
+                 RecurringBtn, StatementsBtn,  UnpaidBtn,     AdvSmoothButton7, MaintCustBtn,  AddLineBtn,
+                 EditLineBtn};
+
+    bindKey(Qt::Key_F6, DeleteBtn);
+    bindKey(Qt::Key_F12, DeleteLineBtn);
+    highlightOnFocus({Edit2, DescEdit, ContactEdit, CommentEdit, CodeSrchEdit, NameSrchEdit, InvDatePicker,
+                      DueDatePicker});
+
+    connect(&LQInvoiceTable, &db::Table::afterScroll, this, [this] {
+        if (bBrowsing && !m_displaying)
+            DisplayHeader();
+    });
+    connect(CodeSrchEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_tablesOpened)
+            return;
+        if (const auto code = invoicing::customerCodeContaining(AdsConnection1, iCoyCode, text))
+            FindClient(*code);
+    });
+    connect(NameSrchEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_tablesOpened)
+            return;
+        if (const auto code = invoicing::customerCodeByLastName(AdsConnection1, iCoyCode, text))
+            FindClient(*code);
+    });
+    connect(Edit2, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (bAdding && !m_displaying && !text.trimmed().isEmpty())
+            FindJob(text);
+    });
+    connect(RetainCheck, &QCheckBox::clicked, this, [this] { RetainClick(); });
+    connect(ContactEdit, &QLineEdit::textEdited, this, [this](const QString &text) { ContactEdited(text); });
+
+    applyMode();
+}
+
+TBillingForm::~TBillingForm() = default;
+
+void TBillingForm::setLineEditor(std::function<void(const invoicing::LineEditorRequest &)> editor)
+{
+    lineEditor = std::move(editor);
+    if (lineEditor) {
+        m_waiting.removeAll(AddLineBtn);
+        m_waiting.removeAll(EditLineBtn);
+    }
+    applyMode();
+}
+
+// ---- opening
+
+void TBillingForm::formShow()
+{
+    setMode(Mode::Browsing);
+    sJobDesc.clear();
+    sItemId.clear();
+    bClSh = false;
+    iAccess = 0;
+    if (!OpenTables()) {
+        ui::showMessage(couldNotOpenText(), 1);
+        return;
+    }
+    m_tablesOpened = true;
+    bTablesOpen = true;
+    applyMode();
+}
+
+bool TBillingForm::OpenTables()
+{
+    const db::Database &db = AdsConnection1;
+    if (!db.isOpen())
+        return false;
+    for (const char *table : {"LQCNTRL", "CLIENTS", "CLILEDG", "CLIWIP", "LQINVOICE", "DEBTORS", "INVDETAIL",
+                              "MATERIALS", "CONTACTS", "LQINVCON"})
+        if (!db.tableExists(QString::fromLatin1(table)))
+            return false;
+    const bool timeCodes = db.tableExists(QStringLiteral("TIMCODE"));
+    if (timeCodes)
+        for (const char *table : {"CLIJOBS", "TSLEDGER", "MATLEDG", "PLTLEDGER"})
+            if (!db.tableExists(QString::fromLatin1(table)))
+                return false;
+    JobPickBtn->setVisible(timeCodes);
+    LQCntrlTable.setIndexName(QStringLiteral("COYCODE"));
+    LQCntrlTable.setRange(iCoyCode);
+    if (!LQCntrlTable.open())
+        return false;
+    LQInvoiceTable.setIndexName(QStringLiteral("CLIENTCOY"));
+    InvDetTable.setIndexName(QStringLiteral("INVCLICOY"));
+
+    // "Include notes " starts ticked when the company has the standard invoice notes that the
+    // documents print.
+    db::Query notes(db, QStringLiteral("SELECT 1 FROM INVNOTES WHERE COYCODE = :iCoyCode "
+                                       "AND COALESCE(DEPTCODE, '') = '' LIMIT 1"));
+    notes.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    IncNotesCheck->setChecked(notes.open() && !notes.isEmpty());
+
+    bPenrocksInst = false;
+    if (db.tableExists(QStringLiteral("PENROCKSPL"))) {
+        db::Query breaks(db, QStringLiteral("SELECT 1 FROM PENROCKSPL WHERE COYCODE = :iCoyCode LIMIT 1"));
+        breaks.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        bPenrocksInst = breaks.open() && !breaks.isEmpty();
+    }
+    return true;
+}
+
+void TBillingForm::formActivate(bool first)
+{
+    if (!m_tablesOpened || !bTablesOpen)
+        return;
+    // A header being added or edited keeps its entries: nothing else can have changed while it
+    // is (the windows that change invoices open only while browsing).
+    if (!bBrowsing)
+        return;
+    refreshSettings();
+    if (first) {
+        if (!sClientCode.trimmed().isEmpty())
+            FindClient(sClientCode);
+        if (!m_customer)
+            showCustomer(invoicing::customerNeighbour(AdsConnection1, iCoyCode, 0, Move::First).value_or(0));
+        else if (!sInvNum.trimmed().isEmpty())
+            showInvoiceNumbered(sInvNum);
+        return;
+    }
+    // Back from another window: the customer and the invoice shown, as they are stored now.
+    const QString key = invoiceKeyShown();
+    if (m_customer)
+        showCustomer(m_customer->recNo);
+    else
+        showCustomer(invoicing::customerNeighbour(AdsConnection1, iCoyCode, 0, Move::First).value_or(0));
+    if (!key.isEmpty() && LQInvoiceTable.isOpen()) {
+        m_displaying = true;
+        LQInvoiceTable.locate(QStringLiteral("INVCLICOY"), key);
+        m_displaying = false;
+        DisplayHeader();
+    }
+}
+
+void TBillingForm::refreshSettings()
+{
+    const db::Database &db = AdsConnection1;
+    bRecurringInst = db.tableExists(QStringLiteral("LQINVRECTR"));
+    RecurringBtn->setVisible(bRecurringInst);
+    UpdateLabourBtn->setVisible(false);
+
+    const bool timeCodes = db.tableExists(QStringLiteral("TIMCODE"));
+    bJCinst = false;
+    if (timeCodes) {
+        db::Query jobs(db, QStringLiteral("SELECT 1 FROM CLIJOBS WHERE COYCODE = :sCoyCode LIMIT 1"));
+        jobs.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));
+        bJCinst = jobs.open() && !jobs.isEmpty();
+    }
+    JobInvoiceBtn->setVisible(timeCodes);
+
+    bPOSInst = db.tableExists(QStringLiteral("HXGLOBAL"));
+    if (bPOSInst) {
+        db::Query pos(db, QStringLiteral("SELECT CLOTHING FROM HXGLOBAL ORDER BY rowid LIMIT 1"));
+        if (pos.open() && !pos.isEmpty() && pos.integer(QStringLiteral("CLOTHING")) == 1)
+            bClSh = true;
+    }
+    GetCompany();
+    bAllPaid = false;
+    TempAddrCheck->setVisible(true);
+}
+
+void TBillingForm::GetCompany()
+{
+    LQCntrlTable.refresh();
+    m_company = invoicing::readInvoiceCompany(AdsConnection1, iCoyCode);
+    setWindowTitle(QStringLiteral("Invoicing for: ") + m_company.busName);
+    bAddTax = m_company.addTax;
+    bAutoNo = m_company.autoNo;
+}
+
+// ---- the customer
+
+void TBillingForm::FindClient(const QString &code)
+{
+    if (const auto found = invoicing::findInvoiceCustomer(AdsConnection1, iCoyCode, code))
+        showCustomer(found->recNo);
+}
+
+void TBillingForm::moveCustomer(Move move)
+{
+    const qint64 from = m_customer ? m_customer->recNo : 0;
+    if (const auto recNo = invoicing::customerNeighbour(AdsConnection1, iCoyCode, from, move))
+        showCustomer(*recNo);
+}
+
+void TBillingForm::showCustomer(qint64 recNo)
+{
+    m_customer = recNo ? invoicing::customerAt(AdsConnection1, recNo) : std::nullopt;
+    DisplayClient();
+}
+
+void TBillingForm::DisplayClient()
+{
+    if (!m_customer) {
+        sCliCode.clear();
+        sClientCoy.clear();
+        bCustClosed = false;
+        CustomerLabel->clear();
+        AddressMemo->clear();
+        m_customerHasJobs = false;
+        m_displaying = true;
+        LQInvoiceTable.close();
+        InvDetTable.close();
+        m_displaying = false;
+        DisplayHeader();
+        return;
+    }
+    const invoicing::InvoiceCustomer &c = *m_customer;
+    CustomerLabel->setText(c.label());
+    bCustClosed = c.closed;
+    sCliCode = c.cliCode;
+    sClientCoy = c.clientCoy;
+    AddressMemo->setPlainText(QStringList{c.postAddr1, c.postAddr2, c.postAddr3, c.postZone}.join(QLatin1Char('\n')));
+    m_customerHasJobs = bJCinst && invoicing::customerHasJobs(AdsConnection1, iCoyCode, sClientCoy);
+    m_displaying = true;
+    LQInvoiceTable.close();
+    LQInvoiceTable.setRange(sClientCoy);
+    LQInvoiceTable.open();
+    LQInvoiceTable.first();
+    m_displaying = false;
+    DisplayHeader();
+}
+
+void TBillingForm::showInvoiceNumbered(const QString &number)
+{
+    if (!LQInvoiceTable.isOpen())
+        return;
+    m_displaying = true;
+    const bool found = LQInvoiceTable.locate(QStringLiteral("INVOICENO"), number.trimmed());
+    m_displaying = false;
+    if (found)
+        DisplayHeader();
+}
+
+void TBillingForm::reloadHeaders(const QString &keepKey)
+{
+    m_displaying = true;
+    LQInvoiceTable.refresh();
+    if (!keepKey.isEmpty())
+        LQInvoiceTable.locate(QStringLiteral("INVCLICOY"), keepKey);
+    m_displaying = false;
+}
+
+// ---- showing an invoice
+
+std::optional<invoicing::InvoiceHeader> TBillingForm::currentHeader() const
+{
+    if (!LQInvoiceTable.isOpen() || LQInvoiceTable.isEmpty())
+        return std::nullopt;
+    return invoicing::invoiceHeaderAt(AdsConnection1, LQInvoiceTable.recNo());
+}
+
+QString TBillingForm::invoiceKeyShown() const
+{
+    if (!LQInvoiceTable.isOpen() || LQInvoiceTable.isEmpty())
+        return {};
+    return LQInvoiceTable.str(QStringLiteral("INVCLICOY")).trimmed();
+}
+
+void TBillingForm::InitialiseFields()
+{
+    m_displaying = true;
+    const QDate today = QDate::currentDate();
+    InvDatePicker->setDate(today);
+    DueDatePicker->setDate(invoicing::defaultDueDate(today));
+    InvNoEdit->clear();
+    CheckBox1->setChecked(false);
+    ForCurrCheck->setVisible(false);
+    TotalEdit->setText(QStringLiteral("0000.00"));
+    GSTEdit->setText(QStringLiteral("00.00"));
+    ExclEdit->setText(QStringLiteral("0000.00"));
+    DescEdit->clear();
+    CommentEdit->clear();
+    Edit2->clear();
+    ContactEdit->clear();
+    StatusLabel->clear();
+    RedeemedLabel->clear();
+    OwingLabel->clear();
+    RetainCheck->setChecked(false);
+    m_previousContact.clear();
+    m_newContact.clear();
+    m_displaying = false;
+}
+
+void TBillingForm::showTotals(double total, double gst)
+{
+    TotalEdit->setText(ui::amountText(total));
+    GSTEdit->setText(ui::amountText(gst));
+    ExclEdit->setText(ui::amountText(total - gst));
+}
+
+void TBillingForm::showInvoiceLabels(bool coupon)
+{
+    InvoiceGroup->setTitle(coupon ? QStringLiteral("  Credit coupon  ") : QStringLiteral(" Invoice  "));
+    OrderNoLabel->setText(coupon ? QStringLiteral("Card id.:") : QStringLiteral("Order Number :"));
+    TotalLabel->setText(coupon ? QStringLiteral("Redemption :") : QStringLiteral("Total due:"));
+    DueDateLabel->setText(coupon ? QStringLiteral("Expires on:") : QStringLiteral("Payment due by:"));
+    InvDateLabel->setText(coupon ? QStringLiteral("Created on:") : QStringLiteral("Entered date:"));
+    InvNoLabel->setText(coupon ? QStringLiteral("Coupon No.:") : QStringLiteral("Invoice :"));
+    StatusLabel->setText(coupon ? QStringLiteral("Credit coupon.") : QString());
+    InvoiceBtn->setText(coupon ? QStringLiteral("Print") : QStringLiteral("Invoice"));
+    PayBtn->setVisible(!coupon);
+}
+
+void TBillingForm::DisplayHeader()
+{
+    m_displaying = true;
+    m_header = currentHeader();
+    const auto &header = m_header;
+    if (!header) {
+        InitialiseFields();
+        m_displaying = true;
+        bCrNote = false;
+        bIsJob = false;
+        bPayments = false;
+        bAllPaid = false;
+        showInvoiceLabels(false);
+        InvDetTable.close();
+    } else {
+        InvNoEdit->setText(header->invoiceNo);
+        showTotals(header->amount, header->gst);
+        DescEdit->setText(header->desc);
+        DueDatePicker->setDate(header->dueDate.isValid() ? header->dueDate : QDate::currentDate());
+        InvDatePicker->setDate(header->invDate.isValid() ? header->invDate : QDate::currentDate());
+        Edit2->setText(header->orderNo);
+        CheckBox1->setChecked(header->zeroRated);
+        bIsJob = header->isJob();
+        bCrNote = header->isCreditCoupon();
+        const bool foreign = !header->forCurr.isEmpty();
+        ForCurrCheck->setVisible(foreign);
+        ForCurrCheck->setChecked(foreign);
+        ForCurrCheck->setText(foreign ? QStringLiteral("Foreign currency set to ") + header->forCurr
+                                      : QStringLiteral("Foreign currency set"));
+        ForeignInvoiceBtn->setVisible(foreign);
+        showInvoiceLabels(bCrNote);
+        RedeemedLabel->setText(bCrNote ? QStringLiteral("Redeemed to date : ") + ui::amountText(header->crAmt)
+                                       : QString());
+        InvDetTable.close();
+        InvDetTable.setRange(header->invoiceKey);
+        InvDetTable.open();
+    }
+    m_displaying = false;
+    DBGrid1->setVisible(header.has_value() && !bAdding);
+
+    const QString comment = header ? invoicing::invoiceComment(AdsConnection1.dataFolder(), header->invoiceNo) : QString();
+    CommentEdit->setText(comment);
+    RetainCheck->setChecked(!comment.isEmpty());
+    FindContact();
+    if (bCrNote)
+        OwingLabel->clear();
+    else
+        UpDateDebtorDisplay();
+    applyMode();
+}
+
+void TBillingForm::UpDateDebtorDisplay()
+{
+    if (!bBrowsing)
+        return;
+    const auto &header = m_header;
+    if (!header) {
+        bPayments = false;
+        bAllPaid = false;
+        OwingLabel->setText(m_customer ? QStringLiteral("No invoice.") : QString());
+        return;
+    }
+    const auto debtor = invoicing::debtorRow(AdsConnection1, sClientCoy, header->invoiceNo);
+    const invoicing::OwingDisplay shown =
+        invoicing::owingDisplay(debtor ? std::optional<data::DebtorAmounts>(debtor->amounts) : std::nullopt);
+    bPayments = shown.payments;
+    bAllPaid = shown.allPaid;
+    OwingLabel->setText(InvDetTable.isOpen() && InvDetTable.isEmpty() ? QStringLiteral("Invoice is incomplete.")
+                                                                      : shown.text);
+}
+
+// ---- the addressee
+
+void TBillingForm::FindContact()
+{
+    m_newContact.clear();
+    m_previousContact.clear();
+    const QString number = InvNoEdit->text().trimmed();
+    if (number.isEmpty() || sClientCoy.isEmpty()) {
+        ContactEdit->clear();
+        return;
+    }
+    const auto code = invoicing::invoiceContactCode(AdsConnection1, sClientCoy, number);
+    if (!code) {
+        ContactEdit->clear();
+        return;
+    }
+    if (const auto name = invoicing::contactName(AdsConnection1, sClientCoy, *code)) {
+        ContactEdit->setText(*name);
+        m_previousContact = *code;
+        return;
+    }
+    // The contact is no longer on file: the invoice no longer names it.
+    ContactEdit->clear();
+    invoicing::removeInvoiceContact(AdsConnection1, sClientCoy, number);
+}
+
+void TBillingForm::chooseContact(const QString &contCode)
+{
+    m_newContact = contCode.trimmed();
+    ContactEdit->setText(invoicing::contactName(AdsConnection1, sClientCoy, m_newContact).value_or(QString()));
+    const QString number = InvNoEdit->text().trimmed();
+    if (ContactEdit->text().trimmed().isEmpty() || number.isEmpty())
+        return;
+    const Outcome kept = invoicing::saveInvoiceContact(AdsConnection1, iCoyCode, sCliCode, number, m_newContact);
+    if (!kept) {
+        showOutcome(kept);
+        return;
+    }
+    m_previousContact = m_newContact;
+    m_newContact.clear();
+}
+
+void TBillingForm::ContactEdited(const QString &text)
+{
+    if (!text.trimmed().isEmpty() || InvNoEdit->text().trimmed().isEmpty())
+        return;
+    m_newContact.clear();
+    m_previousContact.clear();
+    const Outcome removed = invoicing::removeInvoiceContact(AdsConnection1, sClientCoy, InvNoEdit->text());
+    if (!removed)
+        showOutcome(removed);
+}
+
+// ---- the comment
+
+void TBillingForm::RetainClick()
+{
+    if (RetainCheck->isChecked())
+        UpDateComment();
+    else
+        DeleteComment();
+}
+
+void TBillingForm::UpDateComment()
+{
+    const QString number = InvNoEdit->text().trimmed();
+    if (number.isEmpty())
+        return;
+    if (!invoicing::writeInvoiceComment(AdsConnection1.dataFolder(), number, CommentEdit->text()))
+        ui::error(invoicing::textsNotRemovedText(), 1);
+}
+
+void TBillingForm::DeleteComment()
+{
+    const QString number = InvNoEdit->text().trimmed();
+    if (number.isEmpty())
+        return;
+    if (!invoicing::deleteInvoiceComment(AdsConnection1.dataFolder(), number))
+        ui::error(invoicing::textsNotRemovedText(), 1);
+    CommentEdit->clear();
+}
+
+// ---- modes
+
+void TBillingForm::setMode(Mode mode)
+{
+    m_mode = mode;
+    bBrowsing = mode == Mode::Browsing;
+    bAdding = mode == Mode::Adding;
+    bEditing = mode == Mode::Editing;
+    applyMode();
+}
+
+void TBillingForm::enable(QWidget *widget, bool on) { widget->setEnabled(on && !m_waiting.contains(widget)); }
+
+void TBillingForm::applyMode()
+{
+    const bool browsing = bBrowsing;
+    const bool ready = m_tablesOpened;
+    const bool hasInvoice = m_header.has_value() && !bAdding;
+    const bool fromJobLedgers = hasInvoice && m_header->fromJobLedgers();
+
+    CustomerGroup->setEnabled(browsing && ready);
+    FindGroup->setEnabled(browsing && ready);
+    DBGrid1->setEnabled(browsing);
+    DetailsGroup->setEnabled(browsing && ready && hasInvoice && !bCrNote);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{AddBtn, EditBtn, MailLabelBtn, InvPickBtn, InvNavigator,
+                                                       InvNotesBtn, DebtorsBtn, RecurringBtn, StatementsBtn, UnpaidBtn,
+                                                       InvOpsBtn, AdvSmoothButton7, MaintCustBtn, IncNotesCheck,
+                                                       IncPhNoCheck})
+        enable(w, browsing && ready);
+    ExitBtn->setEnabled(browsing);
+    enable(SaveBtn, !browsing);
+    enable(CancelBtn, !browsing);
+    enable(JobPickBtn, !browsing && bJCinst);
+    enable(InvoiceBtn, browsing && ready);
+    enable(JobInvoiceBtn, browsing && hasInvoice && (bIsJob || fromJobLedgers));
+    enable(DeleteBtn, browsing && ready && !bPayments && !bCrNote);
+    enable(ForCurrBtn, browsing && hasInvoice && !bPayments && !bCrNote);
+    enable(PayBtn, browsing && hasInvoice && !bCrNote);
+    enable(CloneBtn, browsing && hasInvoice && bPayments && !bCrNote);
+    UpdateLabourBtn->setEnabled(browsing);
+    for (QWidget *w : std::initializer_list<QWidget *>{AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
+        enable(w, true);
+    enable(ContactPickBtn, !browsing);
+    setHeaderEditable(!browsing);
+}
+
+void TBillingForm::setHeaderEditable(bool editable)
+{
+    InvDatePicker->setEnabled(editable);
+    DueDatePicker->setEnabled(editable);
+    Edit2->setReadOnly(!editable || (bEditing && bIsJob));
+    DescEdit->setReadOnly(!editable);
+    ContactEdit->setReadOnly(!editable);
+    CheckBox1->setEnabled(editable);
+}
+
+// ---- adding, editing, saving and cancelling a header
+
+void TBillingForm::AddHeader()
+{
+    if (bCustClosed) {
+        ui::showMessage(customerClosedText(), 2);
+        return;
+    }
+    if (!m_customer) {
+        ui::showMessage(noCustomerText(), 1);
+        return;
+    }
+    db::Error error;
+    const auto number = data::takeInvoiceNumber(AdsConnection1, iCoyCode, &error);
+    if (!number) {
+        showOutcome(Outcome::failed(error));
+        return;
+    }
+    setMode(Mode::Adding);
+    bCrNote = false;
+    bIsJob = false;
+    m_job.reset();
+    InitialiseFields();
+    showInvoiceLabels(false);
+    if (!sJobDesc.isEmpty())
+        DescEdit->setText(sJobDesc);
+    OrderNoLabel->setText(QStringLiteral("Order No.:"));
+    DBGrid1->setVisible(false);
+    InvNoEdit->setText(QString::number(*number));
+    applyMode();
+    Edit2->setFocus();
+}
+
+void TBillingForm::FindJob(const QString &text)
+{
+    if (!m_customerHasJobs)
+        return;
+    m_job = invoicing::findCustomerJob(AdsConnection1, iCoyCode, sClientCoy, text);
+    if (!m_job) {
+        bIsJob = false;
+        OrderNoLabel->setText(QStringLiteral("Order No. :"));
+        UpdateLabourBtn->setVisible(false);
+        return;
+    }
+    bIsJob = true;
+    m_displaying = true;
+    if (Edit2->text() != m_job->jobNo)
+        Edit2->setText(m_job->jobNo);
+    m_displaying = false;
+    DescEdit->setText(m_job->desc);
+    OrderNoLabel->setText(QStringLiteral("Job card :"));
+    UpdateLabourBtn->setVisible(invoicing::hasUnbilledTime(AdsConnection1, iCoyCode, m_job->jobNo));
+}
+
+void TBillingForm::EditHeader()
+{
+    const auto header = currentHeader();
+    if (!header) {
+        ui::showMessage(noInvoiceToEditText(), 1);
+        return;
+    }
+    if (header->isCreditCoupon()) {
+        ui::showMessage(couponNotEditedText(), 1);
+        return;
+    }
+    if (header->gstSettled()) {
+        ui::showMessage(invoicing::gstSettledText(), 1);
+        return;
+    }
+    setMode(Mode::Editing);
+    OrderNoLabel->setText(bIsJob ? QStringLiteral("Job card :") : QStringLiteral("Order No.:"));
+    DescEdit->setFocus();
+}
+
+void TBillingForm::SaveInvoiceHeader()
+{
+    if (bBrowsing)
+        return;
+    invoicing::HeaderEntry entry;
+    entry.coyCode = iCoyCode;
+    entry.cliCode = sCliCode;
+    entry.adding = bAdding;
+    entry.recNo = bEditing && LQInvoiceTable.isOpen() ? LQInvoiceTable.recNo() : 0;
+    entry.invoiceNo = InvNoEdit->text();
+    entry.orderNo = Edit2->text();
+    entry.jobCosting = bJCinst;
+    entry.isJob = bIsJob;
+    entry.itemId = sItemId;
+    entry.invDate = InvDatePicker->date();
+    entry.dueDate = DueDatePicker->date();
+    entry.zeroRated = CheckBox1->isChecked();
+    entry.desc = DescEdit->text();
+    entry.contactText = ContactEdit->text();
+    entry.chosenContact = m_newContact;
+    const Outcome saved = invoicing::saveInvoiceHeader(AdsConnection1, entry);
+    if (!saved) {
+        showOutcome(saved);
+        return;
+    }
+    const auto header = invoicing::invoiceHeaderAt(AdsConnection1, saved.recNo);
+    setMode(Mode::Browsing);
+    reloadHeaders(header ? header->invoiceKey : QString());
+    DisplayHeader();
+}
+
+void TBillingForm::CancelHeader()
+{
+    if (bBrowsing)
+        return;
+    setMode(Mode::Browsing);
+    m_job.reset();
+    DisplayHeader();
+}
+
+// ---- lines
+
+invoicing::InvoiceContext TBillingForm::invoiceContext() const
+{
+    invoicing::InvoiceContext c;
+    c.database = AdsConnection1;
+    c.iCoyCode = iCoyCode;
+    c.company = m_company;
+    c.controlRecNo = LQCntrlTable.isOpen() ? LQCntrlTable.recNo() : 0;
+    c.sCliCode = sCliCode;
+    c.sClientCoy = sClientCoy;
+    c.customerRecNo = m_customer ? m_customer->recNo : 0;
+    c.bAddTax = bAddTax;
+    c.bAutoNo = bAutoNo;
+    c.bClSh = bClSh;
+    c.iAccess = iAccess;
+    c.bJCinst = bJCinst;
+    c.bPenrocksInst = bPenrocksInst;
+    c.bIsJob = bIsJob;
+    c.bPayments = bPayments;
+    c.orderNo = Edit2->text().trimmed();
+    c.invoiceNo = InvNoEdit->text().trimmed();
+    c.invoiceKey = invoiceKeyShown();
+    c.zeroRated = CheckBox1->isChecked();
+    c.totalDue = TotalEdit->text();
+    c.totalTax = GSTEdit->text();
+    c.headerRecNo = LQInvoiceTable.isOpen() && !LQInvoiceTable.isEmpty() ? LQInvoiceTable.recNo() : 0;
+    c.lineRecNo = InvDetTable.isOpen() && !InvDetTable.isEmpty() ? InvDetTable.recNo() : 0;
+    c.LQInvoiceTable = const_cast<db::Table *>(&LQInvoiceTable);
+    c.InvDetTable = const_cast<db::Table *>(&InvDetTable);
+    c.LQCntrlTable = const_cast<db::Table *>(&LQCntrlTable);
+    return c;
+}
+
+void TBillingForm::AddDetails()
+{
+    const auto header = currentHeader();
+    if (InvNoEdit->text().trimmed().isEmpty() || !header) {
+        ui::showMessage(noHeaderText(), 1);
+        return;
+    }
+    if (bCustClosed) {
+        ui::showMessage(closedNoAddText(), 2);
+        return;
+    }
+    if (header->fromJobLedgers()) {
+        ui::showMessage(jobLedgerNoAddText(), 1);
+        return;
+    }
+    if (bPayments) {
+        ui::showMessage(paymentsNoAddText(), 1);
+        return;
+    }
+    if (header->gstSettled()) {
+        ui::showMessage(invoicing::gstSettledText(), 1);
+        return;
+    }
+    invoicing::LineEditorRequest request;
+    request.bBilled = false;
+    request.sCliCode = sCliCode;
+    request.sActType = QStringLiteral("ADD");
+    if (bJCinst && bIsJob) {
+        request.editor = invoicing::LineEditorRequest::Editor::JobCosting;
+        request.sDetType = InvDetTable.isOpen() && !InvDetTable.isEmpty()
+                               ? InvDetTable.str(QStringLiteral("DETTYPE")).trimmed()
+                               : QString();
+    }
+    if (lineEditor)
+        lineEditor(request);
+    afterLineEditor();
+}
+
+void TBillingForm::EditDetails()
+{
+    const auto header = currentHeader();
+    if (!header)
+        return;
+    if (!InvDetTable.isOpen() || InvDetTable.isEmpty()) {
+        ui::showMessage(noLineToEditText(), 1);
+        return;
+    }
+    if (header->fromJobLedgers()) {
+        ui::showMessage(jobLedgerNoEditText(), 1);
+        return;
+    }
+    if (header->gstSettled()) {
+        ui::showMessage(invoicing::gstSettledText(), 1);
+        return;
+    }
+    invoicing::LineEditorRequest request;
+    request.sCliCode = sCliCode;
+    request.sActType = QStringLiteral("ED");
+    if (bJCinst && bIsJob) {
+        request.editor = invoicing::LineEditorRequest::Editor::JobCosting;
+        request.bBilled = false;
+        const QString kind = InvDetTable.str(QStringLiteral("DETTYPE")).trimmed();
+        request.sDetType = kind.isEmpty()             ? QStringLiteral("GEN")
+                           : kind == QLatin1String("E") ? QStringLiteral("EMP")
+                           : kind == QLatin1String("P") ? QStringLiteral("PLT")
+                                                        : QString();
+        request.sJobNo = Edit2->text().trimmed();
+    } else {
+        request.bBilled = bPayments;
+    }
+    if (lineEditor)
+        lineEditor(request);
+    afterLineEditor();
+}
+
+void TBillingForm::afterLineEditor()
+{
+    const QString key = invoiceKeyShown();
+    const auto header = currentHeader();
+    if (!header)
+        return;
+    const Outcome refreshed = invoicing::refreshDebtorRow(AdsConnection1, iCoyCode, key);
+    if (!refreshed)
+        showOutcome(refreshed);
+    reloadHeaders(key);
+    DisplayHeader();
+}
+
+void TBillingForm::DeleteDetailLine()
+{
+    const QString key = invoiceKeyShown();
+    if (key.isEmpty())
+        return;
+    const qint64 line = InvDetTable.isOpen() && !InvDetTable.isEmpty() ? InvDetTable.recNo() : 0;
+    const invoicing::LineDeletion deleted = invoicing::deleteInvoiceLine(AdsConnection1, iCoyCode, key, line);
+    if (!deleted.outcome) {
+        showOutcome(deleted.outcome);
+        return;
+    }
+    // A clothing shop says which size or colour item came back; the prompt comes with the stock
+    // windows, and until then the units go back to the item itself.
+    reloadHeaders(key);
+    DisplayHeader();
+}
+
+// ---- deleting an invoice
+
+void TBillingForm::DeleteInvoice()
+{
+    const auto header = currentHeader();
+    if (bCrNote) {
+        ui::showMessage(invoicing::creditNoteDeleteText(), 1);
+        return;
+    }
+    if (bPayments) {
+        ui::showMessage(invoicing::invoiceHasPaymentsText(), 1);
+        return;
+    }
+    if (header && header->fromJobLedgers()) {
+        ui::showMessage(invoicing::jobLedgerDeleteText(), 1);
+        return;
+    }
+    if (header && header->gstSettled()) {
+        ui::showMessage(invoicing::gstSettledText(), 1);
+        return;
+    }
+    if (!header) {
+        ui::showMessage(nothingToDeleteText());
+        return;
+    }
+    bTablesOpen = false;
+    if (ui::confirm(confirmDeleteText(), 1)) {
+        const int position = LQInvoiceTable.position();
+        const Outcome deleted = invoicing::deleteInvoice(AdsConnection1, iCoyCode, header->invoiceKey);
+        if (!deleted) {
+            showOutcome(deleted);
+        } else {
+            m_displaying = true;
+            LQInvoiceTable.refresh();
+            if (!LQInvoiceTable.isEmpty())
+                LQInvoiceTable.moveTo(std::min(position, LQInvoiceTable.recordCount() - 1));
+            m_displaying = false;
+            DisplayHeader();
+        }
+    }
+    bTablesOpen = true;
+}
+
+// ---- labour
+
+void TBillingForm::UpdateLabour()
+{
+    const QString key = invoiceKeyShown();
+    if (!bBrowsing || key.isEmpty())
+        return;
+    const Outcome collected = invoicing::collectLabour(AdsConnection1, iCoyCode, key, Edit2->text());
+    if (!collected) {
+        showOutcome(collected);
+        return;
+    }
+    UpdateLabourBtn->setVisible(false);
+    reloadHeaders(key);
+    DisplayHeader();
+}
+
+// ---- other windows
+
+void TBillingForm::InvPickClick()
+{
+    TInvoiceSrchForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.sCliCode = sCliCode;
+    picker.setWindowTitle(QStringLiteral("List/select invoices for: ") + CustomerLabel->text());
+    picker.BitBtn1->setEnabled(bBrowsing);
+    bTablesOpen = false;
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected) {
+        FindClient(picker.sClientCode);
+        showInvoiceNumbered(picker.sInvoiceNo);
+    }
+    bTablesOpen = true;
+}
+
+void TBillingForm::InvOpsClick()
+{
+    TInvoicesMainForm list(this);
+    list.iCoyCode = iCoyCode;
+    ui::runModal(&list);
+}
+
+// ---- leaving
+
+bool TBillingForm::formCanClose()
+{
+    if (ui::isWindowOpen(QStringLiteral("Invoice"))) {
+        ui::showMessage(previewActiveText(), 2);
+        return false;
+    }
+    if (!bBrowsing) {
+        ui::showMessage(cannotExitText(), 1);
+        return false;
+    }
+    return true;
+}
+
+void TBillingForm::formClose()
+{
+    bTablesOpen = false;
+    InvDetTable.close();
+    LQInvoiceTable.close();
+    LQCntrlTable.close();
+}
+
+void TBillingForm::showOutcome(const Outcome &outcome) { ui::showMessage(outcome.text(), outcome.beeps); }
