@@ -12,8 +12,8 @@
 //     L + "0" + i         text line i as older files hold it       300=first line   301=second
 //     L                   one text, written by the quick-quote clone  3=the text
 //
-// The older text keys run into each other: text 0 of line 1 ("10") is the single key of line 10,
-// and text 100 of line 1 ("10100") is text 0 of line 101. Texts are therefore written with the
+// The older text keys run into each other: text 0 of line 1 ("100") is the single key of line
+// 100, and text 100 of line 1 ("10100") is text 0 of line 101. Texts are therefore written with the
 // separator, and the older form is still read (a line without its "L-0" key) and removed.
 //
 // Reading: N = the count key (0 when missing). When N is not 0 the text is lines 0 to N - 1 (a

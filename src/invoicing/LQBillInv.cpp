@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using invoicing::Move;
 using invoicing::Outcome;
 
@@ -45,7 +47,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Invoicing for: "));
     setWindowFlag(Qt::WindowCloseButtonHint, false);  // "Exit" closes it
     setHelpContext(610);
-    resize(1240, 780);
+    resize(1240, 720);
 
     auto *columns = addRow();
     auto *left = new QVBoxLayout;
@@ -63,37 +65,42 @@ TBillingForm::TBillingForm(QWidget *parent)
     InvNoEdit = addEdit(row1, {}, QStringLiteral("InvNoEdit"));
     InvNoEdit->setReadOnly(true);
     InvNoEdit->setAlignment(Qt::AlignRight);
+    InvNoEdit->setMinimumWidth(90);
     InvNoEdit->setMaximumWidth(110);
     InvNoEdit->setToolTip(QStringLiteral("Invoice number is generated automatically"));
     InvPickBtn = addButton(row1, QStringLiteral("..."), QStringLiteral("InvPickBtn"), [this] { InvPickClick(); });
     InvPickBtn->setToolTip(QStringLiteral("View/Search/select all invoices"));
-    row1->addSpacing(12);
-    InvDateLabel = addLabel(row1, QStringLiteral("Billing Date :"), QStringLiteral("InvDateLabel"));
-    InvDatePicker = addDateEdit(row1, {}, QStringLiteral("InvDatePicker"));
-    InvDatePicker->setMask(kLongDate);
-    row1->addSpacing(12);
-    DueDateLabel = addLabel(row1, QStringLiteral("Payment Due By: "), QStringLiteral("DueDateLabel"));
-    DueDatePicker = addDateEdit(row1, {}, QStringLiteral("DueDatePicker"));
-    DueDatePicker->setMask(kLongDate);
+    row1->addSpacing(16);
+    OrderNoLabel = addLabel(row1, QStringLiteral("Order number :"), QStringLiteral("OrderNoLabel"));
+    Edit2 = addEdit(row1, {}, QStringLiteral("Edit2"));
+    Edit2->setMaxLength(20);
+    Edit2->setMinimumWidth(140);
+    Edit2->setMaximumWidth(180);
+    JobPickBtn = addButton(row1, QStringLiteral("..."), QStringLiteral("JobPickBtn"));
+    JobPickBtn->setToolTip(QStringLiteral("Select a job of this customer"));
     row1->addStretch();
 
     auto *row2 = addRow(inv);
-    OrderNoLabel = addLabel(row2, QStringLiteral("Order number :"), QStringLiteral("OrderNoLabel"));
-    Edit2 = addEdit(row2, {}, QStringLiteral("Edit2"));
-    Edit2->setMaxLength(20);
-    Edit2->setMaximumWidth(160);
-    JobPickBtn = addButton(row2, QStringLiteral("..."), QStringLiteral("JobPickBtn"));
-    JobPickBtn->setToolTip(QStringLiteral("Select a job of this customer"));
-    row2->addSpacing(12);
-    DescEdit = addEdit(row2, QStringLiteral("Description :"), QStringLiteral("DescEdit"));
+    InvDateLabel = addLabel(row2, QStringLiteral("Billing Date :"), QStringLiteral("InvDateLabel"));
+    InvDatePicker = addDateEdit(row2, {}, QStringLiteral("InvDatePicker"));
+    InvDatePicker->setMask(kLongDate);
+    row2->addSpacing(16);
+    DueDateLabel = addLabel(row2, QStringLiteral("Payment Due By: "), QStringLiteral("DueDateLabel"));
+    DueDatePicker = addDateEdit(row2, {}, QStringLiteral("DueDatePicker"));
+    DueDatePicker->setMask(kLongDate);
+    row2->addStretch();
+
+    auto *rowDesc = addRow(inv);
+    DescEdit = addEdit(rowDesc, QStringLiteral("Description :"), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(200);
 
     auto *row3 = addRow(inv);
     ContactEdit = addEdit(row3, QStringLiteral("Who for :"), QStringLiteral("ContactEdit"));
+    ContactEdit->setMinimumWidth(180);
     ContactEdit->setMaximumWidth(260);
     ContactPickBtn = addButton(row3, QStringLiteral("..."), QStringLiteral("ContactPickBtn"));
     ContactPickBtn->setToolTip(QStringLiteral("Select a contact of this customer"));
-    row3->addSpacing(12);
+    row3->addSpacing(16);
     CheckBox1 = addCheck(row3, QStringLiteral("Zero rated supplies"), QStringLiteral("CheckBox1"));
     ForCurrCheck = addCheck(row3, QStringLiteral("Foreign currency set"), QStringLiteral("ForCurrCheck"));
     ForCurrCheck->setEnabled(false);
@@ -105,12 +112,13 @@ TBillingForm::TBillingForm(QWidget *parent)
     AddressMemo->setFixedHeight(AddressMemo->fontMetrics().lineSpacing() * 4 + 12);
     AddressMemo->setMaximumWidth(300);
     auto *statuses = new QVBoxLayout;
-    row4->addLayout(statuses);
+    row4->addLayout(statuses, 1);
     StatusLabel = addLabel(statuses, QString(), QStringLiteral("StatusLabel"));
     RedeemedLabel = addLabel(statuses, QString(), QStringLiteral("RedeemedLabel"));
     OwingLabel = addLabel(statuses, QString(), QStringLiteral("OwingLabel"));
+    for (QLabel *l : {StatusLabel, RedeemedLabel, OwingLabel})
+        l->setMinimumWidth(200);
     statuses->addStretch();
-    row4->addStretch();
     InvNavigator = addNavigator(row4, QStringLiteral("InvNavigator"));
     InvNavigator->setTable(&LQInvoiceTable);
 
@@ -211,8 +219,9 @@ TBillingForm::TBillingForm(QWidget *parent)
     auto *payRow = addRow(middle);
     ForCurrBtn = addButton(payRow, QStringLiteral("Foreign currency"), QStringLiteral("ForCurrBtn"));
     PayBtn = addButton(payRow, QStringLiteral("Pay"), QStringLiteral("PayBtn"));
-    CloneBtn = addButton(payRow, QStringLiteral("Clone"), QStringLiteral("CloneBtn"));
-    EmailBtn = addButton(payRow, QStringLiteral("Email"), QStringLiteral("EmailBtn"));
+    auto *payRow2 = addRow(middle);
+    CloneBtn = addButton(payRow2, QStringLiteral("Clone"), QStringLiteral("CloneBtn"));
+    EmailBtn = addButton(payRow2, QStringLiteral("Email"), QStringLiteral("EmailBtn"));
     middle->addStretch();
 
     // ---- the side panel
@@ -226,6 +235,21 @@ TBillingForm::TBillingForm(QWidget *parent)
     MaintCustBtn = addButton(side, QStringLiteral("Maintain customers"), QStringLiteral("MaintCustBtn"));
     side->addStretch();
     ExitBtn = addButton(side, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
+
+    for (QPushButton *small : {InvPickBtn, JobPickBtn, ContactPickBtn, CustPickBtn})
+        small->setFixedWidth(32);
+    // Labels that change with the invoice shown keep the width of their longest text.
+    auto fitLongest = [](QLabel *label, std::initializer_list<const char *> texts) {
+        int width = 0;
+        for (const char *t : texts)
+            width = std::max(width, label->fontMetrics().horizontalAdvance(QString::fromLatin1(t)));
+        label->setMinimumWidth(width + 6);
+    };
+    fitLongest(InvNoLabel, {"Invoice :", "Coupon No.:"});
+    fitLongest(OrderNoLabel, {"Order number :", "Order Number :", "Order No. :", "Job card :", "Card id.:"});
+    fitLongest(InvDateLabel, {"Billing Date :", "Entered date:", "Created on:"});
+    fitLongest(DueDateLabel, {"Payment Due By: ", "Payment due by:", "Expires on:"});
+    fitLongest(TotalLabel, {"Total due : ", "Total due:", "Redemption :"});
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
@@ -733,6 +757,8 @@ void TBillingForm::applyMode()
     for (QWidget *w : std::initializer_list<QWidget *>{AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
         enable(w, true);
     enable(ContactPickBtn, !browsing);
+    for (QWidget *w : std::as_const(m_waiting))
+        w->setEnabled(false);
     setHeaderEditable(!browsing);
 }
 
