@@ -1,6 +1,7 @@
 #include "InvoicePosting.h"
 
 #include "InvoiceLineTexts.h"
+#include "RowLookup.h"
 
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
@@ -57,10 +58,19 @@ qint64 invoiceNumberValue(const QString &invoiceNo)
     return qint64(std::llround(invoiceNo.trimmed().toDouble()));
 }
 
-InvoiceHeader headerOf(const db::Table &t)
+const QStringList kHeaderColumns{
+    QStringLiteral("INVOICENO"), QStringLiteral("CLICODE"),  QStringLiteral("CLIENTCOY"), QStringLiteral("INVCLICOY"),
+    QStringLiteral("LINKCODE"),  QStringLiteral("STATUS"),   QStringLiteral("CLIJOBNO"),  QStringLiteral("CLIJOBCOY"),
+    QStringLiteral("ACCTNO"),    QStringLiteral("DESC"),     QStringLiteral("INVDATE"),   QStringLiteral("DUEDATE"),
+    QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST"),   QStringLiteral("CRAMT"),     QStringLiteral("HASDETAILS"),
+    QStringLiteral("ZERORATED"), QStringLiteral("GSTCALC"),  QStringLiteral("FORCURR"),   QStringLiteral("FCEXRATE")};
+
+// A header from a cursor or a look-up standing on it.
+template <typename Row>
+InvoiceHeader headerFrom(const Row &t, qint64 recNo)
 {
     InvoiceHeader h;
-    h.recNo = t.recNo();
+    h.recNo = recNo;
     h.invoiceNo = t.str(QStringLiteral("INVOICENO")).trimmed();
     h.cliCode = t.str(QStringLiteral("CLICODE")).trimmed();
     h.clientCoy = t.str(QStringLiteral("CLIENTCOY")).trimmed();
@@ -83,6 +93,8 @@ InvoiceHeader headerOf(const db::Table &t)
     h.fcExRate = t.num(QStringLiteral("FCEXRATE"));
     return h;
 }
+
+InvoiceHeader headerOf(const db::Table &t) { return headerFrom(t, t.recNo()); }
 
 // A cursor on the rows of one value of a tag.
 bool openRange(db::Table &t, const QString &tag, const QVariant &value)
@@ -422,42 +434,45 @@ void takeLineOff(db::Table &header, const InvoiceCompany &company, double lineAm
 
 std::optional<InvoiceHeader> invoiceHeaderAt(const db::Database &db, qint64 recNo)
 {
-    db::Table t(db, QStringLiteral("LQINVOICE"));
-    t.setFilter(QStringLiteral("rowid = ?"), {recNo});
-    if (!t.open() || t.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("LQINVOICE"), kHeaderColumns, QStringLiteral("rowid = ?"), {recNo});
+    if (!row)
         return std::nullopt;
-    return headerOf(t);
+    return headerFrom(*row, row->recNo());
 }
 
 std::optional<InvoiceHeader> invoiceHeader(const db::Database &db, const QString &invoiceKey)
 {
-    db::Table t(db, QStringLiteral("LQINVOICE"));
-    if (invoiceKey.trimmed().isEmpty() || !openHeader(t, invoiceKey.trimmed()))
+    if (invoiceKey.trimmed().isEmpty())
         return std::nullopt;
-    return headerOf(t);
+    const auto row = RowLookup::first(db, QStringLiteral("LQINVOICE"), kHeaderColumns, QStringLiteral("INVCLICOY = ?"),
+                                      {invoiceKey.trimmed()});
+    if (!row)
+        return std::nullopt;
+    return headerFrom(*row, row->recNo());
 }
 
 std::optional<DebtorRow> debtorRow(const db::Database &db, const QString &clientCoy, const QString &invoiceNo)
 {
     if (invoiceNo.trimmed().isEmpty())
         return std::nullopt;
-    db::Query q(db, QStringLiteral("SELECT rowid AS RECNO, AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND, "
-                                   "ENTRYDATE, DUEDATE FROM DEBTORS WHERE CLIENTCOY = :sClientCoy "
-                                   "AND INVOICENO = :iInvoiceNo ORDER BY rowid LIMIT 1"));
-    q.bind(QStringLiteral("sClientCoy"), clientCoy);
-    q.bind(QStringLiteral("iInvoiceNo"), invoiceNumberValue(invoiceNo));
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("DEBTORS"),
+                                      {QStringLiteral("AMOUNT"), QStringLiteral("TOTDEBIT"), QStringLiteral("AMTPAID"),
+                                       QStringLiteral("TOTCREDIT"), QStringLiteral("WROFF"), QStringLiteral("REFUND"),
+                                       QStringLiteral("ENTRYDATE"), QStringLiteral("DUEDATE")},
+                                      QStringLiteral("CLIENTCOY = ? AND INVOICENO = ?"),
+                                      {clientCoy, double(invoiceNumberValue(invoiceNo))});
+    if (!row)
         return std::nullopt;
     DebtorRow d;
-    d.recNo = q.integer(QStringLiteral("RECNO"));
-    d.amounts.amount = q.num(QStringLiteral("AMOUNT"));
-    d.amounts.totDebit = q.num(QStringLiteral("TOTDEBIT"));
-    d.amounts.amtPaid = q.num(QStringLiteral("AMTPAID"));
-    d.amounts.totCredit = q.num(QStringLiteral("TOTCREDIT"));
-    d.amounts.wrOff = q.num(QStringLiteral("WROFF"));
-    d.amounts.refund = q.num(QStringLiteral("REFUND"));
-    d.entryDate = q.date(QStringLiteral("ENTRYDATE"));
-    d.dueDate = q.date(QStringLiteral("DUEDATE"));
+    d.recNo = row->recNo();
+    d.amounts.amount = row->num(QStringLiteral("AMOUNT"));
+    d.amounts.totDebit = row->num(QStringLiteral("TOTDEBIT"));
+    d.amounts.amtPaid = row->num(QStringLiteral("AMTPAID"));
+    d.amounts.totCredit = row->num(QStringLiteral("TOTCREDIT"));
+    d.amounts.wrOff = row->num(QStringLiteral("WROFF"));
+    d.amounts.refund = row->num(QStringLiteral("REFUND"));
+    d.entryDate = row->date(QStringLiteral("ENTRYDATE"));
+    d.dueDate = row->date(QStringLiteral("DUEDATE"));
     return d;
 }
 

@@ -1,10 +1,11 @@
 #include "InvoiceRecords.h"
 
+#include "RowLookup.h"
+
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
 
-#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
@@ -17,50 +18,30 @@ namespace invoicing {
 
 namespace {
 
-const QString kCustomerColumns =
-    QStringLiteral("C.rowid AS RECNO, C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL, W.POSTADDR1, W.POSTADDR2, "
-                   "W.POSTADDR3, W.POSTZONE, W.EMAILID");
-
-// One row per customer: the address row is the first CLIWIP row of the key.
-const QString kCustomerFrom = QStringLiteral(
-    " FROM CLIENTS C LEFT JOIN CLIWIP W ON W.rowid = "
-    "(SELECT W2.rowid FROM CLIWIP W2 WHERE W2.CLIENTCOY = C.CLIENTCOY ORDER BY W2.rowid LIMIT 1)");
-
-InvoiceCustomer customerOf(const db::Query &q)
+// The customer's header with its first address row, in one statement.
+std::optional<InvoiceCustomer> customerWhere(const db::Database &db, const QString &condition, const QVariantList &params)
 {
-    InvoiceCustomer c;
-    c.recNo = q.integer(QStringLiteral("RECNO"));
-    c.cliCode = q.str(QStringLiteral("CLICODE")).trimmed();
-    c.clientCoy = q.str(QStringLiteral("CLIENTCOY")).trimmed();
-    c.fullName = q.str(QStringLiteral("FULLNAME"));
-    c.closed = q.integer(QStringLiteral("CANBILL")) == 0;
-    c.postAddr1 = q.str(QStringLiteral("POSTADDR1"));
-    c.postAddr2 = q.str(QStringLiteral("POSTADDR2"));
-    c.postAddr3 = q.str(QStringLiteral("POSTADDR3"));
-    c.postZone = q.str(QStringLiteral("POSTZONE"));
-    c.emailId = q.str(QStringLiteral("EMAILID"));
-    return c;
-}
-
-std::optional<InvoiceCustomer> oneCustomer(const db::Database &db, const QString &where, const QVariantMap &values)
-{
-    db::Query q(db, QStringLiteral("SELECT ") + kCustomerColumns + kCustomerFrom + QStringLiteral(" WHERE ") + where);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.open() || q.isEmpty())
+    const QString sql = QStringLiteral(
+        "SELECT C.rowid, C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, "
+        "W.POSTZONE, W.EMAILID FROM CLIENTS C LEFT JOIN CLIWIP W ON W.rowid = "
+        "(SELECT W2.rowid FROM CLIWIP W2 WHERE W2.CLIENTCOY = C.CLIENTCOY ORDER BY W2.rowid LIMIT 1) WHERE ")
+        + condition + QStringLiteral(" ORDER BY C.rowid LIMIT 1");
+    QVariantList row;
+    bool found = false;
+    if (!db.selectRow(sql, params, row, found) || !found)
         return std::nullopt;
-    return customerOf(q);
-}
-
-CustomerJob jobOf(const db::Query &q)
-{
-    CustomerJob job;
-    job.jobNo = q.str(QStringLiteral("JOBNO")).trimmed();
-    job.barCode = q.str(QStringLiteral("CLIJOBNO")).trimmed();
-    job.jobLink = q.str(QStringLiteral("CLIJOBLINK")).trimmed();
-    job.desc = q.str(QStringLiteral("DESC"));
-    job.itemId = q.str(QStringLiteral("ITEMID")).trimmed();
-    return job;
+    InvoiceCustomer out;
+    out.recNo = row.value(0).toLongLong();
+    out.cliCode = row.value(1).toString().trimmed();
+    out.clientCoy = row.value(2).toString().trimmed();
+    out.fullName = row.value(3).toString();
+    out.closed = row.value(4).toLongLong() == 0;
+    out.postAddr1 = row.value(5).toString();
+    out.postAddr2 = row.value(6).toString();
+    out.postAddr3 = row.value(7).toString();
+    out.postZone = row.value(8).toString();
+    out.emailId = row.value(9).toString();
+    return out;
 }
 
 std::optional<CustomerJob> oneJob(const db::Database &db, int coyCode, const QString &clientCoy,
@@ -68,15 +49,20 @@ std::optional<CustomerJob> oneJob(const db::Database &db, int coyCode, const QSt
 {
     if (value.trimmed().isEmpty())
         return std::nullopt;
-    db::Query q(db, QStringLiteral("SELECT JOBNO, CLIJOBNO, CLIJOBLINK, DESC, ITEMID FROM CLIJOBS WHERE %1 = :sValue "
-                                   "AND COYCODE = :sCoyCode AND CLIENTCOY = :sClientCoy ORDER BY rowid LIMIT 1")
-                        .arg(column));
-    q.bind(QStringLiteral("sValue"), value.trimmed());
-    q.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
-    q.bind(QStringLiteral("sClientCoy"), clientCoy);
-    if (!q.open() || q.isEmpty())
+    const auto j = RowLookup::first(db, QStringLiteral("CLIJOBS"),
+                                    {QStringLiteral("JOBNO"), QStringLiteral("CLIJOBNO"), QStringLiteral("CLIJOBLINK"),
+                                     QStringLiteral("DESC"), QStringLiteral("ITEMID")},
+                                    column + QStringLiteral(" = ? AND COYCODE = ? AND CLIENTCOY = ?"),
+                                    {value.trimmed(), data::companyText(coyCode), clientCoy});
+    if (!j)
         return std::nullopt;
-    return jobOf(q);
+    CustomerJob job;
+    job.jobNo = j->str(QStringLiteral("JOBNO")).trimmed();
+    job.barCode = j->str(QStringLiteral("CLIJOBNO")).trimmed();
+    job.jobLink = j->str(QStringLiteral("CLIJOBLINK")).trimmed();
+    job.desc = j->str(QStringLiteral("DESC"));
+    job.itemId = j->str(QStringLiteral("ITEMID")).trimmed();
+    return job;
 }
 
 }  // namespace
@@ -84,18 +70,19 @@ std::optional<CustomerJob> oneJob(const db::Database &db, int coyCode, const QSt
 InvoiceCompany readInvoiceCompany(const db::Database &db, int coyCode)
 {
     InvoiceCompany c;
-    db::Query q(db, QStringLiteral("SELECT rowid AS RECNO, BUSNAME, GSTENABLED, GSTEXCL, GSTPERCENT, USETABLE1, "
-                                   "USETABLE2 FROM LQCNTRL WHERE COYCODE = :iCoyCode ORDER BY rowid LIMIT 1"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("LQCNTRL"),
+                                      {QStringLiteral("BUSNAME"), QStringLiteral("GSTENABLED"), QStringLiteral("GSTEXCL"),
+                                       QStringLiteral("GSTPERCENT"), QStringLiteral("USETABLE1"), QStringLiteral("USETABLE2")},
+                                      QStringLiteral("COYCODE = ?"), {coyCode});
+    if (!row)
         return c;
-    c.recNo = q.integer(QStringLiteral("RECNO"));
-    c.busName = q.str(QStringLiteral("BUSNAME"));
-    c.gstEnabled = q.integer(QStringLiteral("GSTENABLED")) == 1;
-    c.pricesIncludeGst = q.integer(QStringLiteral("GSTEXCL")) != 1;
-    c.gstPercent = q.num(QStringLiteral("GSTPERCENT"));
-    c.addTax = q.integer(QStringLiteral("USETABLE1")) == 1;
-    c.autoNo = q.integer(QStringLiteral("USETABLE2")) == 1;
+    c.recNo = row->recNo();
+    c.busName = row->str(QStringLiteral("BUSNAME"));
+    c.gstEnabled = row->integer(QStringLiteral("GSTENABLED")) == 1;
+    c.pricesIncludeGst = row->integer(QStringLiteral("GSTEXCL")) != 1;
+    c.gstPercent = row->num(QStringLiteral("GSTPERCENT"));
+    c.addTax = row->integer(QStringLiteral("USETABLE1")) == 1;
+    c.autoNo = row->integer(QStringLiteral("USETABLE2")) == 1;
     return c;
 }
 
@@ -132,81 +119,75 @@ QString InvoiceCustomer::label() const
 
 std::optional<InvoiceCustomer> customerAt(const db::Database &db, qint64 recNo)
 {
-    return oneCustomer(db, QStringLiteral("C.rowid = :iRecNo"), {{QStringLiteral("iRecNo"), recNo}});
+    return customerWhere(db, QStringLiteral("C.rowid = ?"), {recNo});
 }
 
 std::optional<InvoiceCustomer> findInvoiceCustomer(const db::Database &db, int coyCode, const QString &cliCode)
 {
     if (cliCode.trimmed().isEmpty())
         return std::nullopt;
-    return oneCustomer(db, QStringLiteral("C.COYCODE = :sCoyCode AND C.CLICODE = :sCliCode ORDER BY C.rowid LIMIT 1"),
-                       {{QStringLiteral("sCoyCode"), data::companyText(coyCode)},
-                        {QStringLiteral("sCliCode"), cliCode.trimmed()}});
+    return customerWhere(db, QStringLiteral("C.COYCODE = ? AND C.CLICODE = ?"),
+                         {data::companyText(coyCode), cliCode.trimmed()});
 }
 
 std::optional<qint64> customerNeighbour(const db::Database &db, int coyCode, qint64 fromRecNo, Move move)
 {
-    QString where = QStringLiteral("COYCODE = :sCoyCode");
-    QString order = QStringLiteral(" ORDER BY rowid");
+    QString condition = QStringLiteral("COYCODE = ?");
+    QVariantList params{data::companyText(coyCode)};
+    QString order = QStringLiteral("rowid");
     switch (move) {
     case Move::First:
         break;
     case Move::Last:
-        order = QStringLiteral(" ORDER BY rowid DESC");
+        order = QStringLiteral("rowid DESC");
         break;
     case Move::Next:
-        where += QStringLiteral(" AND rowid > :iRecNo");
+        condition += QStringLiteral(" AND rowid > ?");
+        params << fromRecNo;
         break;
     case Move::Prior:
-        where += QStringLiteral(" AND rowid < :iRecNo");
-        order = QStringLiteral(" ORDER BY rowid DESC");
+        condition += QStringLiteral(" AND rowid < ?");
+        params << fromRecNo;
+        order = QStringLiteral("rowid DESC");
         break;
     }
-    db::Query q(db, QStringLiteral("SELECT rowid AS RECNO FROM CLIENTS WHERE ") + where + order + QStringLiteral(" LIMIT 1"));
-    q.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
-    if (move == Move::Next || move == Move::Prior)
-        q.bind(QStringLiteral("iRecNo"), fromRecNo);
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("CLIENTS"), {}, condition, params, order);
+    if (!row)
         return std::nullopt;
-    return q.integer(QStringLiteral("RECNO"));
+    return row->recNo();
 }
 
 std::optional<QString> customerCodeContaining(const db::Database &db, int coyCode, const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return std::nullopt;
-    db::Query q(db, QStringLiteral("SELECT C.CLICODE FROM CLIENTS C WHERE ")
-                        + ui::search::condition(QStringLiteral("C.CLICODE"), QStringLiteral(":sCliCode"))
-                        + QStringLiteral(" AND C.COYCODE = :iCoyCode ORDER BY C.rowid LIMIT 1"));
-    q.bind(QStringLiteral("sCliCode"), ui::search::pattern(typed));
-    q.bind(QStringLiteral("iCoyCode"), data::companyText(coyCode));
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("CLIENTS"), {QStringLiteral("CLICODE")},
+                                      ui::search::condition(QStringLiteral("CLICODE")) + QStringLiteral(" AND COYCODE = ?"),
+                                      {ui::search::pattern(typed), data::companyText(coyCode)});
+    if (!row)
         return std::nullopt;
-    return q.str(QStringLiteral("CLICODE")).trimmed();
+    return row->str(QStringLiteral("CLICODE")).trimmed();
 }
 
 std::optional<QString> customerCodeByLastName(const db::Database &db, int coyCode, const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return std::nullopt;
-    db::Query q(db, QStringLiteral("SELECT C.CLICODE FROM CLIENTS C WHERE ")
-                        + ui::search::condition(QStringLiteral("C.LNAME"), QStringLiteral(":sLName"))
-                        + QStringLiteral(" AND C.COYCODE = :iCoyCode ORDER BY C.LNAME, C.rowid LIMIT 1"));
-    q.bind(QStringLiteral("sLName"), ui::search::pattern(typed));
-    q.bind(QStringLiteral("iCoyCode"), data::companyText(coyCode));
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("CLIENTS"), {QStringLiteral("CLICODE")},
+                                      QStringLiteral("COYCODE = ? AND ") + ui::search::condition(QStringLiteral("LNAME")),
+                                      {data::companyText(coyCode), ui::search::pattern(typed)},
+                                      QStringLiteral("COYCODE, LNAME, rowid"));
+    if (!row)
         return std::nullopt;
-    return q.str(QStringLiteral("CLICODE")).trimmed();
+    return row->str(QStringLiteral("CLICODE")).trimmed();
 }
 
 // ---- jobs
 
 bool customerHasJobs(const db::Database &db, int coyCode, const QString &clientCoy)
 {
-    db::Query q(db, QStringLiteral("SELECT 1 FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy AND COYCODE = :sCoyCode LIMIT 1"));
-    q.bind(QStringLiteral("sClientCoy"), clientCoy);
-    q.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
-    return q.open() && !q.isEmpty();
+    return RowLookup::exists(db, QStringLiteral("CLIJOBS"), QStringLiteral("CLIENTCOY = ? AND COYCODE = ?"),
+                             {clientCoy, data::companyText(coyCode)});
 }
 
 std::optional<CustomerJob> findCustomerJob(const db::Database &db, int coyCode, const QString &clientCoy,
@@ -225,38 +206,30 @@ std::optional<CustomerJob> jobNumbered(const db::Database &db, int coyCode, cons
 
 bool hasUnbilledTime(const db::Database &db, int coyCode, const QString &jobNo)
 {
-    db::Query q(db, QStringLiteral("SELECT 1 FROM TSLEDGER WHERE COYCODE = :iCoyCode AND JOBNO = :sJobNo "
-                                   "AND BILLED = :iBilled LIMIT 1"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.bind(QStringLiteral("sJobNo"), jobNo.trimmed());
-    q.bind(QStringLiteral("iBilled"), 0);
-    return q.open() && !q.isEmpty();
+    return RowLookup::exists(db, QStringLiteral("TSLEDGER"), QStringLiteral("COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
+                             {coyCode, jobNo.trimmed()});
 }
 
 // ---- the addressee
 
 std::optional<QString> invoiceContactCode(const db::Database &db, const QString &clientCoy, const QString &invNum)
 {
-    db::Query q(db, QStringLiteral("SELECT CONCODE FROM LQINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sInvNum "
-                                   "ORDER BY rowid LIMIT 1"));
-    q.bind(QStringLiteral("sClientCoy"), clientCoy);
-    q.bind(QStringLiteral("sInvNum"), invNum.trimmed());
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("LQINVCON"), {QStringLiteral("CONCODE")},
+                                      QStringLiteral("CLIENTCOY = ? AND INVNUM = ?"), {clientCoy, invNum.trimmed()});
+    if (!row)
         return std::nullopt;
-    return q.str(QStringLiteral("CONCODE")).trimmed();
+    return row->str(QStringLiteral("CONCODE")).trimmed();
 }
 
 std::optional<QString> contactName(const db::Database &db, const QString &clientCoy, const QString &contCode)
 {
     if (contCode.trimmed().isEmpty())
         return std::nullopt;
-    db::Query q(db, QStringLiteral("SELECT FIRSTNAME, LASTNAME FROM CONTACTS WHERE CLIENTCOY = :sClientCoy "
-                                   "AND CONTCODE = :sContCode ORDER BY rowid LIMIT 1"));
-    q.bind(QStringLiteral("sClientCoy"), clientCoy);
-    q.bind(QStringLiteral("sContCode"), contCode.trimmed());
-    if (!q.open() || q.isEmpty())
+    const auto row = RowLookup::first(db, QStringLiteral("CONTACTS"), {QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME")},
+                                      QStringLiteral("CLIENTCOY = ? AND CONTCODE = ?"), {clientCoy, contCode.trimmed()});
+    if (!row)
         return std::nullopt;
-    return q.str(QStringLiteral("FIRSTNAME")).trimmed() + QLatin1Char(' ') + q.str(QStringLiteral("LASTNAME")).trimmed();
+    return row->str(QStringLiteral("FIRSTNAME")).trimmed() + QLatin1Char(' ') + row->str(QStringLiteral("LASTNAME")).trimmed();
 }
 
 Outcome saveInvoiceContact(const db::Database &db, int coyCode, const QString &cliCode, const QString &invNum,
@@ -297,11 +270,8 @@ Outcome saveInvoiceContact(const db::Database &db, int coyCode, const QString &c
 
 Outcome removeInvoiceContact(const db::Database &db, const QString &clientCoy, const QString &invNum)
 {
-    db::Query q(db, QStringLiteral("DELETE FROM LQINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sInvNum"));
-    q.bind(QStringLiteral("sClientCoy"), clientCoy);
-    q.bind(QStringLiteral("sInvNum"), invNum.trimmed());
-    if (!q.exec())
-        return Outcome::failed(q.lastError());
+    if (!db.write(QStringLiteral("DELETE FROM LQINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"), {clientCoy, invNum.trimmed()}))
+        return Outcome::failed(db.lastError());
     return Outcome::done();
 }
 

@@ -2,12 +2,12 @@
 
 #include "InvMain.h"
 #include "LQCInvLst.h"
+#include "RowLookup.h"
 
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
 
-#include "platform/db/Query.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
@@ -107,10 +107,13 @@ TBillingForm::TBillingForm(QWidget *parent)
     row3->addStretch();
 
     auto *row4 = addRow(inv);
-    AddressMemo = addMemo(row4, {}, QStringLiteral("AddressMemo"));
-    AddressMemo->setReadOnly(true);
+    AddressMemo = addLabel(row4, QString(), QStringLiteral("AddressMemo"));
+    AddressMemo->setFrameShape(QFrame::StyledPanel);
+    AddressMemo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AddressMemo->setTextFormat(Qt::PlainText);
+    AddressMemo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     AddressMemo->setFixedHeight(AddressMemo->fontMetrics().lineSpacing() * 4 + 12);
-    AddressMemo->setMaximumWidth(300);
+    AddressMemo->setFixedWidth(260);
     auto *statuses = new QVBoxLayout;
     row4->addLayout(statuses, 1);
     StatusLabel = addLabel(statuses, QString(), QStringLiteral("StatusLabel"));
@@ -344,17 +347,12 @@ bool TBillingForm::OpenTables()
 
     // "Include notes " starts ticked when the company has the standard invoice notes that the
     // documents print.
-    db::Query notes(db, QStringLiteral("SELECT 1 FROM INVNOTES WHERE COYCODE = :iCoyCode "
-                                       "AND COALESCE(DEPTCODE, '') = '' LIMIT 1"));
-    notes.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    IncNotesCheck->setChecked(notes.open() && !notes.isEmpty());
-
-    bPenrocksInst = false;
-    if (db.tableExists(QStringLiteral("PENROCKSPL"))) {
-        db::Query breaks(db, QStringLiteral("SELECT 1 FROM PENROCKSPL WHERE COYCODE = :iCoyCode LIMIT 1"));
-        breaks.bind(QStringLiteral("iCoyCode"), iCoyCode);
-        bPenrocksInst = breaks.open() && !breaks.isEmpty();
-    }
+    IncNotesCheck->setChecked(invoicing::RowLookup::exists(db, QStringLiteral("INVNOTES"),
+                                                           QStringLiteral("COYCODE = ? AND COALESCE(DEPTCODE, '') = ''"),
+                                                           {iCoyCode}));
+    bPenrocksInst = db.tableExists(QStringLiteral("PENROCKSPL"))
+                    && invoicing::RowLookup::exists(db, QStringLiteral("PENROCKSPL"), QStringLiteral("COYCODE = ?"),
+                                                    {iCoyCode});
     return true;
 }
 
@@ -399,17 +397,16 @@ void TBillingForm::refreshSettings()
 
     const bool timeCodes = db.tableExists(QStringLiteral("TIMCODE"));
     bJCinst = false;
-    if (timeCodes) {
-        db::Query jobs(db, QStringLiteral("SELECT 1 FROM CLIJOBS WHERE COYCODE = :sCoyCode LIMIT 1"));
-        jobs.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));
-        bJCinst = jobs.open() && !jobs.isEmpty();
-    }
+    if (timeCodes)
+        bJCinst = invoicing::RowLookup::exists(db, QStringLiteral("CLIJOBS"), QStringLiteral("COYCODE = ?"),
+                                               {data::companyText(iCoyCode)});
     JobInvoiceBtn->setVisible(timeCodes);
 
     bPOSInst = db.tableExists(QStringLiteral("HXGLOBAL"));
     if (bPOSInst) {
-        db::Query pos(db, QStringLiteral("SELECT CLOTHING FROM HXGLOBAL ORDER BY rowid LIMIT 1"));
-        if (pos.open() && !pos.isEmpty() && pos.integer(QStringLiteral("CLOTHING")) == 1)
+        const auto pos = invoicing::RowLookup::first(db, QStringLiteral("HXGLOBAL"), {QStringLiteral("CLOTHING")},
+                                                     QStringLiteral("1 = 1"), {});
+        if (pos && pos->integer(QStringLiteral("CLOTHING")) == 1)
             bClSh = true;
     }
     GetCompany();
@@ -419,7 +416,6 @@ void TBillingForm::refreshSettings()
 
 void TBillingForm::GetCompany()
 {
-    LQCntrlTable.refresh();
     m_company = invoicing::readInvoiceCompany(AdsConnection1, iCoyCode);
     setWindowTitle(QStringLiteral("Invoicing for: ") + m_company.busName);
     bAddTax = m_company.addTax;
@@ -468,12 +464,12 @@ void TBillingForm::DisplayClient()
     bCustClosed = c.closed;
     sCliCode = c.cliCode;
     sClientCoy = c.clientCoy;
-    AddressMemo->setPlainText(QStringList{c.postAddr1, c.postAddr2, c.postAddr3, c.postZone}.join(QLatin1Char('\n')));
+    AddressMemo->setText(QStringList{c.postAddr1, c.postAddr2, c.postAddr3, c.postZone}.join(QLatin1Char('\n')));
     m_customerHasJobs = bJCinst && invoicing::customerHasJobs(AdsConnection1, iCoyCode, sClientCoy);
     m_displaying = true;
-    LQInvoiceTable.close();
     LQInvoiceTable.setRange(sClientCoy);
-    LQInvoiceTable.open();
+    if (!LQInvoiceTable.isOpen())
+        LQInvoiceTable.open();
     LQInvoiceTable.first();
     m_displaying = false;
     DisplayHeader();
@@ -593,9 +589,9 @@ void TBillingForm::DisplayHeader()
         showInvoiceLabels(bCrNote);
         RedeemedLabel->setText(bCrNote ? QStringLiteral("Redeemed to date : ") + ui::amountText(header->crAmt)
                                        : QString());
-        InvDetTable.close();
         InvDetTable.setRange(header->invoiceKey);
-        InvDetTable.open();
+        if (!InvDetTable.isOpen())
+            InvDetTable.open();
     }
     m_displaying = false;
     DBGrid1->setVisible(header.has_value() && !bAdding);

@@ -29,7 +29,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -97,7 +96,7 @@ public:
     QPushButton *InvPickBtn;       // View/Search/select all invoices
     QCheckBox *CheckBox1;          // "Zero rated supplies"
     QCheckBox *ForCurrCheck;       // "Foreign currency set"
-    QPlainTextEdit *AddressMemo;   // the customer's postal address
+    QLabel *AddressMemo;           // the customer's postal address, four lines
     QLabel *StatusLabel;           // "Credit coupon."
     QLabel *RedeemedLabel;         // "Redeemed to date : "
     QLabel *OwingLabel;            // what is owing

@@ -1,5 +1,7 @@
 #include "StockMovement.h"
 
+#include "RowLookup.h"
+
 #include "data/BankingKeys.h"
 
 #include "platform/db/Query.h"
@@ -11,52 +13,41 @@ namespace invoicing {
 
 namespace {
 
-const QString kItemColumns = QStringLiteral("rowid AS RECNO, MATCODE, BARCODE, SUBGROUP, MATDESC, NONSTOCK, HASITEMS");
+const QStringList kItemColumns{QStringLiteral("MATCODE"),  QStringLiteral("BARCODE"),  QStringLiteral("SUBGROUP"),
+                                QStringLiteral("MATDESC"),  QStringLiteral("NONSTOCK"), QStringLiteral("HASITEMS")};
 
-StockItem itemOf(const db::Query &q)
-{
-    StockItem item;
-    item.recNo = q.integer(QStringLiteral("RECNO"));
-    item.matCode = q.str(QStringLiteral("MATCODE")).trimmed();
-    item.barCode = q.str(QStringLiteral("BARCODE")).trimmed();
-    item.subGroup = q.str(QStringLiteral("SUBGROUP")).trimmed();
-    item.desc = q.str(QStringLiteral("MATDESC"));
-    item.keptInStock = q.integer(QStringLiteral("NONSTOCK")) != 1;
-    item.hasItems = q.integer(QStringLiteral("HASITEMS")) == 1;
-    return item;
-}
-
-// The first item of a query with its :iCoyCode and :sCode bound.
-std::optional<StockItem> firstItem(const db::Database &db, const QString &where, int coyCode, const QString &code,
+// The first item of the company that the condition (with the company and one code) finds.
+std::optional<StockItem> firstItem(const db::Database &db, const QString &condition, int coyCode, const QString &code,
                                    bool &failed, db::Error *error)
 {
-    db::Query q(db, QStringLiteral("SELECT ") + kItemColumns + QStringLiteral(" FROM MATERIALS WHERE ") + where
-                        + QStringLiteral(" ORDER BY rowid LIMIT 1"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.bind(QStringLiteral("sCode"), code);
-    if (!q.open()) {
-        failed = true;
-        if (error)
-            *error = q.lastError();
+    db::Error e;
+    const auto q = RowLookup::first(db, QStringLiteral("MATERIALS"), kItemColumns, condition, {coyCode, code},
+                                    QStringLiteral("rowid"), &e);
+    if (!q) {
+        failed = e.isSet();
+        if (failed && error)
+            *error = e;
         return std::nullopt;
     }
-    if (q.isEmpty())
-        return std::nullopt;
-    return itemOf(q);
+    StockItem item;
+    item.recNo = q->recNo();
+    item.matCode = q->str(QStringLiteral("MATCODE")).trimmed();
+    item.barCode = q->str(QStringLiteral("BARCODE")).trimmed();
+    item.subGroup = q->str(QStringLiteral("SUBGROUP")).trimmed();
+    item.desc = q->str(QStringLiteral("MATDESC"));
+    item.keptInStock = q->integer(QStringLiteral("NONSTOCK")) != 1;
+    item.hasItems = q->integer(QStringLiteral("HASITEMS")) == 1;
+    return item;
 }
 
 bool addToItem(const db::Database &db, qint64 recNo, double onHand, double sold, db::Error &error)
 {
-    db::Query q(db, QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) + :dOnHand, "
-                                   "ITEMSOLD = COALESCE(ITEMSOLD, 0) + :dSold WHERE rowid = :iRecNo"));
-    q.bind(QStringLiteral("dOnHand"), onHand);
-    q.bind(QStringLiteral("dSold"), sold);
-    q.bind(QStringLiteral("iRecNo"), recNo);
-    if (!q.exec()) {
-        error = q.lastError();
-        return false;
-    }
-    return true;
+    if (db.write(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) + ?, "
+                                "ITEMSOLD = COALESCE(ITEMSOLD, 0) + ? WHERE rowid = ?"),
+                 {onHand, sold, recNo}))
+        return true;
+    error = db.lastError();
+    return false;
 }
 
 struct Component {
@@ -72,11 +63,11 @@ std::optional<StockItem> findStockItem(const db::Database &db, int coyCode, cons
     if (typed.isEmpty())
         return std::nullopt;
     bool failed = false;
-    if (auto item = firstItem(db, QStringLiteral("COYCODE = :iCoyCode AND MATCODE = :sCode"), coyCode, typed, failed, error))
+    if (auto item = firstItem(db, QStringLiteral("COYCODE = ? AND MATCODE = ?"), coyCode, typed, failed, error))
         return item;
     if (failed)
         return std::nullopt;
-    return firstItem(db, QStringLiteral("COYCODE = :iCoyCode AND BARCODE = :sCode"), coyCode, typed, failed, error);
+    return firstItem(db, QStringLiteral("COYCODE = ? AND BARCODE = ?"), coyCode, typed, failed, error);
 }
 
 StockMove moveLineStock(const db::Database &db, int coyCode, const StockItem &item, double unitsBefore,
@@ -120,10 +111,10 @@ StockMove moveLineStock(const db::Database &db, int coyCode, const StockItem &it
             bool failed = false;
             const QString matCodeCoy = data::joinKey({c.itemCode, data::keyNumber(coyCode)});
             std::optional<StockItem> part =
-                firstItem(db, QStringLiteral("MATCODECOY = :sCode AND COYCODE = :iCoyCode"), coyCode, matCodeCoy,
+                firstItem(db, QStringLiteral("COYCODE = ? AND MATCODECOY = ?"), coyCode, matCodeCoy,
                           failed, &error);
             if (!part && !failed)
-                part = firstItem(db, QStringLiteral("COYCODE = :iCoyCode AND BARCODE = :sCode"), coyCode, c.itemCode,
+                part = firstItem(db, QStringLiteral("COYCODE = ? AND BARCODE = ?"), coyCode, c.itemCode,
                                  failed, &error);
             if (failed)
                 return fail(error);

@@ -228,9 +228,9 @@ private Q_SLOTS:
         QCOMPARE(form.sCliCode, QStringLiteral("JO%"));
         form.CustPriorBtn->click();
         QCOMPARE(form.sCliCode, QStringLiteral("ZED"));
-        QCOMPARE(form.AddressMemo->toPlainText(), QStringLiteral("\n\n\n"));
+        QCOMPARE(form.AddressMemo->text(), QStringLiteral("\n\n\n"));
         form.FindClient(QStringLiteral("SMITH"));
-        QCOMPARE(form.AddressMemo->toPlainText(), QStringLiteral("PO Box 12\nTe Aro\nWellington\n6011"));
+        QCOMPARE(form.AddressMemo->text(), QStringLiteral("PO Box 12\nTe Aro\nWellington\n6011"));
         // Company 2's customers are not company 1's.
         QCOMPARE(form.sClientCoy, QStringLiteral("SMITH-1"));
         QVERIFY(script.texts().isEmpty());

@@ -358,8 +358,8 @@ private Q_SLOTS:
         QTest::newRow("the next customer") << "SELECT rowid FROM CLIENTS WHERE COYCODE = :c AND rowid > :n ORDER BY rowid LIMIT 1"
                                            << "CLIENTS_COYCODE";
         QTest::newRow("the last-name search")
-            << "SELECT CLICODE FROM CLIENTS C WHERE UPPER(C.LNAME) LIKE :n ESCAPE '\\' AND C.COYCODE = :c "
-               "ORDER BY C.LNAME, C.rowid LIMIT 1"
+            << "SELECT CLICODE FROM CLIENTS WHERE COYCODE = :c AND UPPER(LNAME) LIKE :n ESCAPE '\\' "
+               "ORDER BY COYCODE, LNAME, rowid LIMIT 1"
             << "CLIENTS_COYLNAME";
         QTest::newRow("an item by bar code") << "SELECT rowid FROM MATERIALS WHERE COYCODE = :c AND BARCODE = :n"
                                              << "MATERIALS_";
