@@ -884,7 +884,7 @@ void TBillingForm::CancelHeader()
 
 // ---- lines
 
-invoicing::InvoiceContext TBillingForm::invoiceContext() const
+invoicing::InvoiceContext TBillingForm::invoiceContext()
 {
     invoicing::InvoiceContext c;
     c.database = AdsConnection1;
@@ -910,9 +910,9 @@ invoicing::InvoiceContext TBillingForm::invoiceContext() const
     c.totalTax = GSTEdit->text();
     c.headerRecNo = LQInvoiceTable.isOpen() && !LQInvoiceTable.isEmpty() ? LQInvoiceTable.recNo() : 0;
     c.lineRecNo = InvDetTable.isOpen() && !InvDetTable.isEmpty() ? InvDetTable.recNo() : 0;
-    c.LQInvoiceTable = const_cast<db::Table *>(&LQInvoiceTable);
-    c.InvDetTable = const_cast<db::Table *>(&InvDetTable);
-    c.LQCntrlTable = const_cast<db::Table *>(&LQCntrlTable);
+    c.LQInvoiceTable = &LQInvoiceTable;
+    c.InvDetTable = &InvDetTable;
+    c.LQCntrlTable = &LQCntrlTable;
     return c;
 }
 

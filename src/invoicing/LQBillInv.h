@@ -172,7 +172,7 @@ public:
     QPushButton *ExitBtn;
 
     // What the window's child dialogs work on.
-    invoicing::InvoiceContext invoiceContext() const;
+    invoicing::InvoiceContext invoiceContext();
 
     // The line editors, which "Add F10" and "Edit F11" open once they are built; until then the
     // two buttons stay disabled. Called after the refusals with the editor to open; afterwards the
