@@ -176,7 +176,7 @@ std::optional<QString> customerCodeByLastName(const db::Database &db, int coyCod
     const auto row = RowLookup::first(db, QStringLiteral("CLIENTS"), {QStringLiteral("CLICODE")},
                                       QStringLiteral("COYCODE = ? AND ") + ui::search::condition(QStringLiteral("LNAME")),
                                       {data::companyText(coyCode), ui::search::pattern(typed)},
-                                      QStringLiteral("COYCODE, LNAME, rowid"));
+                                      QStringLiteral("COYCODE, LNAME, CLICODE"));
     if (!row)
         return std::nullopt;
     return row->str(QStringLiteral("CLICODE")).trimmed();

@@ -150,7 +150,7 @@ private Q_SLOTS:
         const invoicing::Outcome failed = invoicing::saveInvoiceHeader(app.database(), e);
         QVERIFY(!failed.ok);
         QVERIFY(failed.text().startsWith(QStringLiteral("Could not update debtors. Click Save to try again.\n")));
-        QVERIFY(failed.text().contains(QStringLiteral("the disk is full")));
+        QVERIFY(failed.error.text.contains(QStringLiteral("the disk is full")));
         QCOMPARE(app.count("LQINVOICE"), 0);
         QCOMPARE(app.count("LQINVCON"), 0);
         QCOMPARE(ledger(app, "CURRDUE"), 50.0);

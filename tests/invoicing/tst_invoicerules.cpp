@@ -359,7 +359,7 @@ private Q_SLOTS:
                                            << "CLIENTS_COYCODE";
         QTest::newRow("the last-name search")
             << "SELECT CLICODE FROM CLIENTS WHERE COYCODE = :c AND UPPER(LNAME) LIKE :n ESCAPE '\\' "
-               "ORDER BY COYCODE, LNAME, rowid LIMIT 1"
+               "ORDER BY COYCODE, LNAME, CLICODE LIMIT 1"
             << "CLIENTS_COYLNAME";
         QTest::newRow("an item by bar code") << "SELECT rowid FROM MATERIALS WHERE COYCODE = :c AND BARCODE = :n"
                                              << "MATERIALS_";

@@ -284,7 +284,7 @@ int main(int argc, char **argv)
 
     // 5. The last-name search.
     Stmt byName(plain, "SELECT C.CLICODE FROM CLIENTS C WHERE UPPER(C.LNAME) LIKE ? ESCAPE '\\' "
-                       "AND C.COYCODE = '1' ORDER BY C.LNAME, C.rowid LIMIT 1");
+                       "AND C.COYCODE = '1' ORDER BY C.COYCODE, C.LNAME, C.CLICODE LIMIT 1");
     const double nameWindow = timeIt(101, [&] {
         form.NameSrchEdit->setText(QString::fromLatin1(lastName(someCustomer())).toLower());
     });
