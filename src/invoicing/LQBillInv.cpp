@@ -1,13 +1,20 @@
 #include "LQBillInv.h"
 
 #include "InvMain.h"
+#include "InvNotes.h"
+#include "InvoiceNotes.h"
 #include "LQCInvLst.h"
 #include "RowLookup.h"
 
+#include "customers/ClientList.h"
+#include "customers/ContactList.h"
+#include "customers/LQCLient1.h"
+#include "customers/NewClient.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
 
+#include "platform/db/Query.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
@@ -98,7 +105,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     ContactEdit = addEdit(row3, QStringLiteral("Who for :"), QStringLiteral("ContactEdit"));
     ContactEdit->setMinimumWidth(180);
     ContactEdit->setMaximumWidth(260);
-    ContactPickBtn = addButton(row3, QStringLiteral("..."), QStringLiteral("ContactPickBtn"));
+    ContactPickBtn = addButton(row3, QStringLiteral("..."), QStringLiteral("ContactPickBtn"), [this] { ContactPickClick(); });
     ContactPickBtn->setToolTip(QStringLiteral("Select a contact of this customer"));
     row3->addSpacing(16);
     CheckBox1 = addCheck(row3, QStringLiteral("Zero rated supplies"), QStringLiteral("CheckBox1"));
@@ -178,9 +185,9 @@ TBillingForm::TBillingForm(QWidget *parent)
         b->setMaximumWidth(36);
     custButtons->addStretch();
     auto *custActions = addRow(cust);
-    CustPickBtn = addButton(custActions, QStringLiteral("..."), QStringLiteral("CustPickBtn"));
+    CustPickBtn = addButton(custActions, QStringLiteral("..."), QStringLiteral("CustPickBtn"), [this] { CustPickClick(); });
     CustPickBtn->setToolTip(QStringLiteral("Select from client list"));
-    NewCustBtn = addButton(custActions, QStringLiteral("New"), QStringLiteral("NewCustBtn"));
+    NewCustBtn = addButton(custActions, QStringLiteral("New"), QStringLiteral("NewCustBtn"), [this] { NewCustClick(); });
     ChangeCustBtn = addButton(custActions, QStringLiteral("Change"), QStringLiteral("ChangeCustBtn"));
     custActions->addStretch();
 
@@ -228,14 +235,14 @@ TBillingForm::TBillingForm(QWidget *parent)
     middle->addStretch();
 
     // ---- the side panel
-    InvNotesBtn = addButton(side, QStringLiteral("Invoice notes"), QStringLiteral("InvNotesBtn"));
+    InvNotesBtn = addButton(side, QStringLiteral("Invoice notes"), QStringLiteral("InvNotesBtn"), [this] { InvNotesClick(); });
     DebtorsBtn = addButton(side, QStringLiteral("Debtors analysis"), QStringLiteral("DebtorsBtn"));
     RecurringBtn = addButton(side, QStringLiteral("Recurring invoices"), QStringLiteral("RecurringBtn"));
     StatementsBtn = addButton(side, QStringLiteral("Statements"), QStringLiteral("StatementsBtn"));
     UnpaidBtn = addButton(side, QStringLiteral("Review unpaid invoices"), QStringLiteral("UnpaidBtn"));
     InvOpsBtn = addButton(side, QStringLiteral("Invoice operations"), QStringLiteral("InvOpsBtn"), [this] { InvOpsClick(); });
     AdvSmoothButton7 = addButton(side, QStringLiteral("Customer operations"), QStringLiteral("AdvSmoothButton7"));
-    MaintCustBtn = addButton(side, QStringLiteral("Maintain customers"), QStringLiteral("MaintCustBtn"));
+    MaintCustBtn = addButton(side, QStringLiteral("Maintain customers"), QStringLiteral("MaintCustBtn"), [this] { MaintCustClick(); });
     side->addStretch();
     ExitBtn = addButton(side, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 
@@ -256,11 +263,10 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn,   ContactPickBtn, MailLabelBtn,  CustPickBtn,   NewCustBtn,       ChangeCustBtn,
-                 TextBtn,      InvoiceBtn,     ServiceBtn,    JobInvoiceBtn, ForeignInvoiceBtn, DeliveryBtn,
-                 ForCurrBtn,   PayBtn,         CloneBtn,      EmailBtn,      InvNotesBtn,      DebtorsBtn,
-                 RecurringBtn, StatementsBtn,  UnpaidBtn,     AdvSmoothButton7, MaintCustBtn,  AddLineBtn,
-                 EditLineBtn};
+    m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, TextBtn,         InvoiceBtn,   ServiceBtn,
+                 JobInvoiceBtn, ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,    PayBtn,       CloneBtn,
+                 EmailBtn,      DebtorsBtn,    RecurringBtn,  StatementsBtn,   UnpaidBtn,    AdvSmoothButton7,
+                 AddLineBtn,    EditLineBtn};
 
     bindKey(Qt::Key_F6, DeleteBtn);
     bindKey(Qt::Key_F12, DeleteLineBtn);
@@ -347,9 +353,9 @@ bool TBillingForm::OpenTables()
 
     // "Include notes " starts ticked when the company has the standard invoice notes that the
     // documents print.
-    IncNotesCheck->setChecked(invoicing::RowLookup::exists(db, QStringLiteral("INVNOTES"),
-                                                           QStringLiteral("COYCODE = ? AND COALESCE(DEPTCODE, '') = ''"),
-                                                           {iCoyCode}));
+    db::Query notes(db);
+    IncNotesCheck->setChecked(invoicing::openStandingNotes(notes, iCoyCode, invoicing::noteKindCode(QString()))
+                              && !notes.isEmpty());
     bPenrocksInst = db.tableExists(QStringLiteral("PENROCKSPL"))
                     && invoicing::RowLookup::exists(db, QStringLiteral("PENROCKSPL"), QStringLiteral("COYCODE = ?"),
                                                     {iCoyCode});
@@ -766,6 +772,8 @@ void TBillingForm::setHeaderEditable(bool editable)
     DescEdit->setReadOnly(!editable);
     ContactEdit->setReadOnly(!editable);
     CheckBox1->setEnabled(editable);
+    for (QWidget *box : {static_cast<QWidget *>(Edit2), static_cast<QWidget *>(DescEdit), static_cast<QWidget *>(ContactEdit)})
+        showBoxLook(box);
 }
 
 // ---- adding, editing, saving and cancelling a header
@@ -1096,6 +1104,57 @@ void TBillingForm::InvPickClick()
         showInvoiceNumbered(picker.sInvoiceNo);
     }
     bTablesOpen = true;
+}
+
+void TBillingForm::CustPickClick()
+{
+    TClientListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.SelectButton->setVisible(true);
+    picker.SelectButton->setEnabled(true);
+    bTablesOpen = false;
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        FindClient(picker.CodeHolder);
+    bTablesOpen = true;
+}
+
+void TBillingForm::NewCustClick()
+{
+    TNewClientForm entry(this);
+    entry.iCoyCode = iCoyCode;
+    entry.bAdding = true;
+    ui::runModal(&entry);
+    if (entry.bSaved)
+        FindClient(entry.sCliCode);
+}
+
+void TBillingForm::ContactPickClick()
+{
+    TContactListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.sCliCode = sCliCode;
+    picker.sClientCoy = sClientCoy;
+    picker.setWindowTitle(QStringLiteral("Contacts of : ") + CustomerLabel->text());
+    picker.SelectButton->setEnabled(!bBrowsing);
+    bTablesOpen = false;
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        chooseContact(picker.CodeHolder);
+    bTablesOpen = true;
+}
+
+void TBillingForm::InvNotesClick()
+{
+    TInvoiceNotesForm notes(this);
+    notes.iCoyCode = iCoyCode;
+    ui::runModal(&notes);
+}
+
+void TBillingForm::MaintCustClick()
+{
+    TCustomerForm customers(this);
+    customers.setWindowTitle(QStringLiteral("Maintain Customers for : ") + m_company.busName);
+    customers.iCoyCode = iCoyCode;
+    ui::runModal(&customers);
 }
 
 void TBillingForm::InvOpsClick()

@@ -191,7 +191,7 @@ public:
     void CancelHeader();
     void FindJob(const QString &text);
     void FindContact();
-    // What happens when the contact picker returns a contact code.
+    // The contact picker's choice becomes the invoice's addressee.
     void chooseContact(const QString &contCode);
     void UpDateComment();
     void DeleteComment();
@@ -249,6 +249,11 @@ private:
     void showOutcome(const invoicing::Outcome &outcome);
     void InvPickClick();
     void InvOpsClick();
+    void CustPickClick();
+    void NewCustClick();
+    void ContactPickClick();
+    void InvNotesClick();
+    void MaintCustClick();
     void RetainClick();
     void ContactEdited(const QString &text);
     QString invoiceKeyShown() const;

@@ -9,7 +9,12 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "customers/ClientList.h"
+#include "customers/ContactList.h"
+#include "customers/LQCLient1.h"
+#include "customers/NewClient.h"
 #include "invoicing/InvMain.h"
+#include "invoicing/InvNotes.h"
 #include "invoicing/InvoiceLineTexts.h"
 #include "invoicing/LQBillInv.h"
 #include "invoicing/LQCInvLst.h"
@@ -234,6 +239,75 @@ private Q_SLOTS:
         // Company 2's customers are not company 1's.
         QCOMPARE(form.sClientCoy, QStringLiteral("SMITH-1"));
         QVERIFY(script.texts().isEmpty());
+    }
+
+    void theCustomerWindowsItOpens()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        ScreenScript script;
+        TBillingForm form;
+        open(form, QStringLiteral("JONES"));
+        // The picker: nothing is re-read while it is open, and its choice is shown.
+        script.onDialog<TClientListForm>([&](TClientListForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QVERIFY(picker.SelectButton->isVisible() && picker.SelectButton->isEnabled());
+            QCOMPARE(picker.DBGrid1->cellText(0, 0), QStringLiteral("SMITH"));
+            app.setCompany({{"BUSNAME", "Renamed Ltd"}});
+            picker.SelectButton->click();
+        });
+        form.CustPickBtn->click();
+        QCOMPARE(form.sCliCode, QStringLiteral("SMITH"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Invoicing for: Kauri Joinery Ltd"));
+
+        // "New": the customer saved is shown.
+        script.onDialog<TNewClientForm>([](TNewClientForm &entry) {
+            QCOMPARE(entry.iCoyCode, 1);
+            QVERIFY(entry.bAdding);
+            for (auto [box, text] : {std::pair{entry.CodeEdit, "WATENE"}, std::pair{entry.LastNameEdit, "Watene"}}) {
+                QApplication::setActiveWindow(&entry);
+                box->setFocus();
+                QTest::keyClicks(box, QString::fromLatin1(text));
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            entry.SaveBtn->click();
+        });
+        form.NewCustBtn->click();
+        QCOMPARE(form.sCliCode, QStringLiteral("WATENE"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Invoicing for: Renamed Ltd"));
+
+        // The contact picker chooses the addressee while a header is added.
+        app.insert("CONTACTS", {{"COYCODE", 1}, {"CLIENTCOY", "WATENE-1"}, {"CLICODE", "WATENE"}, {"CONTCODE", "MERE"},
+                                {"FIRSTNAME", "Mere"}, {"LASTNAME", "Watene"}});
+        QVERIFY(!form.ContactPickBtn->isEnabled());
+        form.AddBtn->click();
+        script.onDialog<TContactListForm>([](TContactListForm &picker) {
+            QCOMPARE(picker.windowTitle(), QStringLiteral("Contacts of : WATENE   Watene"));
+            QCOMPARE(picker.sClientCoy, QStringLiteral("WATENE-1"));
+            QVERIFY(picker.SelectButton->isEnabled());
+            QCOMPARE(picker.DBGrid1->rowCount(), 1);
+            picker.SelectButton->click();
+            QCOMPARE(picker.CodeHolder, QStringLiteral("MERE"));
+        });
+        form.ContactPickBtn->click();
+        QCOMPARE(form.ContactEdit->text(), QStringLiteral("Mere Watene"));
+        form.SaveBtn->click();
+        QCOMPARE(app.count("LQINVCON", "CLIENTCOY = 'WATENE-1' AND CONCODE = 'MERE' AND INVNUM = '1001'"), 1);
+
+        // The register and the invoice notes.
+        script.onDialog<TCustomerForm>([](TCustomerForm &customers) {
+            QCOMPARE(customers.iCoyCode, 1);
+            customers.close();
+        });
+        form.MaintCustBtn->click();
+        script.onDialog<TInvoiceNotesForm>([](TInvoiceNotesForm &notes) {
+            QCOMPARE(notes.iCoyCode, 1);
+            QVERIFY(notes.sType.isEmpty());
+            notes.close();
+        });
+        form.InvNotesBtn->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TClientListForm", "TNewClientForm", "TContactListForm",
+                                                   "TCustomerForm", "TInvoiceNotesForm"}));
     }
 
     // ---- showing an invoice
@@ -772,8 +846,8 @@ private Q_SLOTS:
         QTest::keyClick(&form, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
         // The windows of other parts stay shut until they exist.
-        for (QPushButton *waiting : {form.PayBtn, form.CloneBtn, form.EmailBtn, form.InvNotesBtn, form.MaintCustBtn,
-                                     form.AdvSmoothButton7, form.CustPickBtn, form.NewCustBtn, form.ContactPickBtn})
+        for (QPushButton *waiting : {form.PayBtn, form.CloneBtn, form.EmailBtn, form.InvoiceBtn, form.DebtorsBtn,
+                                     form.AdvSmoothButton7, form.ChangeCustBtn, form.MailLabelBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         QVERIFY(script.texts().isEmpty());
     }
