@@ -36,7 +36,11 @@ static void declareJournalTables(db::Schema &schema)
                    .date("JDATE")
                    .chr("JDESC", 200)
                    .integer("JPOSTED")
-                   .tags({"COYCODE", "JCODECOY"}));
+                   .tags({"COYCODE", "JCODECOY"})
+                   // The journal window's lists of a journal's unposted and posted entries, in
+                   // stored order, the sum of its unposted entries (its JCURRBAL), the numbers
+                   // they carry, and the test for any entry before a journal account goes.
+                   .tag("COYJOURNAL", {"COYCODE", "JCODECOY", "JPOSTED"}));
 
     // JDESC holds "Journal control for :  " and a company name; CURR_YEAR is "yyyy/yyyy".
     schema.add(db::TableDef("LQJOUCNTR")

@@ -1,0 +1,19 @@
+#include "LedgerRows.h"
+
+#include "creditors/RowAccess.h"
+
+namespace ledger {
+
+bool readFirstRow(const db::Database &db, const QString &sql, const QVariantMap &params,
+                  std::optional<QVariantMap> &row)
+{
+    QList<QVariantMap> rows;
+    row.reset();
+    if (!creditors::selectRows(db, sql, params, rows))
+        return false;
+    if (!rows.isEmpty())
+        row = rows.first();
+    return true;
+}
+
+}  // namespace ledger
