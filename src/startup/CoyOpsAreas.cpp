@@ -10,6 +10,7 @@
 #include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
 #include "invoicing/LQBillInv.h"
+#include "ledger/JournalTrans.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace startup {
@@ -65,8 +66,12 @@ QList<CoyOpsArea> &coyOpsAreas()
          }},
         // TLQReportsForm with iCoyCode; bFromEnt false.
         {QStringLiteral("Reports"), QStringLiteral("ReportsBtn"), {}},
-        // TJournalTransForm with iCoyCode.
-        {QStringLiteral("Balance sheet"), QStringLiteral("BalanceSheetBtn"), {}},
+        {QStringLiteral("Balance sheet"), QStringLiteral("BalanceSheetBtn"),
+         [](TLQCoyOpsForm &w) {
+             TJournalTransForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         // TLQToolsForm with iCoyCode, while the main window holds no table open.
         {QStringLiteral("Tools (back up, restore)"), QStringLiteral("ToolsBtn"), {}, true},
         // TLQCashTranForm with iCoyCode.

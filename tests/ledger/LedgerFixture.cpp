@@ -1,5 +1,8 @@
 #include "LedgerFixture.h"
 
+#include "company/AcctsList.h"
+#include "platform/ui/Grid.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -89,6 +92,21 @@ ledger::JournalEntryInput entry(ledger::EntrySide side, const QString &acctCode,
     in.descr = descr;
     in.date = date;
     return in;
+}
+
+void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void chooseAccount(TAcctsListForm &picker, const QString &acctCode)
+{
+    for (int r = 0; r < picker.DBGrid1->rowCount(); ++r)
+        if (picker.DBGrid1->cellText(r, 0) == acctCode)
+            picker.DBGrid1->setCurrentRow(r);
+    picker.BitBtn1->click();
 }
 
 }  // namespace tvtest

@@ -16,6 +16,9 @@
 #include "ledger/JournalRecords.h"
 
 #include <QDate>
+#include <QLineEdit>
+
+class TAcctsListForm;
 
 namespace tvtest {
 
@@ -42,5 +45,11 @@ public:
 
 ledger::JournalEntryInput entry(ledger::EntrySide side, const QString &acctCode, double amount,
                                 const QString &descr = "Adjustment", const QDate &date = QDate(2025, 3, 31));
+
+// Types into a box as a user does after selecting what it holds.
+void typeInto(QLineEdit *box, const QString &text);
+
+// Picks the account with this code in the ledger-account picker and presses Select.
+void chooseAccount(TAcctsListForm &picker, const QString &acctCode);
 
 }  // namespace tvtest
