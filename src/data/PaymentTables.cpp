@@ -76,7 +76,12 @@ void declarePaymentTables(db::Schema &schema)
                    .chr("TRANTYPE", 3)      // always "CHQ"
                    .chr("PAYTYPE", 3)       // "CHQ", "EDI", "CSH"
                    .tags({"ACCTCODE", "BANKCODE", "CHEQUENO", "CHQBNKCOY", "CHQDATE", "CHQSUPLNK", "CLICODE",
-                          "COYCODE", "FULLCODE", "LINKCODE", "SUPPCOY", "SUPPLIER"}));
+                          "COYCODE", "FULLCODE", "LINKCODE", "SUPPCOY", "SUPPLIER"})
+                   // A company's payment by its number: the number checks of the payment window,
+                   // the look-ups of the cheque report dialog, the cheque and the refund note.
+                   .tag("COYTRANNUM", {"COYCODE", "TRANNUM"})
+                   // A company's payments in a date range: the cheque report.
+                   .tag("COYCHQDATE", {"COYCODE", "CHQDATE"}));
 
     // Payment lines, tied to their header by CHQBNKCOY. INVSUPLINE has the width of the charge
     // line's key that it points to.

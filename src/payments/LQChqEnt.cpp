@@ -4,6 +4,9 @@
 
 #include "LQCheqLst.h"
 #include "LQChqDetails.h"
+#include "LQChqDia.h"
+#include "LQRefund.h"
+#include "PaymentChanges.h"
 #include "PaymentLinePosting.h"
 
 #include "banking/AcctSel.h"
@@ -18,6 +21,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
@@ -107,13 +111,12 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     EditBtn = addButton(headerButtons, QStringLiteral("Edit F3"), QStringLiteral("EditBtn"), [this] { EditBtnClick(); });
     SaveBtn = addButton(headerButtons, QStringLiteral("Save F4"), QStringLiteral("SaveBtn"), [this] { SaveBtnClick(); });
     CancelBtn = addButton(headerButtons, QStringLiteral("Cancel F5"), QStringLiteral("CancelBtn"), [this] { CancelBtnClick(); });
-    // Deleting and renumbering a payment, the cheque report, the refund note and the customer
-    // picker are not built yet: their buttons stay disabled.
-    DeleteBtn = addButton(headerButtons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"));
+    DeleteBtn = addButton(headerButtons, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteBtnClick(); });
     headerButtons->addStretch();
     ListInvoicesBtn = addButton(headerButtons, QStringLiteral("List Invoices"), QStringLiteral("ListInvoicesBtn"),
                                 [this] { ListInvoicesClick(); });
-    ChequesReportBtn = addButton(headerButtons, QStringLiteral("Cheques report"), QStringLiteral("ChequesReportBtn"));
+    ChequesReportBtn = addButton(headerButtons, QStringLiteral("Cheques report"), QStringLiteral("ChequesReportBtn"),
+                                 [this] { ChequesReportClick(); });
 
     auto *lineButtons = addRow();
     AddLineBtn = addButton(lineButtons, QStringLiteral("Add F10"), QStringLiteral("AddLineBtn"), [this] { AddLineClick(); });
@@ -126,8 +129,6 @@ TChqEntryForm::TChqEntryForm(QWidget *parent)
     ExportCancelBtn = addButton(lineButtons, QStringLiteral("Cancel"), QStringLiteral("ExportCancelBtn"),
                                 [this] { closeWith(ui::mrCancel); });
     ExitBtn = addButton(lineButtons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { ExitBtnClick(); });
-    for (QPushButton *pending : {DeleteBtn, ChequesReportBtn, RefundBtn})
-        pending->setEnabled(false);
 
     statusBar()->addPanel(220);
     statusBar()->addPanel();
@@ -234,6 +235,9 @@ void TChqEntryForm::setMode(Mode mode)
 
     AddBtn->setEnabled(browsing);
     EditBtn->setEnabled(browsing);
+    // A reconciled payment, or one in a GST return, is not offered for deletion.
+    DeleteBtn->setEnabled(browsing && !m_reconciled);
+    RefundBtn->setEnabled(browsing);
     ExitBtn->setEnabled(browsing);
     CancelBtn->setEnabled(!browsing);
     DBNavigator1->setEnabled(browsing);
@@ -792,6 +796,56 @@ void TChqEntryForm::RefundClick()
         ui::showMessage(refundNeedsInvoiceText(), 2);
         return;
     }
-    // The refund note previews here with iCoyCode, sInvNum = the line's INVOICENO, sChequeNo =
-    // the number text and sCliCode = the payee text.
+    TRefundNoteForm note;
+    note.iCoyCode = coy();
+    note.sInvNum = ChqDetTable.str(QStringLiteral("INVOICENO")).trimmed();
+    note.sChequeNo = ChequeNoEdit->text().trimmed();
+    note.sCliCode = SupplierEdit->text().trimmed();
+    QString error;
+    if (!note.readRows(&error)) {
+        ui::error(error, 1);
+        return;
+    }
+    report::openPreview(note.report()->render(), this);
+}
+
+void TChqEntryForm::ChequesReportClick()
+{
+    TChequeRptDiaForm dialog(this);
+    dialog.iCoyCode = coy();
+    ui::runModal(&dialog);
+}
+
+// ---- deleting the payment
+
+void TChqEntryForm::DeleteBtnClick()
+{
+    if (m_mode != Mode::Browsing || ChqHdrTable.isEmpty())
+        return;
+    payments::OpenPayment payment = openPayment();
+    const int position = ChqHdrTable.position();
+    const payments::Outcome deleted = payments::deletePayment(ChqHdrTable.database(), payment);
+    if (!deleted) {
+        ui::showMessage(deleted.text(), deleted.beeps);
+        return;
+    }
+    m_grandTotal = payment.fGrandTotal;
+    showPaymentAfterDeletion(position);
+}
+
+// The payment that took the deleted one's place in the list (the one before it when it was the
+// last), or a new payment's fields when the company has none left.
+void TChqEntryForm::showPaymentAfterDeletion(int position)
+{
+    m_displaying = true;
+    ChqHdrTable.refresh();
+    if (!ChqHdrTable.isEmpty())
+        ChqHdrTable.moveTo(std::min(position, ChqHdrTable.recordCount() - 1));
+    ChqDetTable.refresh();
+    m_displaying = false;
+    if (ChqHdrTable.isEmpty()) {
+        initialiseNewPayment();
+        return;
+    }
+    showPayment();
 }

@@ -117,16 +117,15 @@ public:
     payments::OpenPayment openPayment();
     void lineEditorClosed(const payments::OpenPayment &payment, bool saved);
 
-    // "Refund": its checks run; the refund note it previews belongs to the cheque reports, and
-    // the button stays disabled until they exist.
+    // "Refund": previews the refund note (LQRefund.h) of the current line's invoice, unless one is
+    // open already or the line names no invoice.
     void RefundClick();
     static QString refundNoteRunningText();
     static QString refundNeedsInvoiceText();
 
-    // Work on the lines that saving an edited header leads to, in the save's unit: the lines and
-    // their cash-journal rows follow the header's date and payee (payments::paymentFollowers()).
-    // Renumbering is not among them yet, so a changed number of a payment with lines is refused
-    // rather than leaving its lines behind.
+    // Work on the lines that saving an edited header leads to, in the save's unit: a new number
+    // reaches the lines, their cash-journal rows and the bank transaction, and the lines and
+    // their rows follow the header's date and payee (payments::paymentFollowers()).
     payments::HeaderFollowers followers;
 
     static QString mustSaveOrCancelText();
@@ -173,6 +172,9 @@ private:
     void BankAccountPickClick();
     void PayeePickClick();
     void ListInvoicesClick();
+    void DeleteBtnClick();
+    void ChequesReportClick();
+    void showPaymentAfterDeletion(int position);
     void AddLineClick();
     void EditLineClick();
     void DeleteLineClick();

@@ -1,4 +1,6 @@
 #include "PaymentLinePosting.h"
+#include "PaymentChanges.h"
+#include "PaymentRows.h"
 
 #include "banking/BankAccounts.h"
 #include "data/BankingKeys.h"
@@ -18,6 +20,8 @@
 
 namespace payments {
 
+using namespace rows;
+
 namespace {
 
 const QString kLines = QStringLiteral("LQCHQDET");
@@ -31,6 +35,10 @@ Outcome refusedWith(const QString &message, int beeps, const db::Error &error = 
 
 // The sense of an amount in the payment's total: expense lines add, income lines take off.
 double sense(bool income) { return income ? -1.0 : 1.0; }
+
+}  // namespace
+
+namespace rows {
 
 bool openOn(db::Table &table, const QString &tag, const QVariant &key)
 {
@@ -48,6 +56,10 @@ bool postOrCancel(db::Table &row, db::Error &error)
     row.cancel();
     return false;
 }
+
+}  // namespace rows
+
+namespace {
 
 data::CompanyGst companyGst(const OpenPayment &p)
 {
@@ -78,6 +90,10 @@ QString chargeKey(const Payee &payee, int coy, const QString &invoiceRef)
 }
 QString chargeKey(const OpenPayment &p, const QString &invoiceRef) { return chargeKey(p.payee, p.iCoyCode, invoiceRef); }
 
+}  // namespace
+
+namespace rows {
+
 // A cash-journal row whose GST a finalised return took up. Rows of a payments-basis company are
 // written open and marked by the return's finalise; the other bases mark a payment line's row at
 // once, so there only the date the finalise writes tells.
@@ -85,14 +101,6 @@ bool journalRowSettled(qint64 gstCalc, const QDate &gstDate, const QString &basi
 {
     return gstCalc == 1 && (gstDate.isValid() || basis.trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0);
 }
-
-// A payment line's cash-journal row, found by its search code.
-struct JournalRow {
-    bool found = false;
-    bool income = false;
-    qint64 gstCalc = 0;
-    QDate gstDate;
-};
 
 JournalRow findJournalRow(const db::Database &db, const QString &searchCode)
 {
@@ -108,6 +116,10 @@ JournalRow findJournalRow(const db::Database &db, const QString &searchCode)
     row.gstDate = q.date(QStringLiteral("GSTDATE"));
     return row;
 }
+
+}  // namespace rows
+
+namespace {
 
 // A payment line as it is on file: what an edit starts from and a delete reverses.
 struct PreviousLine {
@@ -219,6 +231,10 @@ bool writeHeaderTotals(const db::Database &db, qint64 recNo, double total, doubl
     return postOrCancel(hdr, error);
 }
 
+}  // namespace
+
+namespace rows {
+
 // Adds `change` to a numeric field of the first row with that key (nothing when none has it).
 bool moveAmount(const db::Database &db, const QString &table, const QString &keyField, const QString &key,
                 const QString &field, double change, db::Error &error)
@@ -270,6 +286,10 @@ bool markChargeLine(const db::Database &db, const QString &invSupCoy, const QStr
     return postOrCancel(t, error);
 }
 
+}  // namespace rows
+
+namespace {
+
 // The payee fields of a line and of its cash-journal row.
 void writeLinePayee(db::Table &line, const Payee &payee, int coy, const QString &invoiceRef, const QString &invSupLine)
 {
@@ -317,6 +337,10 @@ bool editOrInsert(db::Table &row, const QString &searchCode, bool &inserted, db:
     return true;
 }
 
+}  // namespace
+
+namespace rows {
+
 bool deleteBySearchCode(const db::Database &db, const QString &searchCode, db::Error &error)
 {
     if (searchCode.isEmpty())
@@ -334,13 +358,6 @@ bool deleteBySearchCode(const db::Database &db, const QString &searchCode, db::E
     }
     return true;
 }
-
-// The payment's bank transaction (paymentBankRowFilter()).
-struct BankRowRef {
-    bool found = false;
-    qint64 recNo = 0;
-    bool reconciled = false;
-};
 
 BankRowRef findPaymentBankRow(const db::Database &db, const QString &bankLink, qint64 tranNum)
 {
@@ -366,6 +383,10 @@ bool deleteBankRow(const db::Database &db, qint64 recNo, db::Error &error)
     }
     return true;
 }
+
+}  // namespace rows
+
+namespace {
 
 Outcome inOneTransaction(const db::Database &db, const std::function<Outcome()> &work)
 {
@@ -988,6 +1009,10 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
         return false;
     };
 
+    // A payment in a GST return keeps its lines and rows where the return counted them: their
+    // dates do not follow the header's.
+    const bool keepDates = paymentGstCalculated(db, h.recNo);
+
     db::Table lines(db, kLines);
     if (!openOn(lines, QStringLiteral("CHQBNKCOY"), data::paymentKey(*number, h.acctNo, coy)))
         return fail(lines);
@@ -1020,7 +1045,8 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
 
         if (!lines.edit())
             return fail(lines);
-        lines.setValue(QStringLiteral("CHQDATE"), h.date);
+        if (!keepDates)
+            lines.setValue(QStringLiteral("CHQDATE"), h.date);
         writeLinePayee(lines, payee, coy, lines.str(QStringLiteral("INVOICENO")), lines.str(QStringLiteral("INVSUPLINE")));
         lines.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(*number, payee.code, coy));
         if (!settled) {
@@ -1036,7 +1062,8 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
         if (rowFound) {
             if (!row.edit())
                 return fail(row);
-            row.setValue(QStringLiteral("TRANDATE"), h.date);
+            if (!keepDates)
+                row.setValue(QStringLiteral("TRANDATE"), h.date);
             writeJournalPayee(row, payee);
             if (!settled) {
                 row.setValue(QStringLiteral("HASGST"), payee.hasGst ? 1 : 0);
@@ -1050,7 +1077,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
             }
         }
 
-        if (account && !account->domLink.trimmed().isEmpty()) {
+        if (!keepDates && account && !account->domLink.trimmed().isEmpty()) {
             db::Table counterpart(db, kJournal);
             if (!openOn(counterpart, QStringLiteral("SRCHCODE"),
                         data::paymentCounterpartSearchCode(account->domLink, account->domAcct, *number, lineNo)))
@@ -1086,8 +1113,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
 HeaderFollowers paymentFollowers()
 {
     HeaderFollowers followers;
-    // Renumbering a payment's lines is not built yet: saveHeader refuses a changed number of a
-    // payment with lines until it is.
+    followers.renumberDetails = renumberPaymentDetails;
     followers.linesFollow = linesFollowHeader;
     return followers;
 }

@@ -105,12 +105,15 @@ bool isSettledLine(const db::Database &db, const OpenPayment &payment);
 
 // After an edited header is written, within its save: every line of the payment follows the
 // header's date (CHQDATE, and TRANDATE of its cash-journal and counterpart rows) and payee (the
-// payee fields of the line and its row, GST claimed or not). When the payee text was changed,
-// the GST of each line that is not settled follows the payee, and the header's GST becomes the
-// total of its lines'. False with the engine's reason when a row could not be written.
+// payee fields of the line and its row, GST claimed or not). A payment in a GST return
+// (paymentGstCalculated, PaymentChanges.h) keeps the dates of its lines and rows. When the payee
+// text was changed, the GST of each line that is not settled follows the payee, and the header's
+// GST becomes the total of its lines'. False with the engine's reason when a row could not be
+// written.
 bool linesFollowHeader(const db::Database &db, const HeaderEntry &header, QString &error);
 
-// The work on a payment's lines that the payment window's header save leads to.
+// The work on a payment's lines that the payment window's header save leads to: renumbering
+// (renumberPaymentDetails, PaymentChanges.h) and linesFollowHeader.
 HeaderFollowers paymentFollowers();
 
 // Texts.

@@ -750,14 +750,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chargeLine");
         QTest::addColumn<QStringList>("enabled");
         const QStringList browse{"AddBtn", "EditBtn", "ExitBtn", "DBNavigator1", "LinesGroup", "SpeedButton3",
-                                 "SpeedButton1", "SpeedButton2", "ListInvoicesBtn", "EditLineBtn"};
-        QTest::newRow("browsing") << 0 << 0 << "" << browse + QStringList{"AddLineBtn", "DeleteLineBtn"};
+                                 "SpeedButton1", "SpeedButton2", "ListInvoicesBtn", "EditLineBtn",
+                                 "ChequesReportBtn", "RefundBtn"};
+        QTest::newRow("browsing") << 0 << 0 << "" << browse + QStringList{"AddLineBtn", "DeleteLineBtn", "DeleteBtn"};
         QTest::newRow("browsing a reconciled payment") << 0 << 1 << "INV1-ACME-1" << browse;
         QTest::newRow("adding") << 1 << 0 << "" << QStringList{"ChequeNoEdit", "BankCodeEdit", "AcctNoEdit",
             "SupplierEdit", "RadioGroup1", "CheckBox2", "DateTimePicker1", "SaveBtn", "CancelBtn", "SpeedButton3",
-            "SpeedButton1", "SpeedButton2", "ListInvoicesBtn"};
+            "SpeedButton1", "SpeedButton2", "ListInvoicesBtn", "ChequesReportBtn"};
         const QStringList edit{"ChequeNoEdit", "RadioGroup1", "DateTimePicker1", "SaveBtn", "CancelBtn",
-                               "SpeedButton3", "SpeedButton1", "SpeedButton2", "ListInvoicesBtn"};
+                               "SpeedButton3", "SpeedButton1", "SpeedButton2", "ListInvoicesBtn", "ChequesReportBtn"};
         QTest::newRow("editing") << 2 << 0 << "INV1-ACME-1" << edit + QStringList{"SupplierEdit", "CheckBox2"};
         QTest::newRow("editing a reconciled payment") << 2 << 1 << "" << edit + QStringList{"SupplierEdit"};
         QTest::newRow("editing a reconciled payment of a charge") << 2 << 1 << "INV1-ACME-1" << edit;
@@ -812,7 +813,7 @@ private Q_SLOTS:
         ScreenScript script;
         TChqEntryForm form;
         open(form);
-        for (int key : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
+        for (int key : {Qt::Key_F4, Qt::Key_F5})
             form.handleKey(key, Qt::NoModifier);
         QCOMPARE(form.mode(), Mode::Browsing);
         QVERIFY(script.texts().isEmpty());
@@ -821,7 +822,9 @@ private Q_SLOTS:
         QCOMPARE(form.mode(), Mode::Adding);
         form.handleKey(Qt::Key_F3, Qt::NoModifier);
         form.handleKey(Qt::Key_F2, Qt::NoModifier);
+        form.handleKey(Qt::Key_F6, Qt::NoModifier);
         QCOMPARE(form.mode(), Mode::Adding);
+        QCOMPARE(app.count("LQCHHDR"), 1);
         form.handleKey(Qt::Key_F5, Qt::NoModifier);
         QCOMPARE(form.mode(), Mode::Browsing);
         form.handleKey(Qt::Key_F3, Qt::NoModifier);
@@ -831,6 +834,11 @@ private Q_SLOTS:
         QCOMPARE(form.mode(), Mode::Browsing);
         QCOMPARE(header(app, 40).value("CHQDATE").toDate(), QDate(2024, 9, 1));
         QVERIFY(form.bHdrSaved);
+
+        // F6 deletes the payment while browsing.
+        form.handleKey(Qt::Key_F6, Qt::NoModifier);
+        QCOMPARE(app.count("LQCHHDR"), 0);
+        QVERIFY(script.texts().isEmpty());
     }
 
     void closingIsRefusedWhileAHeaderIsAddedOrEdited()

@@ -348,7 +348,8 @@ private Q_SLOTS:
         QCOMPARE(app.value("LQBNKTR", "TRANDATE").toDate(), QDate(2024, 5, 10));
         QVERIFY(app.database().exec("DROP TRIGGER no_journal"));
 
-        // The first line is in a finalised return; the payee no longer claims GST.
+        // The first line is in a finalised return; the payee no longer claims GST. The payment
+        // counts as in the return: its lines and rows keep the dates the return counted them by.
         app.update("LQACTTR", "LINENO = 1", {}, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 5, 31)}});
         e.payee = payments::lookUpPayee(app.database(), 1, QStringLiteral("BOB"), false, true);
         e.payeeChanged = true;
@@ -359,7 +360,11 @@ private Q_SLOTS:
         QCOMPARE(app.value("LQACTTR", "GSTCALC", "LINENO = 1").toInt(), 1);
         QCOMPARE(app.value("LQCHQDET", "GSTAMT", "LINENO = 2").toDouble(), 0.0);
         QCOMPARE(app.value("LQACTTR", "GSTAMT", "LINENO = 2").toDouble(), 0.0);
-        QCOMPARE(app.value("LQACTTR", "TRANDATE", "LINENO = 2").toDate(), QDate(2024, 8, 1));
+        for (const QVariantMap &row : app.rows("LQACTTR"))
+            QCOMPARE(row.value("TRANDATE").toDate(), QDate(2024, 5, 10));
+        for (const QVariantMap &line : app.rows("LQCHQDET"))
+            QCOMPARE(line.value("CHQDATE").toDate(), QDate(2024, 5, 10));
+        QCOMPARE(header(app, 300).value("CHQDATE").toDate(), QDate(2024, 8, 1));
         QCOMPARE(app.value("LQACTTR", "SUPPCODE", "LINENO = 1").toString(), QStringLiteral("BOB"));
         QCOMPARE(header(app, 300).value("GSTAMT").toDouble(), 13.04);
     }
