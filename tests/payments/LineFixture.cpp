@@ -128,4 +128,12 @@ double balanceOf(tvtest::AppDatabase &app, const QString &bankLink)
         .toDouble();
 }
 
+QMap<QString, QList<QVariantMap>> everyPaymentRow(tvtest::AppDatabase &app)
+{
+    QMap<QString, QList<QVariantMap>> rows;
+    for (const char *table : {"LQCHQDET", "LQACTTR", "LQCHHDR", "LQBNKTR", "LQBNKACT", "CREDITORS", "LQCRDET", "DEBTORS"})
+        rows.insert(QString::fromLatin1(table), app.rows(QString::fromLatin1(table)));
+    return rows;
+}
+
 }  // namespace linetest

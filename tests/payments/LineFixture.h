@@ -19,6 +19,7 @@
 
 #include "platform/db/Table.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -58,5 +59,10 @@ struct Answers {
 };
 
 double balanceOf(tvtest::AppDatabase &app, const QString &bankLink);
+
+// Every row of every table a payment touches (its header, lines, cash-journal rows, bank
+// transaction, the bank accounts, the charges and their lines, the debtor rows), by table, to show
+// that a routine left them all as they were, or as they were before the payment.
+QMap<QString, QList<QVariantMap>> everyPaymentRow(tvtest::AppDatabase &app);
 
 }  // namespace linetest

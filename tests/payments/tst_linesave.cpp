@@ -75,13 +75,7 @@ payments::Outcome save(tvtest::AppDatabase &app, OpenPaymentOver &open, const Li
 }
 
 // Every row a line's save or delete can touch, to show that a refusal left them all as they were.
-QMap<QString, QList<QVariantMap>> everyRow(tvtest::AppDatabase &app)
-{
-    QMap<QString, QList<QVariantMap>> rows;
-    for (const char *table : {"LQCHQDET", "LQACTTR", "LQCHHDR", "LQBNKTR", "LQBNKACT", "CREDITORS", "LQCRDET", "DEBTORS"})
-        rows.insert(QString::fromLatin1(table), app.rows(QString::fromLatin1(table)));
-    return rows;
-}
+QMap<QString, QList<QVariantMap>> everyRow(tvtest::AppDatabase &app) { return linetest::everyPaymentRow(app); }
 
 // What every case that writes nothing leaves: no line, no journal row, an untouched header,
 // bank row and balance.
