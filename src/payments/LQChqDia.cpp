@@ -18,6 +18,9 @@ namespace {
 
 db::Database database() { return db::Database::forAlias(QStringLiteral("KDW")); }
 
+// A picker button beside its box, as narrow as its "...".
+void narrow(QPushButton *button) { button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16); }
+
 // A panel of the dialog whose controls show and hide together.
 QWidget *panel(ui::Form &form, QLayout *into, const QString &name, QBoxLayout *&row)
 {
@@ -31,7 +34,7 @@ QWidget *panel(ui::Form &form, QLayout *into, const QString &name, QBoxLayout *&
 
 TChequeRptDiaForm::TChequeRptDiaForm(QWidget *parent) : ui::Form(parent)
 {
-    resize(560, 300);
+    resize(600, 240);
 
     auto *choices = addRow();
     SelectChequeBox = addCheck(choices, QStringLiteral("&Select Specific Cheque"), QStringLiteral("SelectChequeBox"));
@@ -46,8 +49,9 @@ TChequeRptDiaForm::TChequeRptDiaForm(QWidget *parent) : ui::Form(parent)
     ChequeNoEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('9')) * 13 + 12);
     SpeedButton1 = addButton(row, QStringLiteral("..."), QStringLiteral("SpeedButton1"), [this] { PaymentListClick(); });
     SpeedButton1->setToolTip(QStringLiteral("List/select cash journal codes"));
+    narrow(SpeedButton1);
     ChequeLabel = addLabel(row, {}, QStringLiteral("ChequeLabel"));
-    row->addStretch();
+    ChequeLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     SupplierPanel = panel(*this, body(), QStringLiteral("SupplierPanel"), row);
     SuppCodeEdit = addEdit(row, QStringLiteral("Supplier :"), QStringLiteral("SuppCodeEdit"));
@@ -55,8 +59,9 @@ TChequeRptDiaForm::TChequeRptDiaForm(QWidget *parent) : ui::Form(parent)
     SuppCodeEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 10 + 12);
     SpeedButton2 = addButton(row, QStringLiteral("..."), QStringLiteral("SpeedButton2"), [this] { SupplierListClick(); });
     SpeedButton2->setToolTip(QStringLiteral("View/select from supplier list"));
+    narrow(SpeedButton2);
     SuppNameLabel = addLabel(row, {}, QStringLiteral("SuppNameLabel"));
-    row->addStretch();
+    SuppNameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     DatePanel = panel(*this, body(), QStringLiteral("DatePanel"), row);
     FromDateBox = addCheck(row, QStringLiteral("Enter 'From' &date"), QStringLiteral("FromDateBox"));
@@ -94,6 +99,13 @@ bool TChequeRptDiaForm::companyHasPayments() const
     return q.open() && !q.isEmpty();
 }
 
+QString TChequeRptDiaForm::companysFirstPayment() const
+{
+    db::Query q(database(), QStringLiteral("SELECT TRANNUM FROM LQCHHDR WHERE COYCODE = :sCoyCode ORDER BY rowid LIMIT 1"));
+    q.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));
+    return q.open() && !q.isEmpty() ? QString::number(q.integer(QStringLiteral("TRANNUM"))) : QString();
+}
+
 // The opening state. It is set once, when the dialog first shows: the pickers it opens must not
 // undo what they chose when they close.
 void TChequeRptDiaForm::formActivate(bool first)
@@ -106,17 +118,13 @@ void TChequeRptDiaForm::formActivate(bool first)
     bHasCheques = companyHasPayments();
     bSingleCheque = false;
     bForSupplier = false;
-    db::Query firstPayment(db, QStringLiteral("SELECT TRANNUM FROM LQCHHDR WHERE COYCODE = :sCoyCode ORDER BY rowid LIMIT 1"));
-    firstPayment.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));
-    m_currentNumber = firstPayment.open() && !firstPayment.isEmpty()
-                          ? QString::number(firstPayment.integer(QStringLiteral("TRANNUM")))
-                          : QString();
+    m_currentNumber = companysFirstPayment();
 
     const QDate today = QDate::currentDate();
     ToDatePicker->setDate(today);
     FromDatePicker->setDate(today.addDays(-30));
     FromDateBox->setChecked(false);
-    FromDatePicker->setVisible(false);
+    showFromDate(false);
     DetailsBox->setChecked(true);
     SelectChequeBox->setChecked(false);
     SupplierBox->setChecked(false);
@@ -152,10 +160,11 @@ void TChequeRptDiaForm::SuppCodeChange()
 {
     const QString code = SuppCodeEdit->text().trimmed();
     if (code.isEmpty()) {
-        // No supplier: the report is of the whole company again.
+        // No supplier: the report is of the whole company again, starting from its first payment.
         SuppNameLabel->clear();
         bForSupplier = false;
         bHasCheques = companyHasPayments();
+        m_currentNumber = companysFirstPayment();
         return;
     }
     const db::Database db = database();
@@ -206,9 +215,16 @@ void TChequeRptDiaForm::SelectChequeClick()
     bSingleCheque = !m_currentNumber.isEmpty() && bSingleCheque;
 }
 
+void TChequeRptDiaForm::showFromDate(bool shown)
+{
+    FromDatePicker->setVisible(shown);
+    if (auto *caption = findChild<QLabel *>(QStringLiteral("FromDatePickerLabel")))
+        caption->setVisible(shown);
+}
+
 void TChequeRptDiaForm::FromDateClick()
 {
-    FromDatePicker->setVisible(FromDateBox->isChecked());
+    showFromDate(FromDateBox->isChecked());
     if (FromDateBox->isChecked())
         FromDatePicker->setDate(QDate::currentDate().addDays(-30));
 }

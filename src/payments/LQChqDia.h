@@ -73,6 +73,7 @@ private:
     void SelectChequeClick();
     void SupplierBoxClick();
     void FromDateClick();
+    void showFromDate(bool shown);
     void ChequeNoChange();
     void SuppCodeChange();
     void PaymentListClick();
@@ -83,6 +84,7 @@ private:
     // The document the choices ask for; nothing (after its message) when they are refused.
     std::optional<report::Document> chosenDocument(bool forPrint);
     bool companyHasPayments() const;
+    QString companysFirstPayment() const;
 
     QString m_busName;
     QString m_currentNumber;  // the payment a ticked "&Select Specific Cheque" starts from

@@ -14,16 +14,16 @@ const QString kTitleDateMask = QStringLiteral("d mmmm yyyy");
 // Right edges of the money columns, mm from the left margin.
 constexpr double kAmountRight = 165, kGstRight = 190;
 
-// The payments the report prints, and the supplier's name beside each: one payment by its
-// number, or a date range of the company's (or one supplier's) payments in date order.
+// The payments the report prints: one payment by its number, or a date range of the company's
+// (or one supplier's) payments in date order.
 QString paymentsWhere(const TChequeReportForm &r)
 {
     if (!r.sChequeNo.trimmed().isEmpty())
-        return QStringLiteral("WHERE H.COYCODE = :sCoyCode AND H.TRANNUM = :sChequeNo");
+        return QStringLiteral("WHERE H.COYCODE = :sCoyCode AND H.TRANNUM = :sChequeNo ORDER BY H.rowid");
     QString where = QStringLiteral("WHERE H.COYCODE = :sCoyCode");
     if (!r.sSupplier.trimmed().isEmpty())
         where += QStringLiteral(" AND H.SUPPLIER = :sSupplier");
-    return where + QStringLiteral(" AND (H.CHQDATE BETWEEN :StartDate AND :EndDate)");
+    return where + QStringLiteral(" AND (H.CHQDATE BETWEEN :StartDate AND :EndDate) ORDER BY H.CHQDATE, H.rowid");
 }
 
 void bindPayments(db::Query &q, const TChequeReportForm &r)
@@ -35,13 +35,26 @@ void bindPayments(db::Query &q, const TChequeReportForm &r)
     q.bind(QStringLiteral("EndDate"), r.ToDate);
 }
 
-const QString kOrder = QStringLiteral(" ORDER BY H.CHQDATE, H.rowid");
-
 }  // namespace
 
 QString TChequeReportForm::title() { return QStringLiteral("Cheque report"); }
 
 QDate TChequeReportForm::earliestDate() { return QDate(1899, 1, 1); }
+
+QString TChequeReportForm::paymentsSql() const
+{
+    return QStringLiteral("SELECT H.rowid AS HRN, H.TRANNUM, H.CHQDATE, H.SUPPLIER, H.AMOUNT, "
+                          "(SELECT S.BUSNAME FROM LQSUPP S WHERE S.SUPPCOY = H.SUPPCOY ORDER BY S.rowid LIMIT 1) "
+                          "AS BUSNAME FROM LQCHHDR H ")
+           + paymentsWhere(*this);
+}
+
+QString TChequeReportForm::linesSql() const
+{
+    return QStringLiteral("SELECT H.rowid AS HRN, D.INVOICENO, D.NARRATIVE, D.TOT_AMT, D.GSTAMT "
+                          "FROM LQCHHDR H JOIN LQCHQDET D ON D.CHQBNKCOY = H.CHQBNKCOY ")
+           + paymentsWhere(*this) + QStringLiteral(", D.LINENO, D.rowid");
+}
 
 bool TChequeReportForm::readPayments(const db::Database &db, QString *error)
 {
@@ -54,11 +67,7 @@ bool TChequeReportForm::readPayments(const db::Database &db, QString *error)
         return false;
     };
 
-    db::Query headers(db, QStringLiteral("SELECT H.rowid AS HRN, H.TRANNUM, H.CHQDATE, H.SUPPLIER, H.AMOUNT, "
-                                         "(SELECT S.BUSNAME FROM LQSUPP S WHERE S.SUPPCOY = H.SUPPCOY "
-                                         "ORDER BY S.rowid LIMIT 1) AS BUSNAME "
-                                         "FROM LQCHHDR H ")
-                              + paymentsWhere(*this) + kOrder);
+    db::Query headers(db, paymentsSql());
     bindPayments(headers, *this);
     if (!headers.open())
         return failed(headers);
@@ -82,9 +91,7 @@ bool TChequeReportForm::readPayments(const db::Database &db, QString *error)
 
     // Every line of every payment in one pass, in the payments' order and each payment's line
     // order.
-    db::Query lines(db, QStringLiteral("SELECT H.rowid AS HRN, D.INVOICENO, D.NARRATIVE, D.TOT_AMT, D.GSTAMT "
-                                       "FROM LQCHHDR H JOIN LQCHQDET D ON D.CHQBNKCOY = H.CHQBNKCOY ")
-                            + paymentsWhere(*this) + kOrder + QStringLiteral(", D.LINENO, D.rowid"));
+    db::Query lines(db, linesSql());
     bindPayments(lines, *this);
     if (!lines.open())
         return failed(lines);

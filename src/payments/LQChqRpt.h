@@ -65,6 +65,10 @@ public:
 
     // Reads the payments (and their lines) and the sums. False with the engine's reason.
     bool readPayments(const db::Database &db, QString *error = nullptr);
+    // The two statements readPayments() runs: the payments with their suppliers' names, and
+    // every line of those payments.
+    QString paymentsSql() const;
+    QString linesSql() const;
     // The report of the payments read, titled with the company's name.
     std::unique_ptr<report::Report> report(const QString &busName) const;
 };
