@@ -826,7 +826,7 @@ void TChqEntryForm::DeleteBtnClick()
     const int position = ChqHdrTable.position();
     const payments::Outcome deleted = payments::deletePayment(ChqHdrTable.database(), payment);
     if (!deleted) {
-        ui::showMessage(deleted.message, deleted.beeps);
+        ui::showMessage(deleted.text(), deleted.beeps);
         return;
     }
     m_grandTotal = payment.fGrandTotal;

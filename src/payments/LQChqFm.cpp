@@ -37,7 +37,7 @@ bool TChequePrintForm::readPayments(const db::Database &db, QString *error)
     q.bind(QStringLiteral("sChequeNo"), sChequeNo.trimmed().toLongLong());
     if (!q.open()) {
         if (error)
-            *error = q.lastError().toString();
+            *error = q.lastError().cause();
         return false;
     }
     for (q.first(); !q.eof(); q.next()) {

@@ -63,7 +63,7 @@ bool TChequeReportForm::readPayments(const db::Database &db, QString *error)
     dTotGST = 0.0;
     auto failed = [&](const db::Query &q) {
         if (error)
-            *error = q.lastError().toString();
+            *error = q.lastError().cause();
         return false;
     };
 

@@ -19,7 +19,7 @@ bool run(db::Query &q, const QVariantMap &values, QString *error)
     if (q.open())
         return true;
     if (error)
-        *error = q.lastError().toString();
+        *error = q.lastError().cause();
     return false;
 }
 

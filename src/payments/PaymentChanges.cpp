@@ -207,11 +207,11 @@ QString detailsNotDeletedText() { return QStringLiteral("Could not delete detail
 // ---- renumbering
 
 bool renumberPaymentDetails(const db::Database &db, const HeaderEntry &entry, qint64 oldNumber, qint64 newNumber,
-                            QString &error)
+                            db::Error &error)
 {
     db::Error failure;
     auto fail = [&](const db::Error &why) {
-        error = why.toString();
+        error = why;
         return false;
     };
     const SavedHeader h = readSavedHeader(db, entry.recNo, failure);
@@ -327,8 +327,7 @@ Outcome deletePayment(const db::Database &db, OpenPayment &p)
         return refused(gstCalculatedPaymentText(), 1);
     // A payment whose lines come to 0 has no bank transaction; any other needs its own.
     if (!lines.empty() && !bank.found && money::cents(h.amount) != 0)
-        return refused(bankRowNotDeletedText(h.tranNum), 1,
-                       reason(QStringLiteral("The payment's bank transaction is not on file.")));
+        return refused(bankRowNotDeletedText(h.tranNum), 1);
 
     if (!lines.empty()) {
         // ---- what the lines paid or refunded goes back, and the lines go with their rows

@@ -31,7 +31,7 @@ namespace payments {
 // a line's cash-journal row or the bank transaction is not on file (a payment whose total is 0
 // has no bank transaction, and needs none).
 bool renumberPaymentDetails(const db::Database &db, const HeaderEntry &header, qint64 oldNumber, qint64 newNumber,
-                            QString &error);
+                            db::Error &error);
 
 // Whether the payment counts as in a GST return: its header's GSTCALC, or the GSTCALC of one of
 // its lines, or a cash-journal row of one of them that a finalised return took up (a header of

@@ -325,7 +325,7 @@ Outcome saveHeader(const db::Database &db, const HeaderEntry &entry, const Heade
     }
 
     if (!entry.adding() && numberChanged && linesOf(db, oldKey) > 0) {
-        QString error;
+        db::Error error;
         if (!followers.renumberDetails || !followers.renumberDetails(db, entry, oldNumber, *number, error))
             return failed(renumberFailedText(), error, 1);
         if (!hdr.gotoRecNo(entry.recNo))
@@ -386,7 +386,7 @@ Outcome saveHeader(const db::Database &db, const HeaderEntry &entry, const Heade
                 return written;
         }
         if (followers.linesFollow) {
-            QString error;
+            db::Error error;
             if (!followers.linesFollow(db, entry, error))
                 return failed(notSavedText(), error);
         }

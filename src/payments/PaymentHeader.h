@@ -125,16 +125,17 @@ struct HeaderEntry {
 };
 
 // The work on a saved payment's lines that its header's save leads to, run within the save's
-// transaction: each returns false (with `error`) to stop the save.
+// transaction: each returns false (with the engine's failure or its own reason in `error`) to
+// stop the save.
 struct HeaderFollowers {
     // Before an edited header whose number changed is written, while the payment has lines:
     // rewrites the keys of its lines, their cash-journal rows and its bank transaction.
     std::function<bool(const db::Database &, const HeaderEntry &, qint64 oldNumber, qint64 newNumber,
-                       QString &error)>
+                       db::Error &error)>
         renumberDetails;
     // After an edited header is written: its lines and their cash-journal rows follow its date
     // and payee (payments::linesFollowHeader, PaymentLinePosting.h).
-    std::function<bool(const db::Database &, const HeaderEntry &, QString &error)> linesFollow;
+    std::function<bool(const db::Database &, const HeaderEntry &, db::Error &error)> linesFollow;
 };
 
 QString renumberFailedText();  // "Could not change cheque number in details."

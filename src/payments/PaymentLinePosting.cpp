@@ -996,7 +996,7 @@ Outcome deletePaymentLine(const db::Database &db, OpenPayment &p)
 
 // ---- the lines follow their header
 
-bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &error)
+bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, db::Error &error)
 {
     const auto number = parsePaymentNumber(h.numberText, h.type);
     if (!number)
@@ -1005,7 +1005,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
     const data::CompanyGst gst = data::readCompanyGst(db, coy);
     const Payee &payee = h.payee;
     auto fail = [&](const db::Table &table) {
-        error = table.lastError().toString();
+        error = table.lastError();
         return false;
     };
 
@@ -1055,7 +1055,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
         }
         db::Error posted;
         if (!postOrCancel(lines, posted)) {
-            error = posted.toString();
+            error = posted;
             return false;
         }
 
@@ -1072,7 +1072,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
                                      : lineGst);
             }
             if (!postOrCancel(row, posted)) {
-                error = posted.toString();
+                error = posted;
                 return false;
             }
         }
@@ -1087,7 +1087,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
                     return fail(counterpart);
                 counterpart.setValue(QStringLiteral("TRANDATE"), h.date);
                 if (!postOrCancel(counterpart, posted)) {
-                    error = posted.toString();
+                    error = posted;
                     return false;
                 }
             }
@@ -1103,7 +1103,7 @@ bool linesFollowHeader(const db::Database &db, const HeaderEntry &h, QString &er
         hdr.setValue(QStringLiteral("GSTAMT"), money::roundCents(gstTotal));
         db::Error posted;
         if (!postOrCancel(hdr, posted)) {
-            error = posted.toString();
+            error = posted;
             return false;
         }
     }

@@ -110,7 +110,7 @@ bool isSettledLine(const db::Database &db, const OpenPayment &payment);
 // text was changed, the GST of each line that is not settled follows the payee, and the header's
 // GST becomes the total of its lines'. False with the engine's reason when a row could not be
 // written.
-bool linesFollowHeader(const db::Database &db, const HeaderEntry &header, QString &error);
+bool linesFollowHeader(const db::Database &db, const HeaderEntry &header, db::Error &error);
 
 // The work on a payment's lines that the payment window's header save leads to: renumbering
 // (renumberPaymentDetails, PaymentChanges.h) and linesFollowHeader.

@@ -582,7 +582,9 @@ private Q_SLOTS:
         form.CancelBtn->click();
     }
 
-    void changedNumberOfAPaymentWithLinesIsRefusedUntilItsDetailsCanFollow()
+    // A changed number the lines cannot follow (the line's cash-journal row is not on file) is
+    // refused, and the header stays in edit.
+    void aChangedNumberTheLinesCannotFollowIsRefused()
     {
         AppDatabase app;
         paytest::seedCompany(app);
@@ -597,7 +599,8 @@ private Q_SLOTS:
         form.EditBtn->click();
         form.ChequeNoEdit->setText(QStringLiteral("601"));
         form.SaveBtn->click();
-        QCOMPARE(script.texts(), QStringList{"Could not change cheque number in details."});
+        QCOMPARE(script.texts(), QStringList{"Could not change cheque number in details.\n"
+                                             "The cash-journal row of line 1 is not on file."});
         QCOMPARE(script.beeps(), 1);
         QCOMPARE(form.mode(), Mode::Editing);
         QVERIFY(!form.bHdrSaved);

@@ -256,7 +256,7 @@ private Q_SLOTS:
         qint64 seenOld = 0, seenNew = 0;
         payments::HeaderFollowers followers;
         followers.renumberDetails = [&](const db::Database &, const payments::HeaderEntry &, qint64 oldNo, qint64 newNo,
-                                        QString &) {
+                                        db::Error &) {
             seenOld = oldNo;
             seenNew = newNo;
             return true;

@@ -486,7 +486,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("reconciled since it was shown") << "confirmed" << "Cannot delete ... has been reconciled!";
         QTest::newRow("bank transaction missing") << "bank" << "Could not delete bank transaction  104";
-        QTest::newRow("a line in use") << "locked" << "Could not delete details..the cheque/payment may be in use.";
+        QTest::newRow("a line in use") << "locked"
+                                       << "Could not delete details..the cheque/payment may be in use.\n"
+                                          "The change breaks a rule of the database.";
     }
     void deleteF6Refused()
     {
@@ -559,7 +561,8 @@ private Q_SLOTS:
         form.EditBtn->click();
         form.ChequeNoEdit->setText(QStringLiteral("111"));
         form.SaveBtn->click();
-        QCOMPARE(script.texts(), QStringList{QStringLiteral("Could not change cheque number in details.")});
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Could not change cheque number in details.\n"
+                                                            "The cash-journal row of line 1 is not on file.")});
         QCOMPARE(script.messages().value(0).beeps, 1);
         QCOMPARE(form.mode(), TChqEntryForm::Mode::Editing);
         QCOMPARE(linetest::everyPaymentRow(app), before);
