@@ -18,9 +18,6 @@ namespace {
 
 db::Database database() { return db::Database::forAlias(QStringLiteral("KDW")); }
 
-// A picker button beside its box, as narrow as its "...".
-void narrow(QPushButton *button) { button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16); }
-
 // A panel of the dialog whose controls show and hide together.
 QWidget *panel(ui::Form &form, QLayout *into, const QString &name, QBoxLayout *&row)
 {
@@ -46,20 +43,16 @@ TChequeRptDiaForm::TChequeRptDiaForm(QWidget *parent) : ui::Form(parent)
     ChequePanel = panel(*this, body(), QStringLiteral("ChequePanel"), row);
     ChequeNoEdit = addEdit(row, QStringLiteral("&Cheque No. :"), QStringLiteral("ChequeNoEdit"));
     ChequeNoEdit->setMaxLength(11);
-    ChequeNoEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('9')) * 13 + 12);
     SpeedButton1 = addButton(row, QStringLiteral("..."), QStringLiteral("SpeedButton1"), [this] { PaymentListClick(); });
     SpeedButton1->setToolTip(QStringLiteral("List/select cash journal codes"));
-    narrow(SpeedButton1);
     ChequeLabel = addLabel(row, {}, QStringLiteral("ChequeLabel"));
     ChequeLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     SupplierPanel = panel(*this, body(), QStringLiteral("SupplierPanel"), row);
     SuppCodeEdit = addEdit(row, QStringLiteral("Supplier :"), QStringLiteral("SuppCodeEdit"));
     SuppCodeEdit->setMaxLength(10);
-    SuppCodeEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 10 + 12);
     SpeedButton2 = addButton(row, QStringLiteral("..."), QStringLiteral("SpeedButton2"), [this] { SupplierListClick(); });
     SpeedButton2->setToolTip(QStringLiteral("View/select from supplier list"));
-    narrow(SpeedButton2);
     SuppNameLabel = addLabel(row, {}, QStringLiteral("SuppNameLabel"));
     SuppNameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
