@@ -354,7 +354,7 @@ Outcome deletePayment(const db::Database &db, OpenPayment &p)
         }
 
         // ---- the bank transaction, and the money back in the account
-        if (bank.found && !deleteBankRow(db, bank.recNo, error))
+        if (bank.found && !removeRow(db, kBank, QStringLiteral("BANKLINK"), h.bankLink(), bank.recNo, error))
             return refused(bankRowNotDeletedText(h.tranNum), 1, error);
         if (!p.bExportTotal && money::cents(h.amount) != 0) {
             QString balanceError;
