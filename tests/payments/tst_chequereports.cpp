@@ -648,6 +648,7 @@ private Q_SLOTS:
         // The pickers closing leave what they chose.
         QVERIFY(form.SupplierBox->isChecked());
         form.SelectChequeBox->click();
+        QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("480"));  // the transfer's number; its CHEQUENO is "0"
         form.ChequeNoEdit->clear();
         form.SpeedButton1->click();
         QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("480"));
