@@ -15,8 +15,11 @@
 //
 // A new payment reserves the next cheque and reference numbers of its bank account as soon as
 // the account is chosen (PaymentNumbering.h); the header is saved as one unit with its counters
-// and bank transaction (PaymentHeader.h). The editor of the payment's lines receives the open
-// payment (OpenPayment.h).
+// and bank transaction (PaymentHeader.h), and a changed number reaches the payment's lines and
+// rows in that unit. "Delete F6" deletes the payment with everything it posted
+// (PaymentChanges.h). The editor of the payment's lines receives the open payment
+// (OpenPayment.h). "Cheques report" opens the cheque report dialog (LQChqDia.h) and "Refund"
+// previews the refund note of the current line (LQRefund.h).
 
 #include "OpenPayment.h"
 #include "PaymentHeader.h"

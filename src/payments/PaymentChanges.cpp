@@ -15,7 +15,6 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
-#include "platform/ui/Format.h"
 
 #include <functional>
 #include <optional>

@@ -307,7 +307,7 @@ private Q_SLOTS:
                                                 "GSTCALC numeric(1,0)", "GSTDATE date",           "TRANNUM numeric(16,0)",
                                                 "NUMLINES numeric(5,0)", "TRANTYPE char(3)",      "PAYTYPE char(3)"}
                                  << words("ACCTCODE BANKCODE CHEQUENO CHQBNKCOY CHQDATE CHQSUPLNK CLICODE COYCODE "
-                                          "FULLCODE LINKCODE SUPPCOY SUPPLIER");
+                                          "FULLCODE LINKCODE SUPPCOY SUPPLIER COYTRANNUM COYCHQDATE");
 
         QTest::newRow("LQCHQDET") << "LQCHQDET"
                                   << QStringList{"COYCODE numeric(3,0)",  "SUPPCODE char(10)",      "CHEQUENO char(11)",
