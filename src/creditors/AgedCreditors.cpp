@@ -4,6 +4,7 @@
 #include "AgeingRun.h"
 #include "ReportOutput.h"
 
+#include "data/DebtorKeys.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
@@ -56,7 +57,7 @@ void TAgedCreditorsForm::PrintClick()
     }
     const auto rpt = creditors::agedCreditorsReport(m_db, iCoyCode, key, DateTimePicker1->date());
     creditors::printStraight(rpt->render(), this);
-    creditors::emptyAgeingRun(m_db, key);
+    data::emptyAgeingRun(m_db, key);
 }
 
 void TAgedCreditorsForm::PreviewClick()
@@ -72,9 +73,9 @@ void TAgedCreditorsForm::PreviewClick()
     const auto rpt = creditors::agedCreditorsReport(m_db, iCoyCode, key, DateTimePicker1->date());
     report::PreviewWindow *shown = report::openPreview(rpt->render(), this);
     if (!shown) {
-        creditors::emptyAgeingRun(m_db, key);
+        data::emptyAgeingRun(m_db, key);
         return;
     }
     // The run's rows are in the rendered pages: the work table is emptied once the preview goes.
-    connect(shown, &report::PreviewWindow::closed, this, [this, key] { creditors::emptyAgeingRun(m_db, key); });
+    connect(shown, &report::PreviewWindow::closed, this, [this, key] { data::emptyAgeingRun(m_db, key); });
 }

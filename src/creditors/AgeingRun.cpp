@@ -2,12 +2,10 @@
 
 #include "RowAccess.h"
 
+#include "data/DebtorKeys.h"
 #include "platform/money/Money.h"
 
-#include <QRandomGenerator>
-
 #include <array>
-#include <cmath>
 
 namespace creditors {
 
@@ -19,18 +17,6 @@ int ageingBucket(const QDate &reference, const QDate &date)
     return months >= 3 ? 3 : months;
 }
 
-QString newAgeingRunKey(const db::Database &db, int coyNo)
-{
-    for (;;) {
-        const double drawn = double(QRandomGenerator::global()->bounded(1000000));
-        const qint64 n = qint64(std::llround(drawn * 1.33 * 2.33));
-        const QString key = QString::number(coyNo) + QLatin1Char('-') + QString::number(n);
-        if (!selectRow(db, QStringLiteral("SELECT KEYCODE FROM WOBDEBT WHERE KEYCODE = :sKeyCode"),
-                       {{QStringLiteral("sKeyCode"), key}}))
-            return key;
-    }
-}
-
 Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &dueBy, QString *runKey)
 {
     QList<QVariantMap> suppliers;
@@ -40,7 +26,7 @@ Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &du
         return Outcome::failed(db.lastError());
 
     return postTogether(db, [&] {
-        const QString key = newAgeingRunKey(db, coyNo);
+        const QString key = data::newAgeingRunKey(db, coyNo);
         for (const QVariantMap &supplier : suppliers) {
             const QString code = supplier.value(QStringLiteral("SUPPCODE")).toString();
             QList<QVariantMap> charges;
@@ -88,14 +74,6 @@ Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &du
             *runKey = key;
         return Outcome::done();
     });
-}
-
-bool emptyAgeingRun(db::Database &db, const QString &runKey)
-{
-    if (auto exclusive = db.tryExclusive())
-        return db.emptyTable(QStringLiteral("WOBDEBT"));
-    return db.exec(QStringLiteral("DELETE FROM WOBDEBT WHERE KEYCODE = :sKeyCode"),
-                   {{QStringLiteral("sKeyCode"), runKey}});
 }
 
 }  // namespace creditors

@@ -3,7 +3,8 @@
 // The aged creditors run: what the company owes each supplier on charges due by a date, aged
 // into four calendar-month buckets by the charge's due date, as rows of the ageing work table
 // WOBDEBT under a run key of their own (company number "-" a random number). The report reads
-// the run's rows; afterwards the work table is emptied.
+// the run's rows; afterwards the work table is emptied. The run key and the emptying are those
+// of every ageing run (data/DebtorKeys.h).
 
 #include "CreditorRecords.h"
 
@@ -17,17 +18,10 @@ namespace creditors {
 // -1 for a later month.
 int ageingBucket(const QDate &reference, const QDate &date);
 
-// A fresh run key for the company, one that no row of the work table holds.
-QString newAgeingRunKey(const db::Database &db, int coyNo);
-
 // Builds the run: for each supplier of the company in code order, the amount due of each charge
 // whose due date is on or before `dueBy` goes to the bucket of its due date; a supplier whose
 // total is not 0 gets one row (CLIENTDESC = code, a blank and the full name, or the name when
 // there is no full name). The whole run is written or nothing. `runKey` gets the key.
 Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &dueBy, QString *runKey);
-
-// Empties the work table after a report: every row when this program can have the database to
-// itself, else the rows of this run only, so that another desktop's run is never touched.
-bool emptyAgeingRun(db::Database &db, const QString &runKey);
 
 }  // namespace creditors

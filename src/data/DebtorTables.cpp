@@ -36,7 +36,14 @@ void declareDebtorTables(db::Schema &schema)
                    .dbl("FRCURAMT")
                    .dbl("FCEXRATE")
                    .tags({"ACCTCODE", "BANKLINK", "BNKTRNLNK", "CLICODE", "CLIENTCOY", "CLIJOBLINK", "CLIJOBNO",
-                          "COYCODE", "INVOICENO", "LINKCODE", "REF", "SUPPCOY", "TRANNO"}));
+                          "COYCODE", "INVOICENO", "LINKCODE", "REF", "SUPPCOY", "TRANNO"})
+                   // The receipts list by customer, invoice number and payment date a page at a
+                   // time (the row number breaks ties), and the company's receipts total read
+                   // from the tag alone.
+                   .tag("COYCLICODE", {"COYCODE", "CLICODE"})
+                   .tag("COYINVNO", {"COYCODE", "INVOICENO"})
+                   .tag("COYPAYDATE", {"COYCODE", "PAY_DATE"})
+                   .tag("COYAMOUNT", {"COYCODE", "AMOUNT"}));
 
     // Rows of one ageing run share KEYCODE: the company number, "-", a random number.
     schema.add(db::TableDef("WOBDEBT")

@@ -85,7 +85,13 @@ void declareInvoicingTables(db::Schema &schema)
                    .dbl("REFUND")
                    .integer("HASNOTES")
                    .tags({"CLICODE", "CLIENTCOY", "CLIJOBLINK", "CLIJOBNO", "COYCODE", "DUEDATE", "ENTRYDATE",
-                          "INVCLILNK", "INVOICENO", "LINKCODE"}));
+                          "INVCLILNK", "INVOICENO", "LINKCODE"})
+                   // The unpaid-invoice list of a company a page at a time by customer, invoice
+                   // number, invoice date and due date (the row number breaks ties).
+                   .tag("COYCLICODE", {"COYCODE", "CLICODE"})
+                   .tag("COYINVNO", {"COYCODE", "INVOICENO"})
+                   .tag("COYENTRY", {"COYCODE", "ENTRYDATE"})
+                   .tag("COYDUEDATE", {"COYCODE", "DUEDATE"}));
 
     schema.add(db::TableDef("LQINVCON")
                    .integer("COYCODE")

@@ -1,11 +1,9 @@
 #include "InvoiceDocument.h"
 
 #include "company/CompanyLogo.h"
-#include "creditors/ReportOutput.h"
 #include "invoicing/InvoiceNotes.h"
 
 #include "platform/money/Money.h"
-#include "platform/report/Export.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
@@ -23,17 +21,6 @@ constexpr double kTaxBandHeight = 5.6;
 constexpr double kTaxLineTop = 0.8;
 constexpr double kLogoTop = 14.3;
 const QColor kGrey(128, 128, 128);
-
-// A field of the first row of a data set, empty when it has none.
-QString firstStr(const db::Query &query, const QString &field)
-{
-    return query.isOpen() && query.hasRow(0) ? query.valueAt(0, field).toString() : QString();
-}
-
-double firstNum(const db::Query &query, const QString &field)
-{
-    return query.isOpen() && query.hasRow(0) ? query.valueAt(0, field).toDouble() : 0.0;
-}
 
 void applyLayout(LetterheadItem &item, const LetterheadText &layout, bool withSize)
 {
@@ -68,31 +55,18 @@ void placeText(report::Band &band, double bandWidth, const QString &text, const 
 }  // namespace
 
 InvoiceDocument::InvoiceDocument(QWidget *owner)
-    : CoyQu(db::Database::forAlias(QStringLiteral("KDW"))),
+    : PrintedDocument(owner, QStringLiteral("Client invoice"), report::PageSetup::a4Portrait().withMargins(10),
+                      {report::ExportFormat::Pdf, report::ExportFormat::Text, report::ExportFormat::Html,
+                       report::ExportFormat::Csv, report::ExportFormat::Rtf}),
+      CoyQu(db::Database::forAlias(QStringLiteral("KDW"))),
       CliWIPQu(CoyQu.database()),
       CliInvoiceQu(CoyQu.database()),
       NotesQu(CoyQu.database()),
-      ContactsQu(CoyQu.database()),
-      m_owner(owner),
-      m_exports{report::ExportFormat::Pdf, report::ExportFormat::Text, report::ExportFormat::Html,
-                report::ExportFormat::Csv, report::ExportFormat::Rtf}
+      ContactsQu(CoyQu.database())
 {
 }
 
 InvoiceDocument::~InvoiceDocument() = default;
-
-bool InvoiceDocument::openData(db::Query &query, const QString &sql)
-{
-    query.setSql(sql);
-    if (!query.open()) {
-        ui::error(query.lastError().text);
-        return false;
-    }
-    // Every data set is a handful of rows. Reading them all now ends the statement, so that a
-    // document kept open holds no read on the shared connection.
-    query.recordCount();
-    return true;
-}
 
 bool InvoiceDocument::QuickRepBeforePrint()
 {
@@ -257,43 +231,10 @@ void InvoiceDocument::fillAddressee()
     m_addressee = a;
 }
 
-std::optional<report::Document> InvoiceDocument::render()
+void InvoiceDocument::layOut(report::Report &rpt)
 {
-    if (!QuickRepBeforePrint())
-        return std::nullopt;
-    report::Report rpt(m_caption);
-    rpt.page() = report::PageSetup::a4Portrait().withMargins(10);
-    rpt.setExports(m_exports, report::ExportFormat::Pdf);
     rpt.setData(report::rowsOf(CliInvoiceQu));
     buildBands(rpt);
-    return rpt.render();
-}
-
-bool InvoiceDocument::preview()
-{
-    std::optional<report::Document> doc = render();
-    if (!doc)
-        return false;
-    return report::openPreview(std::move(*doc), m_owner, {true, report::Zoom::WholePage}) != nullptr;
-}
-
-bool InvoiceDocument::print()
-{
-    const std::optional<report::Document> doc = render();
-    return doc && creditors::printStraight(*doc, m_owner);
-}
-
-bool InvoiceDocument::exportPdf(const QString &fileName)
-{
-    const std::optional<report::Document> doc = render();
-    if (!doc)
-        return false;
-    QString error;
-    if (!report::exportPdf(*doc, fileName, &error)) {
-        ui::error(error, 1);
-        return false;
-    }
-    return true;
 }
 
 // ---- rules

@@ -30,16 +30,14 @@
 //     invoice.preview();
 
 #include "InvoiceFormat.h"
+#include "PrintedDocument.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/Document.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
-#include <optional>
 
 namespace report {
 class Band;
@@ -94,12 +92,10 @@ struct SummaryStyle {
     double notesLeft = 1.6, notesTop = 20.1;
 };
 
-class InvoiceDocument {
+class InvoiceDocument : public PrintedDocument {
 public:
     explicit InvoiceDocument(QWidget *owner = nullptr);
-    virtual ~InvoiceDocument();
-    InvoiceDocument(const InvoiceDocument &) = delete;
-    InvoiceDocument &operator=(const InvoiceDocument &) = delete;
+    ~InvoiceDocument() override;
 
     // ---- parameters
     int iCoyCode = 0;
@@ -127,27 +123,12 @@ public:
     db::Query NotesQu;
     db::Query ContactsQu;
 
-    // The title of the preview and of the print job: the opener's way to find its preview.
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
-    QList<report::ExportFormat> exportFormats() const { return m_exports; }
-
     // ---- preparation
     // Runs every step in order; false when a query failed (its message has been shown).
     bool QuickRepBeforePrint();
     void SetheaderFormat();
     void GetTaxType();
     bool RunNotesQu();
-
-    // The pages: the preparation, then the layout. Nothing when the preparation stopped.
-    std::optional<report::Document> render();
-    // A maximised preview zoomed to the page; false when nothing was shown (preparation
-    // stopped, or a preview of this caption is open).
-    bool preview();
-    // Straight to the current printer, no dialog.
-    bool print();
-    // To a PDF file named by the opener (the e-mail road); a failure is shown and leaves no file.
-    bool exportPdf(const QString &fileName);
 
     // ---- what the preparation worked out
     const Letterhead &letterhead() const { return m_letterhead; }
@@ -176,12 +157,15 @@ public:
     QString companyPhoneLine() const;
 
 protected:
+    bool prepare() override { return QuickRepBeforePrint(); }
+    // The lines of CliInvoiceQu as the rows, then the member's bands.
+    void layOut(report::Report &rpt) override;
+
     // The member's bands, added to a report whose page, font, save formats and rows (the lines
     // of CliInvoiceQu) are set. Called after a successful preparation.
     virtual void buildBands(report::Report &rpt) = 0;
 
     void setTaxLabelVariant(TaxLabelVariant variant) { m_taxLabel = variant; }
-    void setExportFormats(const QList<report::ExportFormat> &formats) { m_exports = formats; }
     TaxBandStyle &taxBandStyle() { return m_taxStyle; }
     SummaryStyle &summaryStyle() { return m_summaryStyle; }
 
@@ -191,17 +175,11 @@ protected:
     report::Band &addTaxBand(report::Report &rpt);        // QRBand1, once after the last line
     report::Band &addSummaryBand(report::Report &rpt);    // SummaryBand1
 
-    QWidget *owner() const { return m_owner; }
-
 private:
-    bool openData(db::Query &query, const QString &sql);
     void applyTaxTotalLayout();
     void logoStep();
     void fillAddressee();
 
-    QPointer<QWidget> m_owner;
-    QString m_caption = QStringLiteral("Client invoice");
-    QList<report::ExportFormat> m_exports;
     TaxLabelVariant m_taxLabel = TaxLabelVariant::TaxType;
     TaxBandStyle m_taxStyle;
     SummaryStyle m_summaryStyle;

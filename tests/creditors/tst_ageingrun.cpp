@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "creditors/AgeingRun.h"
+#include "data/DebtorKeys.h"
 #include "platform/db/Schema.h"
 
 #include <QTest>
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QString key;
         QVERIFY(buildAgedCreditorsRun(app.database(), 1, QDate(2024, 6, 15), &key).ok);
         QCOMPARE(app.count(QStringLiteral("WOBDEBT")), 2);
-        QVERIFY(emptyAgeingRun(app.database(), key));
+        QVERIFY(data::emptyAgeingRun(app.database(), key));
         QCOMPARE(app.count(QStringLiteral("WOBDEBT")), 0);
     }
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(buildAgedCreditorsRun(app.database(), 1, QDate(2024, 6, 15), &key).ok);
         db::Database other = db::Database::open(app.dataFolder(), db::Schema::application(), false);
         QVERIFY(other.isOpen());
-        QVERIFY(emptyAgeingRun(app.database(), key));
+        QVERIFY(data::emptyAgeingRun(app.database(), key));
         QCOMPARE(app.count(QStringLiteral("WOBDEBT")), 1);
         QCOMPARE(app.value(QStringLiteral("WOBDEBT"), QStringLiteral("KEYCODE")).toString(), QStringLiteral("1-5"));
     }
