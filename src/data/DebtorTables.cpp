@@ -37,11 +37,12 @@ void declareDebtorTables(db::Schema &schema)
                    .dbl("FCEXRATE")
                    .tags({"ACCTCODE", "BANKLINK", "BNKTRNLNK", "CLICODE", "CLIENTCOY", "CLIJOBLINK", "CLIJOBNO",
                           "COYCODE", "INVOICENO", "LINKCODE", "REF", "SUPPCOY", "TRANNO"})
-                   // The receipts list by customer, invoice number and payment date a page at a
-                   // time (the row number breaks ties), and the company's receipts total read
-                   // from the tag alone.
+                   // The receipts list by customer, invoice number, narrative, payment date and
+                   // amount a page at a time (the row number breaks ties); the company's
+                   // receipts total is read from the amount tag alone.
                    .tag("COYCLICODE", {"COYCODE", "CLICODE"})
                    .tag("COYINVNO", {"COYCODE", "INVOICENO"})
+                   .tag("COYNARR", {"COYCODE", "NARRATIVE"})
                    .tag("COYPAYDATE", {"COYCODE", "PAY_DATE"})
                    .tag("COYAMOUNT", {"COYCODE", "AMOUNT"}));
 

@@ -1,0 +1,113 @@
+#include "DebtorFixture.h"
+
+#include "data/InvoiceKeys.h"
+
+namespace tvtest {
+
+DebtorFixture::DebtorFixture()
+{
+    setCompany({{"BUSNAME", "Kauri Traders"}, {"BUSCODE", "KT"}, {"ADDRESS1", "12 Wharf Road"},
+                {"ADDRESS2", "Onehunga"}, {"ADDRESS3", "Auckland"}, {"GSTENABLED", 1}, {"GSTPERCENT", 15.0},
+                {"GSTTYPE", "I"}, {"GSTNUMBER", "12-345-678"}});
+    insert(QStringLiteral("LQCOY"), {{"COYCODE", coy}, {"LINKCODE", "1-1"}, {"BRANCH", 1}, {"BUSNAME", "Main"}, {"GSTENABLED", 1}});
+    const auto account = [this](const char *code, const char *descr, int gst, int domestic, int allocPer) {
+        insert(QStringLiteral("LQACCDET"), {{"COYCODE", "1"}, {"ACCTCODE", code}, {"FULLCODE", QStringLiteral("1-1-") + code},
+                                            {"DESCR", descr}, {"LINKCODE", "1-1"}, {"BRANCH", 1}, {"TYPECODE", "INC"},
+                                            {"GSTAPPLIES", gst}, {"DOMESTIC", domestic}, {"ALLOCPER", allocPer}});
+    };
+    account("200", "Sales", 1, 0, 0);
+    account("210", "Rent", 1, 1, 40);
+    account("220", "Private use", 1, 1, 100);
+    account("300", "Interest", 0, 0, 0);
+
+    addCustomer(QStringLiteral("SMITH"), QStringLiteral("John Smith"), QStringLiteral("Smith"), 41);
+    addCustomer(QStringLiteral("SMART"), QStringLiteral("Ann Smart"), QStringLiteral("Smart"));
+    addCustomer(QStringLiteral("OLD"), QStringLiteral("Old Timer"), QStringLiteral("Timer"), 0, 0);
+    insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"},
+                                       {"JOBNO", "SMITH-1"}, {"CLIJOBNO", "JB77"}, {"CLIJOBLINK", "SMITH-1-1"},
+                                       {"DESC", "Fence repair"}});
+    insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"},
+                                       {"JOBNO", "SMITH-2"}, {"CLIJOBNO", "JB78"}, {"CLIJOBLINK", "SMITH-2-1"},
+                                       {"DESC", "Gate"}});
+
+    addInvoice(QStringLiteral("SMITH"), 1005, 230.0);
+    addInvoice(QStringLiteral("SMITH"), 1006, 100.0, {{"AMTPAID", 100.0}});
+    addInvoice(QStringLiteral("SMART"), 1007, 50.0, {{"AMTPAID", 60.0}});
+    addInvoice(QStringLiteral("SMART"), 1008, 100.0, {{"AMTPAID", 80.0}, {"REFUND", 20.0}});
+    addInvoice(QStringLiteral("SMITH"), 1009, 115.0, {{"CLIJOBNO", "JB77"}},
+               {{"CLIJOBNO", "SMITH-1"}, {"CLIJOBCOY", "SMITH-1-1"}});
+
+    insert(QStringLiteral("LQSUPP"), {{"COYNO", coy}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "1-ACME"},
+                                      {"BUSNAME", "Acme Supplies"}, {"GSTREG", 1}, {"SUPTRNO", "7"}});
+    insert(QStringLiteral("CREDITORS"), {{"INVSUPCOY", "R1-ACME-1"}, {"INVOICENO", "R1"}, {"SUPPCODE", "ACME"},
+                                         {"SUPPCOY", "1-ACME"}, {"COYCODE", "1"}, {"DESC", "Overcharge"},
+                                         {"DUEDATE", QDate(2024, 8, 1)}, {"AMOUNT", 500.0}, {"AMTPAID", 500.0}});
+}
+
+void DebtorFixture::addCustomer(const QString &cliCode, const QString &fullName, const QString &lastName, double payRef,
+                                int canBill)
+{
+    const QString key = cliCode + QStringLiteral("-1");
+    insert(QStringLiteral("CLIENTS"), {{"CLICODE", cliCode}, {"COYCODE", "1"}, {"CLIENTCOY", key}, {"FULLNAME", fullName},
+                                       {"LNAME", lastName}, {"PAYREF", payRef}, {"CANBILL", canBill}, {"OPEN", canBill}});
+    insert(QStringLiteral("CLIWIP"), {{"CLICODE", cliCode}, {"CLIENTCOY", key}, {"COYCODE", "1"},
+                                      {"POSTADDR1", "PO Box 12"}, {"POSTADDR2", "Newmarket"}, {"POSTADDR3", "Auckland"},
+                                      {"POSTZONE", "1149"}});
+    insert(QStringLiteral("CLILEDG"), {{"CLICODE", cliCode}, {"COYCODE", "1"}, {"CLIENTCOY", key}});
+}
+
+void DebtorFixture::addInvoice(const QString &cliCode, int invoiceNo, double amount, const FieldValues &debtor,
+                               const FieldValues &header)
+{
+    const QString number = QString::number(invoiceNo);
+    const QString key = data::invoiceKey(number, cliCode, coy);
+    FieldValues h{{"CLICODE", cliCode}, {"COYCODE", "1"}, {"CLIENTCOY", cliCode + QStringLiteral("-1")},
+                  {"INVCLICOY", key}, {"INVOICENO", number}, {"INVDATE", QDate(2024, 5, 1).addDays(invoiceNo - 1000)},
+                  {"DUEDATE", QDate(2024, 6, 20).addDays(1010 - invoiceNo)}, {"INVAMOUNT", amount},
+                  {"DESC", QStringLiteral("Goods ") + number}, {"STATUS", "U"}};
+    h.append(header);
+    insert(QStringLiteral("LQINVOICE"), h);
+    FieldValues d{{"COYCODE", "1"}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + QStringLiteral("-1")},
+                  {"INVCLILNK", key}, {"INVOICENO", invoiceNo}, {"ACCTNO", "200"},
+                  {"ENTRYDATE", QDate(2024, 5, 1).addDays(invoiceNo - 1000)},
+                  {"DUEDATE", QDate(2024, 6, 20).addDays(1010 - invoiceNo)}, {"AMOUNT", amount}};
+    d.append(debtor);
+    insert(QStringLiteral("DEBTORS"), d);
+}
+
+void DebtorFixture::setGstBasis(const QString &basis, bool enabled)
+{
+    setCompany({{"GSTTYPE", basis}, {"GSTENABLED", enabled ? 1 : 0}});
+}
+
+qint64 DebtorFixture::addReceiptRow(const QString &cliCode, const QString &invoiceNo, double amount, const FieldValues &more)
+{
+    FieldValues row{{"CLICODE", cliCode}, {"COYCODE", "1"}, {"CLIENTCOY", cliCode + QStringLiteral("-1")},
+                    {"INVOICENO", invoiceNo}, {"PAYEE", "C"}, {"REF", cliCode + QStringLiteral("-200-") + invoiceNo + QStringLiteral("-1")},
+                    {"BANKLINK", "0-0-0"}, {"BNKTRNLNK", "0-0-0"}, {"ACCTCODE", "200"}, {"LINKCODE", "1-1"},
+                    {"PAY_DATE", QDate(2024, 7, 1)}, {"AMOUNT", amount}, {"PAYMETHOD", "CC"}};
+    row.append(more);
+    return insert(QStringLiteral("TRANJOU"), row);
+}
+
+double DebtorFixture::amtPaid(int invoiceNo)
+{
+    return value(QStringLiteral("DEBTORS"), QStringLiteral("AMTPAID"), QStringLiteral("INVOICENO = ?"), {invoiceNo}).toDouble();
+}
+
+double DebtorFixture::ledgerPaid(const QString &cliCode)
+{
+    return value(QStringLiteral("CLILEDG"), QStringLiteral("YTDPAID"), QStringLiteral("CLICODE = ?"), {cliCode}).toDouble();
+}
+
+double DebtorFixture::jobPaid(const QString &jobNo)
+{
+    return value(QStringLiteral("CLIJOBS"), QStringLiteral("YTDPAID"), QStringLiteral("JOBNO = ?"), {jobNo}).toDouble();
+}
+
+qint64 DebtorFixture::payRef(const QString &cliCode)
+{
+    return value(QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"), QStringLiteral("CLICODE = ?"), {cliCode}).toLongLong();
+}
+
+}  // namespace tvtest
