@@ -29,6 +29,10 @@ TClientReceiptsForm::TClientReceiptsForm(QWidget *parent)
     SearchBtn->setToolTip(QStringLiteral("Search for client"));
 
     JobGroup = addGroup(QStringLiteral("  Job cards    "), QStringLiteral("JobGroup"));
+    // Shown and hidden with the debtor row; the list below keeps its place.
+    QSizePolicy keepRoom = JobGroup->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    JobGroup->setSizePolicy(keepRoom);
     auto *jobRow = addRow(boxOf(JobGroup));
     JobCodeEdit = addEdit(jobRow, QStringLiteral("Code :"), QStringLiteral("JobCodeEdit"));
     JobCodeEdit->setMaxLength(20);

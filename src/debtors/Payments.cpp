@@ -39,13 +39,11 @@ const QString kPreviewCaption = QStringLiteral("Payments");
 
 QColor depositedColour() { return QColor(Qt::yellow); }
 
-// A read-only box in the window's yellow.
+// A read-only box in yellow, whatever the look of read-only boxes.
 void makeYellow(QLineEdit *box)
 {
     box->setReadOnly(true);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, depositedColour());
-    box->setPalette(p);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; color: black; }"));
 }
 
 }  // namespace
@@ -56,7 +54,7 @@ TPaymentsForm::TPaymentsForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Customer payments for :  "));
     setHelpContext(690);
     setBackground(ui::colours::darkSeaGreen());
-    resize(940, 680);
+    resize(1010, 690);
 
     auto *searchRow = addRow();
     SrchInvEdit = addEdit(searchRow, QStringLiteral("Search for invoice :"), QStringLiteral("SrchInvEdit"));
@@ -68,7 +66,7 @@ TPaymentsForm::TPaymentsForm(QWidget *parent)
     const QString amount = QStringLiteral("0.00");
     DBGrid1->addColumn(QStringLiteral("Name"), QStringLiteral("FULLNAME")).width(170);
     DBGrid1->addColumn(QStringLiteral("Invoice no."), QStringLiteral("INVOICENO")).width(120).minWidth(120).widening();
-    DBGrid1->addColumn(QStringLiteral("Payment Date"), QStringLiteral("PAY_DATE")).width(90).minWidth(80).widening();
+    DBGrid1->addColumn(QStringLiteral("Payment Date"), QStringLiteral("PAY_DATE")).mask(QStringLiteral("dd mmm yyyy")).width(100).minWidth(80).widening();
     DBGrid1->addColumn(QStringLiteral("Amount paid"), QStringLiteral("AMOUNT")).mask(amount).width(90);
     DBGrid1->addColumn(QStringLiteral("Due amount"), QStringLiteral("INVAMOUNT")).mask(amount).width(90);
     DBGrid1->addColumn(QStringLiteral("Narrative"), QStringLiteral("NARRATIVE")).width(300).minWidth(300).widening();
@@ -207,6 +205,9 @@ TPaymentsForm::TPaymentsForm(QWidget *parent)
     JobEdit->setReadOnly(true);
     JobDescLabel = addLabel(job, {}, QStringLiteral("JobDescLabel"));
     job->addStretch();
+    QSizePolicy keepRoom = JobGroup->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    JobGroup->setSizePolicy(keepRoom);
     grid->addWidget(JobGroup, row++, 1);
 
     auto *states = new QHBoxLayout;
@@ -269,7 +270,16 @@ TPaymentsForm::TPaymentsForm(QWidget *parent)
         lookUpInvoice();
     });
     connect(InvoiceEdit, &QLineEdit::textChanged, this, [this] { lookUpInvoice(); });
-    connect(AcctEdit, &QLineEdit::textChanged, this, [this] { lookUpAccount(); });
+    // The tax follows the amount, and the account and zero rating it depends on.
+    connect(AcctEdit, &QLineEdit::textChanged, this, [this] {
+        lookUpAccount();
+        if (!m_displaying && !bBrowsing && TaxEdit->isEnabled())
+            computeTax();
+    });
+    connect(ZeroRatedCheck, &QCheckBox::toggled, this, [this] {
+        if (!m_displaying && !bBrowsing && TaxEdit->isEnabled())
+            computeTax();
+    });
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { amountChanged(); });
     connect(PayMethodCombo, &QComboBox::currentIndexChanged, this, [this] { payMethodChosen(); });
     setMode(RecordMode::Browsing);
@@ -427,6 +437,8 @@ void TPaymentsForm::clearReceipt()
     InvDescLabel->clear();
     AcctEdit->clear();
     AcctDescLabel->clear();
+    bGSTApplies = false;
+    dBusPercent = 0.0;
     NarrEdit->clear();
     DateTimePicker1->setDate(QDate::currentDate());
     AmountEdit->setText(QStringLiteral("00.00"));
@@ -562,8 +574,9 @@ void TPaymentsForm::lookUpInvoice()
         return;
     }
     if (payer.isEmpty()) {
+        // Said while typing, beside the box, without waiting for an answer.
         if (bAppending)
-            ui::showMessage(QStringLiteral("Enter a client/supplier code."), 1);
+            ui::hint(InvoiceEdit, QStringLiteral("Enter a client/supplier code."));
         return;
     }
     const db::Database db = PaymentsList.database();
@@ -646,6 +659,7 @@ void TPaymentsForm::lookUpAccount()
     if (!account) {
         AcctDescLabel->setText(QStringLiteral("Can not find this account!"));
         bGSTApplies = false;
+        dBusPercent = 0.0;
         showLabels(bCrRed);
         return;
     }
