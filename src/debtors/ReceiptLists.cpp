@@ -11,12 +11,13 @@ namespace {
 QString direction(bool ascending) { return ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); }
 
 // The receipt's look-ups: the payer's name, and the amount of the customer invoice it pays.
-// The customer's name is found on the company's code tag and the invoice on its key's tag.
+// A payer is found by its code's tag ("+" keeps SQLite off the company tags, which would walk
+// every customer of the company) and the invoice by its key's tag.
 const QString kReceiptColumns = QStringLiteral(
     "T.ROWID AS RECNO, T.*, "
     "CASE WHEN T.PAYEE = 'S' THEN (SELECT S.BUSNAME FROM LQSUPP S WHERE S.SUPPCODE = T.CLICODE "
-    "AND S.COYNO = CAST(T.COYCODE AS INTEGER) LIMIT 1) "
-    "ELSE (SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = T.COYCODE AND C.CLICODE = T.CLICODE LIMIT 1) END AS FULLNAME, "
+    "AND +S.COYNO = CAST(T.COYCODE AS INTEGER) LIMIT 1) "
+    "ELSE (SELECT C.FULLNAME FROM CLIENTS C WHERE C.CLICODE = T.CLICODE AND +C.COYCODE = T.COYCODE LIMIT 1) END AS FULLNAME, "
     "CASE WHEN T.PAYEE = 'S' THEN NULL ELSE (SELECT I.INVAMOUNT FROM LQINVOICE I "
     "WHERE I.INVCLICOY = T.INVOICENO || '-' || T.CLICODE || '-' || T.COYCODE LIMIT 1) END AS INVAMOUNT");
 
@@ -78,7 +79,7 @@ void readUnpaidList(db::PagedQuery &list, int coyCode, UnpaidOrder order, bool a
     }
     list.close();
     list.setSql(QStringLiteral("D.ROWID AS RECNO, D.*, "
-                               "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = D.COYCODE AND C.CLICODE = D.CLICODE "
+                               "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.CLICODE = D.CLICODE AND +C.COYCODE = D.COYCODE "
                                "LIMIT 1) AS FULLNAME, "
                                "(SELECT I.\"DESC\" FROM LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK LIMIT 1) AS INVDESC, "
                                "D.AMOUNT + D.TOTDEBIT AS AMOUNTDUE, "
