@@ -8,6 +8,7 @@
 
 #include "company/AcctsList.h"
 #include "creditors/SupplierView.h"
+#include "debtors/ClientReceipts.h"
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
 
@@ -28,10 +29,10 @@ namespace {
 
 enum Column { LineCol, DateCol, AmountCol, NarrativeCol, KindCol, AccountCol, SourceCol, ChequeCol, StatusCol };
 
-// The kinds offered for a line. Customer receipts need the receipt invoice picker of the
-// debtors subsystem to name the customer and invoice; they are offered once it is here.
+// The kinds offered for a line. A customer receipt names its customer and invoice through the
+// receipt invoice picker ("Customer receipt").
 const QList<LineKind> kOffered{LineKind::Deposit, LineKind::Withdrawal, LineKind::Interest, LineKind::Fees,
-                               LineKind::Cheque};
+                               LineKind::Cheque, LineKind::Receipt};
 
 }  // namespace
 
@@ -96,8 +97,8 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
     fields->addRow(QStringLiteral("Supplier :"), suppRow);
 
     auto *buttons = addRow();
-    ReceiptBtn = addButton(buttons, QStringLiteral("Customer receipt"), QStringLiteral("ReceiptBtn"));
-    ReceiptBtn->setEnabled(false);
+    ReceiptBtn = addButton(buttons, QStringLiteral("Customer receipt"), QStringLiteral("ReceiptBtn"),
+                           [this] { ReceiptBtnClick(); });
     buttons->addStretch();
     ImportBtn = addButton(buttons, QStringLiteral("Import"), QStringLiteral("ImportBtn"), [this] { ImportBtnClick(); });
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
@@ -188,7 +189,8 @@ void TImportTextForm::loadFile(const QString &path)
 
 bool TImportTextForm::isReady(const ImportLine &line) const
 {
-    return !line.acctCode.trimmed().isEmpty() && (line.kind != LineKind::Cheque || line.chequeNo > 0);
+    return !line.acctCode.trimmed().isEmpty() && (line.kind != LineKind::Cheque || line.chequeNo > 0)
+           && (line.kind != LineKind::Receipt || !line.clientCode.trimmed().isEmpty());
 }
 
 void TImportTextForm::countAlreadyIn()
@@ -228,6 +230,8 @@ QString TImportTextForm::statusText(int row) const
         return QStringLiteral("Not imported");
     if (l.acctCode.trimmed().isEmpty())
         return QStringLiteral("Needs an account");
+    if (l.kind == LineKind::Receipt && !isReady(l))
+        return QStringLiteral("Needs a customer invoice");
     if (!isReady(l))
         return QStringLiteral("Needs a cheque number");
     return readyText();
@@ -269,7 +273,7 @@ void TImportTextForm::showCurrent()
     SuppCodeEdit->setText(l.suppCode);
     m_showing = false;
     const bool cheque = l.kind == LineKind::Cheque;
-    for (QWidget *w : std::initializer_list<QWidget *>{KindCombo, AcctEdit, AcctBtn, SourceEdit})
+    for (QWidget *w : std::initializer_list<QWidget *>{KindCombo, AcctEdit, AcctBtn, SourceEdit, ReceiptBtn})
         w->setEnabled(has);
     SourceEdit->setEnabled(has && !cheque);
     ChequeNoEdit->setEnabled(has && cheque);
@@ -370,4 +374,30 @@ void TImportTextForm::SuppBtnClick()
     picker.allowSelect(true);
     if (ui::runModal(&picker) == ui::mrOk && !picker.sSelCode.isEmpty())
         SuppCodeEdit->setText(picker.sSelCode);
+}
+
+void TImportTextForm::ReceiptBtnClick()
+{
+    const int row = LinesGrid->currentRow();
+    if (row < 0 || row >= m_lines.size())
+        return;
+    // The clock waits while the picker is open.
+    statusBar()->stopClock();
+    TClientReceiptsForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    const bool chosen = ui::runModal(&picker) == ui::mrOk;
+    statusBar()->showClock(1, QStringLiteral("dd mmmm yyyy hh:nn:ss"));
+    if (!chosen)
+        return;
+    ImportLine &l = m_lines[row];
+    if (l.source == banking::defaultImportSource(l.kind))
+        l.source = banking::defaultImportSource(LineKind::Receipt);
+    l.kind = LineKind::Receipt;
+    l.clientCode = picker.sClientCode;
+    l.jobNo = picker.sJobNum;
+    l.invoiceNo = picker.sInvoiceNum;
+    showCurrent();
+    // The account box takes the invoice's ledger account, as typed text does.
+    AcctEdit->setText(picker.sAcctNo);
+    editCurrent();
 }

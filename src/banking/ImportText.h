@@ -74,6 +74,7 @@ private:
     void ImportBtnClick();
     void AcctBtnClick();
     void SuppBtnClick();
+    void ReceiptBtnClick();
 
     QString m_bankLink;
     QString m_busName;

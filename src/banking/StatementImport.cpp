@@ -7,6 +7,7 @@
 #include "data/CashJournal.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
+#include "data/DebtorKeys.h"
 #include "data/InvoiceKeys.h"
 #include "data/PaymentKeys.h"
 #include "payments/PaymentHeader.h"
@@ -308,6 +309,8 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         receipt.setValue(QStringLiteral("COYCODE"), data::companyText(coyCode));
         receipt.setValue(QStringLiteral("LINKCODE"), linkCode);
         receipt.setValue(QStringLiteral("CLIENTCOY"), clientCoy);
+        // A customer's receipt: the receipts windows read any other payee as a supplier refund.
+        receipt.setValue(QStringLiteral("PAYEE"), data::kCustomerPayee);
         receipt.setValue(QStringLiteral("INVOICENO"), l.invoiceNo.trimmed());
         receipt.setValue(QStringLiteral("REF"), data::keyNumber(n));
         receipt.setValue(QStringLiteral("BANKLINK"), account.bankLink);

@@ -6,6 +6,7 @@
 
 #include "banking/ImportText.h"
 #include "banking/StatementImport.h"
+#include "debtors/ClientReceipts.h"
 #include "Desktops.h"
 #include "ScreenScript.h"
 #include "platform/ini/IniFile.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(receipt["DEPOSITED"].toInt(), 0);
         QCOMPARE(receipt["REF"].toString(), QStringLiteral("15"));
         QCOMPARE(receipt["PAYMETHOD"].toString(), QStringLiteral("AP"));
-        QCOMPARE(receipt["PAYEE"].toString(), QString());
+        QCOMPARE(receipt["PAYEE"].toString(), QStringLiteral("C"));
         QCOMPARE(receipt["CLIJOBLINK"].toString(), QStringLiteral("\\1"));
         QCOMPARE(receipt["AMOUNT"].toDouble(), 57.5);
         QCOMPARE(app.value("CLILEDG", "YTDPAID").toDouble(), 157.5);
@@ -388,7 +389,7 @@ private Q_SLOTS:
         form.sAcctNo = kAnzAcct;
         tvtest::showForm(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Import bank statement for : Harbour Traders"));
-        QVERIFY(!form.ReceiptBtn->isEnabled());  // the receipt invoice picker is not here yet
+        QVERIFY(!form.ReceiptBtn->isEnabled());  // no line to name a customer for yet
 
         const QString path = QFINDTESTDATA("statements/import.csv");
         script.chooseFile(path);
@@ -436,6 +437,53 @@ private Q_SLOTS:
         QCOMPARE(next.KindCombo->currentText(), QStringLiteral("Interest"));
         QCOMPARE(next.AcctEdit->text(), QStringLiteral("250"));
         next.close();
+    }
+
+    // "Customer receipt" names the line's customer, invoice and job through the receipt
+    // invoice picker; the account box takes the invoice's account, and the receipt is posted
+    // as a customer's.
+    void customerReceiptThroughThePicker()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        app.update(QStringLiteral("DEBTORS"), {}, {}, {{"ACCTNO", "200"}, {"CLIENTCOY", "BROWN-1"}});
+        tvtest::ScreenScript script;
+        script.onDialog<TClientReceiptsForm>([](TClientReceiptsForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QCOMPARE(picker.ClientCodeEdit->text(), QStringLiteral("BROWN"));
+            picker.SelectBtn->click();
+        });
+        TImportTextForm form;
+        form.iCoyCode = 1;
+        form.sAcctNo = kAnzAcct;
+        tvtest::showForm(form);
+        script.chooseFile(QFINDTESTDATA("statements/import.csv"));
+        form.OpenBtn->click();
+        form.LinesGrid->setCurrentCell(5, 0);
+        QVERIFY(form.ReceiptBtn->isEnabled());
+        QCOMPARE(form.LinesGrid->item(5, 8)->text(), QStringLiteral("Needs an account"));
+        form.KindCombo->setCurrentText(QStringLiteral("Customer receipt"));
+        form.AcctEdit->setText(QStringLiteral("200"));
+        QCOMPARE(form.LinesGrid->item(5, 8)->text(), QStringLiteral("Needs a customer invoice"));
+        form.AcctEdit->clear();
+        form.ReceiptBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TClientReceiptsForm")});
+        const ImportLine &line = form.importLines().at(5);
+        QCOMPARE(line.kind, LineKind::Receipt);
+        QCOMPARE(line.clientCode, QStringLiteral("BROWN"));
+        QCOMPARE(line.invoiceNo, QStringLiteral("1042"));
+        QCOMPARE(line.jobNo, QString());
+        QCOMPARE(form.AcctEdit->text(), QStringLiteral("200"));
+        QCOMPARE(form.KindCombo->currentText(), QStringLiteral("Customer receipt"));
+        QCOMPARE(form.LinesGrid->item(5, 8)->text(), TImportTextForm::readyText());
+        form.ImportBtn->click();
+        const QVariantMap receipt = app.rows(QStringLiteral("TRANJOU")).value(0);
+        QCOMPARE(receipt.value("PAYEE").toString(), QStringLiteral("C"));
+        QCOMPARE(receipt.value("CLICODE").toString(), QStringLiteral("BROWN"));
+        QCOMPARE(receipt.value("INVOICENO").toString(), QStringLiteral("1042"));
+        QCOMPARE(app.value("DEBTORS", "AMTPAID").toDouble(), 57.5);
+        form.close();
     }
 
     // The Status column asks what the import asks: a cheque already in the account reads so
