@@ -303,8 +303,9 @@ void TPaymentsForm::openTables()
     debtors::readReceiptsList(PaymentsList, iCoyCode);
     if (!PaymentsList.isOpen())
         return;
-    m_tablesOpen = true;
+    // The first activation shows the receipt reached.
     PaymentsList.last();
+    m_tablesOpen = true;
 }
 
 void TPaymentsForm::formActivate(bool first)
