@@ -4,6 +4,7 @@
 
 #include "DebtorFixture.h"
 #include "Programs.h"
+#include "Readers.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -197,6 +198,17 @@ private Q_SLOTS:
         QVERIFY(preview->isMaximized());
         QCOMPARE(preview->document().exports, (QList<report::ExportFormat>{report::ExportFormat::Pdf, report::ExportFormat::Rtf}));
         QVERIFY(!doc.preview());
+        // Saved as RTF from the preview and read back.
+        QTemporaryDir saved;
+        const QString rtf = saved.filePath(QStringLiteral("receipt.rtf"));
+        script.chooseFile(rtf);
+        QVERIFY(preview->saveAs(report::ExportFormat::Rtf));
+        bool ok = false;
+        const QString rtfText = QString::fromUtf8(readers::run(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf}, &ok));
+        QVERIFY(ok);
+        QVERIFY(rtfText.contains(QStringLiteral("Payment Receipt")));
+        QVERIFY(rtfText.contains(QStringLiteral("John Smith")));
+        QVERIFY(rtfText.contains(QStringLiteral("Thank you")));
         preview->close();
 
         QTemporaryDir dir;

@@ -493,6 +493,14 @@ private Q_SLOTS:
         QCOMPARE(form.PayMethodCombo->currentText(), QStringLiteral("Direct Debit"));
         QCOMPARE(form.TypeGroup->itemIndex(), 1);
         QCOMPARE(form.PayerNameLabel->text(), QStringLiteral("Not found!"));
+        QCOMPARE(form.InvDescLabel->text(), QStringLiteral("Cannot find this charge!"));
+        // A receipt whose invoice is no longer on file.
+        app.addReceiptRow(QStringLiteral("SMITH"), QStringLiteral("9999"), 5.0);
+        form.PaymentsList.refresh();
+        form.PaymentsList.last();
+        QCOMPARE(form.PayerNameLabel->text(), QStringLiteral("John Smith"));
+        QCOMPARE(form.InvDescLabel->text(), QStringLiteral("Cannot find this invoice!"));
+        QVERIFY(script.texts().isEmpty());
         QVERIFY(form.close());
     }
 
