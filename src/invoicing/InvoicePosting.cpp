@@ -1,5 +1,6 @@
 #include "InvoicePosting.h"
 
+#include "InvoiceLineSave.h"
 #include "InvoiceLineTexts.h"
 #include "RowLookup.h"
 
@@ -423,7 +424,7 @@ private:
 // LINEAMT + LINEGST (excluding), and LINEGST.
 void takeLineOff(db::Table &header, const InvoiceCompany &company, double lineAmt, double lineGst)
 {
-    const double contribution = company.pricesIncludeGst ? lineAmt : lineAmt + lineGst;
+    const double contribution = lineContribution(company, lineAmt, lineGst);
     header.setValue(QStringLiteral("INVAMOUNT"), roundCents(header.num(QStringLiteral("INVAMOUNT")) - contribution));
     header.setValue(QStringLiteral("INVGST"), roundCents(header.num(QStringLiteral("INVGST")) - lineGst));
 }
@@ -664,7 +665,7 @@ Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoic
 
     if (!headers.edit())
         return Outcome::failed(headers.lastError());
-    const double contribution = company.pricesIncludeGst ? lineAmt : lineAmt + gst;
+    const double contribution = lineContribution(company, lineAmt, gst);
     headers.setValue(QStringLiteral("HASDETAILS"), 1);
     headers.setValue(QStringLiteral("INVAMOUNT"), roundCents(headers.num(QStringLiteral("INVAMOUNT")) + contribution));
     headers.setValue(QStringLiteral("INVGST"), roundCents(headers.num(QStringLiteral("INVGST")) + gst));

@@ -72,7 +72,8 @@ InvoiceCompany readInvoiceCompany(const db::Database &db, int coyCode)
     InvoiceCompany c;
     const auto row = RowLookup::first(db, QStringLiteral("LQCNTRL"),
                                       {QStringLiteral("BUSNAME"), QStringLiteral("GSTENABLED"), QStringLiteral("GSTEXCL"),
-                                       QStringLiteral("GSTPERCENT"), QStringLiteral("USETABLE1"), QStringLiteral("USETABLE2")},
+                                       QStringLiteral("GSTPERCENT"), QStringLiteral("USETABLE1"), QStringLiteral("USETABLE2"),
+                                       QStringLiteral("BUSCODE"), QStringLiteral("NOMINUTES")},
                                       QStringLiteral("COYCODE = ?"), {coyCode});
     if (!row)
         return c;
@@ -83,6 +84,8 @@ InvoiceCompany readInvoiceCompany(const db::Database &db, int coyCode)
     c.gstPercent = row->num(QStringLiteral("GSTPERCENT"));
     c.addTax = row->integer(QStringLiteral("USETABLE1")) == 1;
     c.autoNo = row->integer(QStringLiteral("USETABLE2")) == 1;
+    c.busCode = row->str(QStringLiteral("BUSCODE"));
+    c.noMinutes = row->integer(QStringLiteral("NOMINUTES"));
     return c;
 }
 
@@ -306,6 +309,32 @@ QString tempAddressFile(const QString &dataFolder) { return QDir(dataFolder).fil
 QString tempAddressSection(const QString &invoiceNo, int coyCode)
 {
     return invoiceNo.trimmed() + QLatin1Char('-') + QString::number(coyCode);
+}
+
+namespace {
+const QString kStreet = QStringLiteral("Street");
+const QString kSuburb = QStringLiteral("Suburb");
+const QString kCity = QStringLiteral("City");
+const QString kPostZone = QStringLiteral("PostZone");
+}  // namespace
+
+DeliveryAddress readDeliveryAddress(const QString &dataFolder, const QString &invoiceNo, int coyCode)
+{
+    const ini::IniFile file(tempAddressFile(dataFolder));
+    const QString section = tempAddressSection(invoiceNo, coyCode);
+    return {file.readString(section, kStreet), file.readString(section, kSuburb), file.readString(section, kCity),
+            file.readString(section, kPostZone)};
+}
+
+bool writeDeliveryAddress(const QString &dataFolder, const QString &invoiceNo, int coyCode,
+                          const DeliveryAddress &address)
+{
+    ini::IniFile file(tempAddressFile(dataFolder));
+    const QString section = tempAddressSection(invoiceNo, coyCode);
+    return file.writeStrings({{section, kStreet, address.street},
+                              {section, kSuburb, address.suburb},
+                              {section, kCity, address.city},
+                              {section, kPostZone, address.postZone}});
 }
 
 }  // namespace invoicing

@@ -22,12 +22,14 @@ using Outcome = data::Outcome;
 // The company control row (LQCNTRL) as invoicing reads it.
 struct InvoiceCompany {
     qint64 recNo = 0;          // 0 when the company has no control row
+    QString busCode;
     QString busName;
     bool gstEnabled = false;   // GSTENABLED 1
     bool pricesIncludeGst = true;  // GSTEXCL is not 1
     double gstPercent = 0.0;   // GSTPERCENT
     bool addTax = false;       // USETABLE1 1: tax is added to entered prices
     bool autoNo = false;       // USETABLE2 1: customer codes are numbered automatically
+    qint64 noMinutes = 0;      // NOMINUTES: the minutes of one charged unit of time
 };
 InvoiceCompany readInvoiceCompany(const db::Database &db, int coyCode);
 
@@ -114,8 +116,17 @@ bool writeInvoiceComment(const QString &dataFolder, const QString &invoiceNo, co
 bool deleteInvoiceComment(const QString &dataFolder, const QString &invoiceNo);
 QString commentsFile(const QString &dataFolder);
 
-// TempAddr.ini of the data folder: section = invoice number "-" company number.
+// TempAddr.ini of the data folder: section = invoice number "-" company number, keys Street,
+// Suburb, City and PostZone: the delivery address last accepted for the invoice's documents.
 QString tempAddressFile(const QString &dataFolder);
 QString tempAddressSection(const QString &invoiceNo, int coyCode);
+struct DeliveryAddress {
+    QString street, suburb, city, postZone;
+};
+// The stored address (missing keys empty).
+DeliveryAddress readDeliveryAddress(const QString &dataFolder, const QString &invoiceNo, int coyCode);
+// Writes the four keys of the invoice's section; false when the file could not be written.
+bool writeDeliveryAddress(const QString &dataFolder, const QString &invoiceNo, int coyCode,
+                          const DeliveryAddress &address);
 
 }  // namespace invoicing

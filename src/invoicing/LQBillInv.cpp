@@ -4,6 +4,10 @@
 #include "InvNotes.h"
 #include "InvoiceNotes.h"
 #include "LQCInvLst.h"
+#include "LQInvDetails.h"
+#include "LQInvTxt.h"
+#include "LQJCInvDetails.h"
+#include "LQTempAddr.h"
 #include "RowLookup.h"
 
 #include "customers/ClientList.h"
@@ -159,7 +163,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     AddLineBtn = addButton(details, QStringLiteral("Add F10"), QStringLiteral("AddLineBtn"), [this] { AddDetails(); });
     EditLineBtn = addButton(details, QStringLiteral("Edit F11"), QStringLiteral("EditLineBtn"), [this] { EditDetails(); });
     DeleteLineBtn = addButton(details, QStringLiteral("Delete"), QStringLiteral("DeleteLineBtn"), [this] { DeleteDetailLine(); });
-    TextBtn = addButton(details, QStringLiteral("Text"), QStringLiteral("TextBtn"));
+    TextBtn = addButton(details, QStringLiteral("Text"), QStringLiteral("TextBtn"), [this] { TextClick(); });
     foot->addStretch();
     auto *totals = addFields(foot);
     TotalEdit = readOnlyAmount(addEdit(totals, QStringLiteral("Total due : "), QStringLiteral("TotalEdit")));
@@ -263,10 +267,10 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, TextBtn,         InvoiceBtn,   ServiceBtn,
-                 JobInvoiceBtn, ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,    PayBtn,       CloneBtn,
-                 EmailBtn,      DebtorsBtn,    RecurringBtn,  StatementsBtn,   UnpaidBtn,    AdvSmoothButton7,
-                 AddLineBtn,    EditLineBtn};
+    m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, InvoiceBtn,    ServiceBtn,   JobInvoiceBtn,
+                 ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,  PayBtn,        CloneBtn,     EmailBtn,
+                 DebtorsBtn,    RecurringBtn,  StatementsBtn, UnpaidBtn,     AdvSmoothButton7};
+    lineEditor = [this](const invoicing::LineEditorRequest &request) { openLineEditor(request); };
 
     bindKey(Qt::Key_F6, DeleteBtn);
     bindKey(Qt::Key_F12, DeleteLineBtn);
@@ -304,11 +308,56 @@ TBillingForm::~TBillingForm() = default;
 void TBillingForm::setLineEditor(std::function<void(const invoicing::LineEditorRequest &)> editor)
 {
     lineEditor = std::move(editor);
-    if (lineEditor) {
-        m_waiting.removeAll(AddLineBtn);
-        m_waiting.removeAll(EditLineBtn);
+}
+
+void TBillingForm::openLineEditor(const invoicing::LineEditorRequest &request)
+{
+    if (request.editor == invoicing::LineEditorRequest::Editor::JobCosting) {
+        TLQJCInvoiceDetailsForm editor(this);
+        editor.context = invoiceContext();
+        editor.sCliCode = request.sCliCode;
+        editor.sActType = request.sActType;
+        editor.bBilled = request.bBilled;
+        editor.sDetType = request.sDetType;
+        editor.sJobNo = request.sJobNo;
+        ui::runModal(&editor);
+        return;
     }
-    applyMode();
+    TLQInvoiceDetailsForm editor(this);
+    editor.context = invoiceContext();
+    editor.sCliCode = request.sCliCode;
+    editor.sActType = request.sActType;
+    editor.bBilled = request.bBilled;
+    ui::runModal(&editor);
+}
+
+void TBillingForm::TextClick()
+{
+    const auto header = currentHeader();
+    if (!header || !InvDetTable.isOpen() || InvDetTable.isEmpty()) {
+        ui::showMessage(noLineForTextText(), 1);
+        return;
+    }
+    TInvTextForm text(this);
+    text.setWindowTitle(QStringLiteral("Text for invoice item."));
+    text.sCoyCode = QString::number(iCoyCode);
+    text.iLineNo = int(InvDetTable.integer(QStringLiteral("INVLINENUM")));
+    text.sInvoice = header->invoiceNo;
+    ui::runModal(&text);
+}
+
+std::optional<invoicing::DeliveryAddress> TBillingForm::manualDeliveryAddress()
+{
+    if (!TempAddrCheck->isChecked())
+        return std::nullopt;
+    TTempAddressForm address(this);
+    address.sInvNo = InvNoEdit->text().trimmed();
+    address.iCoyCode = iCoyCode;
+    address.sDataFolder = AdsConnection1.dataFolder();
+    ui::runModal(&address);
+    if (!address.bAccepted)
+        return std::nullopt;
+    return address.address();
 }
 
 // ---- opening

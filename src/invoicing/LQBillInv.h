@@ -174,11 +174,20 @@ public:
     // What the window's child dialogs work on.
     invoicing::InvoiceContext invoiceContext();
 
-    // The line editors, which "Add F10" and "Edit F11" open once they are built; until then the
-    // two buttons stay disabled. Called after the refusals with the editor to open; afterwards the
-    // window shows the header's totals and brings the debtor row up to date.
+    // The line editor "Add F10" and "Edit F11" open, called after the refusals with the editor to
+    // open: TLQInvoiceDetailsForm, or TLQJCInvoiceDetailsForm for a job invoice (openLineEditor);
+    // tests put a stand-in in its place. Afterwards the window shows the header's totals and
+    // brings the debtor row up to date.
     std::function<void(const invoicing::LineEditorRequest &)> lineEditor;
     void setLineEditor(std::function<void(const invoicing::LineEditorRequest &)> editor);
+    void openLineEditor(const invoicing::LineEditorRequest &request);
+
+    // "Text": the text of the current line (TInvTextForm).
+    void TextClick();
+    // The delivery address a document of the invoice prints in place of the customer's: asked
+    // for (TTempAddressForm) while "Insert manual delivery address" is ticked; nothing when the
+    // box is not ticked or the address was not accepted.
+    std::optional<invoicing::DeliveryAddress> manualDeliveryAddress();
 
     // ---- routines
     void FindClient(const QString &code);
@@ -224,6 +233,7 @@ public:
     static QString jobLedgerNoEditText() { return QStringLiteral("This invoice was created from job ledgers.  Cannot edit!"); }
     static QString nothingToDeleteText() { return QStringLiteral("Nothing to delete."); }
     static QString confirmDeleteText() { return QStringLiteral("Confirm you wish to delete this invoice."); }
+    static QString noLineForTextText() { return QStringLiteral("Please create at least one detail line to associate text with."); }
 
 protected:
     void formShow() override;

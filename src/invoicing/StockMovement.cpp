@@ -13,8 +13,11 @@ namespace invoicing {
 
 namespace {
 
-const QStringList kItemColumns{QStringLiteral("MATCODE"),  QStringLiteral("BARCODE"),  QStringLiteral("SUBGROUP"),
-                                QStringLiteral("MATDESC"),  QStringLiteral("NONSTOCK"), QStringLiteral("HASITEMS")};
+const QStringList kItemColumns{QStringLiteral("MATCODE"),   QStringLiteral("BARCODE"),   QStringLiteral("SUBGROUP"),
+                                QStringLiteral("MATDESC"),   QStringLiteral("NONSTOCK"),  QStringLiteral("HASITEMS"),
+                                QStringLiteral("MATACTIVE"), QStringLiteral("MATPRICE"),  QStringLiteral("MATBUY"),
+                                QStringLiteral("MATCOST"),   QStringLiteral("RETURNED"),  QStringLiteral("DISCLIMIT"),
+                                QStringLiteral("ITEMSTOCK"), QStringLiteral("UNITS")};
 
 // The first item of the company that the condition (with the company and one code) finds.
 std::optional<StockItem> firstItem(const db::Database &db, const QString &condition, int coyCode, const QString &code,
@@ -37,6 +40,14 @@ std::optional<StockItem> firstItem(const db::Database &db, const QString &condit
     item.desc = q->str(QStringLiteral("MATDESC"));
     item.keptInStock = q->integer(QStringLiteral("NONSTOCK")) != 1;
     item.hasItems = q->integer(QStringLiteral("HASITEMS")) == 1;
+    item.active = q->integer(QStringLiteral("MATACTIVE")) != 0;
+    item.retailPrice = q->num(QStringLiteral("MATPRICE"));
+    item.buyPrice = q->num(QStringLiteral("MATBUY"));
+    item.tradePrice = q->num(QStringLiteral("MATCOST"));
+    item.distPrice = q->num(QStringLiteral("RETURNED"));
+    item.discLimit = q->num(QStringLiteral("DISCLIMIT"));
+    item.onOrder = q->num(QStringLiteral("ITEMSTOCK"));
+    item.units = q->str(QStringLiteral("UNITS"));
     return item;
 }
 

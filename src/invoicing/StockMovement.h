@@ -30,6 +30,17 @@ struct StockItem {
     QString desc;          // MATDESC
     bool keptInStock = true;  // NONSTOCK is not 1
     bool hasItems = false;    // HASITEMS 1: the item has size or colour items
+    // What the line editors show and check.
+    bool active = true;       // MATACTIVE is not 0; 0 = discontinued
+    double retailPrice = 0.0; // MATPRICE
+    double buyPrice = 0.0;    // MATBUY
+    double tradePrice = 0.0;  // MATCOST
+    double distPrice = 0.0;   // RETURNED
+    double discLimit = 0.0;   // DISCLIMIT: how far below the retail price it may be sold; 0 = no limit
+    double onOrder = 0.0;     // ITEMSTOCK
+    QString units;            // UNITS, the unit of measure
+
+    bool isPackage() const { return !subGroup.isEmpty(); }
 };
 
 // The company's item whose MATCODE is `code`, else the one whose BARCODE is `code`; nothing

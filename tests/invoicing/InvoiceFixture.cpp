@@ -23,18 +23,23 @@ void seedCompanies(AppDatabase &app)
         const QString coyKey = QString::number(coy);
         app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "BOLT"}, {"MATCODECOY", "BOLT-" + coyKey},
                                                   {"BARCODE", "9400000000017"}, {"MATDESC", "Coach bolt"},
-                                                  {"NOITEMS", 10.0}, {"ITEMSOLD", 4.0}});
+                                                  {"NOITEMS", 10.0}, {"ITEMSOLD", 4.0}, {"MATACTIVE", 1},
+                                                  {"MATPRICE", 11.50}, {"MATBUY", 4.0}, {"MATCOST", 8.0},
+                                                  {"RETURNED", 7.0}, {"UNITS", "each"}});
         app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "KIT"}, {"MATCODECOY", "KIT-" + coyKey},
                                                   {"SUBGROUP", "PACKAGE"}, {"MATDESC", "Fixing kit"},
-                                                  {"NOITEMS", 20.0}, {"ITEMSOLD", 0.0}});
+                                                  {"NOITEMS", 20.0}, {"ITEMSOLD", 0.0}, {"MATACTIVE", 1},
+                                                  {"MATPRICE", 23.00}, {"UNITS", "kit"}});
         app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "NUT"}, {"MATCODECOY", "NUT-" + coyKey},
-                                                  {"MATDESC", "Nut"}, {"NOITEMS", 100.0}, {"ITEMSOLD", 0.0}});
+                                                  {"MATDESC", "Nut"}, {"NOITEMS", 100.0}, {"ITEMSOLD", 0.0},
+                                                  {"MATACTIVE", 1}, {"MATPRICE", 0.50}});
         app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "WASHER"},
                                                   {"MATCODECOY", "WASHER-" + coyKey}, {"MATDESC", "Washer"},
-                                                  {"NOITEMS", 100.0}, {"ITEMSOLD", 0.0}});
+                                                  {"NOITEMS", 100.0}, {"ITEMSOLD", 0.0}, {"MATACTIVE", 1},
+                                                  {"MATPRICE", 0.20}});
         app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "PAINT"}, {"MATCODECOY", "PAINT-" + coyKey},
                                                   {"MATDESC", "Paint"}, {"NOITEMS", 5.0}, {"ITEMSOLD", 0.0},
-                                                  {"NONSTOCK", 1}});
+                                                  {"NONSTOCK", 1}, {"MATACTIVE", 1}, {"MATPRICE", 20.00}});
         app.insert(QStringLiteral("STKITEMS"), {{"COYCODE", coy}, {"STKCODE", "KIT"}, {"ITEMCOY", "PACKAGE"},
                                                  {"ITEMCODE", "NUT"}, {"SOLD", 1}});
         app.insert(QStringLiteral("STKITEMS"), {{"COYCODE", coy}, {"STKCODE", "KIT"}, {"ITEMCOY", "PACKAGE"},

@@ -4,8 +4,9 @@
 //   company 1 "Kauri Joinery Ltd"   GST 15 %, prices include GST
 //   company 2 "Totara Supplies Ltd" GST 15 %, prices exclude GST (GSTEXCL 1)
 // Customers, added in this order: SMITH "Jane Smith" (open, with a postal address), JONES
-// "Bob Jones" (closed). Stock: BOLT (10 on hand, 4 sold, bar code 9400000000017), KIT (a package
-// of one NUT and two WASHERs, each of those 100 on hand), PAINT (not kept in stock, 5 on hand).
+// "Bob Jones" (closed). Stock, all active: BOLT (retail 11.50, buy 4.00, trade 8.00, distributor
+// 7.00, "each"; 10 on hand, 4 sold, bar code 9400000000017), KIT (23.00, a package of one NUT and
+// two WASHERs, each of those 100 on hand), PAINT (20.00, not kept in stock, 5 on hand).
 // Job costing (seedJob): TIMCODE present and SMITH's job SMITH-1 (bar code JB77, ledgers
 // SMITH-1-1-0) with time entries 3 h charged 150.00 and 2 h charged 80.00 not yet billed and one
 // already billed.

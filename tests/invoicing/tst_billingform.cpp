@@ -669,9 +669,9 @@ private Q_SLOTS:
         ScreenScript script;
         TBillingForm form;
         open(form);
-        QVERIFY(!form.AddLineBtn->isEnabled());  // until the line editors exist
-        QVERIFY(!form.EditLineBtn->isEnabled());
-        QVERIFY(!form.TextBtn->isEnabled());
+        QVERIFY(form.AddLineBtn->isEnabled());
+        QVERIFY(form.EditLineBtn->isEnabled());
+        QVERIFY(form.TextBtn->isEnabled());
 
         QList<invoicing::LineEditorRequest> requests;
         form.setLineEditor([&](const invoicing::LineEditorRequest &r) {
