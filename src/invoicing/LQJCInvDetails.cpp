@@ -86,6 +86,7 @@ TLQJCInvoiceDetailsForm::TLQJCInvoiceDetailsForm(QWidget *parent)
     auto *buttons = addRow();
     buttons->addStretch();
     add(buttons, {}, QStringLiteral("SaveBtn"), SaveBtn);
+    bindKey(Qt::Key_F2, SaveBtn);
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         if (SaveDetails())
             closeWith(ui::mrOk);
