@@ -7,7 +7,6 @@
 #include "creditors/RowAccess.h"
 #include "data/InvoiceKeys.h"
 
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
@@ -91,6 +90,19 @@ QString invoiceNumberText(const QString &invoiceNo)
 
 }  // namespace
 
+qint64 lastLineNumber(const db::Database &db, const QString &invoiceKey, db::Error *error)
+{
+    QVariantList row;
+    bool found = false;
+    if (!db.selectRow(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"), {invoiceKey.trimmed()},
+                      row, found)) {
+        if (error)
+            *error = db.lastError();
+        return 0;
+    }
+    return found ? qint64(std::floor(row.value(0).toDouble())) : 0;
+}
+
 LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &invoiceKey, const InvoiceLineRow &row)
 {
     LineSave result;
@@ -155,11 +167,9 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
     }
     qint64 lineRecNo = row.lineRecNo;
     if (row.adding) {
-        db::Query last(db, QStringLiteral("SELECT MAX(INVLINENUM) AS LASTLINE FROM INVDETAIL WHERE INVCLICOY = :sKey"));
-        last.bind(QStringLiteral("sKey"), invoiceKey);
-        if (!last.open())
-            return failed(last.lastError());
-        const qint64 lineNo = qint64(std::floor(last.num(QStringLiteral("LASTLINE")))) + 1;
+        const qint64 lineNo = lastLineNumber(db, invoiceKey, &error) + 1;
+        if (error.isSet())
+            return failed(error);
         values.insert(QStringLiteral("INVLINENUM"), double(lineNo));
         values.insert(QStringLiteral("INVNUM"), invoiceNumberText(header->str(QStringLiteral("INVOICENO"))));
         values.insert(QStringLiteral("CLICODE"), header->str(QStringLiteral("CLICODE")));

@@ -95,6 +95,10 @@ struct LineSave {
 
 LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &invoiceKey, const InvoiceLineRow &row);
 
+// The highest INVLINENUM of the invoice's lines; 0 when it has none (or the engine failed:
+// `error`).
+qint64 lastLineNumber(const db::Database &db, const QString &invoiceKey, db::Error *error = nullptr);
+
 // Texts of the save.
 QString saveNotSuccessfulText();  // "Save not successful, try again."
 QString stockNotUpdatedText();    // "Inventory not updated with new stock level for this item."

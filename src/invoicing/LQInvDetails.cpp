@@ -29,7 +29,7 @@ void TLQInvoiceDetailsForm::formActivate(bool first)
     resetItem();
     if (adding()) {
         startAdding();
-        DetDescEdit->setFocus();
+        MatCodeEdit->setFocus();
     } else {
         ContentGroup->setEnabled(!bBilled);
         showStoredLine();

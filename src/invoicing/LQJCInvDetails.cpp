@@ -55,6 +55,8 @@ TLQJCInvoiceDetailsForm::TLQJCInvoiceDetailsForm(QWidget *parent)
                           QStringLiteral("SpeedButton3"), EmpNameLabel, QStringLiteral("EmpNameLabel"));
     ComboBox1 = addCombo(labour, QStringLiteral("Rate :"), QStringLiteral("ComboBox1"),
                          {QStringLiteral("Normal time"), QStringLiteral("Over time"), QStringLiteral("Double time")});
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox1->setMaximumWidth(ComboBox1->sizeHint().width());
     edEmpUnits = addNumberEdit(labour, QStringLiteral("Hours :"), QStringLiteral("edEmpUnits"));
     DescEdit = addEdit(labour, QStringLiteral("Description :"), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(200);

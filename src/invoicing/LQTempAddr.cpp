@@ -2,11 +2,14 @@
 
 #include "InvoicePosting.h"
 
+#include <QLayout>
+
 TTempAddressForm::TTempAddressForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Enter temporary/delivery address"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setHelpContext(605);
     keepNoPlacement();
     auto *fields = addFields();

@@ -157,10 +157,7 @@ void StockLineEntry::startAdding()
     bFrmStock = false;
     clearBreaks();
     OverRideCheck->setChecked(false);
-    db::Query last(context.database,
-                   QStringLiteral("SELECT MAX(INVLINENUM) AS LASTLINE FROM INVDETAIL WHERE INVCLICOY = :sKey"));
-    last.bind(QStringLiteral("sKey"), context.invoiceKey);
-    iLastLineNo = last.open() ? int(last.integer(QStringLiteral("LASTLINE"))) : 0;
+    iLastLineNo = int(lastLineNumber(context.database, context.invoiceKey));
     bDisplaying = false;
 }
 
@@ -301,7 +298,10 @@ void StockLineEntry::ItemLookup(const QString &typed)
     }
     StatusLabel->clear();
 
+    // A new line's charge follows from the one unit it is given next.
+    m_chargeFollows = adding();
     setAmount(UnitPriceEdit, item->retailPrice, &StockLineEntry::unitPriceChanged);
+    m_chargeFollows = false;
     if (adding())
         setBox(NoUnitsEdit, amount(1.0), &StockLineEntry::unitsChanged);
     else if (NoUnitsEdit->value() != 0.0 && UnitPriceEdit->value() != 0.0)
@@ -346,6 +346,11 @@ void StockLineEntry::askBarCode(const StockItem &item)
 
 void StockLineEntry::showPrices()
 {
+    // Every key typed in the code box comes here: the layout changes only when the kind of item
+    // shown does.
+    if (m_pricesShown == int(bPenrocks))
+        return;
+    m_pricesShown = int(bPenrocks);
     const bool invoice = m_flavour == Flavour::Invoice;
     VolumeGroup->setVisible(bPenrocks);
     m_prices->setRowVisible(RetailLabel, !bPenrocks);
@@ -437,7 +442,7 @@ void StockLineEntry::unitPriceChanged()
     }
     if (m_save)
         m_save->setEnabled(true);
-    if (price > 0.0 && units() != 0.0)
+    if (!m_chargeFollows && price > 0.0 && units() != 0.0)
         bPenrocks ? CalcPenrocksCharge() : CalcCharge();
 }
 

@@ -183,6 +183,8 @@ private:
     QPushButton *m_save = nullptr;
     QFormLayout *m_fields = nullptr;
     QFormLayout *m_prices = nullptr;
+    bool m_chargeFollows = false;  // the units are set next and work the charge out
+    int m_pricesShown = -1;  // bPenrocks as the price labels show it; -1 before the first show
     InvoiceCompany m_company;
     LineTax m_tax;
     std::optional<StockItem> m_item;  // the item of a stock line

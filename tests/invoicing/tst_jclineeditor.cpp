@@ -44,6 +44,10 @@ Invoice seedJobCosting(AppDatabase &app, int coy = 1)
     employee("OLDIE", "Old Timer", 0);
     employee("NEWBIE", "New Hand", 1);
     employee("IDLE", "Idle Hand", 1);
+    employee("CHARGER", "Charge Only", 1);
+    app.insert("EMPRATES", {{"COYCODE", coy}, {"EMPCODE", "CHARGER"}, {"EMPCOY", "CHARGER-" + c},
+                            {"STARTDATE", kToday.addYears(-1)}, {"CHRATE", 20.0}, {"OTCHARGE", 30.0},
+                            {"DTCHARGE", 40.0}});
     app.insert("EMPRATES", {{"COYCODE", coy}, {"EMPCODE", "SAM"}, {"EMPCOY", "SAM-" + c},
                             {"STARTDATE", kToday.addYears(-1)}, {"CHRATE", 20.0}, {"COSTRATE", 12.0},
                             {"OTCHARGE", 30.0}, {"OTCOST", 0.0}, {"DTCHARGE", 40.0}, {"DTCOST", 25.0}});
@@ -253,6 +257,18 @@ private Q_SLOTS:
         editor.EdDiscount->setText(QStringLiteral("150"));
         QCOMPARE(script.lastText(), QStringLiteral("Discount cannot exceed 100 percent!"));
         QCOMPARE(editor.EdDiscount->text(), QStringLiteral("0.00"));
+        // A rate with charges but no costs has none of the three.
+        editor.EdDiscount->setText(QStringLiteral("0"));
+        editor.EmpCodeEdit->setText(QStringLiteral("CHARGER"));
+        script.clear();
+        for (int kind : {0, 1, 2}) {
+            editor.ComboBox1->setCurrentIndex(kind);
+            editor.edEmpUnits->setText(QString::number(kind + 1));
+        }
+        QCOMPARE(script.texts(), (QStringList{"Employee does not have a normal time rate entered!",
+                                              "Employee does not have an overtime rate entered!",
+                                              "Employee does not have a double time rate entered."}));
+        editor.EmpCodeEdit->setText(QStringLiteral("SAM"));
         // Negative hours give a credit.
         editor.edEmpUnits->setText(QStringLiteral("-1"));
         QCOMPARE(editor.EdChargeAmt->text(), QStringLiteral("-160.00"));
@@ -450,6 +466,26 @@ private Q_SLOTS:
             QVERIFY(!editor.PlantGroup->isEnabled());
         }
         QVERIFY2(script.texts().isEmpty(), qPrintable(script.texts().join('\n')));
+    }
+
+    void aFailedPostIsReportedWithTheEnginesText()
+    {
+        AppDatabase app;
+        const Invoice inv = seedJobCosting(app);
+        QVERIFY(app.database().exec(QStringLiteral(
+            "CREATE TRIGGER full BEFORE INSERT ON INVDETAIL BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
+        ScreenScript script;
+        TLQJCInvoiceDetailsForm editor;
+        open(editor, contextOf(app, inv));
+        editor.PageControl1->setCurrentWidget(editor.PlantSheet);
+        editor.EdPlantCode->setText(QStringLiteral("DIGGER"));
+        editor.EdUnits->setText(QStringLiteral("2"));
+        editor.SaveBtn->click();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(script.lastText().startsWith(QStringLiteral("Save not successful, try again.\n")));
+        QCOMPARE(app.count("INVDETAIL"), 0);
+        QCOMPARE(invtest::header(app, inv, "INVAMOUNT").toDouble(), 200.0);
     }
 
     void theLabourTabNeedsEmployees()

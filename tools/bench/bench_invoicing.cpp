@@ -1,19 +1,25 @@
-// Benchmark of the invoice window against plain SQLite on the same file, in the same run.
+// Benchmark of the invoice window and the invoice line editor against plain SQLite on the same
+// file, in the same run.
 //
-//   build/tools/bench/bench_invoicing [customers]      (default 20,000 customers)
+//   build/tools/bench/bench_invoicing [customers] [items]   (default 20,000 customers, 50,000 items)
 //
 // A generated company of `customers` customers with five invoices each (100,000 for the
-// default), three lines and a debtor row per invoice. For each operation it prints the time of
-// the window (or its routine), the time of the same reads and writes done with the sqlite3 C API,
+// default), three lines and a debtor row per invoice, and `items` stock items (every hundredth a
+// package of three components). For each operation it prints the time of the window or the line
+// editor (or their routines), the time of the same reads and writes done with the sqlite3 C API,
 // and their ratio. Run by hand; figures go in the README.
 
 #include "data/ApplicationSchema.h"
 #include "data/InvoiceKeys.h"
+#include "invoicing/InvoiceLineSave.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/LQBillInv.h"
+#include "invoicing/LQInvDetails.h"
+#include "invoicing/StockMovement.h"
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
+#include "platform/ui/Edits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,6 +104,16 @@ struct Stmt {
         sqlite3_clear_bindings(s);
         return v;
     }
+    // The first column of every row, as text.
+    std::vector<QByteArray> texts()
+    {
+        std::vector<QByteArray> out;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return out;
+    }
 };
 
 void generate(sqlite3 *db, int customers)
@@ -169,6 +185,186 @@ struct PlainReads {
     Stmt customer, headers, header, lines, contact, debtor;
 };
 
+// ---- the line editor and the line save
+
+constexpr int kPackageEvery = 100;
+constexpr int kComponents = 3;
+
+QByteArray matCode(int i) { return QByteArray("M") + QByteArray::number(i).rightJustified(6, '0'); }
+QByteArray barCode(int i) { return QByteArray("94") + QByteArray::number(i).rightJustified(11, '0'); }
+
+void generateItems(sqlite3 *db, int items)
+{
+    exec(db, "BEGIN");
+    Stmt item(db, "INSERT INTO MATERIALS (COYCODE, MATCODE, MATCODECOY, BARCODE, SUBGROUP, MATDESC, MATACTIVE, "
+                  "MATPRICE, MATBUY, MATCOST, RETURNED, NOITEMS, ITEMSOLD, UNITS, NONSTOCK, HASITEMS, DISCLIMIT, "
+                  "ITEMSTOCK) VALUES (1, ?, ?, ?, ?, ?, 1, 11.5, 4, 8, 7, 1000, 0, 'each', 0, 0, 0, 0)");
+    Stmt component(db, "INSERT INTO STKITEMS (COYCODE, STKCODE, ITEMCOY, ITEMCODE, SOLD) VALUES (1, ?, 'PACKAGE', ?, ?)");
+    for (int i = 0; i < items; ++i) {
+        const QByteArray code = matCode(i);
+        const bool isPackage = i % kPackageEvery == 0;
+        item.text(1, code).text(2, code + "-1").text(3, barCode(i)).text(4, isPackage ? "PACKAGE" : "")
+            .text(5, "Item " + code).run();
+        if (isPackage)
+            for (int c = 1; c <= kComponents && i + c < items; ++c)
+                component.text(1, code).text(2, matCode(i + c)).integer(3, c).run();
+    }
+    exec(db, "COMMIT");
+    exec(db, "ANALYZE");
+}
+
+// The line editor on invoice 1 of the first customer, and lines saved to it.
+void benchLines(const db::Database &database, sqlite3 *plain, int items)
+{
+    std::mt19937 rng(11);
+    auto someItem = [&] { return int(rng() % unsigned(items)); };
+    auto ordinaryItem = [&] {
+        const int i = someItem();
+        return i % kPackageEvery == 0 ? i + 1 : i;
+    };
+    const QByteArray invoiceKey = "1-" + code(0) + "-1";
+    invoicing::InvoiceContext context;
+    context.database = database;
+    context.iCoyCode = 1;
+    context.sCliCode = QString::fromLatin1(code(0));
+    context.invoiceNo = QStringLiteral("1");
+    context.invoiceKey = QString::fromLatin1(invoiceKey);
+
+    const QByteArray itemColumns = "SELECT rowid, MATCODE, BARCODE, SUBGROUP, MATDESC, NONSTOCK, HASITEMS, MATACTIVE, "
+                                   "MATPRICE, MATBUY, MATCOST, RETURNED, DISCLIMIT, ITEMSTOCK, UNITS FROM MATERIALS ";
+    const QByteArray byCode = itemColumns + "WHERE COYCODE = 1 AND MATCODE = ? ORDER BY rowid LIMIT 1";
+    const QByteArray byBarCode = itemColumns + "WHERE COYCODE = 1 AND BARCODE = ? ORDER BY rowid LIMIT 1";
+    Stmt itemByCode(plain, byCode.constData());
+    Stmt itemByBarCode(plain, byBarCode.constData());
+    Stmt control(plain, "SELECT BUSNAME, GSTENABLED, GSTEXCL, GSTPERCENT, USETABLE1, USETABLE2, BUSCODE, NOMINUTES "
+                        "FROM LQCNTRL WHERE COYCODE = 1 ORDER BY rowid LIMIT 1");
+    Stmt tables(plain, "SELECT name FROM sqlite_master WHERE type = 'table' AND upper(name) = ?");
+    Stmt priceList(plain, "SELECT rowid FROM PENROCKSPL WHERE COYCODE = 1 ORDER BY rowid LIMIT 1");
+    Stmt lastLine(plain, "SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?");
+
+    std::printf("%-52s %14s %14s %8s\n", "operation", "line editor", "plain SQLite", "ratio");
+
+    // 7. Opening the editor for a new line: the company, the price list, the last line number.
+    //    The widgets are built before the clock starts.
+    std::vector<double> openTimes, activationTimes;
+    for (int r = 0; r < 41; ++r) {
+        TLQInvoiceDetailsForm editor;
+        editor.context = context;
+        editor.sActType = QStringLiteral("ADD");
+        const auto start = Clock::now();
+        editor.show();
+        const auto shown = Clock::now();
+        editor.deliverPendingActivation();
+        const auto end = Clock::now();
+        openTimes.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        activationTimes.push_back(std::chrono::duration<double, std::micro>(end - shown).count());
+        editor.hide();
+    }
+    std::sort(openTimes.begin(), openTimes.end());
+    std::sort(activationTimes.begin(), activationTimes.end());
+    const double openPlain = timeIt(41, [&] {
+        control.run();
+        tables.text(1, "PENROCKSPL").run();
+        priceList.run();
+        lastLine.text(1, invoiceKey).run();
+    });
+    report("open the line editor for a new line (shown)", openTimes[openTimes.size() / 2], openPlain);
+    report("  its first activation", activationTimes[activationTimes.size() / 2], openPlain);
+
+    TLQInvoiceDetailsForm editor;
+    editor.context = context;
+    editor.sActType = QStringLiteral("ADD");
+    editor.show();
+    editor.deliverPendingActivation();
+
+    // 8. A code typed: its item found, its prices shown, its retail price and one unit proposed.
+    auto typeCode = [&](const QByteArray &typed) {
+        const QString text = QString::fromLatin1(typed);
+        editor.MatCodeEdit->setText(text);
+        Q_EMIT editor.MatCodeEdit->textEdited(text);
+    };
+    const double codeEditor = timeIt(201, [&] { typeCode(matCode(ordinaryItem())); });
+    const double codePlain = timeIt(201, [&] { itemByCode.text(1, matCode(ordinaryItem())).run(); });
+    report("item look-up by stock code (boxes filled)", codeEditor, codePlain);
+    const double findCode = timeIt(201, [&] {
+        invoicing::findStockItem(database, 1, QString::fromLatin1(matCode(ordinaryItem())));
+    });
+    report("  the item read alone (findStockItem)", findCode, codePlain);
+
+    const double barEditor = timeIt(201, [&] { typeCode(barCode(ordinaryItem())); });
+    const double barPlain = timeIt(201, [&] {
+        const QByteArray typed = barCode(ordinaryItem());
+        itemByCode.text(1, typed).run();
+        itemByBarCode.text(1, typed).run();
+    });
+    report("item look-up by bar code (boxes filled)", barEditor, barPlain);
+    const double findBar = timeIt(201, [&] {
+        invoicing::findStockItem(database, 1, QString::fromLatin1(barCode(ordinaryItem())));
+    });
+    report("  the item read alone (findStockItem)", findBar, barPlain);
+
+    const double missEditor = timeIt(201, [&] { typeCode("NOSUCH" + QByteArray::number(someItem())); });
+    const double missPlain = timeIt(201, [&] {
+        const QByteArray typed = "NOSUCH" + QByteArray::number(someItem());
+        itemByCode.text(1, typed).run();
+        itemByBarCode.text(1, typed).run();
+    });
+    report("a keystroke that names no item", missEditor, missPlain);
+    editor.hide();
+
+    // 9. Saving a line of a package: the line, the package's stock and its components', the
+    //    invoice's totals, in one unit.
+    const invoicing::LineTax tax = invoicing::LineTax::of(invoicing::readInvoiceCompany(database, 1), false, false);
+    const double saveEngine = timeIt(101, [&] {
+        const QByteArray package = matCode((someItem() / kPackageEvery) * kPackageEvery);
+        invoicing::InvoiceLineRow row;
+        row.desc = QStringLiteral("Package ") + QString::fromLatin1(package);
+        row.stockNo = QString::fromLatin1(package);
+        row.stockLine = true;
+        row.units = 2.0;
+        row.unitOfMeasure = QStringLiteral("each");
+        const invoicing::RowAmounts a = invoicing::lineRowAmounts(tax, true, 11.5, 23.0, 3.0);
+        row.unitChar = a.unitChar;
+        row.lineAmt = a.lineAmt;
+        row.lineGst = a.lineGst;
+        const invoicing::LineSave saved = invoicing::saveInvoiceLine(database, 1, context.invoiceKey, row);
+        if (!saved.outcome)
+            std::fprintf(stderr, "%s\n", qPrintable(saved.outcome.text()));
+    });
+    Stmt header(plain, "SELECT rowid, INVOICENO, CLICODE, INVAMOUNT, INVGST, GSTCALC FROM LQINVOICE "
+                       "WHERE INVCLICOY = ? ORDER BY rowid LIMIT 1");
+    Stmt insertLine(plain, "INSERT INTO INVDETAIL (COYCODE, CLICODE, CLIJOBNO, CLIJOBCOY, INVCLICOY, INVNUM, "
+                           "INVLINENUM, LINEITEM, DETTYPE, NETAMT, LINEAMT, LINEDISC, LINEUNITS, LINEGST, LINEDESC, "
+                           "UNITCHAR, CRAMT, DRAMT, STOCKNO) VALUES (1, ?, '', '', ?, '1', ?, 'each', '', "
+                           "23, 23, 0, 2, 3, ?, 11.5, 0, 0, ?)");
+    Stmt moveItem(plain, "UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) + ?, "
+                         "ITEMSOLD = COALESCE(ITEMSOLD, 0) + ? WHERE rowid = ?");
+    Stmt components(plain, "SELECT ITEMCODE, SOLD FROM STKITEMS WHERE COYCODE = 1 AND STKCODE = ? "
+                           "AND ITEMCOY = 'PACKAGE' ORDER BY rowid");
+    Stmt componentItem(plain, "SELECT rowid FROM MATERIALS WHERE COYCODE = 1 AND MATCODECOY = ? ORDER BY rowid LIMIT 1");
+    Stmt totals(plain, "UPDATE LQINVOICE SET HASDETAILS = 1, INVAMOUNT = ?, INVGST = ? WHERE rowid = ?");
+    const double savePlain = timeIt(101, [&] {
+        const QByteArray package = matCode((someItem() / kPackageEvery) * kPackageEvery);
+        exec(plain, "BEGIN IMMEDIATE");
+        const qint64 headerRow = header.text(1, invoiceKey).first();
+        const qint64 line = lastLine.text(1, invoiceKey).first() + 1;
+        insertLine.text(1, code(0)).text(2, invoiceKey).integer(3, line).text(4, "Package " + package)
+            .text(5, package).run();
+        if (const qint64 item = itemByCode.text(1, package).first())
+            moveItem.num(1, -2).num(2, 2).integer(3, item).run();
+        int multiplier = 1;
+        for (const QByteArray &part : components.text(1, package).texts()) {
+            if (const qint64 row = componentItem.text(1, part + "-1").first())
+                moveItem.num(1, -2.0 * multiplier).num(2, 2.0 * multiplier).integer(3, row).run();
+            ++multiplier;
+        }
+        control.run();
+        totals.num(1, 23.0 * double(line)).num(2, 3.0 * double(line)).integer(3, headerRow).run();
+        exec(plain, "COMMIT");
+    });
+    report("save a package line (line, stock, components, totals)", saveEngine, savePlain);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -176,6 +372,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int customers = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
+    const int items = argc > 2 ? std::max(1000, std::atoi(argv[2])) : 50000;
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("program"));
     QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -190,6 +387,8 @@ int main(int argc, char **argv)
     std::printf("Generating %d customers, %d invoices, %d lines...\n", customers, customers * kInvoicesEach,
                 customers * kInvoicesEach * kLinesEach);
     generate(database.handle(), customers);
+    std::printf("Generating %d stock items (%d packages)...\n", items, items / kPackageEvery);
+    generateItems(database.handle(), items);
 
     sqlite3 *plain = nullptr;
     sqlite3_open(QFile::encodeName(database.filePath()).constData(), &plain);
@@ -347,6 +546,7 @@ int main(int argc, char **argv)
     report("save a new header (number, header, debtor row, ledger)", saveEngine, savePlain);
 
     form.close();
+    benchLines(database, plain, items);
     sqlite3_close(plain);
     return 0;
 }
