@@ -9,6 +9,7 @@
 #include "data/CustomerKeys.h"
 #include "data/DebtorKeys.h"
 #include "data/InvoiceKeys.h"
+#include "data/LedgerLines.h"
 #include "data/PaymentKeys.h"
 #include "payments/PaymentHeader.h"
 
@@ -179,6 +180,10 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         values.gstAmt = 0.0;
         values.hasGst = false;
     }
+    // A customer's receipt pays an invoice: its line and its receipts-journal row are settled
+    // where the basis counts the invoice. A cheque here pays no supplier charge.
+    values.gstCalc = data::gstCalcOnWriting(
+        l.kind == LineKind::Receipt ? data::DocumentBehind::CustomerInvoice : data::DocumentBehind::Nothing, gst);
 
     // The bank row.
     db::Table bank(db, QStringLiteral("LQBNKTR"));
@@ -223,8 +228,6 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         journal.setValue(QStringLiteral("BNKTRNLNK"), QString());
         journal.setValue(QStringLiteral("SUPPCODE"), payeeCode);
         journal.setValue(QStringLiteral("DESC"), narrative);
-        journal.setValue(QStringLiteral("GSTCALC"),
-                         data::gstCalcOnWriting(data::JournalRowKind::PaymentLine, gst, ledger.gstApplies));
     } else {
         journal.setValue(QStringLiteral("SRCHCODE"), data::bankEntrySearchCode(linkCode, ledger.acctCode, n));
         journal.setValue(QStringLiteral("DESC"), source + QLatin1Char('-') + narrative);
@@ -321,8 +324,7 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         receipt.setValue(QStringLiteral("PAY_DATE"), l.line.date);
         receipt.setValue(QStringLiteral("AMOUNT"), size);
         receipt.setValue(QStringLiteral("GSTAMT"), receiptGst);
-        receipt.setValue(QStringLiteral("GSTCALC"),
-                         data::gstCalcOnWriting(data::JournalRowKind::CustomerReceipt, gst, ledger.gstApplies));
+        receipt.setValue(QStringLiteral("GSTCALC"), values.gstCalc);
         receipt.setValue(QStringLiteral("DEPOSITED"), 0);
         receipt.setValue(QStringLiteral("PAYMETHOD"),
                          l.payMethod.trimmed().isEmpty() ? QStringLiteral("EFTPOS") : l.payMethod.trimmed());

@@ -4,6 +4,7 @@
 
 #include "data/BankingKeys.h"
 #include "data/CreditorKeys.h"
+#include "data/LedgerLines.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
@@ -136,10 +137,10 @@ QVariantMap journalValues(int coyNo, const RefundInput &input, const Checked &c,
             {QStringLiteral("REASON"), QStringLiteral("PAY")}};
 }
 
-// Refund rows are settled at once unless the company's GST is on the payments basis.
+// A refund's line is settled where the basis counts the refunded charge instead.
 int settledMark(const data::CompanyGst &gst)
 {
-    return gst.enabled && gst.basis.trimmed() != QLatin1String("P") ? 1 : 0;
+    return data::gstCalcOnWriting(data::DocumentBehind::SupplierCharge, gst);
 }
 
 QVariantMap newJournalValues(int coyNo, const QString &invoiceNo, qint64 tranNo, const data::CompanyGst &gst)

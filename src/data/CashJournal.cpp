@@ -113,7 +113,7 @@ void CashJournalValues::applyTo(db::Table &row) const
     row.setValue(QStringLiteral("HASGST"), hasGst ? 1 : 0);
     row.setValue(QStringLiteral("GSTTYPE"), QStringLiteral("N"));
     row.setValue(QStringLiteral("ZERORATED"), 0);
-    row.setValue(QStringLiteral("GSTCALC"), 0);
+    row.setValue(QStringLiteral("GSTCALC"), gstCalc);
 }
 
 CashJournalValues cashJournalValues(const LedgerAccount &account, int coyCode, const CompanyGst &gst,

@@ -93,9 +93,12 @@ struct CashJournalValues {
     double busAmt = 0.0;
     double gstAmt = 0.0;
     bool hasGst = false;
+    // GSTCALC: open (0) unless the writer's document settles the line's GST
+    // (data::gstCalcOnWriting, LedgerLines.h).
+    int gstCalc = 0;
 
-    // Writes these values and the constants every writer shares (GSTTYPE "N", ZERORATED 0,
-    // GSTCALC 0) into the row being inserted or edited.
+    // Writes these values and the constants every writer shares (GSTTYPE "N", ZERORATED 0)
+    // into the row being inserted or edited.
     void applyTo(db::Table &row) const;
 };
 

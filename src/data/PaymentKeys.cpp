@@ -61,21 +61,4 @@ QString paymentBankLinkNo(const QString &bankCode, const QString &bankAcctNo, qi
     return joinKey({bankCode, bankAcctNo, keyNumber(paymentNo)});
 }
 
-int gstCalcOnWriting(JournalRowKind kind, const CompanyGst &gst, bool accountGstApplies, bool zeroRated)
-{
-    if (gst.basis.trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0)
-        return 0;
-    switch (kind) {
-    case JournalRowKind::PaymentLine:
-        return accountGstApplies ? 1 : 0;
-    case JournalRowKind::CustomerReceipt:
-        return gst.enabled && !zeroRated ? 1 : 0;
-    case JournalRowKind::SupplierRefund:
-        return gst.enabled ? 1 : 0;
-    case JournalRowKind::Other:
-        break;
-    }
-    return 0;
-}
-
 }  // namespace data

@@ -1,7 +1,7 @@
 #pragma once
 
 // Keys of the payment tables (LQCHHDR headers, LQCHQDET lines) and of the cash-journal rows of
-// payment lines, and the rule that settles a cash-journal row's GST when it is written.
+// payment lines. Whether a line's GST is settled when it is written is LedgerLines.h's rule.
 //
 // Every part is trimmed and joined with "-"; numbers are written without leading zeros. The
 // payment number is the cheque number of a cheque and the reference number of an electronic
@@ -20,8 +20,6 @@
 #include <QString>
 
 namespace data {
-
-struct CompanyGst;
 
 // The payee code a payment line carries for a miscellaneous payee.
 inline const QString kMiscPayee = QStringLiteral("MISC");
@@ -59,20 +57,5 @@ QString paymentCounterpartSplitLink(const QString &sourceLinkCode, const QString
 
 // BNKLINKNO of the cash-journal rows of a payment's lines.
 QString paymentBankLinkNo(const QString &bankCode, const QString &bankAcctNo, qint64 paymentNo);
-
-// The kinds of cash-journal row whose GST may be settled on writing.
-enum class JournalRowKind {
-    PaymentLine,      // a payment line's row (REASON "CHQ")
-    CustomerReceipt,  // a customer receipt (REASON "PAY")
-    SupplierRefund,   // a supplier refund (REASON "PAY")
-    Other,            // every other writer
-};
-
-// GSTCALC of a new cash-journal row. Rows are written open (0), except on a company whose GST
-// basis is not payments ("P"): there the GST of a payment line on an account to which GST
-// applies is settled at once (1), and, while the company charges GST, so is that of a customer
-// receipt that is not zero-rated and of a supplier refund. `accountGstApplies` counts for
-// payment lines only, `zeroRated` for receipts only.
-int gstCalcOnWriting(JournalRowKind kind, const CompanyGst &gst, bool accountGstApplies, bool zeroRated = false);
 
 }  // namespace data

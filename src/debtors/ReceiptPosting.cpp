@@ -9,6 +9,7 @@
 #include "data/CreditorKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/LedgerLines.h"
 #include "data/InvoiceKeys.h"
 #include "data/PaymentKeys.h"
 #include "platform/db/Query.h"
@@ -192,9 +193,11 @@ QVariantMap paymentLineValues(int coyCode, const ReceiptInput &in, const Checked
             {QStringLiteral("HASGST"), !m.zeroRated && c.gst.enabled && c.account.gstApplies ? 1 : 0}};
 }
 
-int paymentSettledMark(const CheckedPayment &c, const ReceiptMoney &m)
+// A customer's payment pays its invoice: the line is settled where the basis counts the invoice
+// (zero-rated or not, the invoice is in the return).
+int paymentSettledMark(const CheckedPayment &c, const ReceiptMoney &)
 {
-    return data::gstCalcOnWriting(data::JournalRowKind::CustomerReceipt, c.gst, c.account.gstApplies, m.zeroRated);
+    return data::gstCalcOnWriting(data::DocumentBehind::CustomerInvoice, c.gst);
 }
 
 QVariantMap newLineValues(int coyCode, qint64 receiptNo)

@@ -7,6 +7,7 @@
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
 #include "data/InvoiceKeys.h"
+#include "data/LedgerLines.h"
 #include "data/PaymentKeys.h"
 
 #include "platform/db/Query.h"
@@ -804,8 +805,12 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
         journal.setValue(QStringLiteral("HASBNKACCT"), 1);
         journal.setValue(QStringLiteral("REASON"), QStringLiteral("CHQ"));
         writeJournalPayee(journal, p.payee);
+        // A line paying a supplier charge is settled where the basis counts the charge instead.
+        const bool paysCharge = p.payee.found && !isRefund(p) && !e.invSupLine.trimmed().isEmpty();
         journal.setValue(QStringLiteral("GSTCALC"),
-                         data::gstCalcOnWriting(data::JournalRowKind::PaymentLine, gst, account->gstApplies));
+                         data::gstCalcOnWriting(paysCharge ? data::DocumentBehind::SupplierCharge
+                                                           : data::DocumentBehind::Nothing,
+                                                gst));
         journal.setValue(QStringLiteral("SPLITDEST"), hasCounterpart ? account->domAcct.trimmed() : QString());
         if (!postOrCancel(journal, error))
             return refusedWith(ledgerNotSavedText(), 1, error);

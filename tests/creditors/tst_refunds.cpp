@@ -42,7 +42,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("basis");
         QTest::addColumn<qint64>("journalGstCalc");
         QTest::newRow("invoice basis: settled at once") << "I" << qint64(1);
-        QTest::newRow("hybrid basis: settled at once") << "H" << qint64(1);
+        QTest::newRow("hybrid basis: the next return takes it as money received") << "H" << qint64(0);
         QTest::newRow("payments basis: the next return takes it") << "P" << qint64(0);
     }
     void refundWritesBothRows()

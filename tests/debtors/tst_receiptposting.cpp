@@ -115,7 +115,8 @@ private Q_SLOTS:
         QTest::newRow("invoice") << "I" << true << false << 1 << 1 << 30.0;
         QTest::newRow("hybrid") << "H" << true << false << 1 << 1 << 30.0;
         QTest::newRow("payments") << "P" << true << false << 0 << 1 << 30.0;
-        QTest::newRow("zero rated") << "I" << true << true << 0 << 0 << 0.0;
+        // Its zero-rated invoice counts in the return, so the line is settled as any receipt's.
+        QTest::newRow("zero rated") << "I" << true << true << 1 << 0 << 0.0;
         QTest::newRow("no GST") << "I" << false << false << 0 << 0 << 30.0;
     }
     void settlementOfTheLineByBasis()

@@ -1,10 +1,9 @@
-// The keys of payment headers, lines and their cash-journal rows, the GST settlement rule of a
-// new cash-journal row, payment numbers as typed, and the line number a new line takes.
+// The keys of payment headers, lines and their cash-journal rows, payment numbers as typed, and
+// the line number a new line takes.
 
 #include "PaymentFixture.h"
 #include "TestMain.h"
 
-#include "data/CashJournal.h"
 #include "data/PaymentKeys.h"
 #include "payments/OpenPayment.h"
 #include "payments/PaymentNumbering.h"
@@ -48,45 +47,6 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         QCOMPARE(key, expected);
-    }
-
-    void gstSettledOnWriting_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("basis");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<bool>("accountGst");
-        QTest::addColumn<bool>("zeroRated");
-        QTest::addColumn<int>("gstCalc");
-        const int line = int(data::JournalRowKind::PaymentLine);
-        const int receipt = int(data::JournalRowKind::CustomerReceipt);
-        const int refund = int(data::JournalRowKind::SupplierRefund);
-        const int other = int(data::JournalRowKind::Other);
-        QTest::newRow("payment line, invoice basis, GST account") << line << "I" << true << true << false << 1;
-        QTest::newRow("payment line, hybrid basis, GST account") << line << "H" << true << true << false << 1;
-        QTest::newRow("payment line, account without GST") << line << "I" << true << false << false << 0;
-        QTest::newRow("payment line, payments basis") << line << "P" << true << true << false << 0;
-        QTest::newRow("receipt, invoice basis") << receipt << "I" << true << false << false << 1;
-        QTest::newRow("receipt, zero-rated") << receipt << "I" << true << false << true << 0;
-        QTest::newRow("receipt, GST off") << receipt << "I" << false << false << false << 0;
-        QTest::newRow("receipt, payments basis") << receipt << "P" << true << false << false << 0;
-        QTest::newRow("supplier refund, invoice basis") << refund << "I" << true << false << false << 1;
-        QTest::newRow("supplier refund, GST off") << refund << "I" << false << false << false << 0;
-        QTest::newRow("bank entry") << other << "I" << true << true << false << 0;
-    }
-    void gstSettledOnWriting()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, basis);
-        QFETCH(bool, enabled);
-        QFETCH(bool, accountGst);
-        QFETCH(bool, zeroRated);
-        QFETCH(int, gstCalc);
-        data::CompanyGst gst;
-        gst.enabled = enabled;
-        gst.percent = enabled ? 15.0 : 0.0;
-        gst.basis = basis;
-        QCOMPARE(data::gstCalcOnWriting(data::JournalRowKind(kind), gst, accountGst, zeroRated), gstCalc);
     }
 
     void paymentNumbers_data()

@@ -211,34 +211,34 @@ private Q_SLOTS:
         QTest::addColumn<double>("dom");
         QTest::addColumn<double>("gst");
         QTest::addColumn<double>("booked");  // the GST its cash-journal row books
-        QTest::addColumn<int>("gstCalc");
+        QTest::addColumn<int>("gstCalc");  // a line paying no supplier charge is written open
         QTest::addColumn<bool>("counterpart");
         QTest::newRow("GST, tax added") << "610" << "ACME" << "I" << 100.0 << 15.0 << true
-                                        << 115.0 << 115.0 << 0.0 << 15.0 << 15.0 << 1 << false;
+                                        << 115.0 << 115.0 << 0.0 << 15.0 << 15.0 << 0 << false;
         QTest::newRow("GST, tax inside") << "610" << "ACME" << "I" << 100.0 << 13.04 << false
-                                         << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 1 << false;
+                                         << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 0 << false;
         QTest::newRow("payments basis") << "610" << "ACME" << "P" << 100.0 << 13.04 << false
                                         << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 0 << false;
         QTest::newRow("hybrid basis") << "610" << "ACME" << "H" << 100.0 << 13.04 << false
-                                      << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 1 << false;
+                                      << 100.0 << 100.0 << 0.0 << 13.04 << 13.04 << 0 << false;
         QTest::newRow("no GST on the account") << "620" << "ACME" << "I" << 100.0 << 15.0 << true
                                                << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0 << false;
         QTest::newRow("supplier not registered") << "610" << "BOB" << "I" << 100.0 << 13.04 << true
-                                                 << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 1 << false;
+                                                 << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0 << false;
         // A department without GST: the routine itself posts no GST, whatever tax is typed.
         QTest::newRow("department without GST") << "700" << "ACME" << "I" << 100.0 << 13.04 << false
-                                                << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 1 << false;
+                                                << 100.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0 << false;
         // A partly private line keeps its whole amount and tax, split 60 / 40; its cash-journal
         // row books the business share of both. "Add tax" adds nothing there.
         QTest::newRow("partly private, counterpart") << "630" << "ACME" << "I" << 100.0 << 13.04 << true
-                                                     << 100.0 << 60.0 << 40.0 << 13.04 << 7.82 << 1 << true;
+                                                     << 100.0 << 60.0 << 40.0 << 13.04 << 7.82 << 0 << true;
         QTest::newRow("partly private, none") << "660" << "ACME" << "I" << 100.0 << 13.04 << false
-                                              << 100.0 << 60.0 << 40.0 << 13.04 << 7.82 << 1 << false;
+                                              << 100.0 << 60.0 << 40.0 << 13.04 << 7.82 << 0 << false;
         QTest::newRow("partly private, a cent") << "660" << "ACME" << "I" << 0.05 << 0.01 << false
-                                                << 0.05 << 0.03 << 0.02 << 0.01 << 0.01 << 1 << false;
+                                                << 0.05 << 0.03 << 0.02 << 0.01 << 0.01 << 0 << false;
         // Nothing of a wholly private line is business, nor any of its GST.
         QTest::newRow("wholly private, counterpart") << "640" << "ACME" << "I" << 100.0 << 13.04 << false
-                                                     << 100.0 << 0.0 << 100.0 << 13.04 << 0.0 << 1 << true;
+                                                     << 100.0 << 0.0 << 100.0 << 13.04 << 0.0 << 0 << true;
         QTest::newRow("wholly private, none") << "650" << "ACME" << "P" << 100.0 << 13.04 << false
                                               << 100.0 << 0.0 << 100.0 << 13.04 << 0.0 << 0 << false;
     }
@@ -935,15 +935,18 @@ private Q_SLOTS:
         QCOMPARE(app.rows("LQBNKACT"), before.value("LQBNKACT"));
     }
 
-    // An invoice-basis company marks a payment line's row settled as it writes it: that mark is
-    // no finalised return, and the line stays open to change.
+    // An invoice-basis company marks the row of a line paying a supplier charge settled as it
+    // writes it: that mark is no finalised return, and the line stays open to change.
     void aRowMarkedAtWritingIsNotSettled()
     {
         tvtest::AppDatabase app;
         linetest::seedLines(app, QStringLiteral("I"));
         paytest::addPayment(app, cheque());
         OpenPaymentOver open(app, cheque());
-        QVERIFY(save(app, open, entry("610", 100.0, 13.04)).ok);
+        LineEntry paying = entry("610", 100.0, 13.04);
+        paying.invoiceRef = QStringLiteral("INV1");
+        paying.invSupLine = QStringLiteral("INV1-ACME-1");
+        QVERIFY(save(app, open, paying).ok);
         QCOMPARE(ledgerRow(app).value("GSTCALC").toInt(), 1);
         QVERIFY(open.moveToLine(1));
         QVERIFY(!payments::isSettledLine(app.database(), open.payment));

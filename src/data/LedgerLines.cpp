@@ -1,0 +1,49 @@
+#include "LedgerLines.h"
+
+#include "CompanyKeys.h"
+
+namespace data {
+
+bool isLineOfDepartment(const QString &accountLinkCode, int coyCode, const QString &lineLinkCode)
+{
+    const QString account = accountLinkCode.trimmed();
+    const QString line = lineLinkCode.trimmed();
+    if (account == line)
+        return true;
+    return isCompanyLevelLink(account, coyCode) && (isCompanyLevelLink(line, coyCode) || line == companyText(coyCode));
+}
+
+bool isLineOfAccount(const LedgerAccount &account, int coyCode, const QString &lineCoyCode,
+                     const QString &lineAcctCode, const QString &lineLinkCode)
+{
+    return lineCoyCode.trimmed() == companyText(coyCode) && lineAcctCode.trimmed() == account.acctCode.trimmed()
+           && isLineOfDepartment(account.linkCode, coyCode, lineLinkCode);
+}
+
+QString accountLinesSql(const QString &line, const QString &account)
+{
+    // Char fields are stored trimmed; an unset one is NULL, read as "".
+    return QStringLiteral("%1.COYCODE = %2.COYCODE AND %1.ACCTCODE = %2.ACCTCODE "
+                          "AND (COALESCE(%1.LINKCODE, '') = COALESCE(%2.LINKCODE, '') "
+                          "OR (COALESCE(%2.LINKCODE, '') IN ('', '0', %2.COYCODE || '-0') "
+                          "AND COALESCE(%1.LINKCODE, '') IN ('', '0', %2.COYCODE, %2.COYCODE || '-0')))")
+        .arg(line, account);
+}
+
+int gstCalcOnWriting(DocumentBehind behind, const CompanyGst &gst)
+{
+    if (!gst.enabled)
+        return 0;
+    const QString basis = gst.basis.trimmed().toUpper();
+    switch (behind) {
+    case DocumentBehind::CustomerInvoice:
+        return basis == QLatin1String("I") || basis == QLatin1String("H") ? 1 : 0;
+    case DocumentBehind::SupplierCharge:
+        return basis == QLatin1String("I") ? 1 : 0;
+    case DocumentBehind::Nothing:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace data
