@@ -48,7 +48,9 @@ void declareCreditorTables(db::Schema &schema)
                    .chr("LINKCODE", 9)
                    .integer("HASNOTES")
                    .tags({"COYCODE", "DUEDATE", "ENTRYDATE", "INVOICENO", "INVSUPCOY", "INVSUPLNK", "SUPPCODE",
-                          "SUPPCOY"}));
+                          "SUPPCOY"})
+                   // A company's charges of a period: the GST return's sums, audits and finalise.
+                   .tag("COYCHGDATE", {"COYCODE", "ENTRYDATE"}));
 
     // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
     // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.
@@ -100,7 +102,9 @@ void declareCreditorTables(db::Schema &schema)
                    .chr("CLIJOBLNK", 50)
                    .num("TRANNUM", 11)
                    .tags({"CLICODE", "CLIENTCOY", "COYCODE", "CLIJOBNO", "CLIJOBLNK", "INVCODECOY", "INVCODLINE",
-                          "SUPPCODE", "SUPPCOY"}));
+                          "SUPPCODE", "SUPPCOY"})
+                   // A company's notes of a period: the GST return's sums, audits and finalise.
+                   .tag("COYNOTEDATE", {"COYCODE", "CRDR_DATE"}));
 }
 
 }  // namespace data

@@ -39,7 +39,8 @@ void declareDebtorTables(db::Schema &schema)
                           "COYCODE", "INVOICENO", "LINKCODE", "REF", "SUPPCOY", "TRANNO"})
                    // The receipts list by customer, invoice number, narrative, payment date and
                    // amount a page at a time (the row number breaks ties); the company's
-                   // receipts total is read from the amount tag alone.
+                   // receipts total is read from the amount tag alone. COYPAYDATE also serves a
+                   // company's receipts of a period: the GST return's sums, audits and finalise.
                    .tag("COYCLICODE", {"COYCODE", "CLICODE"})
                    .tag("COYINVNO", {"COYCODE", "INVOICENO"})
                    .tag("COYNARR", {"COYCODE", "NARRATIVE"})
@@ -75,7 +76,9 @@ void declareDebtorTables(db::Schema &schema)
                    .chr("INVOICENO", 20)
                    .integer("GSTCALC")
                    .tags({"CLIENTCOY", "CLIJOBLINK", "CLIJOBNO", "COYCODE", "CLICODE", "INVCLICOY", "INVOICENO",
-                          "LINKCODE"}));
+                          "LINKCODE"})
+                   // A company's write-offs of a period: the GST return's sums, audits and finalise.
+                   .tag("COYWRDATE", {"COYCODE", "ENT_DATE"}));
 }
 
 }  // namespace data

@@ -35,7 +35,9 @@ void declareInvoicingTables(db::Schema &schema)
                    .dbl("FCURAMT")
                    .dbl("FCEXRATE")
                    .tags({"CLICODE", "CLIENTCOY", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "DUEDATE", "INVCLICOY",
-                          "INVDATE", "LINKCODE", "INVOICENO"}));
+                          "INVDATE", "LINKCODE", "INVOICENO"})
+                   // A company's invoices of a period: the GST return's sums, audits and finalise.
+                   .tag("COYINVDATE", {"COYCODE", "INVDATE"}));
 
     // DETTYPE holds up to three characters: "E" labour, "P" plant, "J" collected labour.
     schema.add(db::TableDef("INVDETAIL")

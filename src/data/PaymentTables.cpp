@@ -42,7 +42,10 @@ void declarePaymentTables(db::Schema &schema)
                    .chr("CLIJOBNO", 25)
                    .num("HASGST", 1)
                    .tags({"ACCTCODE", "BANKACCT", "BNKLINKNO", "BNKTRNLNK", "BRANCH", "CLIENTCODE", "CLIJOBNO",
-                          "COYCODE", "FULLCODE", "LINKCODE", "SPLITLINK", "SRCHCODE", "SUPPCODE", "TRANNUM"}));
+                          "COYCODE", "FULLCODE", "LINKCODE", "SPLITLINK", "SRCHCODE", "SUPPCODE", "TRANNUM"})
+                   // A ledger account's lines of a period (data::accountLinesSql): the GST return's
+                   // sums, audits and finalise, and every figure over accounts.
+                   .tag("ACCTLINES", {"COYCODE", "ACCTCODE", "TRANDATE"}));
 
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank
@@ -80,7 +83,8 @@ void declarePaymentTables(db::Schema &schema)
                    // A company's payment by its number: the number checks of the payment window,
                    // the look-ups of the cheque report dialog, the cheque and the refund note.
                    .tag("COYTRANNUM", {"COYCODE", "TRANNUM"})
-                   // A company's payments in a date range: the cheque report.
+                   // A company's payments in a date range: the cheque report, the GST return's
+                   // finalise.
                    .tag("COYCHQDATE", {"COYCODE", "CHQDATE"}));
 
     // Payment lines, tied to their header by CHQBNKCOY. INVSUPLINE has the width of the charge
@@ -124,7 +128,9 @@ void declarePaymentTables(db::Schema &schema)
                    .num("HASGST", 1)
                    .tags({"ACCTNO", "BANKACCT", "CHARDATE", "CHEQUENO", "CHQBNKCOY", "CHQDATE", "CHQSUPLNK",
                           "CLICODE", "COYCODE", "INVOICENO", "INVSUPCOY", "JOBNO", "LINKCODE", "SUPPCODE", "SUPPCOY",
-                          "SUPTRNCOY", "SUPTRNO"}));
+                          "SUPTRNCOY", "SUPTRNO"})
+                   // A company's payment lines in a date range: the GST return's finalise.
+                   .tag("COYLINEDATE", {"COYCODE", "CHQDATE"}));
 }
 
 }  // namespace data

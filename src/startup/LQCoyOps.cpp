@@ -198,6 +198,7 @@ void TLQCoyOpsForm::runColumnUpgrades()
     m_upgradesRun = true;
     for (const QString &failure : data::runStartupColumnUpgrades(m_db))
         ui::error(failure, 1);
+    data::addMissingTags(m_db);
 }
 
 bool TLQCoyOpsForm::openTables()

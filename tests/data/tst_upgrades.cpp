@@ -1,12 +1,13 @@
 // The start-up column upgrades: the list the company operations window runs, each missing
 // column added once with its record format's type, and a message for each column that cannot
-// be added while the others still are.
+// be added while the others still are; the index tags an older file lacks.
 
 #include "AppDatabase.h"
 #include "TestMain.h"
 
 #include "data/StartupUpgrades.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
 #include <QTest>
 
@@ -119,6 +120,29 @@ private Q_SLOTS:
         QVERIFY(app.database().hasColumn(QStringLiteral("CLIENTS"), QStringLiteral("PHOTOLOC")));
         QVERIFY(app.database().hasColumn(QStringLiteral("CLICONTACT"), QStringLiteral("FINACT")));
         QVERIFY(app.database().hasColumn(QStringLiteral("ORDDETAIL"), QStringLiteral("MANDATE")));
+    }
+
+    // A data folder written before the GST return's tags existed gets them at start-up, and a
+    // second start changes nothing.
+    void addsTheTagsAnOlderFileLacks()
+    {
+        AppDatabase app;
+        db::Database &database = app.database();
+        const QStringList dropped{QStringLiteral("LQACTTR_ACCTLINES"), QStringLiteral("WRITEOFF_COYWRDATE")};
+        for (const QString &index : dropped)
+            QVERIFY(database.exec(QStringLiteral("DROP INDEX \"%1\"").arg(index)));
+        auto count = [&] {
+            db::Query q(database, QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'index' "
+                                                 "AND name IN (:sFirst, :sSecond)"));
+            q.bind(QStringLiteral("sFirst"), dropped[0]);
+            q.bind(QStringLiteral("sSecond"), dropped[1]);
+            return q.open() ? q.integer(QStringLiteral("N")) : -1;
+        };
+        QCOMPARE(count(), 0);
+        QVERIFY(data::addMissingTags(database));
+        QCOMPARE(count(), 2);
+        QVERIFY(data::addMissingTags(database));
+        QCOMPARE(count(), 2);
     }
 };
 
