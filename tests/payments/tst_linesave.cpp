@@ -198,6 +198,31 @@ private Q_SLOTS:
         QCOMPARE(linetest::balanceOf(app, kAnzLink), 885.0);
     }
 
+    // A line paying a supplier charge is settled when written where the basis counts the charge
+    // itself (the invoice basis); elsewhere the return counts the payment.
+    void aLinePayingAChargeIsSettledWhereTheChargeCounts_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<int>("gstCalc");
+        QTest::newRow("payments basis") << "P" << 0;
+        QTest::newRow("invoice basis") << "I" << 1;
+        QTest::newRow("hybrid basis") << "H" << 0;
+    }
+    void aLinePayingAChargeIsSettledWhereTheChargeCounts()
+    {
+        QFETCH(QString, basis);
+        QFETCH(int, gstCalc);
+        tvtest::AppDatabase app;
+        linetest::seedLines(app, basis);
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        LineEntry e = entry("610", 100.0, 15.0, true);
+        e.invoiceRef = QStringLiteral("INV1");
+        e.invSupLine = QStringLiteral("INV1-ACME-1");
+        QVERIFY(save(app, open, e).ok);
+        QCOMPARE(ledgerRow(app).value("GSTCALC").toInt(), gstCalc);
+    }
+
     void amountsFollowTheAccount_data()
     {
         QTest::addColumn<QString>("acct");
