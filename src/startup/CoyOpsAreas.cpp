@@ -12,6 +12,7 @@
 #include "invoicing/LQBillInv.h"
 #include "ledger/JournalTrans.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/gst/GSTCalc.h"
 
 namespace startup {
 
@@ -76,8 +77,12 @@ QList<CoyOpsArea> &coyOpsAreas()
         {QStringLiteral("Tools (back up, restore)"), QStringLiteral("ToolsBtn"), {}, true},
         // TLQCashTranForm with iCoyCode.
         {QStringLiteral("Cash  transactions"), QStringLiteral("CashTransBtn"), {}},
-        // TGSTCalcForm with iCoyCode.
-        {QStringLiteral("G.S.T. returns"), QStringLiteral("GSTReturnsBtn"), {}},
+        {QStringLiteral("G.S.T. returns"), QStringLiteral("GSTReturnsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TGSTCalcForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         // TBudgetsCalcForm with iCoyCode.
         {QStringLiteral("Budget maintenance"), QStringLiteral("BudgetsBtn"), {}},
         {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"),

@@ -80,6 +80,7 @@ SourceSql cashLines(const QString &condition, const QString &gst = QStringLitera
     s.date = QStringLiteral("L.TRANDATE");
     s.amount = QStringLiteral("L.BUSAMT");
     s.gst = gst;
+    s.rowId = QStringLiteral("L.rowid");
     return s;
 }
 
@@ -95,6 +96,7 @@ SourceSql invoices(const QString &condition)
     s.date = QStringLiteral("I.INVDATE");
     s.amount = QStringLiteral("I.INVAMOUNT");
     s.gst = QStringLiteral("I.INVGST");
+    s.rowId = QStringLiteral("I.rowid");
     return s;
 }
 
@@ -109,6 +111,7 @@ SourceSql notes(const QString &party, const QString &crdr)
     s.date = QStringLiteral("N.CRDR_DATE");
     s.amount = QStringLiteral("N.CRDRAMOUNT");
     s.gst = QStringLiteral("N.GSTAMT");
+    s.rowId = QStringLiteral("N.rowid");
     return s;
 }
 
@@ -124,6 +127,7 @@ SourceSql charges(const QString &condition, const QString &gst)
     s.date = QStringLiteral("C.ENTRYDATE");
     s.amount = QStringLiteral("C.BUSAMT");
     s.gst = gst;
+    s.rowId = QStringLiteral("C.rowid");
     return s;
 }
 
@@ -173,6 +177,7 @@ SourceSql sourceSql(Source source)
         s.date = QStringLiteral("T.PAY_DATE");
         s.amount = QStringLiteral("T.AMOUNT");
         s.gst = QStringLiteral("T.GSTAMT");
+        s.rowId = QStringLiteral("T.rowid");
         return s;
     }
     case Source::Charges:
@@ -191,6 +196,7 @@ SourceSql sourceSql(Source source)
         s.text = QStringLiteral("W.NARRATIVE");
         s.date = QStringLiteral("W.ENT_DATE");
         s.amount = QStringLiteral("W.AMOUNT");
+        s.rowId = QStringLiteral("W.rowid");
         // A zero-rated invoice held no GST to claim back.
         s.gst = QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM LQINVOICE Z WHERE Z.COYCODE = W.COYCODE "
                                "AND Z.INVOICENO = W.INVOICENO AND Z.ZERORATED = 1) THEN 0 "

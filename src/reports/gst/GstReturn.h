@@ -98,6 +98,7 @@ struct SourceSql {
     QString base;       // company, period, not yet in a return: shared by the sources of a table
     QString condition;  // what picks this source's rows among them
     QString ref, text, date, amount, gst;
+    QString rowId;  // the row's identity, to order rows of one date
 
     QString where() const { return base + QStringLiteral(" AND (") + condition + QLatin1Char(')'); }
 };
