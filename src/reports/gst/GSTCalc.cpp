@@ -41,7 +41,7 @@ const BoxRow kBoxRows[] = {
 
 TGSTCalcForm::TGSTCalcForm(QWidget *parent) : ui::Form(parent), m_db(db::Database::forAlias(QStringLiteral("KDW")))
 {
-    resize(720, 600);
+    resize(660, 560);
     setHelpContext(710);
 
     HeadingLabel = addLabel(body(), QStringLiteral("Calculate Goods and Services tax return"),
@@ -53,12 +53,15 @@ TGSTCalcForm::TGSTCalcForm(QWidget *parent) : ui::Form(parent), m_db(db::Databas
     CoyNameLabel = addLabel(body(), QString(), QStringLiteral("CoyNameLabel"));
     GSTNoLabel = addLabel(body(), QString(), QStringLiteral("GSTNoLabel"));
 
+    body()->addSpacing(6);
     auto *dates = addRow();
     DateTimePicker1 = addDateEdit(dates, QStringLiteral("Between : "), QStringLiteral("DateTimePicker1"));
     DateTimePicker2 = addDateEdit(dates, QStringLiteral("and "), QStringLiteral("DateTimePicker2"));
-    dates->addSpacing(16);
-    DateTimePicker3 = addDateEdit(dates, QStringLiteral("Date payment due"), QStringLiteral("DateTimePicker3"));
     dates->addStretch();
+    auto *due = addRow();
+    DateTimePicker3 = addDateEdit(due, QStringLiteral("Date payment due"), QStringLiteral("DateTimePicker3"));
+    due->addStretch();
+    body()->addSpacing(6);
     for (ui::DateEdit *picker : {DateTimePicker1, DateTimePicker2, DateTimePicker3}) {
         picker->setMask(ui::longDateMask());
         picker->setDate(QDate::currentDate());
@@ -88,6 +91,7 @@ TGSTCalcForm::TGSTCalcForm(QWidget *parent) : ui::Form(parent), m_db(db::Databas
         ++row;
     }
     grid->setColumnStretch(1, 1);
+    body()->addStretch();
     TotSalesEdit = edits[0];
     ZeroRatedEdit = edits[1];
     SubTot1Edit = edits[2];

@@ -89,11 +89,11 @@ std::unique_ptr<report::Report> returnPages(const db::Database &db, int coyCode,
     p.text(company.gstNumber).at(152, 23).bold();
     p.text(QStringLiteral("Period covered by the return")).at(98, 29).size(9);
     p.text(periodLine(company.period)).at(152, 29).bold();
-    p.text(QStringLiteral("From")).at(98, 35).size(9);
+    p.text(QStringLiteral("From")).at(98, 35);
     p.text(QStringLiteral("2 >")).at(108, 35).bold();
-    p.text(texts.fromDate).at(116, 35).size(9);
-    p.text(QStringLiteral("to ")).at(150, 35).size(9);
-    p.text(texts.toDate).at(156, 35).size(9);
+    p.text(texts.fromDate).at(116, 35);
+    p.text(QStringLiteral("to ")).at(150, 35);
+    p.text(texts.toDate).at(156, 35);
     p.text(QStringLiteral("This return and any payment are due")).at(98, 41).size(9);
     p.text(texts.dueLine).at(156, 41).size(9).bold();
 
