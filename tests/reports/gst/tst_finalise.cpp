@@ -9,6 +9,7 @@
 #include "Desktops.h"
 
 #include "platform/db/Query.h"
+#include "platform/money/Money.h"
 #include "reports/gst/GstFinalise.h"
 
 #include <QTest>
@@ -156,6 +157,31 @@ private Q_SLOTS:
         QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse")));
         QVERIFY(finalise(app).ok);
         QCOMPARE(app.count(QStringLiteral("LQGST")), 1);
+    }
+
+    // REFUND is 0 only when box 15 is above 0: a refund, and nothing to pay, store 1.
+    void refundFlagOfTheStoredReturn_data()
+    {
+        QTest::addColumn<double>("sale");
+        QTest::addColumn<double>("box15");
+        QTest::addColumn<int>("refund");
+        QTest::newRow("GST to pay") << 230.0 << 15.0 << 0;
+        QTest::newRow("nothing to pay") << 115.0 << 0.0 << 1;
+        QTest::newRow("a refund") << 0.0 << -15.0 << 1;
+    }
+    void refundFlagOfTheStoredReturn()
+    {
+        QFETCH(double, sale);
+        QFETCH(double, box15);
+        QFETCH(int, refund);
+        GstFixture app(QStringLiteral("P"));
+        if (sale != 0.0)
+            app.line({"200", "I", sale, money::gstContent(sale, 15.0)});
+        app.line({"400", "E", 115.0, 15.0});
+        const gst::FinaliseOutcome done = finalise(app, kFrom, kTo, 0.0, 0.0);
+        QVERIFY(done.ok);
+        QCOMPARE(app.value(QStringLiteral("LQGST"), QStringLiteral("GSTAMOUNT")).toDouble(), box15);
+        QCOMPARE(app.value(QStringLiteral("LQGST"), QStringLiteral("REFUND")).toInt(), refund);
     }
 
     void aPeriodIsReturnedOnce()
