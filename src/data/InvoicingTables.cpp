@@ -37,7 +37,10 @@ void declareInvoicingTables(db::Schema &schema)
                    .tags({"CLICODE", "CLIENTCOY", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "DUEDATE", "INVCLICOY",
                           "INVDATE", "LINKCODE", "INVOICENO"})
                    // A company's invoices of a period: the GST return's sums, audits and finalise.
-                   .tag("COYINVDATE", {"COYCODE", "INVDATE"}));
+                   .tag("COYINVDATE", {"COYCODE", "INVDATE"})
+                   // A company's invoice by its number: the invoice window's duplicate check, and
+                   // whether a written-off invoice is zero-rated (the GST return).
+                   .tag("COYINVNO", {"COYCODE", "INVOICENO"}));
 
     // DETTYPE holds up to three characters: "E" labour, "P" plant, "J" collected labour.
     schema.add(db::TableDef("INVDETAIL")

@@ -292,7 +292,7 @@ private Q_SLOTS:
                                                 "SPLITNO numeric(15,0)", "SPLITSOURC char(30)", "SPLITLINK char(33)",
                                                 "REASON char(6)",        "CLIJOBNO char(25)",   "HASGST numeric(1,0)"}
                                  << words("ACCTCODE BANKACCT BNKLINKNO BNKTRNLNK BRANCH CLIENTCODE CLIJOBNO COYCODE "
-                                          "FULLCODE LINKCODE SPLITLINK SRCHCODE SUPPCODE TRANNUM");
+                                          "FULLCODE LINKCODE SPLITLINK SRCHCODE SUPPCODE TRANNUM ACCTLINES");
 
         // The flags and counts are whole numbers; amounts have the cash journal's width and
         // TRANNUM the sixteen digits of a bank account's reference numbers.
@@ -324,7 +324,7 @@ private Q_SLOTS:
                                                  "INVSUPCOY char(55)",    "SUPTRNCOY char(55)",     "HASGST numeric(1,0)"}
                                   << words("ACCTNO BANKACCT CHARDATE CHEQUENO CHQBNKCOY CHQDATE CHQSUPLNK CLICODE "
                                            "COYCODE INVOICENO INVSUPCOY JOBNO LINKCODE SUPPCODE SUPPCOY SUPTRNCOY "
-                                           "SUPTRNO");
+                                           "SUPTRNO COYLINEDATE");
 
         QTest::newRow("CLIENTS") << "CLIENTS"
                                  << QStringList{"CLICODE char(20)",  "COYCODE char(3)",   "CLIENTCOY char(22)",

@@ -348,7 +348,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("index");
         QTest::newRow("duplicate check") << "SELECT 1 FROM LQINVOICE WHERE COYCODE = :c AND INVOICENO = :n"
-                                         << "LQINVOICE_INVOICENO";
+                                         << "LQINVOICE_COYINVNO";
         QTest::newRow("a customer's headers") << "SELECT rowid FROM LQINVOICE WHERE CLIENTCOY = :c ORDER BY CLIENTCOY, rowid"
                                               << "LQINVOICE_CLIENTCOY";
         QTest::newRow("an invoice's lines") << "SELECT rowid FROM INVDETAIL WHERE INVCLICOY = :c ORDER BY INVCLICOY, rowid"

@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTest::newRow("cash journal") << int(gst::Source::CashSales) << "LQACTTR_ACCTLINES";
         QTest::newRow("invoices") << int(gst::Source::Invoices) << "LQINVOICE_COYINVDATE";
         QTest::newRow("notes") << int(gst::Source::CustomerDebits) << "LQNOTES_COYNOTEDATE";
-        QTest::newRow("receipts journal") << int(gst::Source::SupplierRefunds) << "TRANJOU_COYRECDATE";
+        QTest::newRow("receipts journal") << int(gst::Source::SupplierRefunds) << "TRANJOU_COYPAYDATE";
         QTest::newRow("charges") << int(gst::Source::Charges) << "CREDITORS_COYCHGDATE";
         QTest::newRow("write-offs") << int(gst::Source::WriteOffs) << "WRITEOFF_COYWRDATE";
         QTest::newRow("a write-off's invoice") << int(gst::Source::WriteOffs) << "LQINVOICE_COYINVNO";
