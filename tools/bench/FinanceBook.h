@@ -28,8 +28,8 @@
 //   The last period, 1 February to 31 March 2025, is open.
 // Company 2 has a tenth as many cash-journal lines on accounts of its own.
 //
-// Generating a book of a million lines takes about a minute; the book is kept in its folder and
-// found there again by the next run of the same size.
+// Generating a book of a million lines takes about half a minute; the book is kept in its folder
+// and found there again by the next run of the same size.
 
 #include <QDate>
 #include <QString>
