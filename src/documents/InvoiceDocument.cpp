@@ -15,11 +15,7 @@ namespace documents {
 
 namespace {
 
-constexpr double kTitleHeight = 47.4;
 constexpr double kAddresseeHeight = 53.7;
-constexpr double kTaxBandHeight = 5.6;
-constexpr double kTaxLineTop = 0.8;
-constexpr double kLogoTop = 14.3;
 const QColor kGrey(128, 128, 128);
 
 void applyLayout(LetterheadItem &item, const LetterheadText &layout, bool withSize)
@@ -78,6 +74,7 @@ bool InvoiceDocument::QuickRepBeforePrint()
     sTaxType.clear();
     sCountry.clear();
     m_letterhead = Letterhead();
+    m_letterhead.desc.font.size = m_titleStyle.descSize;
     m_addressee = Addressee();
     m_notes.clear();
 
@@ -135,8 +132,8 @@ bool InvoiceDocument::QuickRepBeforePrint()
 void InvoiceDocument::applyTaxTotalLayout()
 {
     m_showsExclTotal = bExclTaxTot;
-    m_taxBandHeight = bExclTaxTot ? report::pixels(m_taxStyle.totalLayoutHeightPx) : kTaxBandHeight;
-    m_taxLineTop = bExclTaxTot ? report::pixels(m_taxStyle.totalLayoutLinePx) : kTaxLineTop;
+    m_taxBandHeight = bExclTaxTot ? report::pixels(m_taxStyle.totalLayoutHeightPx) : m_taxStyle.height;
+    m_taxLineTop = bExclTaxTot ? report::pixels(m_taxStyle.totalLayoutLinePx) : m_taxStyle.lineTop;
 }
 
 void InvoiceDocument::logoStep()
@@ -301,21 +298,22 @@ QString InvoiceDocument::companyPhoneLine() const
 
 report::Band &InvoiceDocument::addTitleBand(report::Report &rpt)
 {
-    report::Band &band = rpt.titleBand(kTitleHeight).ruleBottom(report::pixels(4), kGrey);
+    const TitleBandStyle &style = m_titleStyle;
+    report::Band &band = rpt.titleBand(style.height).ruleBottom(report::pixels(4), kGrey);
     // A pre-printed letterhead: the area stays blank at its full height.
     if (bLetterhead)
         return band;
     const double width = rpt.page().printable().width();
     const Letterhead &l = m_letterhead;
     const auto coy = [&](const char *field) { return firstStr(CoyQu, QLatin1String(field)); };
-    placeText(band, width, coy("BUSNAME"), l.name, 0);
-    placeText(band, width, coy("COYDESC"), l.desc, 8.5);
-    placeText(band, width, coy("ADDRESS1") + QLatin1Char(' ') + coy("ADDRESS2"), l.side, 19.3);
-    placeText(band, width, coy("ADDRESS3"), l.side, 25.4);
-    placeText(band, width, companyPhoneLine(), l.side, 31.5);
-    placeText(band, width, coy("SIGNAME"), l.side, 37.6);
+    placeText(band, width, coy("BUSNAME"), l.name, style.nameTop);
+    placeText(band, width, coy("COYDESC"), l.desc, style.descTop);
+    placeText(band, width, coy("ADDRESS1") + QLatin1Char(' ') + coy("ADDRESS2"), l.side, style.sideTops[0]);
+    placeText(band, width, coy("ADDRESS3"), l.side, style.sideTops[1]);
+    placeText(band, width, companyPhoneLine(), l.side, style.sideTops[2]);
+    placeText(band, width, coy("SIGNAME"), l.side, style.sideTops[3]);
     if (l.logoVisible && !l.logo.isNull())
-        band.image(l.logo).at(l.logoLeft, kLogoTop);
+        band.image(l.logo).at(l.logoLeft, style.logoTop);
     return band;
 }
 
@@ -357,10 +355,10 @@ report::Band &InvoiceDocument::addTaxBand(report::Report &rpt)
         band.text(text).at(left, top).bold().underline(m_taxStyle.underlined);
     };
     if (m_showsExclTotal) {
-        caption(m_taxStyle.exclTotalCaption, 105.0, kTaxLineTop);
+        caption(m_taxStyle.exclTotalCaption, 105.0, m_taxStyle.lineTop);
         band.computed([](const report::Context &c) {
             return money::roundCents(c.num(QStringLiteral("INVAMOUNT")) - c.num(QStringLiteral("INVGST")));
-        }, QStringLiteral("0.00")).rightTo(189.4, kTaxLineTop).bold();
+        }, QStringLiteral("0.00")).rightTo(189.4, m_taxStyle.lineTop).bold();
     }
     caption(taxCaption(), 105.3, m_taxLineTop);
     band.field(QStringLiteral("INVGST"), QStringLiteral("0.00")).rightTo(189.1, m_taxLineTop).bold();

@@ -72,12 +72,25 @@ struct Addressee {
     QStringList forLines;
 };
 
+// How a member places its letterhead; the tax invoice's unless a member says.
+struct TitleBandStyle {
+    double height = 47.4;
+    double nameTop = 0;
+    double descTop = 8.5;
+    double descSize = 10;  // points, unless the letterhead settings give another
+    // The four lines at the side: two address lines, the phone line and the e-mail line.
+    double sideTops[4] = {19.3, 25.4, 31.5, 37.6};
+    double logoTop = 14.3;
+};
+
 // How a member draws its tax band and summary band; the tax invoice's unless a member says.
 struct TaxBandStyle {
     QString exclusiveCaption = QStringLiteral("Plus Sales Tax.");        // prices exclude GST
     QString inclusiveCaption = QStringLiteral("Includes Sales Tax of :");
     QString exclTotalCaption = QStringLiteral("Total excluding tax");
     bool underlined = false;  // captions bold and underlined
+    double height = 5.6;      // mm, and the top of the tax caption, without "Total excluding tax"
+    double lineTop = 0.8;
     // The tax-total layout of bExclTaxTot, in screen pixels (96 to the inch): the band's
     // height, and the top of the tax caption and GST amount under "Total excluding tax".
     int totalLayoutHeightPx = 58;
@@ -124,8 +137,9 @@ public:
     db::Query ContactsQu;
 
     // ---- preparation
-    // Runs every step in order; false when a query failed (its message has been shown).
-    bool QuickRepBeforePrint();
+    // Runs every step in order; false when a query failed (its message has been shown). A
+    // member that keeps values of its own for one run clears them first.
+    virtual bool QuickRepBeforePrint();
     void SetheaderFormat();
     void GetTaxType();
     bool RunNotesQu();
@@ -154,7 +168,7 @@ public:
     double lineAmount(const report::Row &line) const;
 
     // The letterhead texts of the company row.
-    QString companyPhoneLine() const;
+    virtual QString companyPhoneLine() const;
 
 protected:
     bool prepare() override { return QuickRepBeforePrint(); }
@@ -166,6 +180,7 @@ protected:
     virtual void buildBands(report::Report &rpt) = 0;
 
     void setTaxLabelVariant(TaxLabelVariant variant) { m_taxLabel = variant; }
+    TitleBandStyle &titleBandStyle() { return m_titleStyle; }
     TaxBandStyle &taxBandStyle() { return m_taxStyle; }
     SummaryStyle &summaryStyle() { return m_summaryStyle; }
 
@@ -175,12 +190,17 @@ protected:
     report::Band &addTaxBand(report::Report &rpt);        // QRBand1, once after the last line
     report::Band &addSummaryBand(report::Report &rpt);    // SummaryBand1
 
+    // A field of the company row and of the customer row (empty when there is none).
+    QString companyField(const QString &field) const { return firstStr(CoyQu, field); }
+    QString customerField(const QString &field) const { return firstStr(CliWIPQu, field); }
+
 private:
     void applyTaxTotalLayout();
     void logoStep();
     void fillAddressee();
 
     TaxLabelVariant m_taxLabel = TaxLabelVariant::TaxType;
+    TitleBandStyle m_titleStyle;
     TaxBandStyle m_taxStyle;
     SummaryStyle m_summaryStyle;
 

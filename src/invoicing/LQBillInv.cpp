@@ -8,6 +8,7 @@
 #include "LQInvTxt.h"
 #include "LQJCInvDetails.h"
 #include "LQTempAddr.h"
+#include "RecInvoice.h"
 #include "RowLookup.h"
 
 #include "customers/ClientList.h"
@@ -241,7 +242,15 @@ TBillingForm::TBillingForm(QWidget *parent)
     // ---- the side panel
     InvNotesBtn = addButton(side, QStringLiteral("Invoice notes"), QStringLiteral("InvNotesBtn"), [this] { InvNotesClick(); });
     DebtorsBtn = addButton(side, QStringLiteral("Debtors analysis"), QStringLiteral("DebtorsBtn"));
-    RecurringBtn = addButton(side, QStringLiteral("Recurring invoices"), QStringLiteral("RecurringBtn"));
+    RecurringBtn = addButton(side, QStringLiteral("Recurring invoices"), QStringLiteral("RecurringBtn"), [this] {
+        TRecInvoiceForm run(this);
+        run.sCoyCode = QString::number(iCoyCode);
+        ui::runModal(&run);
+        if (run.bTranRun) {
+            reloadHeaders(invoiceKeyShown());
+            DisplayHeader();
+        }
+    });
     StatementsBtn = addButton(side, QStringLiteral("Statements"), QStringLiteral("StatementsBtn"));
     UnpaidBtn = addButton(side, QStringLiteral("Review unpaid invoices"), QStringLiteral("UnpaidBtn"));
     InvOpsBtn = addButton(side, QStringLiteral("Invoice operations"), QStringLiteral("InvOpsBtn"), [this] { InvOpsClick(); });
@@ -269,7 +278,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     // they exist; until then the buttons stay disabled.
     m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, InvoiceBtn,    ServiceBtn,   JobInvoiceBtn,
                  ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,  PayBtn,        CloneBtn,     EmailBtn,
-                 DebtorsBtn,    RecurringBtn,  StatementsBtn, UnpaidBtn,     AdvSmoothButton7};
+                 DebtorsBtn,    StatementsBtn, UnpaidBtn,     AdvSmoothButton7};
     lineEditor = [this](const invoicing::LineEditorRequest &request) { openLineEditor(request); };
 
     bindKey(Qt::Key_F6, DeleteBtn);

@@ -44,7 +44,7 @@ QStringList allLines(const report::Document &doc)
     return out;
 }
 
-void setInvoice(TClientInvoice &invoice)
+void setInvoice(documents::InvoiceDocument &invoice)
 {
     invoice.iCoyCode = 1;
     invoice.sInvoiceNo = kInvoiceNo;

@@ -25,7 +25,7 @@ QList<report::PageImage> images(const report::Page &page);
 QStringList allLines(const report::Document &doc);
 
 // The fixture's invoice, company 1, customer SMITH, invoice 1042.
-void setInvoice(TClientInvoice &invoice);
+void setInvoice(documents::InvoiceDocument &invoice);
 
 // The text pdftotext reads from a PDF file, blanks and line ends made single blanks.
 QString pdfText(const QString &pdf);

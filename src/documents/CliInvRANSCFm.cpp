@@ -1,0 +1,3 @@
+#include "CliInvRANSCFm.h"
+
+TClientRANSCInvoice::TClientRANSCInvoice(QWidget *owner) : TClientRAInvoice(owner) { leaveOutStockCodes(); }
