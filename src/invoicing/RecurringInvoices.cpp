@@ -224,6 +224,13 @@ QString scheduleChangedText()
 QString noClientText() { return QStringLiteral("Cannot find the client for this invoice."); }
 QString numberNotTakenText() { return QStringLiteral("Could not take the next invoice number."); }
 
+QString lastInvoiceLinesSql()
+{
+    // The invoice number finds the few lines; "+" keeps the company's tag, which would walk every
+    // line the company has, out of the plan.
+    return QStringLiteral("SELECT * FROM INVDETAIL WHERE +COYCODE = :sCoyCode AND INVNUM = :sInvoiceNo ORDER BY rowid");
+}
+
 namespace {
 
 bool clientExists(const db::Database &db, const QString &clientCoy)
@@ -236,8 +243,7 @@ bool clientExists(const db::Database &db, const QString &clientCoy)
 bool createInvoiceDetails(const db::Database &db, int coy, const RecurringSchedule &s, const QString &number,
                           QList<RunMessage> &messages)
 {
-    db::Query source(db, QStringLiteral("SELECT * FROM INVDETAIL WHERE COYCODE = :sCoyCode AND INVNUM = :sInvoiceNo "
-                                        "ORDER BY rowid"));
+    db::Query source(db, lastInvoiceLinesSql());
     source.bind(QStringLiteral("sCoyCode"), coy);
     source.bind(QStringLiteral("sInvoiceNo"), s.lastInvNo);
     const auto failed = [&](const db::Error &error) {
@@ -362,6 +368,8 @@ RecurringRun runRecurringInvoice(const db::Database &db, int coyCode, qint64 rec
     if (!listed)
         return error.isSet() ? fail(error) : refuse(scheduleChangedText());
     run.schedule = *listed;
+    if (!listed->active || listed->nextRun > today)
+        return refuse(scheduleChangedText());
     if (const QString problem = scheduleProblem(*listed); !problem.isEmpty())
         return refuse(problem);
     if (!clientExists(db, listed->clientCoy))

@@ -138,6 +138,9 @@ QString scheduleChangedText();        // another desktop ran or changed it meanw
 QString noClientText();               // "Cannot find the client for this invoice."
 QString numberNotTakenText();         // the company's counter could not be posted
 
+// The lines a run copies: the company's (:sCoyCode) lines of invoice :sInvoiceNo, in stored order.
+QString lastInvoiceLinesSql();
+
 // Runs the schedule of `recNo` for company `coyCode` on `today`: checks it can run, takes the next
 // invoice number, and writes the invoice with its lines, stock, debtor row and ledger total, and
 // the schedule's advance, as one unit. The schedule is read again inside the unit; one that has
