@@ -23,6 +23,7 @@ TLQRecInvoiceForm::TLQRecInvoiceForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Setting up recurring invoices for:  "));
     setHelpContext(1770);
     resize(760, 600);
+    setBackground(ui::colours::darkSeaGreen());
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("Last invoice"), QStringLiteral("LASTINVNO")).width(80);
@@ -95,7 +96,6 @@ TLQRecInvoiceForm::TLQRecInvoiceForm(QWidget *parent)
 
 void TLQRecInvoiceForm::formShow()
 {
-    setBackground(ui::colours::darkSeaGreen());
     setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ")
                    + data::companyName(RecInvTable.database(), iCoyCode).value_or(QString()));
     setMode(ui::RecordMode::Browsing);

@@ -25,6 +25,7 @@ TRecInvDetForm::TRecInvDetForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Recurring invoice schedule"));
     setHelpContext(1770);
+    setBackground(ui::colours::darkSeaGreen());
 
     ActiveCheck = addCheck(body(), QStringLiteral("Active "), QStringLiteral("ActiveCheck"));
     auto *groups = addRow();
@@ -70,7 +71,6 @@ TRecInvDetForm::TRecInvDetForm(QWidget *parent) : ui::Form(parent)
 
 void TRecInvDetForm::formShow()
 {
-    setBackground(ui::colours::darkSeaGreen());
     bSchedChanged = false;
     setEditing(bNewSched);
     if (bNewSched)

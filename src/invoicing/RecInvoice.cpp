@@ -43,6 +43,7 @@ TRecInvoiceForm::TRecInvoiceForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Recurring invoices processing for :  "));
     setHelpContext(1770);
     resize(820, 520);
+    setBackground(ui::colours::darkSeaGreen());
 
     HeadingLabel = addLabel(body(), QStringLiteral("The following recurring invoices are ready to run. "),
                             QStringLiteral("HeadingLabel"));
@@ -77,7 +78,6 @@ TRecInvoiceForm::TRecInvoiceForm(QWidget *parent)
 
 void TRecInvoiceForm::formShow()
 {
-    setBackground(ui::colours::darkSeaGreen());
     setWindowTitle(QStringLiteral("Recurring invoices processing for :  ")
                    + data::companyName(DueQuery.database(), coyCode()).value_or(QString()));
     StatusLabel->clear();

@@ -49,17 +49,6 @@ struct Placed {
     double top;
 };
 
-// pdftotext's reading of one page.
-QString pdfPage(const QString &pdf, int page)
-{
-    bool ok = false;
-    const QByteArray text = readers::run(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")},
-                                         &ok);
-    return ok ? QString::fromUtf8(text).simplified() : QString();
-}
-
 QList<Line> manyLines(int count)
 {
     QList<Line> lines;
@@ -349,7 +338,7 @@ private Q_SLOTS:
         setInvoice(invoice);
         const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
         QVERIFY(invoice.exportPdf(pdf));
-        const QString first = pdfPage(pdf, 1), second = pdfPage(pdf, 2);
+        const QString first = readers::pdfText(pdf, 1), second = readers::pdfText(pdf, 2);
         QVERIFY2(first.contains(QStringLiteral("PAYMENT SLIP")), qPrintable(first));
         for (const char *slip : {"IF PAYING BY CHEQUE PLEASE DETACH AND RETURN WITH PAYMENT", "Total due : 345.00",
                                  "Amount paid : ____________________", "Invoice No : 1042"})

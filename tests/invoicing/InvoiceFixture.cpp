@@ -3,6 +3,8 @@
 #include "data/InvoiceKeys.h"
 #include "platform/db/Query.h"
 
+#include <algorithm>
+
 using tvtest::AppDatabase;
 
 namespace invtest {
@@ -106,6 +108,18 @@ qint64 addLine(AppDatabase &app, const Invoice &i, const Line &l)
                        {"INVLINENUM", double(l.lineNo)}, {"LINEDESC", l.desc}, {"STOCKNO", l.stockNo},
                        {"DETTYPE", l.detType}, {"LINEUNITS", l.units}, {"LINEAMT", l.lineAmt}, {"NETAMT", l.lineAmt},
                        {"LINEGST", l.lineGst}});
+}
+
+tvtest::FieldValues merged(tvtest::FieldValues values, const tvtest::FieldValues &changes)
+{
+    for (const auto &[field, value] : changes) {
+        auto same = std::find_if(values.begin(), values.end(), [&](const auto &fv) { return fv.first == field; });
+        if (same != values.end())
+            same->second = value;
+        else
+            values << std::pair{field, value};
+    }
+    return values;
 }
 
 qint64 recNoOf(AppDatabase &app, const QString &table, const QString &condition, const QVariantList &params)

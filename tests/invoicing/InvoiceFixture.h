@@ -65,6 +65,9 @@ struct Line {
 };
 qint64 addLine(tvtest::AppDatabase &app, const Invoice &invoice, const Line &line);
 
+// `values` with the fields of `changes` put in (replaced where named, added where not).
+tvtest::FieldValues merged(tvtest::FieldValues values, const tvtest::FieldValues &changes);
+
 // The record number of the first row that matches.
 qint64 recNoOf(tvtest::AppDatabase &app, const QString &table, const QString &condition = {},
                const QVariantList &params = {});

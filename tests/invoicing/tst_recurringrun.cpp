@@ -61,14 +61,7 @@ struct Fixture {
                                    {"TYPE", "CONT"},           {"TRANSNO", 4},
                                    {"RUNDAY", 15},             {"RUNMTH", 1},
                                    {"WEEKLY", 0}};
-        for (const auto &[field, value] : schedule) {
-            auto same = std::find_if(values.begin(), values.end(), [&](const auto &fv) { return fv.first == field; });
-            if (same != values.end())
-                same->second = value;
-            else
-                values << std::pair{field, value};
-        }
-        this->schedule = app.insert(QStringLiteral("LQINVRECTR"), values);
+        this->schedule = app.insert(QStringLiteral("LQINVRECTR"), merged(values, schedule));
     }
 
     RecurringRun run(const QDate &today = kToday) { return runRecurringInvoice(app.database(), 1, schedule, today); }

@@ -22,6 +22,17 @@ QByteArray run(const QString &program, const QStringList &arguments, bool *ok)
     return p.readAllStandardOutput();
 }
 
+QString pdfText(const QString &pdf, int page)
+{
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << pdf << QStringLiteral("-");
+    bool ok = false;
+    const QByteArray text = run(QStringLiteral("pdftotext"), arguments, &ok);
+    return ok ? QString::fromUtf8(text).simplified() : QString();
+}
+
 QList<QStringList> parseCsv(const QByteArray &bytes, bool *ok)
 {
     const QString text = QString::fromUtf8(bytes);

@@ -17,6 +17,10 @@ bool have(const QString &program);
 // Runs a reader and gives what it printed; fails the calling test (QVERIFY) on a bad exit.
 QByteArray run(const QString &program, const QStringList &arguments, bool *ok = nullptr);
 
+// What pdftotext (-layout) reads from a PDF, or from one page of it (counted from 1; 0 for all),
+// blanks and line ends made single blanks; empty when the file cannot be read.
+QString pdfText(const QString &pdf, int page = 0);
+
 // RFC 4180: fields separated by ",", records by CR LF, fields with "," CR LF or '"' quoted, a
 // quote inside doubled. Sets `ok` false on a malformed text.
 QList<QStringList> parseCsv(const QByteArray &text, bool *ok);
