@@ -304,6 +304,13 @@ bool createHeader(const db::Database &db, int coy, const RecurringSchedule &s, c
                   const QDate &today, const QDate &due, db::Error &error)
 {
     const QString key = data::invoiceKey(number, s.who, coy);
+    // A copy of a zero-rated invoice is zero-rated too: its lines carry no GST, and the GST
+    // return counts it among the zero-rated supplies only by this flag.
+    const auto last = RowLookup::first(db, QStringLiteral("LQINVOICE"), {QStringLiteral("ZERORATED")},
+                                       QStringLiteral("INVCLICOY = ?"), {data::invoiceKey(s.lastInvNo, s.who, coy)},
+                                       QStringLiteral("rowid"), &error);
+    if (error.isSet())
+        return false;
     db::Table headers(db, QStringLiteral("LQINVOICE"));
     if (!openForInsert(headers, QStringLiteral("INVCLICOY"), key, error))
         return false;
@@ -317,7 +324,7 @@ bool createHeader(const db::Database &db, int coy, const RecurringSchedule &s, c
     headers.setValue(QStringLiteral("COYCODE"), data::companyText(coy));
     headers.setValue(QStringLiteral("DESC"), s.descr);
     headers.setValue(QStringLiteral("INVDATE"), today);
-    headers.setValue(QStringLiteral("ZERORATED"), 0);
+    headers.setValue(QStringLiteral("ZERORATED"), last && last->integer(QStringLiteral("ZERORATED")) != 0 ? 1 : 0);
     headers.setValue(QStringLiteral("INVAMOUNT"), money::roundCents(s.amount));
     headers.setValue(QStringLiteral("INVGST"), money::roundCents(s.gstAmt));
     headers.setValue(QStringLiteral("DUEDATE"), due);

@@ -203,6 +203,20 @@ private Q_SLOTS:
         QCOMPARE(f.lastInv(), 1002.0);
     }
 
+    // A copy of a zero-rated invoice is zero-rated, so the GST return counts it among the
+    // zero-rated supplies; the copy of a standard-rated one is not (runWritesEveryTable).
+    void zeroRatedInvoiceCopiedZeroRated()
+    {
+        Fixture f;
+        f.app.update(QStringLiteral("LQINVOICE"), QStringLiteral("INVOICENO = ?"), {QStringLiteral("990")},
+                     {{"ZERORATED", 1}});
+        QVERIFY(f.run().invoiceMade);
+        QCOMPARE(f.app.value(QStringLiteral("LQINVOICE"), QStringLiteral("ZERORATED"), QStringLiteral("INVOICENO = ?"),
+                             {"1001"})
+                     .toInt(),
+                 1);
+    }
+
     // A weekly schedule steps seven days and its invoices fall due seven days apart; a stock
     // item's units on hand may go below nothing.
     void weeklySchedule()
