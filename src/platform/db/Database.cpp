@@ -830,27 +830,6 @@ void Database::rollback()
     refreshCursors(*d);
 }
 
-bool Database::selectIds(const QString &sql, const QVariantList &params, std::vector<qint64> &ids) const
-{
-    ids.clear();
-    if (!isOpen())
-        return false;
-    sqlite3_stmt *stmt = d->statement(sql);
-    if (!stmt)
-        return false;
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(stmt, 0));
-    const bool ok = rc == SQLITE_DONE || (d->fail(sql), false);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (!ok)
-        ids.clear();
-    return ok;
-}
-
 bool Database::selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const
 {
     row.clear();
@@ -873,6 +852,33 @@ bool Database::selectRow(const QString &sql, const QVariantList &params, QVarian
     const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE || (d->fail(sql), false);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+bool Database::selectRows(const QString &sql, const QVariantList &params, std::vector<QVariantList> &rows) const
+{
+    rows.clear();
+    if (!isOpen())
+        return false;
+    sqlite3_stmt *stmt = d->statement(sql);
+    if (!stmt)
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    const int n = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row.append(columnValue(stmt, c));
+        rows.push_back(std::move(row));
+    }
+    const bool ok = rc == SQLITE_DONE || (d->fail(sql), false);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!ok)
+        rows.clear();
     return ok;
 }
 

@@ -138,10 +138,10 @@ public:
     void registerCursor(class Table *cursor) const;
     void unregisterCursor(class Table *cursor) const;
 
-    // Fast reads for cursors: row identities, and one row's columns, of a SELECT with bound
-    // positional values.
-    bool selectIds(const QString &sql, const QVariantList &params, std::vector<qint64> &ids) const;
+    // Fast reads for cursors: one row's columns of a SELECT with bound positional values.
     bool selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const;
+    // Every row's columns of a SELECT with bound positional values (a page of a cursor).
+    bool selectRows(const QString &sql, const QVariantList &params, std::vector<QVariantList> &rows) const;
     // INSERT/UPDATE/DELETE with positional values; `lastId` gets the new rowid of an insert.
     bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr) const;
 

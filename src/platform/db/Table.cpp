@@ -5,8 +5,18 @@
 namespace db {
 
 namespace {
+
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-constexpr int kCacheRows = 512;
+
+QString joined(const QStringList &conditions)
+{
+    QStringList parts;
+    for (const QString &c : conditions)
+        if (!c.isEmpty())
+            parts << c;
+    return parts.join(QStringLiteral(" AND "));
+}
+
 }  // namespace
 
 Table::Table(const Database &db, const QString &tableName, QObject *parent)
@@ -33,6 +43,8 @@ void Table::setState(State s)
 
 void Table::emitScroll() { Q_EMIT afterScroll(); }
 
+// ---- opening, order and range
+
 bool Table::open()
 {
     m_error = {};
@@ -41,23 +53,33 @@ bool Table::open()
         return false;
     }
     m_state = State::Browse;
-    if (!loadIds()) {
-        m_state = State::Inactive;
-        return false;
-    }
-    first();
+    markPending();
     Q_EMIT stateChanged();
     Q_EMIT rowsChanged();
+    emitScroll();
     return true;
 }
 
 void Table::close()
 {
-    m_ids.clear();
-    m_cache.clear();
-    clearCurrent();
+    markPending();
     m_buffer.clear();
     setState(State::Inactive);
+}
+
+void Table::markPending()
+{
+    m_rows.clear();
+    m_current = -1;
+    m_fromStart = m_toEnd = false;
+    m_base.reset();
+    m_pending = true;
+    m_pendingAt.reset();
+    m_currentFresh = false;
+    m_currentGone = false;
+    m_bof = true;
+    m_eof = false;
+    m_side = {};
 }
 
 void Table::setIndexName(const QString &tag)
@@ -71,7 +93,12 @@ void Table::setIndexName(const QString &tag)
     if (t == m_tag)
         return;
     m_tag = t;
+    m_keyFields.clear();
+    if (t)
+        for (const QString &f : t->fields)
+            m_keyFields.push_back(m_def->indexOf(f));
     m_hasRange = false;
+    m_emptyRange = false;
     invalidateSql();
     if (isOpen())
         refresh();
@@ -79,29 +106,84 @@ void Table::setIndexName(const QString &tag)
 
 QString Table::indexName() const { return m_tag ? m_tag->name : QString(); }
 
-const FieldDef &Table::rangeField() const
+const FieldDef &Table::rangeField(int index) const
 {
     if (!m_tag)
         throw StateError(QStringLiteral("A range on %1 needs an index tag").arg(m_def->name()));
-    return m_def->fieldDef(m_tag->fields.first());
+    if (index >= m_tag->fields.size())
+        throw StateError(QStringLiteral("Tag %1 of %2 has too few fields for the range").arg(m_tag->name, m_def->name()));
+    return m_def->fieldDef(m_tag->fields[index]);
 }
 
-void Table::setRange(const QVariant &value) { setRange(value, value); }
-
-void Table::setRange(const QVariant &from, const QVariant &to)
+QVariantList Table::normalisedRange(const QVariant &value) const
 {
-    const FieldDef &f = rangeField();
+    const QVariantList parts = value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList{value};
+    QVariantList out;
+    for (int i = 0; i < parts.size(); ++i)
+        out << (parts[i].isNull() ? QVariant() : storedValue(rangeField(i), parts[i]));
+    return out;
+}
+
+void Table::setRange(const QVariant &value)
+{
+    rangeField(0);
     m_hasRange = true;
     m_emptyRange = false;
-    m_rangeFrom = from.isNull() ? QVariant() : storedValue(f, from);
-    m_rangeTo = to.isNull() ? QVariant() : storedValue(f, to);
+    m_rangeEqual.clear();
+    m_rangeFrom = m_rangeTo = QVariant();
+    if (value.typeId() == QMetaType::QVariantList)
+        m_rangeEqual = normalisedRange(value);
+    else if (!value.isNull())
+        m_rangeEqual = normalisedRange(value);
     invalidateSql();
     if (isOpen()) {
         if (isEditing())
             cancel();
-        loadIds();
-        first();
+        markPending();
         Q_EMIT rowsChanged();
+        emitScroll();
+    }
+}
+
+void Table::setRange(const QVariant &from, const QVariant &to)
+{
+    const bool lists = from.typeId() == QMetaType::QVariantList || to.typeId() == QMetaType::QVariantList;
+    QVariantList equal;
+    QVariant low, high;
+    if (lists) {
+        const QVariantList f = normalisedRange(from), t = normalisedRange(to);
+        if (f.size() != t.size())
+            throw StateError(QStringLiteral("The bounds of a range on %1 name different fields").arg(m_def->name()));
+        for (int i = 0; i + 1 < f.size(); ++i) {
+            if (compareStored(f[i], t[i]) != 0)
+                throw StateError(
+                    QStringLiteral("The bounds of a range on %1 differ before their last field").arg(m_def->name()));
+            equal << f[i];
+        }
+        low = f.last();
+        high = t.last();
+        rangeField(int(equal.size()));
+    } else {
+        const FieldDef &field = rangeField(0);
+        low = from.isNull() ? QVariant() : storedValue(field, from);
+        high = to.isNull() ? QVariant() : storedValue(field, to);
+    }
+    if (!low.isNull() && !high.isNull() && compareStored(low, high) == 0) {
+        equal << low;
+        low = high = QVariant();
+    }
+    m_hasRange = true;
+    m_emptyRange = false;
+    m_rangeEqual = equal;
+    m_rangeFrom = low;
+    m_rangeTo = high;
+    invalidateSql();
+    if (isOpen()) {
+        if (isEditing())
+            cancel();
+        markPending();
+        Q_EMIT rowsChanged();
+        emitScroll();
     }
 }
 
@@ -120,9 +202,11 @@ void Table::setFilter(const QString &condition, const QVariantList &values)
     m_filterValues = values;
     invalidateSql();
     if (isOpen()) {
-        loadIds();
-        first();
+        if (isEditing())
+            cancel();
+        markPending();
         Q_EMIT rowsChanged();
+        emitScroll();
     }
 }
 
@@ -145,26 +229,24 @@ void Table::applyMaster()
 {
     if (!m_master)
         return;
-    if (!m_master->isOpen() || (m_master->isEmpty() && m_master->state() != State::Insert)) {
-        rangeField();
+    if (!m_master->isOpen() || (m_master->state() != State::Insert && m_master->isEmpty())) {
+        rangeField(0);
         m_hasRange = true;
         m_emptyRange = true;
         invalidateSql();
         if (isOpen()) {
-            loadIds();
-            first();
+            if (isEditing())
+                cancel();
+            markPending();
             Q_EMIT rowsChanged();
+            emitScroll();
         }
         return;
     }
     setRange(m_master->value(m_masterField));
 }
 
-void Table::invalidateSql()
-{
-    m_where.reset();
-    m_searchSql.clear();
-}
+void Table::invalidateSql() { m_where.reset(); }
 
 Table::Where Table::where() const
 {
@@ -176,11 +258,17 @@ Table::Where Table::where() const
         if (m_emptyRange) {
             conditions << QStringLiteral("0");
         } else {
-            const QString f = quoted(rangeField().name);
-            if (!m_rangeFrom.isNull() && m_rangeFrom == m_rangeTo) {
-                conditions << f + QStringLiteral(" = ?");
-                w.params << m_rangeFrom;
-            } else {
+            for (int i = 0; i < m_rangeEqual.size(); ++i) {
+                const QString f = quoted(rangeField(i).name);
+                if (m_rangeEqual[i].isNull()) {
+                    conditions << f + QStringLiteral(" IS NULL");
+                } else {
+                    conditions << f + QStringLiteral(" = ?");
+                    w.params << m_rangeEqual[i];
+                }
+            }
+            if (!m_rangeFrom.isNull() || !m_rangeTo.isNull()) {
+                const QString f = quoted(rangeField(int(m_rangeEqual.size())).name);
                 if (!m_rangeFrom.isNull()) {
                     conditions << f + QStringLiteral(" >= ?");
                     w.params << m_rangeFrom;
@@ -196,19 +284,21 @@ Table::Where Table::where() const
         conditions << QLatin1Char('(') + m_filter + QLatin1Char(')');
         w.params << m_filterValues;
     }
-    if (!conditions.isEmpty())
-        w.sql = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    w.sql = joined(conditions);
     m_where = w;
     return w;
 }
 
-QString Table::orderBy() const
+// ---- reading
+
+QString Table::orderBy(bool descending) const
 {
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
     QStringList cols;
     if (m_tag)
         for (const QString &f : m_tag->fields)
-            cols << quoted(f);
-    cols << QStringLiteral("rowid");
+            cols << quoted(f) + dir;
+    cols << QStringLiteral("rowid") + dir;
     return QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
 }
 
@@ -223,85 +313,452 @@ QString Table::columnList() const
     return m_columnList;
 }
 
-bool Table::loadIds()
+QString Table::selectSql(const QString &condition, bool descending, bool limited) const
 {
-    m_cache.clear();
-    const Where w = where();
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(m_def->name()) + w.sql + orderBy();
-    if (!m_db.selectIds(sql, w.params, m_ids)) {
+    const QString conditions = joined({where().sql, condition});
+    return QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") + quoted(m_def->name())
+           + (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions) + orderBy(descending)
+           + (limited ? QStringLiteral(" LIMIT ?") : QString());
+}
+
+QVariant Table::keyValue(const Row &row, int keyField) const
+{
+    const int i = m_keyFields[size_t(keyField)];
+    return i < row.values.size() ? row.values[i] : QVariant();
+}
+
+int Table::compareKeys(const Row &a, const Row &b) const
+{
+    for (int k = 0; k < int(m_keyFields.size()); ++k)
+        if (const int c = compareStored(keyValue(a, k), keyValue(b, k)); c != 0)
+            return c;
+    return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
+}
+
+// The keyed reads that give, in order, the rows after (or before) a row: first those that share
+// its whole key and lie beyond it in record order, then those that share all but the last field
+// and lie beyond it on that field, and so on up to the fields the range holds equal. Each read
+// is a seek on the tag's index. An empty value sorts before every other, as SQLite sorts NULL;
+// comparisons never meet NULL, so every row of the range is reached exactly once.
+std::vector<Table::Step> Table::stepsFrom(const Row &boundary, Direction direction) const
+{
+    std::vector<Step> steps;
+    const bool forward = direction == Direction::Forward;
+    const int n = int(m_keyFields.size());
+    const int fixed = m_hasRange && !m_emptyRange ? std::min(int(m_rangeEqual.size()), n) : 0;
+    for (int level = n; level >= fixed; --level) {
+        QStringList equal;
+        QVariantList params;
+        for (int i = fixed; i < level; ++i) {
+            const QVariant v = keyValue(boundary, i);
+            const QString f = quoted(m_tag->fields[i]);
+            if (v.isNull()) {
+                equal << f + QStringLiteral(" IS NULL");
+            } else {
+                equal << f + QStringLiteral(" = ?");
+                params << v;
+            }
+        }
+        if (level == n) {
+            Step s{joined({joined(equal), forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?")}), params,
+                   !forward};
+            s.params << boundary.id;
+            steps.push_back(s);
+            continue;
+        }
+        const QString f = quoted(m_tag->fields[level]);
+        const QVariant v = keyValue(boundary, level);
+        if (forward) {
+            Step s{joined({joined(equal), f + (v.isNull() ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ?"))}),
+                   params, false};
+            if (!v.isNull())
+                s.params << v;
+            steps.push_back(s);
+        } else if (!v.isNull()) {
+            Step smaller{joined({joined(equal), f + QStringLiteral(" < ?")}), params, true};
+            smaller.params << v;
+            steps.push_back(smaller);
+            steps.push_back({joined({joined(equal), f + QStringLiteral(" IS NULL")}), params, true});
+        }
+    }
+    return steps;
+}
+
+bool Table::readRows(const QString &condition, const QVariantList &params, bool descending, int limit,
+                     std::vector<Row> &out, qint64 offset) const
+{
+    QVariantList values = where().params;
+    values << params << limit;
+    QString sql = selectSql(condition, descending, true);
+    if (offset > 0) {
+        sql += QStringLiteral(" OFFSET ?");
+        values << offset;
+    }
+    std::vector<QVariantList> rows;
+    if (!m_db.selectRows(sql, values, rows)) {
         m_error = m_db.lastError();
         return false;
+    }
+    for (QVariantList &r : rows) {
+        Row row;
+        row.id = r.takeFirst().toLongLong();
+        row.values = std::move(r);
+        out.push_back(std::move(row));
     }
     return true;
 }
 
-bool Table::refresh()
+bool Table::readPage(const Row *boundary, Direction direction, int limit, std::vector<Row> &out) const
 {
-    requireOpen("refresh");
-    if (isEditing())
-        cancel();
-    const qint64 keep = m_rowId;
-    const int oldPos = m_posKnown ? m_pos : -1;
-    if (!loadIds())
-        return false;
-    m_rowLoaded = false;
-    if (m_ids.empty()) {
-        clearCurrent();
+    out.clear();
+    const bool backward = direction == Direction::Backward;
+    if (!boundary) {
+        if (!readRows({}, {}, backward, limit, out))
+            return false;
     } else {
-        auto it = keep ? std::find(m_ids.begin(), m_ids.end(), keep) : m_ids.end();
-        if (it != m_ids.end())
-            setCurrent(int(it - m_ids.begin()));
-        else
-            setCurrent(std::clamp(oldPos, 0, int(m_ids.size()) - 1));
-        m_bof = m_eof = false;
+        for (const Step &step : stepsFrom(*boundary, direction)) {
+            if (!readRows(step.condition, step.params, step.descending, limit - int(out.size()), out))
+                return false;
+            if (int(out.size()) >= limit)
+                break;
+        }
     }
-    Q_EMIT rowsChanged();
+    if (backward)
+        std::reverse(out.begin(), out.end());
+    return true;
+}
+
+bool Table::readOffset(qint64 offset, int limit, std::vector<Row> &out) const
+{
+    out.clear();
+    return readRows({}, {}, false, limit, out, offset);
+}
+
+qint64 Table::countBefore(const Row &row) const
+{
+    qint64 total = 0;
+    for (const Step &step : stepsFrom(row, Direction::Backward)) {
+        QVariantList values = where().params;
+        values << step.params;
+        const QString conditions = joined({where().sql, step.condition});
+        QVariantList result;
+        bool found = false;
+        if (!m_db.selectRow(QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_def->name()) + QStringLiteral(" WHERE ")
+                                + conditions,
+                            values, result, found)) {
+            m_error = m_db.lastError();
+            return total;
+        }
+        if (found && !result.isEmpty())
+            total += result.first().toLongLong();
+    }
+    return total;
+}
+
+bool Table::fetchRow(qint64 id, QVariantList &row, bool inRange) const
+{
+    bool found = false;
+    const Where w = inRange ? where() : Where{};
+    QVariantList values{id};
+    values << w.params;
+    const QString sql = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + quoted(m_def->name())
+                        + QStringLiteral(" WHERE rowid = ?")
+                        + (w.sql.isEmpty() ? QString() : QStringLiteral(" AND ") + w.sql);
+    if (!m_db.selectRow(sql, values, row, found)) {
+        m_error = m_db.lastError();
+        return false;
+    }
+    return found;
+}
+
+// ---- the rows held
+
+// Reads what a cursor that was opened, re-ranged or refreshed needs: its first page, or the page
+// at the row it was on.
+void Table::settle() const
+{
+    if (!m_pending || m_state == State::Inactive)
+        return;
+    m_pending = false;
+    std::vector<Row> rows;
+    if (m_pendingAt) {
+        Row at = *m_pendingAt;
+        m_pendingAt.reset();
+        --at.id;  // the row itself when it is still there, else the first one after it
+        if (readPage(&at, Direction::Forward, kPageRows, rows) && !rows.empty()) {
+            m_rows = std::move(rows);
+            m_fromStart = false;
+            m_toEnd = int(m_rows.size()) < kPageRows;
+            m_current = 0;
+            m_base.reset();
+            m_bof = m_eof = false;
+            m_currentFresh = true;
+            return;
+        }
+        readPage(nullptr, Direction::Backward, kPageRows, rows);
+        m_rows = std::move(rows);
+        m_toEnd = true;
+        m_fromStart = int(m_rows.size()) < kPageRows;
+        m_current = int(m_rows.size()) - 1;
+        if (m_fromStart)
+            m_base = 0;
+        m_bof = m_eof = m_rows.empty();
+        m_currentFresh = true;
+        return;
+    }
+    readPage(nullptr, Direction::Forward, kPageRows, rows);
+    m_rows = std::move(rows);
+    m_fromStart = true;
+    m_toEnd = int(m_rows.size()) < kPageRows;
+    m_base = 0;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_currentFresh = true;
+}
+
+void Table::resetTo(std::vector<Row> rows, int current, bool fromStart, bool toEnd, std::optional<qint64> base)
+{
+    m_pending = false;
+    m_pendingAt.reset();
+    m_rows = std::move(rows);
+    m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
+    m_fromStart = fromStart;
+    m_toEnd = toEnd;
+    m_base = fromStart ? std::optional<qint64>(0) : base;
+    m_currentFresh = true;
+    m_currentGone = false;
+    m_side = {};
+}
+
+void Table::setCurrentIndex(int index, bool fresh)
+{
+    if (index != m_current) {
+        m_current = index;
+        m_currentFresh = fresh;
+        m_currentGone = false;
+    } else if (fresh) {
+        m_currentFresh = true;
+    }
+}
+
+const Table::Row *Table::currentRow() const
+{
+    settle();
+    return m_current >= 0 && m_current < int(m_rows.size()) ? &m_rows[size_t(m_current)] : nullptr;
+}
+
+// The current row's values as stored now: a row the cursor moves back to is read again, as a
+// screen expects after another window changed it.
+bool Table::loadCurrent() const
+{
+    const Row *r = currentRow();
+    if (!r)
+        return false;
+    if (!m_currentFresh) {
+        QVariantList values;
+        if (fetchRow(r->id, values)) {
+            m_rows[size_t(m_current)].values = values;
+            m_currentGone = false;
+        } else {
+            m_currentGone = true;
+        }
+        m_currentFresh = true;
+    }
+    return !m_currentGone;
+}
+
+void Table::trimFor(Direction grown)
+{
+    const int excess = int(m_rows.size()) - kMostLoaded;
+    if (excess <= 0)
+        return;
+    if (grown == Direction::Forward) {
+        const int k = std::min(excess, std::max(m_current, 0));
+        if (k <= 0)
+            return;
+        Q_EMIT rowsAboutToUnload(k, 0);
+        m_rows.erase(m_rows.begin(), m_rows.begin() + k);
+        m_current -= k;
+        if (m_base)
+            *m_base += k;
+        m_fromStart = false;
+        Q_EMIT rowsUnloaded(k, 0);
+    } else {
+        const int k = std::min(excess, int(m_rows.size()) - 1 - m_current);
+        if (k <= 0)
+            return;
+        Q_EMIT rowsAboutToUnload(0, k);
+        m_rows.erase(m_rows.end() - k, m_rows.end());
+        m_toEnd = false;
+        Q_EMIT rowsUnloaded(0, k);
+    }
+}
+
+int Table::loadMore(Direction direction, int rows)
+{
+    if (!isOpen() || rows <= 0)
+        return 0;
+    settle();
+    const bool forward = direction == Direction::Forward;
+    if (m_rows.empty() || (forward ? m_toEnd : m_fromStart))
+        return 0;
+    std::vector<Row> got;
+    if (!readPage(forward ? &m_rows.back() : &m_rows.front(), direction, rows, got))
+        return 0;
+    const int n = int(got.size());
+    if (n < rows) {
+        if (forward)
+            m_toEnd = true;
+        else
+            m_fromStart = true;
+    }
+    if (n == 0) {
+        if (m_fromStart)
+            m_base = 0;
+        return 0;
+    }
+    if (forward) {
+        Q_EMIT rowsAboutToLoad(0, n);
+        m_rows.insert(m_rows.end(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
+        Q_EMIT rowsLoaded(0, n);
+    } else {
+        Q_EMIT rowsAboutToLoad(n, 0);
+        m_rows.insert(m_rows.begin(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
+        m_current += n;
+        if (m_fromStart)
+            m_base = 0;
+        else if (m_base)
+            *m_base -= n;
+        Q_EMIT rowsLoaded(n, 0);
+    }
+    trimFor(direction);
+    return n;
+}
+
+int Table::loadedCount() const
+{
+    if (!isOpen())
+        return 0;
+    settle();
+    return int(m_rows.size());
+}
+
+int Table::loadedIndex() const
+{
+    if (!isOpen())
+        return -1;
+    settle();
+    return m_current;
+}
+
+QVariant Table::loadedValue(int index, const QString &field) const
+{
+    const int i = m_def->indexOf(field);
+    if (i < 0)
+        throw SchemaError(QStringLiteral("Table %1 has no field %2").arg(m_def->name(), field));
+    const FieldDef &f = m_def->fields()[i];
+    if (!isOpen())
+        return emptyValue(f);
+    settle();
+    if (index < 0 || index >= int(m_rows.size()))
+        return emptyValue(f);
+    if (index == m_current && !loadCurrent())
+        return emptyValue(f);
+    const QVariantList &values = m_rows[size_t(index)].values;
+    return i < values.size() ? readValue(f, values[i]) : emptyValue(f);
+}
+
+qint64 Table::loadedRecNo(int index) const
+{
+    if (!isOpen())
+        return 0;
+    settle();
+    return index >= 0 && index < int(m_rows.size()) ? m_rows[size_t(index)].id : 0;
+}
+
+bool Table::moveToLoaded(int index)
+{
+    requireOpen("moveToLoaded");
+    settle();
+    if (index < 0 || index >= int(m_rows.size()))
+        return false;
+    if (isEditing() && !post())
+        return false;
+    setCurrentIndex(index, false);
+    m_bof = m_eof = false;
     emitScroll();
     return true;
 }
 
-void Table::clearCurrent()
+bool Table::loadedFromStart() const
 {
-    m_pos = -1;
-    m_posKnown = true;
-    m_rowId = 0;
-    m_row.clear();
-    m_rowLoaded = false;
-    m_eof = m_bof = true;
+    settle();
+    return m_fromStart;
 }
 
-void Table::setCurrent(int pos)
+bool Table::loadedToEnd() const
 {
-    m_pos = pos;
-    m_posKnown = true;
-    const qint64 id = m_ids[size_t(pos)];
-    if (id != m_rowId) {
-        m_rowId = id;
-        m_rowLoaded = false;
-    }
+    settle();
+    return m_toEnd;
 }
 
-void Table::setCurrentId(qint64 id)
+bool Table::hasRowBefore() const
 {
-    m_rowId = id;
-    m_posKnown = false;
-    m_rowLoaded = false;
-    m_eof = m_bof = false;
+    if (!isOpen())
+        return false;
+    settle();
+    if (m_current > 0)
+        return true;
+    if (m_current < 0 || m_fromStart)
+        return false;
+    std::vector<Row> got;
+    return readPage(&m_rows.front(), Direction::Backward, 1, got) && !got.empty();
 }
 
-void Table::resolvePosition() const
+bool Table::hasRowAfter() const
 {
-    if (m_posKnown)
-        return;
-    auto it = std::find(m_ids.begin(), m_ids.end(), m_rowId);
-    m_pos = it == m_ids.end() ? -1 : int(it - m_ids.begin());
-    m_posKnown = true;
+    if (!isOpen())
+        return false;
+    settle();
+    if (m_current < 0)
+        return false;
+    if (m_current + 1 < int(m_rows.size()))
+        return true;
+    if (m_toEnd)
+        return false;
+    std::vector<Row> got;
+    return readPage(&m_rows.back(), Direction::Forward, 1, got) && !got.empty();
 }
 
-int Table::position() const
+// ---- navigation
+
+bool Table::eof() const
 {
-    resolvePosition();
-    return m_pos;
+    settle();
+    return m_eof;
+}
+
+bool Table::bof() const
+{
+    settle();
+    return m_bof;
+}
+
+bool Table::isEmpty() const
+{
+    if (!isOpen())
+        return true;
+    settle();
+    return m_rows.empty();
+}
+
+qint64 Table::recNo() const
+{
+    if (!isOpen())
+        return 0;
+    const Row *r = currentRow();
+    return r ? r->id : 0;
 }
 
 void Table::first()
@@ -309,13 +766,24 @@ void Table::first()
     requireOpen("first");
     if (isEditing() && !post())
         return;
-    if (m_ids.empty()) {
-        clearCurrent();
-    } else {
-        setCurrent(0);
+    if (m_pending && !m_pendingAt)
+        settle();  // that read is the first page
+    if (!m_pending && m_fromStart) {
+        // The start is held already: no read.
+        if (!m_rows.empty())
+            setCurrentIndex(0, false);
         m_bof = true;
-        m_eof = false;
+        m_eof = m_rows.empty();
+        emitScroll();
+        return;
     }
+    std::vector<Row> rows;
+    readPage(nullptr, Direction::Forward, kPageRows, rows);
+    const bool toEnd = int(rows.size()) < kPageRows;
+    resetTo(std::move(rows), 0, true, toEnd, 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+    Q_EMIT rowsChanged();
     emitScroll();
 }
 
@@ -324,13 +792,22 @@ void Table::last()
     requireOpen("last");
     if (isEditing() && !post())
         return;
-    if (m_ids.empty()) {
-        clearCurrent();
-    } else {
-        setCurrent(int(m_ids.size()) - 1);
+    if (!m_pending && m_toEnd) {
+        if (!m_rows.empty())
+            setCurrentIndex(int(m_rows.size()) - 1, false);
         m_eof = true;
-        m_bof = false;
+        m_bof = m_rows.empty();
+        emitScroll();
+        return;
     }
+    std::vector<Row> rows;
+    readPage(nullptr, Direction::Backward, kPageRows, rows);
+    const bool fromStart = int(rows.size()) < kPageRows;
+    const int current = int(rows.size()) - 1;
+    resetTo(std::move(rows), current, fromStart, true, std::nullopt);
+    m_eof = true;
+    m_bof = m_rows.empty();
+    Q_EMIT rowsChanged();
     emitScroll();
 }
 
@@ -339,14 +816,21 @@ void Table::next()
     requireOpen("next");
     if (isEditing() && !post())
         return;
-    resolvePosition();
-    if (m_pos >= 0 && m_pos + 1 < int(m_ids.size())) {
-        setCurrent(m_pos + 1);
-        m_bof = m_eof = false;
-        emitScroll();
+    settle();
+    if (m_current < 0) {
+        m_eof = true;
+        return;
+    }
+    if (m_current + 1 < int(m_rows.size())) {
+        setCurrentIndex(m_current + 1, false);
+    } else if (loadMore(Direction::Forward) > 0) {
+        setCurrentIndex(m_current + 1, true);
     } else {
         m_eof = true;
+        return;
     }
+    m_bof = m_eof = false;
+    emitScroll();
 }
 
 void Table::prior()
@@ -354,37 +838,105 @@ void Table::prior()
     requireOpen("prior");
     if (isEditing() && !post())
         return;
-    resolvePosition();
-    if (m_pos > 0) {
-        setCurrent(m_pos - 1);
-        m_bof = m_eof = false;
-        emitScroll();
+    settle();
+    if (m_current < 0) {
+        m_bof = true;
+        return;
+    }
+    if (m_current > 0) {
+        setCurrentIndex(m_current - 1, false);
+    } else if (loadMore(Direction::Backward) > 0) {
+        setCurrentIndex(m_current - 1, true);
     } else {
         m_bof = true;
+        return;
     }
+    m_bof = m_eof = false;
+    emitScroll();
+}
+
+int Table::recordCount() const
+{
+    if (!isOpen())
+        return 0;
+    const Where w = where();
+    QVariantList result;
+    bool found = false;
+    if (!m_db.selectRow(QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_def->name())
+                            + (w.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.sql),
+                        w.params, result, found)) {
+        m_error = m_db.lastError();
+        return 0;
+    }
+    return found && !result.isEmpty() ? int(result.first().toLongLong()) : 0;
+}
+
+int Table::position() const
+{
+    if (!isOpen())
+        return -1;
+    settle();
+    if (m_current < 0)
+        return -1;
+    if (!m_base)
+        m_base = countBefore(m_rows.front());
+    return int(*m_base + m_current);
 }
 
 bool Table::moveTo(int pos)
 {
     requireOpen("moveTo");
-    if (pos < 0 || pos >= int(m_ids.size()))
+    if (pos < 0)
+        return false;
+    settle();
+    if (m_base && pos >= *m_base && pos < *m_base + qint64(m_rows.size()))
+        return moveToLoaded(int(pos - *m_base));
+    std::vector<Row> rows;
+    if (!readOffset(pos, kPageRows, rows) || rows.empty())
         return false;
     if (isEditing() && !post())
         return false;
-    setCurrent(pos);
+    const bool toEnd = int(rows.size()) < kPageRows;
+    resetTo(std::move(rows), 0, pos == 0, toEnd, pos);
     m_bof = m_eof = false;
+    Q_EMIT rowsChanged();
     emitScroll();
     return true;
 }
 
-bool Table::gotoRecNo(qint64 recNo)
+QVariant Table::valueAt(int pos, const QString &field) const
 {
-    requireOpen("gotoRecNo");
-    auto it = std::find(m_ids.begin(), m_ids.end(), recNo);
-    if (it == m_ids.end())
-        return false;
-    return moveTo(int(it - m_ids.begin()));
+    const int i = m_def->indexOf(field);
+    if (i < 0)
+        throw SchemaError(QStringLiteral("Table %1 has no field %2").arg(m_def->name(), field));
+    const FieldDef &f = m_def->fields()[i];
+    if (!isOpen() || pos < 0)
+        return emptyValue(f);
+    settle();
+    if (m_base && pos >= *m_base && pos < *m_base + qint64(m_rows.size()))
+        return loadedValue(int(pos - *m_base), field);
+    const qint64 sideEnd = m_side.base + qint64(m_side.rows.size());
+    if (m_side.base < 0 || pos < m_side.base || pos >= sideEnd) {
+        std::vector<Row> rows;
+        if (m_side.base >= 0 && !m_side.rows.empty() && pos == sideEnd) {
+            // A report walking the rows in order: the next page after the last key held.
+            if (!readPage(&m_side.rows.back(), Direction::Forward, kPageRows, rows))
+                return emptyValue(f);
+            m_side.base = sideEnd;
+        } else {
+            if (!readOffset(pos, kPageRows, rows))
+                return emptyValue(f);
+            m_side.base = pos;
+        }
+        m_side.rows = std::move(rows);
+        if (pos - m_side.base >= qint64(m_side.rows.size()))
+            return emptyValue(f);
+    }
+    const QVariantList &values = m_side.rows[size_t(pos - m_side.base)].values;
+    return i < values.size() ? readValue(f, values[i]) : emptyValue(f);
 }
+
+// ---- searches
 
 QVariantList Table::normalisedKey(const QVariant &key) const
 {
@@ -400,30 +952,27 @@ QVariantList Table::normalisedKey(const QVariant &key) const
 }
 
 // Moves to the first row, in the cursor's order and within its range, that also meets
-// `condition`; reads that row in the same statement.
-bool Table::moveToFirstWhere(const QString &condition, const QVariantList &values)
+// `condition`: one statement that reads that row.
+bool Table::moveToFound(const QString &condition, const QVariantList &values)
 {
     m_error = {};
-    Where w = where();
-    w.params << values;
-    QString &sql = m_searchSql[condition];
-    if (sql.isEmpty())
-        sql = QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") + quoted(m_def->name())
-              + (w.sql.isEmpty() ? QStringLiteral(" WHERE ") : w.sql + QStringLiteral(" AND ")) + condition
-              + orderBy() + QStringLiteral(" LIMIT 1");
-    QVariantList row;
-    bool found = false;
-    if (!m_db.selectRow(sql, w.params, row, found)) {
-        m_error = m_db.lastError();
-        return false;
-    }
-    if (!found)
+    std::vector<Row> found;
+    if (!readRows(condition, values, false, 1, found) || found.empty())
         return false;
     if (isEditing() && !post())
         return false;
-    setCurrentId(row.takeFirst().toLongLong());
-    m_row = row;
-    m_rowLoaded = true;
+    Row row = std::move(found.front());
+    const auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.id == row.id; });
+    if (held != m_rows.end()) {
+        held->values = row.values;
+        setCurrentIndex(int(held - m_rows.begin()), true);
+    } else {
+        std::vector<Row> rows;
+        rows.push_back(std::move(row));
+        resetTo(std::move(rows), 0, false, false, std::nullopt);
+        Q_EMIT rowsChanged();
+    }
+    m_bof = m_eof = false;
     emitScroll();
     return true;
 }
@@ -442,7 +991,7 @@ bool Table::findKey(const QVariant &key)
             values << parts[i];
         }
     }
-    return moveToFirstWhere(conds.join(QStringLiteral(" AND ")), values);
+    return moveToFound(conds.join(QStringLiteral(" AND ")), values);
 }
 
 void Table::findNearest(const QVariant &key)
@@ -457,7 +1006,7 @@ void Table::findNearest(const QVariant &key)
     }
     const QString cond =
         QStringLiteral("(%1) >= (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!moveToFirstWhere(cond, parts) && !m_error.isSet())
+    if (!moveToFound(cond, parts) && !m_error.isSet())
         last();
 }
 
@@ -488,36 +1037,31 @@ bool Table::locate(const QString &field, const QVariant &value, Locate options)
             values << v;
         }
     }
-    return moveToFirstWhere(cond, values);
+    return moveToFound(cond, values);
 }
 
-bool Table::fetchRow(qint64 id, QVariantList &row) const
+bool Table::gotoRecNo(qint64 recNo)
 {
-    bool found = false;
-    const QString sql = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ")
-                        + quoted(m_def->name()) + QStringLiteral(" WHERE rowid = ?");
-    if (!m_db.selectRow(sql, {id}, row, found)) {
-        m_error = m_db.lastError();
+    requireOpen("gotoRecNo");
+    m_error = {};
+    const auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.id == recNo; });
+    if (!m_pending && held != m_rows.end())
+        return moveToLoaded(int(held - m_rows.begin()));
+    QVariantList values;
+    if (recNo <= 0 || !fetchRow(recNo, values, true))
         return false;
-    }
-    return found;
-}
-
-bool Table::loadRow() const
-{
-    if (m_rowLoaded)
-        return true;
-    m_row.clear();
-    if (!m_rowId)
+    if (isEditing() && !post())
         return false;
-    auto cached = m_cache.constFind(m_rowId);
-    if (cached != m_cache.constEnd())
-        m_row = cached.value();
-    else if (!fetchRow(m_rowId, m_row))
-        return false;
-    m_rowLoaded = true;
+    std::vector<Row> rows;
+    rows.push_back({recNo, values});
+    resetTo(std::move(rows), 0, false, false, std::nullopt);
+    m_bof = m_eof = false;
+    Q_EMIT rowsChanged();
+    emitScroll();
     return true;
 }
+
+// ---- values
 
 QVariant Table::value(const QString &field) const
 {
@@ -527,32 +1071,10 @@ QVariant Table::value(const QString &field) const
     const FieldDef &f = m_def->fields()[i];
     if (isEditing())
         return readValue(f, storedValue(f, m_buffer[i]));
-    if (m_state == State::Inactive || !loadRow() || i >= m_row.size())
+    if (m_state == State::Inactive || !loadCurrent())
         return emptyValue(f);
-    return readValue(f, m_row[i]);
-}
-
-QVariant Table::valueAt(int pos, const QString &field) const
-{
-    const int i = m_def->indexOf(field);
-    if (i < 0)
-        throw SchemaError(QStringLiteral("Table %1 has no field %2").arg(m_def->name(), field));
-    const FieldDef &f = m_def->fields()[i];
-    if (pos < 0 || pos >= int(m_ids.size()))
-        return emptyValue(f);
-    const qint64 id = m_ids[size_t(pos)];
-    if (id == m_rowId && m_rowLoaded)
-        return readValue(f, m_row[i]);
-    auto it = m_cache.find(id);
-    if (it == m_cache.end()) {
-        QVariantList row;
-        if (!fetchRow(id, row))
-            return emptyValue(f);
-        if (m_cache.size() >= kCacheRows)
-            m_cache.clear();
-        it = m_cache.insert(id, row);
-    }
-    return readValue(f, it.value()[i]);
+    const QVariantList &values = m_rows[size_t(m_current)].values;
+    return i < values.size() ? readValue(f, values[i]) : emptyValue(f);
 }
 
 void Table::setValue(const QString &field, const QVariant &value)
@@ -566,6 +1088,8 @@ void Table::setValue(const QString &field, const QVariant &value)
     m_changed[size_t(i)] = true;
 }
 
+// ---- writing
+
 void Table::insert()
 {
     requireOpen("insert");
@@ -575,6 +1099,7 @@ void Table::insert()
     for (const FieldDef &f : m_def->fields())
         m_buffer << storedValue(f, QVariant());
     m_changed.assign(size_t(m_def->fields().size()), true);
+    m_editId = 0;
     setState(State::Insert);
 }
 
@@ -583,99 +1108,105 @@ bool Table::edit()
     requireOpen("edit");
     if (isEditing())
         return true;
-    if (!m_rowId) {
+    const Row *r = currentRow();
+    if (!r) {
         m_error = {QStringLiteral("There is no row of %1 to edit.").arg(m_def->name()), {}};
         return false;
     }
     QVariantList row;
-    if (!fetchRow(m_rowId, row)) {
+    if (!fetchRow(r->id, row)) {
         if (!m_error.isSet())
             m_error = {QStringLiteral("The row of %1 was deleted by someone else.").arg(m_def->name()), {}};
         return false;
     }
-    m_row = row;
-    m_rowLoaded = true;
-    m_cache.remove(m_rowId);
+    m_rows[size_t(m_current)].values = row;
+    m_currentFresh = true;
+    m_currentGone = false;
+    m_side = {};
     m_buffer = row;
     m_changed.assign(size_t(m_def->fields().size()), false);
+    m_editId = r->id;
     setState(State::Edit);
     return true;
 }
 
-bool Table::fetchKey(qint64 id, QVariantList &key) const
+// After the row was taken out of the rows held at `index`: the cursor moves to the row that
+// followed it, or to the one before when it was the last, reading a page when the rows held
+// end there.
+void Table::moveOffRemoved(int index, const Row &removed)
 {
-    if (!m_tag) {
-        key.clear();
-        return true;
+    m_bof = m_eof = false;
+    if (index < int(m_rows.size())) {
+        setCurrentIndex(index, false);
+        m_currentFresh = false;
+    } else if (m_toEnd && !m_rows.empty()) {
+        m_current = int(m_rows.size()) - 1;
+        m_currentFresh = false;
+    } else if (m_rows.empty() && m_fromStart && m_toEnd) {
+        m_current = -1;
+        m_base = 0;
+        m_bof = m_eof = true;
+    } else {
+        // The rows held end there: the row after it is read when it is looked at.
+        markPending();
+        m_pendingAt = removed;
     }
-    QStringList cols;
-    for (const QString &f : m_tag->fields)
-        cols << quoted(f);
-    bool found = false;
-    const QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                        + quoted(m_def->name()) + QStringLiteral(" WHERE rowid = ?");
-    return m_db.selectRow(sql, {id}, key, found) && found;
 }
 
-bool Table::isMember(qint64 id) const
-{
-    Where w = where();
-    if (w.sql.isEmpty())
-        return true;
-    w.params.prepend(id);
-    QVariantList row;
-    bool found = false;
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + quoted(m_def->name()) + QStringLiteral(" WHERE rowid = ? AND ")
-                        + w.sql.mid(int(QStringLiteral(" WHERE ").size()));
-    m_db.selectRow(sql, w.params, row, found);
-    return found;
-}
-
-// Where a row with this key goes in the tag order (ties broken by row identity), by binary
-// search over the identities with one key read per step.
-size_t Table::insertionPoint(const QVariantList &key, qint64 id) const
-{
-    size_t lo = 0, hi = m_ids.size();
-    while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        QVariantList other;
-        fetchKey(m_ids[mid], other);
-        int c = 0;
-        for (int i = 0; i < key.size() && c == 0; ++i)
-            c = compareStored(i < other.size() ? other[i] : QVariant(), key[i]);
-        if (c == 0)
-            c = m_ids[mid] < id ? -1 : (m_ids[mid] > id ? 1 : 0);
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-// Puts a written row at its place in the cursor (or leaves it out when outside the range) and
-// makes it the current row when it is in.
+// Puts a written row at its place among the rows held (or leaves it out when it is outside the
+// range) and makes it the current row when it is in.
 void Table::placeRow(qint64 id)
 {
-    m_cache.remove(id);
-    auto old = std::find(m_ids.begin(), m_ids.end(), id);
-    const size_t oldPos = old == m_ids.end() ? m_ids.size() : size_t(old - m_ids.begin());
-    if (old != m_ids.end())
-        m_ids.erase(old);
-    if (isMember(id)) {
-        QVariantList key;
-        fetchKey(id, key);
-        const size_t at = insertionPoint(key, id);
-        m_ids.insert(m_ids.begin() + std::ptrdiff_t(at), id);
-        setCurrent(int(at));
-        m_bof = m_eof = false;
-    } else if (m_ids.empty()) {
-        clearCurrent();
-    } else {
-        setCurrent(int(std::min(oldPos, m_ids.size() - 1)));
-        m_bof = m_eof = false;
+    m_side = {};
+    QVariantList values;
+    const bool member = fetchRow(id, values, true);
+    const bool wasPending = m_pending;
+    if (wasPending) {
+        m_pending = false;
+        m_pendingAt.reset();
+        m_rows.clear();
+        m_fromStart = m_toEnd = false;
+        m_current = -1;
     }
-    m_rowLoaded = false;
+    const auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.id == id; });
+    const int oldIndex = held == m_rows.end() ? -1 : int(held - m_rows.begin());
+    Row removed;
+    if (oldIndex >= 0) {
+        removed = std::move(*held);
+        m_rows.erase(held);
+        if (oldIndex < m_current)
+            --m_current;
+    }
+    if (!m_fromStart)
+        m_base.reset();
+    m_currentGone = false;
+    if (member) {
+        Row row{id, values};
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                         [this](const Row &a, const Row &b) { return compareKeys(a, b) < 0; });
+        const size_t pos = size_t(at - m_rows.begin());
+        const bool inside = m_rows.empty() ? (m_fromStart && m_toEnd)
+                                           : ((pos > 0 || m_fromStart) && (pos < m_rows.size() || m_toEnd));
+        if (inside) {
+            m_rows.insert(m_rows.begin() + std::ptrdiff_t(pos), std::move(row));
+            m_current = int(pos);
+        } else {
+            m_rows.clear();
+            m_rows.push_back(std::move(row));
+            m_current = 0;
+            m_fromStart = m_toEnd = false;
+            m_base.reset();
+        }
+        m_currentFresh = true;
+        m_bof = m_eof = false;
+        return;
+    }
+    if (oldIndex >= 0) {
+        moveOffRemoved(oldIndex, removed);
+    } else if (wasPending) {
+        // A new row outside the range: the cursor is where it was, on its first row.
+        m_pending = true;
+    }
 }
 
 bool Table::post()
@@ -700,7 +1231,7 @@ bool Table::post()
             m_error = m_db.lastError();
             return false;
         }
-            setState(State::Browse);
+        setState(State::Browse);
         placeRow(id);
         Q_EMIT rowsChanged();
     } else {
@@ -713,7 +1244,7 @@ bool Table::post()
             values << storedValue(fields[i], m_buffer[i]);
         }
         if (!sets.isEmpty()) {
-            values << m_rowId;
+            values << m_editId;
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                     .arg(quoted(m_def->name()), sets.join(QStringLiteral(", ")));
             if (!m_db.write(sql, values)) {
@@ -721,9 +1252,9 @@ bool Table::post()
                 return false;
             }
         }
-            setState(State::Browse);
+        setState(State::Browse);
         if (!sets.isEmpty()) {
-            placeRow(m_rowId);
+            placeRow(m_editId);
             Q_EMIT rowsChanged();
         }
     }
@@ -737,7 +1268,7 @@ void Table::cancel()
     if (!isEditing())
         return;
     m_buffer.clear();
-    m_rowLoaded = false;
+    m_currentFresh = false;
     setState(State::Browse);
     emitScroll();
 }
@@ -751,27 +1282,38 @@ bool Table::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    if (!m_rowId) {
+    const Row *r = currentRow();
+    if (!r) {
         m_error = {QStringLiteral("There is no row of %1 to delete.").arg(m_def->name()), {}};
         return false;
     }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def->name()));
-    if (!m_db.write(sql, {m_rowId})) {
+    if (!m_db.write(sql, {r->id})) {
         m_error = m_db.lastError();
         return false;
     }
-    resolvePosition();
-    const int pos = m_pos;
-    m_cache.remove(m_rowId);
-    if (pos >= 0)
-        m_ids.erase(m_ids.begin() + pos);
-    if (m_ids.empty()) {
-        clearCurrent();
-    } else {
-        setCurrent(std::min(std::max(pos, 0), int(m_ids.size()) - 1));
-        m_rowLoaded = false;
-        m_bof = m_eof = false;
-    }
+    m_side = {};
+    const int index = m_current;
+    Row removed = std::move(m_rows[size_t(index)]);
+    m_rows.erase(m_rows.begin() + index);
+    m_current = -1;
+    m_currentGone = false;
+    moveOffRemoved(index, removed);
+    Q_EMIT rowsChanged();
+    emitScroll();
+    return true;
+}
+
+bool Table::refresh()
+{
+    requireOpen("refresh");
+    if (isEditing())
+        cancel();
+    std::optional<Row> at = m_pendingAt;
+    if (!m_pending && m_current >= 0)
+        at = m_rows[size_t(m_current)];
+    markPending();
+    m_pendingAt = at;
     Q_EMIT rowsChanged();
     emitScroll();
     return true;

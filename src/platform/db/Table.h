@@ -1,15 +1,28 @@
 #pragma once
 
 // A cursor over one table of the schema, in the order of one index tag, optionally restricted to
-// a range of that tag's first field and to a filter.
+// a range of that tag's leading fields and to a filter.
 //
-// Opening reads only the row identities of the range, in tag order; rows are read when the
-// cursor reaches them, so a window on a million cash-journal rows opens at once. Navigation
-// follows the desktop data-set rules: first() sets bof(), next() past the last row sets eof()
-// and stays on the last row, an empty cursor is both. Edits go into a buffer that post() writes
-// (values kept to their record format: char(n) trimmed and cut, numeric(p,s) rounded) and
-// cancel() throws away. A failed post leaves the cursor in its insert or edit state with
-// lastError() set, so the screen can show its message and cancel.
+// Cost follows what is read, never the size of the table. Opening reads nothing; the first
+// look at a row reads the first page (a few dozen rows, keyed and LIMITed in tag order), and
+// moving past the rows held reads the next page after the last key held, so a window on a
+// million cash-journal rows opens at once and a routine that opens a cursor only to insert, or
+// to edit the row a key or a record number finds, costs what SQLite's own statements cost.
+// first() and last() jump to either end with one read. Because each page is read after a key
+// rather than at a position, a row another program inserts or deletes between two pages is
+// simply there or not when its place is reached.
+//
+// Navigation follows the desktop data-set rules: first() sets bof(), next() past the last row
+// sets eof() and stays on the last row, an empty cursor is both. Edits go into a buffer that
+// post() writes (values kept to their record format: char(n) trimmed and cut, numeric(p,s)
+// rounded) and cancel() throws away. A failed post leaves the cursor in its insert or edit
+// state with lastError() set, so the screen can show its message and cancel.
+//
+// The rows held ("loaded") are what a list shows: a run of rows in the cursor's order around the
+// current row, extended a page at a time at either end (loadMore) and trimmed at the end away
+// from the current row when it grows long (the current row itself is never let go, so a list
+// scrolled far from it holds what it scrolled through). recordCount(), position(), moveTo() and valueAt() speak of the whole range and
+// count rows to do so; lists and routines do not need them.
 //
 // Every field name is checked against the schema: an unknown name throws SchemaError.
 
@@ -44,6 +57,10 @@ class Table : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Insert, Edit };
+    enum class Direction { Backward, Forward };
+    // Rows read at a time, and the most rows held before the far end is let go.
+    static constexpr int kPageRows = 50;
+    static constexpr int kMostLoaded = 1000;
 
     // Throws SchemaError when the schema has no such table.
     Table(const Database &db, const QString &tableName, QObject *parent = nullptr);
@@ -54,8 +71,8 @@ public:
     Database database() const { return m_db; }
     Error lastError() const { return m_error; }
 
-    // Reads the row identities and moves to the first row. False (lastError) when the table is
-    // not in the database file.
+    // Makes the cursor usable, on its first row; reads no row. False (lastError) when the table
+    // is not in the database file.
     bool open();
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
@@ -67,13 +84,16 @@ public:
     void setIndexName(const QString &tag);
     QString indexName() const;
 
-    // Restricts the rows to those whose first field of the current tag equals `value`, or lies
-    // between `from` and `to` inclusive (a null bound is open). Needs an index tag.
+    // Restricts the rows to those whose leading fields of the current tag equal `value` (a list
+    // gives several leading fields), or whose leading fields lie between `from` and `to`
+    // inclusive: two lists of the same length name equal values for all fields but their last,
+    // whose values bound the next field (a null bound is open). Needs an index tag.
     void setRange(const QVariant &value);
     void setRange(const QVariant &from, const QVariant &to);
     void cancelRange();
     // A further condition in SQL written by the program (never typed text) with positional
-    // "?" values, e.g. setFilter("AMOUNT > ?", {0}).
+    // "?" values, e.g. setFilter("AMOUNT > ?", {0}). It narrows what the range reads; a range
+    // on a tag that serves the read is what keeps it cheap.
     void setFilter(const QString &condition, const QVariantList &values = {});
     void clearFilter();
 
@@ -85,23 +105,43 @@ public:
     bool findKey(const QVariant &key);
     // Moves to the first row whose key is at least `key`, or to the last row.
     void findNearest(const QVariant &key);
-    // Moves to the first row (in the current order and range) whose field matches.
+    // Moves to the first row (in the current order and range) whose field matches. Without a
+    // tag on the field this reads rows in order until one matches.
     bool locate(const QString &field, const QVariant &value, Locate options = Locate::Exact);
 
     void first();
     void last();
     void next();
     void prior();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_ids.empty(); }
-    int recordCount() const { return int(m_ids.size()); }
-    // 0-based position of the current row in the cursor's order; -1 when empty.
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    // The stable identity of the current row (0 when there is none).
+    qint64 recNo() const;
+    bool gotoRecNo(qint64 recNo);
+
+    // The rows of the whole range: counted (what SQLite's count of the range costs).
+    int recordCount() const;
+    // 0-based position of the current row in the range; -1 when empty. Counts the rows before.
     int position() const;
     bool moveTo(int position);
-    // The stable identity of the current row (0 when there is none).
-    qint64 recNo() const { return m_rowId; }
-    bool gotoRecNo(qint64 recNo);
+    // A field of the row at a position of the range, without moving the cursor (reports).
+    QVariant valueAt(int position, const QString &field) const;
+
+    // The rows held, for lists: indexes run from 0 to loadedCount() - 1 in the cursor's order.
+    int loadedCount() const;
+    int loadedIndex() const;  // the current row's index; -1 when there is none
+    QVariant loadedValue(int index, const QString &field) const;
+    qint64 loadedRecNo(int index) const;
+    bool moveToLoaded(int index);
+    // Whether the rows held reach the first / last row of the range.
+    bool loadedFromStart() const;
+    bool loadedToEnd() const;
+    // Reads up to `rows` more rows beyond the held ones; the number read.
+    int loadMore(Direction direction, int rows = kPageRows);
+    // Whether a row lies before / after the current one (at most one keyed read).
+    bool hasRowBefore() const;
+    bool hasRowAfter() const;
 
     // Starts a new row (every field empty) or edits the current one (re-read first, so that the
     // edit starts from what is stored now).
@@ -112,7 +152,8 @@ public:
     void cancel();
     // Deletes the current row; the cursor moves to the row that followed it.
     bool remove();
-    // Reads the row identities again (after another program or a query changed the table).
+    // Reads the rows again around the current one (after another program or a query changed the
+    // table): the current row stays, or the one that followed it when it is gone.
     bool refresh();
 
     QVariant value(const QString &field) const;
@@ -123,39 +164,68 @@ public:
     bool flag(const QString &field) const { return value(field).toLongLong() != 0; }
     void setValue(const QString &field, const QVariant &value);
 
-    // A field of the row at a position, without moving the cursor (lists and reports).
-    QVariant valueAt(int position, const QString &field) const;
-
 Q_SIGNALS:
     void afterScroll();     // the current row changed, or its values did
-    void rowsChanged();     // rows were added, removed or read again
+    void rowsChanged();     // the rows held were replaced (read again, or a jump elsewhere)
     void stateChanged();
+    // The rows held grow or shrink at their ends: `before` rows at the front, `after` at the back.
+    void rowsAboutToLoad(int before, int after);
+    void rowsLoaded(int before, int after);
+    void rowsAboutToUnload(int before, int after);
+    void rowsUnloaded(int before, int after);
 
 private:
+    struct Row {
+        qint64 id = 0;
+        QVariantList values;  // stored values, in field order
+    };
     struct Where {
-        QString sql;
+        QString sql;  // the conditions joined with AND, without "WHERE"; empty for none
         QVariantList params;
     };
+    // One keyed read: a condition on the key beside the range, and its order.
+    struct Step {
+        QString condition;
+        QVariantList params;
+        bool descending = false;
+    };
+    // Rows held apart from the current run, for valueAt() at positions elsewhere.
+    struct Side {
+        qint64 base = -1;
+        std::vector<Row> rows;
+    };
+
     Where where() const;
     void invalidateSql();
-    QString orderBy() const;
+    QString orderBy(bool descending) const;
     QString columnList() const;
-    bool loadIds();
-    bool moveToFirstWhere(const QString &condition, const QVariantList &values);
-    void setCurrent(int pos);
-    void setCurrentId(qint64 id);
-    void clearCurrent();
-    bool loadRow() const;
-    bool fetchRow(qint64 id, QVariantList &row) const;
-    bool fetchKey(qint64 id, QVariantList &key) const;
-    bool isMember(qint64 id) const;
-    size_t insertionPoint(const QVariantList &key, qint64 id) const;
+    QString selectSql(const QString &condition, bool descending, bool limited) const;
+    QVariant keyValue(const Row &row, int keyField) const;
+    std::vector<Step> stepsFrom(const Row &boundary, Direction direction) const;
+    bool readRows(const QString &condition, const QVariantList &params, bool descending, int limit,
+                  std::vector<Row> &out, qint64 offset = 0) const;
+    bool readPage(const Row *boundary, Direction direction, int limit, std::vector<Row> &out) const;
+    bool readOffset(qint64 offset, int limit, std::vector<Row> &out) const;
+    qint64 countBefore(const Row &row) const;
+    bool fetchRow(qint64 id, QVariantList &row, bool inRange = false) const;
+    int compareKeys(const Row &a, const Row &b) const;
+
+    void settle() const;
+    void markPending();
+    void resetTo(std::vector<Row> rows, int current, bool fromStart, bool toEnd, std::optional<qint64> base);
+    void trimFor(Direction grown);
     void placeRow(qint64 id);
+    void moveOffRemoved(int index, const Row &removed);
+    void setCurrentIndex(int index, bool fresh);
+    bool loadCurrent() const;
+    const Row *currentRow() const;
+
     void applyMaster();
-    void resolvePosition() const;
     QVariantList normalisedKey(const QVariant &key) const;
-    const FieldDef &rangeField() const;
+    QVariantList normalisedRange(const QVariant &value) const;
+    const FieldDef &rangeField(int index) const;
     void requireOpen(const char *what) const;
+    bool moveToFound(const QString &condition, const QVariantList &values);
     void emitScroll();
     void setState(State s);
 
@@ -163,29 +233,35 @@ private:
     const TableDef *m_def;
     State m_state = State::Inactive;
     const TagDef *m_tag = nullptr;
+    std::vector<int> m_keyFields;      // field indexes of the tag's fields
     bool m_hasRange = false;
-    QVariant m_rangeFrom, m_rangeTo;
-    bool m_emptyRange = false;  // a master with no row: no detail rows
+    QVariantList m_rangeEqual;         // leading fields of the tag held equal
+    QVariant m_rangeFrom, m_rangeTo;   // bounds of the next field
+    bool m_emptyRange = false;         // a master with no row: no detail rows
     QString m_filter;
     QVariantList m_filterValues;
     Table *m_master = nullptr;
     QString m_masterField;
     QMetaObject::Connection m_masterConnection;
 
-    mutable std::vector<qint64> m_ids;
-    mutable int m_pos = -1;            // valid when m_posKnown
-    mutable bool m_posKnown = true;
-    qint64 m_rowId = 0;
-    bool m_eof = true, m_bof = true;
-    mutable QVariantList m_row;        // stored values of the current row, in field order
-    mutable bool m_rowLoaded = false;
+    // The rows held: a run in cursor order. Unless `m_pending`, they are either not empty or the
+    // range is known to be empty.
+    mutable std::vector<Row> m_rows;
+    mutable int m_current = -1;
+    mutable bool m_fromStart = false, m_toEnd = false;
+    mutable std::optional<qint64> m_base;  // position of m_rows[0] in the range, when known
+    mutable bool m_pending = true;         // nothing read yet: the current row is the first
+    mutable std::optional<Row> m_pendingAt;  // ...or the row at (or after) this one
+    mutable bool m_currentFresh = false;   // the current row's values were read since it became current
+    mutable bool m_currentGone = false;    // ...and it was found deleted
+    mutable bool m_eof = true, m_bof = true;
+    mutable Side m_side;
     QVariantList m_buffer;             // insert / edit buffer
     std::vector<bool> m_changed;
+    qint64 m_editId = 0;
     mutable Error m_error;
-    mutable QHash<qint64, QVariantList> m_cache;  // rows read for valueAt()
     mutable QString m_columnList;
     mutable std::optional<Where> m_where;
-    QHash<QString, QString> m_searchSql;  // search condition -> its whole statement
 };
 
 }  // namespace db

@@ -141,12 +141,16 @@ class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(Grid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
+    bool overTable() const { return m_grid->source() && m_grid->source()->table(); }
+
+    // A table's list shows the rows its cursor holds, a paged list all its rows (reading the
+    // pages it shows), a query's list the rows read so far.
     int rowCount(const QModelIndex &parent = {}) const override
     {
         if (parent.isValid() || !m_grid->source() || !m_grid->source()->isOpen())
             return 0;
         if (m_grid->source()->countsAtOnce())
-            return m_grid->source()->count();
+            return m_grid->source()->shownCount();
         return m_loaded;
     }
 
@@ -160,7 +164,7 @@ public:
         if (!index.isValid() || !m_grid->source())
             return {};
         const GridColumn &column = m_grid->column(index.column());
-        const RowView row(*m_grid->source(), index.row());
+        const RowView row(*m_grid->source(), index.row(), true);
         switch (role) {
         case Qt::DisplayRole:
             return column.text(row);
@@ -194,10 +198,22 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override
     {
         const RowSource *s = m_grid->source();
-        return !parent.isValid() && s && s->query() && s->hasRow(m_loaded);
+        if (parent.isValid() || !s)
+            return false;
+        if (s->table())
+            return s->canShowMore(db::Table::Direction::Forward);
+        return s->query() && s->hasRow(m_loaded);
     }
 
-    void fetchMore(const QModelIndex &parent) override { loadTo(m_loaded + kBatch - 1, parent); }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (overTable()) {
+            if (!parent.isValid())
+                m_grid->source()->showMore(db::Table::Direction::Forward);
+            return;
+        }
+        loadTo(m_loaded + kBatch - 1, parent);
+    }
 
     // Makes the rows up to `row` part of the list (a query's rows are read as far as that).
     void loadTo(int row, const QModelIndex &parent = {})
@@ -221,6 +237,34 @@ public:
         m_loaded = 0;
         endResetModel();
         loadTo(kBatch - 1);
+    }
+
+    // A table's rows held grow or shrink at an end; the counts are told before the rows change.
+    void aboutToLoad(int before, int after)
+    {
+        const int n = rowCount();
+        if (before > 0)
+            beginInsertRows({}, 0, before - 1);
+        else if (after > 0)
+            beginInsertRows({}, n, n + after - 1);
+    }
+    void loaded(int before, int after)
+    {
+        if (before > 0 || after > 0)
+            endInsertRows();
+    }
+    void aboutToUnload(int before, int after)
+    {
+        const int n = rowCount();
+        if (before > 0)
+            beginRemoveRows({}, 0, before - 1);
+        else if (after > 0)
+            beginRemoveRows({}, n - after, n - 1);
+    }
+    void unloaded(int before, int after)
+    {
+        if (before > 0 || after > 0)
+            endRemoveRows();
     }
 
     void refreshValues()
@@ -269,9 +313,15 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
         if (m_syncing || !current.isValid() || !m_source)
             return;
         m_syncing = true;
-        if (m_source->position() != current.row())
-            m_source->moveTo(current.row());
+        if (m_source->shownIndex() != current.row())
+            m_source->moveToShown(current.row());
         m_syncing = false;
+    });
+    // Scrolled to the top of a table's rows held: the page before comes in above, and the view
+    // stays on the rows it showed.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == verticalScrollBar()->minimum())
+            showMoreAbove();
     });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
@@ -292,16 +342,6 @@ void Grid::pressOnDoubleClick(QAbstractButton *button)
 
 void Grid::pressOnSpace(QAbstractButton *button) { m_spaceButton = button; }
 
-void Grid::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_spaceButton) {
-        event->accept();
-        if (!m_spaceButton->isHidden() && m_spaceButton->isEnabled() && currentRow() >= 0)
-            m_spaceButton->click();
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
 
 void Grid::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }
 void Grid::setQuery(db::Query *query) { attach(query ? std::make_unique<RowSource>(query) : nullptr); }
@@ -324,15 +364,87 @@ void Grid::attach(std::unique_ptr<RowSource> source)
             m_model->refreshValues();
             followCursor();
         });
+        connect(m_source.get(), &RowSource::rowsAboutToLoad, this,
+                [this](int before, int after) { m_model->aboutToLoad(before, after); });
+        connect(m_source.get(), &RowSource::rowsLoaded, this, [this](int before, int after) {
+            m_model->loaded(before, after);
+            if (before > 0) {
+                updateGeometries();
+                verticalScrollBar()->setValue(verticalScrollBar()->value() + before);
+            }
+        });
+        connect(m_source.get(), &RowSource::rowsAboutToUnload, this,
+                [this](int before, int after) { m_model->aboutToUnload(before, after); });
+        connect(m_source.get(), &RowSource::rowsUnloaded, this, [this](int before, int after) {
+            m_model->unloaded(before, after);
+            if (before > 0) {
+                updateGeometries();
+                verticalScrollBar()->setValue(verticalScrollBar()->value() - before);
+            }
+        });
     }
     followCursor();
+}
+
+int Grid::visibleRows() const
+{
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())) + 1;
+}
+
+void Grid::fillView()
+{
+    if (!m_source || !m_source->table() || !m_source->isOpen())
+        return;
+    const int visible = visibleRows();
+    while (m_source->shownCount() - m_source->shownIndex() - 1 < visible
+           && m_source->canShowMore(db::Table::Direction::Forward)
+           && m_source->showMore(db::Table::Direction::Forward) > 0) {
+    }
+    while (m_source->shownIndex() < visible && m_source->canShowMore(db::Table::Direction::Backward)
+           && m_source->showMore(db::Table::Direction::Backward) > 0) {
+    }
+}
+
+void Grid::showMoreAbove()
+{
+    if (m_filling || !m_source || !m_source->table() || !m_source->canShowMore(db::Table::Direction::Backward))
+        return;
+    m_filling = true;
+    m_source->showMore(db::Table::Direction::Backward);
+    m_filling = false;
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_spaceButton) {
+        event->accept();
+        if (!m_spaceButton->isHidden() && m_spaceButton->isEnabled() && currentRow() >= 0)
+            m_spaceButton->click();
+        return;
+    }
+    // First and last jump to the ends of a table at once, not to the ends of the rows held.
+    if (m_source && m_source->table() && (event->modifiers() & Qt::ControlModifier)
+        && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        if (event->key() == Qt::Key_Home)
+            m_source->first();
+        else
+            m_source->last();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void Grid::followCursor()
 {
     if (!m_source || m_syncing)
         return;
-    const int pos = m_source->position();
+    if (!m_filling) {
+        m_filling = true;
+        fillView();
+        m_filling = false;
+    }
+    const int pos = m_source->shownIndex();
     m_syncing = true;
     if (pos >= 0) {
         m_model->loadTo(pos);

@@ -18,8 +18,12 @@
 // - A title click, where the screen asks for it (onTitleClick), flips the direction each time
 //   and hands the screen the column and the new direction (the first click gives descending).
 // - The mouse wheel scrolls the list by the desktop's wheel line count.
-// - A query's rows are read as the list scrolls; rowCount(), cellText(), rowTexts() and sum()
-//   read every row, so totals, prints and exports are never cut short.
+// - A table's list shows the rows its cursor holds, a page at a time around the current row:
+//   scrolling to the top or bottom reads the page beyond, Ctrl+Home and Ctrl+End jump to the
+//   first and last row at once. A query's rows are read as the list scrolls down.
+// - rowCount(), cellText(), rowTexts() and sum() speak of every row (reading the rest of a
+//   query, counting a table's range), so totals, prints and exports are never cut short; like
+//   currentRow() and setCurrentRow() they cost what counting to that row costs.
 
 #include "RowSource.h"
 
@@ -148,6 +152,10 @@ private:
     void columnsChanged();
     void titlesChanged();
     void followCursor();
+    // Reads pages of a table until the rows held fill the view around the current row.
+    void fillView();
+    void showMoreAbove();
+    int visibleRows() const;
 
     std::unique_ptr<RowSource> m_source;
     std::vector<std::unique_ptr<GridColumn>> m_columns;
@@ -157,6 +165,7 @@ private:
     QPointer<QAbstractButton> m_spaceButton;
     bool m_ascending = true;
     bool m_syncing = false;
+    bool m_filling = false;
 };
 
 }  // namespace ui

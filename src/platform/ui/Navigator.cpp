@@ -90,18 +90,20 @@ void Navigator::updateButtons()
 {
     const bool open = m_source && m_source->isOpen();
     const bool editing = open && m_source->isEditing();
-    const int pos = open ? m_source->position() : -1;
     const bool browsing = open && !editing;
     const bool table = open && m_source->table();
-    const bool hasRows = open && m_source->hasRow(0);
+    const bool hasRows = open && m_source->hasRows();
+    // Asked of the rows around the current one, never by counting the rows before it.
+    const bool before = browsing && m_source->hasRowBefore();
+    const bool after = browsing && m_source->hasRowAfter();
     auto enable = [this](Button which, bool on) {
         if (QToolButton *b = button(which))
             b->setEnabled(on);
     };
-    enable(First, browsing && pos > 0);
-    enable(Prior, browsing && pos > 0);
-    enable(Next, browsing && pos >= 0 && m_source->hasRow(pos + 1));
-    enable(Last, browsing && pos >= 0 && m_source->hasRow(pos + 1));
+    enable(First, before);
+    enable(Prior, before);
+    enable(Next, after);
+    enable(Last, after);
     enable(Insert, browsing && table);
     enable(Delete, browsing && table && hasRows);
     enable(Edit, browsing && table && hasRows);

@@ -10,6 +10,10 @@ RowSource::RowSource(db::Table *table, QObject *parent) : QObject(parent), m_tab
     connect(table, &db::Table::afterScroll, this, &RowSource::currentChanged);
     connect(table, &db::Table::rowsChanged, this, &RowSource::rowsChanged);
     connect(table, &db::Table::stateChanged, this, &RowSource::stateChanged);
+    connect(table, &db::Table::rowsAboutToLoad, this, &RowSource::rowsAboutToLoad);
+    connect(table, &db::Table::rowsLoaded, this, &RowSource::rowsLoaded);
+    connect(table, &db::Table::rowsAboutToUnload, this, &RowSource::rowsAboutToUnload);
+    connect(table, &db::Table::rowsUnloaded, this, &RowSource::rowsUnloaded);
 }
 
 RowSource::RowSource(db::Query *query, QObject *parent) : QObject(parent), m_query(query)
@@ -96,6 +100,72 @@ bool RowSource::moveTo(int position)
     if (m_paged)
         return m_paged->moveTo(position);
     return m_table ? m_table->moveTo(position) : m_query->moveTo(position);
+}
+
+int RowSource::shownCount() const
+{
+    if (!isOpen())
+        return 0;
+    return m_table ? m_table->loadedCount() : count();
+}
+
+int RowSource::shownIndex() const
+{
+    if (!isOpen())
+        return -1;
+    return m_table ? m_table->loadedIndex() : position();
+}
+
+QVariant RowSource::shownValue(int index, const QString &field) const
+{
+    if (!isOpen())
+        return {};
+    return m_table ? m_table->loadedValue(index, field) : valueAt(index, field);
+}
+
+bool RowSource::moveToShown(int index)
+{
+    if (!isOpen())
+        return false;
+    return m_table ? m_table->moveToLoaded(index) : moveTo(index);
+}
+
+bool RowSource::canShowMore(db::Table::Direction direction) const
+{
+    if (!isOpen() || !m_table)
+        return false;
+    if (m_table->loadedCount() == 0)
+        return false;
+    return direction == db::Table::Direction::Forward ? !m_table->loadedToEnd() : !m_table->loadedFromStart();
+}
+
+int RowSource::showMore(db::Table::Direction direction)
+{
+    return isOpen() && m_table ? m_table->loadMore(direction) : 0;
+}
+
+bool RowSource::hasRowBefore() const
+{
+    if (!isOpen())
+        return false;
+    return m_table ? m_table->hasRowBefore() : position() > 0;
+}
+
+bool RowSource::hasRowAfter() const
+{
+    if (!isOpen())
+        return false;
+    if (m_table)
+        return m_table->hasRowAfter();
+    const int pos = position();
+    return pos >= 0 && hasRow(pos + 1);
+}
+
+bool RowSource::hasRows() const
+{
+    if (!isOpen())
+        return false;
+    return m_table ? !m_table->isEmpty() : hasRow(0);
 }
 
 void RowSource::first()

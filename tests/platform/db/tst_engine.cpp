@@ -16,6 +16,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 using namespace db;
 
 namespace {
@@ -71,6 +75,39 @@ QStringList column(Table &t, const QString &field)
         out << t.str(field);
     return out;
 }
+
+// Rows for the paging cases: A0000, A0001, ... in three companies, on dates that repeat (so
+// that rows share keys), every seventh without a date.
+void addNumberedRows(Database &database, int rows)
+{
+    Transaction tx(database);
+    Table t(database, QStringLiteral("JOURNAL"));
+    QVERIFY(t.open());
+    for (int i = 0; i < rows; ++i)
+        addRow(t, QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), QString::number(i % 3), i,
+               i % 7 == 0 ? QDate() : QDate(2026, 1, 1).addDays(i * 37 % 90), i);
+    QVERIFY(tx.commit());
+}
+
+// The statements a connection runs while it lives, by their text.
+class StatementLog {
+public:
+    explicit StatementLog(const Database &database) : m_handle(database.handle())
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementLog::traced, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    QStringList take() { return std::exchange(m_statements, {}); }
+
+private:
+    static int traced(unsigned, void *self, void *, void *text)
+    {
+        static_cast<StatementLog *>(self)->m_statements << QString::fromUtf8(static_cast<const char *>(text));
+        return 0;
+    }
+    sqlite3 *m_handle;
+    QStringList m_statements;
+};
 
 }  // namespace
 
@@ -316,6 +353,227 @@ private Q_SLOTS:
         QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("B"));
         QVERIFY(t.remove());
         QVERIFY(t.isEmpty() && t.eof() && t.bof());
+    }
+
+    // Paging: a walk from either end or from a key found past the first page meets every row
+    // of the range once, in tag order, also when another program inserts or deletes rows ahead
+    // of the walk between two pages; a row inserted behind the walk is not met.
+    void pagesFollowTheKeys_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QVariantList>("range");  // none, or {from, to}
+        QTest::addColumn<QString>("start");       // "first", "last" or an account to find
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("meanwhile");   // what another connection does after the start
+        const QVariantList none;
+        QTest::newRow("empty table") << 0 << "ACCTCODE" << none << "first" << true << "";
+        QTest::newRow("empty table from the end") << 0 << "ACCTCODE" << none << "last" << false << "";
+        QTest::newRow("one page") << 10 << "ACCTCODE" << none << "first" << true << "";
+        QTest::newRow("three pages forward") << 120 << "ACCTCODE" << none << "first" << true << "";
+        QTest::newRow("three pages backward") << 120 << "ACCTCODE" << none << "last" << false << "";
+        QTest::newRow("record order") << 120 << "" << none << "first" << true << "";
+        QTest::newRow("inserted ahead") << 120 << "ACCTCODE" << none << "first" << true << "insert A9999";
+        QTest::newRow("deleted ahead") << 120 << "ACCTCODE" << none << "first" << true << "delete A0110";
+        QTest::newRow("inserted among the rows held") << 120 << "ACCTCODE" << none << "first" << true << "insert A0000a";
+        QTest::newRow("inserted ahead, backward") << 120 << "ACCTCODE" << none << "last" << false << "insert A0000a";
+        QTest::newRow("deleted ahead, backward") << 120 << "ACCTCODE" << none << "last" << false << "delete A0003";
+        QTest::newRow("key past the page, forward") << 120 << "ACCTCODE" << none << "A0100" << true << "";
+        QTest::newRow("key past the page, backward") << 120 << "ACCTCODE" << none << "A0100" << false << "";
+        QTest::newRow("shared keys and empty dates") << 120 << "TRANDATE" << none << "first" << true << "";
+        QTest::newRow("shared keys and empty dates, backward") << 120 << "TRANDATE" << none << "last" << false << "";
+        QTest::newRow("empty date found, backward") << 120 << "TRANDATE" << none << "A0014" << false << "";
+        QTest::newRow("compound tag in a range")
+            << 120 << "COYACCT" << QVariantList{QVariantList{"2", "A0010"}, QVariantList{"2", "A0090"}} << "first"
+            << true << "";
+        QTest::newRow("compound tag in a range, backward")
+            << 120 << "COYACCT" << QVariantList{QVariantList{"2", "A0010"}, QVariantList{"2", "A0090"}} << "last"
+            << false << "";
+        QTest::newRow("one company of a compound tag")
+            << 120 << "COYACCT" << QVariantList{QVariantList{"1"}, QVariantList{"1"}} << "last" << false << "";
+        QTest::newRow("longer than the rows held") << 2600 << "ACCTCODE" << none << "first" << true << "delete A2500";
+    }
+    void pagesFollowTheKeys()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, tag);
+        QFETCH(QVariantList, range);
+        QFETCH(QString, start);
+        QFETCH(bool, forward);
+        QFETCH(QString, meanwhile);
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        addNumberedRows(database, rows);
+        Database other = openTest(folder.dataFolder(), false);
+
+        Table t(database, QStringLiteral("JOURNAL"));
+        t.setIndexName(tag);
+        if (!range.isEmpty())
+            t.setRange(range[0], range[1]);
+        QVERIFY(t.open());
+        if (start == QLatin1String("first"))
+            t.first();
+        else if (start == QLatin1String("last"))
+            t.last();
+        else
+            QVERIFY(t.locate(QStringLiteral("ACCTCODE"), start));
+        const QString startAcct = t.str(QStringLiteral("ACCTCODE"));
+        const int startPosition = t.position();
+        QVERIFY(t.loadedCount() <= Table::kPageRows);
+
+        // A row inserted among the rows already read is not met; one beyond them is.
+        QString behind;
+        if (meanwhile.startsWith(QLatin1String("insert"))) {
+            const QString acct = meanwhile.mid(7);
+            QVERIFY(other.exec(QStringLiteral("INSERT INTO JOURNAL (ACCTCODE, COYCODE, TRANNUM) VALUES (:a, '0', 9999)"),
+                               {{QStringLiteral("a"), acct}}));
+            const QString heldEnd =
+                t.loadedValue(forward ? t.loadedCount() - 1 : 0, QStringLiteral("ACCTCODE")).toString();
+            if (forward ? acct < heldEnd : acct > heldEnd)
+                behind = acct;
+        } else if (meanwhile.startsWith(QLatin1String("delete"))) {
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM JOURNAL WHERE ACCTCODE = :a"),
+                               {{QStringLiteral("a"), meanwhile.mid(7)}}));
+        }
+
+        QStringList walked;
+        while (!t.isEmpty()) {
+            walked << t.str(QStringLiteral("ACCTCODE"));
+            QVERIFY(t.loadedCount() <= Table::kMostLoaded);
+            if (forward)
+                t.next();
+            else
+                t.prior();
+            if (forward ? t.eof() : t.bof())
+                break;
+        }
+
+        // What SQLite gives for the same range and order, as it is now.
+        QStringList conditions;
+        if (!range.isEmpty()) {
+            const QVariantList from = range[0].toList(), to = range[1].toList();
+            conditions << QStringLiteral("COYCODE = '%1'").arg(from[0].toString());
+            if (from.size() > 1)
+                conditions << QStringLiteral("ACCTCODE BETWEEN '%1' AND '%2'").arg(from[1].toString(), to[1].toString());
+        }
+        const QString order = tag == QLatin1String("COYACCT") ? QStringLiteral("COYCODE, ACCTCODE, rowid")
+                              : tag.isEmpty()                ? QStringLiteral("rowid")
+                                                             : tag + QStringLiteral(", rowid");
+        Query all(other, QStringLiteral("SELECT ACCTCODE FROM JOURNAL")
+                             + (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")))
+                             + QStringLiteral(" ORDER BY ") + order);
+        QVERIFY(all.open());
+        QStringList expected;
+        for (; !all.eof(); all.next())
+            expected << all.str(QStringLiteral("ACCTCODE"));
+        expected.removeAll(behind);
+        if (!forward)
+            std::reverse(expected.begin(), expected.end());
+        const int from = startAcct.isEmpty() ? 0 : int(expected.indexOf(startAcct));
+        QVERIFY(from >= 0);
+        QCOMPARE(walked, expected.mid(from));
+        if (meanwhile.isEmpty() && !walked.isEmpty())
+            QCOMPARE(startPosition, forward ? from : int(expected.size()) - 1 - from);
+    }
+
+    // Routines open a cursor to post one row or change the row a key or a number finds: that
+    // costs the statements SQLite needs for it, whatever the table holds, and never a read of
+    // the table.
+    void postingReadsOnlyWhatItWrites_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("insert into a cursor just opened") << "insert";
+        QTest::newRow("insert into a range") << "insert in range";
+        QTest::newRow("edit the row a record number finds") << "edit by number";
+        QTest::newRow("edit the row a key finds") << "edit by key";
+        QTest::newRow("delete the row a key finds") << "delete by key";
+        QTest::newRow("read the first row of a range") << "first of range";
+    }
+    void postingReadsOnlyWhatItWrites()
+    {
+        QFETCH(QString, action);
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        addNumberedRows(database, 3000);
+        const qint64 recNo = 1500;
+
+        StatementLog log(database);
+        Table t(database, QStringLiteral("JOURNAL"));
+        if (action == QLatin1String("insert in range") || action == QLatin1String("first of range")) {
+            t.setIndexName(QStringLiteral("COYCODE"));
+            t.setRange(QStringLiteral("1"));
+        }
+        QVERIFY(t.open());
+        if (action.startsWith(QLatin1String("insert"))) {
+            t.insert();
+            t.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("NEW"));
+            t.setValue(QStringLiteral("COYCODE"), QStringLiteral("1"));
+            QVERIFY(t.post());
+            QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("NEW"));
+        } else if (action == QLatin1String("edit by number") || action == QLatin1String("edit by key")) {
+            if (action == QLatin1String("edit by number")) {
+                QVERIFY(t.gotoRecNo(recNo));
+            } else {
+                t.setIndexName(QStringLiteral("ACCTCODE"));
+                QVERIFY(t.findKey(QStringLiteral("A1499")));
+            }
+            QVERIFY(t.edit());
+            t.setValue(QStringLiteral("DESC"), QStringLiteral("changed"));
+            QVERIFY(t.post());
+            QCOMPARE(t.str(QStringLiteral("DESC")), QStringLiteral("changed"));
+        } else if (action == QLatin1String("delete by key")) {
+            t.setIndexName(QStringLiteral("ACCTCODE"));
+            QVERIFY(t.findKey(QStringLiteral("A1499")));
+            QVERIFY(t.remove());
+            QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A1500"));  // the row that followed
+        } else {
+            QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A0001"));
+        }
+        const QStringList statements = log.take();
+        QVERIFY2(statements.size() <= 5, qPrintable(statements.join(QLatin1Char('\n'))));
+        for (const QString &sql : statements)
+            if (sql.startsWith(QLatin1String("SELECT")) && !sql.contains(QLatin1String("sqlite_master")))
+                QVERIFY2(sql.contains(QLatin1String("rowid = ?")) || sql.contains(QLatin1String("LIMIT")), qPrintable(sql));
+    }
+
+    // A list sees the page it holds: extending either end tells how many rows came, the current
+    // row keeps its place, and the rows held never grow past their bound.
+    void loadedRowsGrowAtTheirEnds()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        addNumberedRows(database, 1200);
+        Table t(database, QStringLiteral("JOURNAL"));
+        t.setIndexName(QStringLiteral("ACCTCODE"));
+        QVERIFY(t.open());
+        QSignalSpy loaded(&t, &Table::rowsLoaded);
+        QSignalSpy unloaded(&t, &Table::rowsUnloaded);
+        t.last();
+        QCOMPARE(t.loadedCount(), Table::kPageRows);
+        QVERIFY(t.loadedToEnd() && !t.loadedFromStart());
+        QCOMPARE(t.loadedIndex(), Table::kPageRows - 1);
+        QCOMPARE(t.loadMore(Table::Direction::Forward), 0);  // nothing after the last row
+        QCOMPARE(t.loadMore(Table::Direction::Backward), Table::kPageRows);
+        QCOMPARE(loaded.takeFirst(), (QVariantList{Table::kPageRows, 0}));
+        QCOMPARE(t.loadedIndex(), 2 * Table::kPageRows - 1);
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A1199"));
+        QCOMPARE(t.loadedValue(0, QStringLiteral("ACCTCODE")).toString(), QStringLiteral("A1100"));
+        // Moving up through the rows, as a list's user does at its top.
+        while (t.loadMore(Table::Direction::Backward) > 0) {
+            QVERIFY(t.moveToLoaded(0));
+            QVERIFY(t.loadedCount() <= Table::kMostLoaded);
+        }
+        QVERIFY(!unloaded.isEmpty());  // the far end was let go
+        QVERIFY(t.loadedFromStart());
+        QVERIFY(!t.loadedToEnd());
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A0000"));
+        QVERIFY(!t.hasRowBefore() && t.hasRowAfter());
+        t.last();  // one read: the last page
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A1199"));
+        QVERIFY(t.hasRowBefore() && !t.hasRowAfter());
+        t.first();
+        QCOMPARE(t.valueAt(1150, QStringLiteral("ACCTCODE")).toString(), QStringLiteral("A1150"));  // a report's read
+        QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A0000"));
     }
 
     void editsPostAndCancel()
@@ -660,12 +918,14 @@ private Q_SLOTS:
         auto other = std::make_unique<Table>(two, QStringLiteral("HEADER"));
         Table &b = *other;
         QVERIFY(a.open() && b.open());
+        QVERIFY(b.isEmpty());  // b has read the table
         a.insert();
         a.setValue(QStringLiteral("KEY"), QStringLiteral("K1"));
         QVERIFY(a.post());
-        QCOMPARE(b.recordCount(), 0);
+        QVERIFY(b.isEmpty());  // what b holds stays until it reads again...
+        QCOMPARE(b.recordCount(), 1);  // ...while a count is taken when asked
         QVERIFY(b.refresh());
-        QCOMPARE(b.recordCount(), 1);
+        QVERIFY(!b.isEmpty());
         QCOMPARE(b.str(QStringLiteral("KEY")), QStringLiteral("K1"));
 
         // While one program holds the write lock, another's post fails cleanly after the busy
