@@ -144,9 +144,9 @@ Plan plan(const db::Database &db, const BankEntry &e)
 bool isDuplicate(const db::Database &db, const BankEntry &e, double amount)
 {
     db::Table t(db, QStringLiteral("LQBNKTR"));
-    t.setIndexName(QStringLiteral("BANKLINK"));
-    t.setRange(e.bankLink.trimmed());
-    t.setFilter(QStringLiteral("TRANDATE = ? AND rowid <> ?"), {e.date, e.recNo});
+    t.setIndexName(QStringLiteral("BANKDATE"));
+    t.setRange(QVariantList{e.bankLink.trimmed(), e.date});
+    t.setFilter(QStringLiteral("rowid <> ?"), {e.recNo});
     if (!t.open())
         return false;
     for (t.first(); !t.eof(); t.next())

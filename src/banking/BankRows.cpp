@@ -105,9 +105,9 @@ std::optional<BankRow> findTransferPartner(const db::Database &db, const BankRow
     if (!row.isTransfer() || row.tranRef.trimmed().isEmpty())
         return std::nullopt;
     db::Table t(db, QStringLiteral("LQBNKTR"));
-    t.setIndexName(QStringLiteral("COYCODE"));
-    t.setRange(row.coyCode);
-    t.setFilter(QStringLiteral("TRANREF = ? AND TRANTYPE = 'TR' AND rowid <> ?"), {row.tranRef.trimmed(), row.recNo});
+    t.setIndexName(QStringLiteral("TRANREF"));
+    t.setRange(row.tranRef.trimmed());
+    t.setFilter(QStringLiteral("COYCODE = ? AND TRANTYPE = 'TR' AND rowid <> ?"), {row.coyCode, row.recNo});
     if (!t.open() || t.isEmpty())
         return std::nullopt;
     return readBankRow(t);

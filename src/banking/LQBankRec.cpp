@@ -15,7 +15,7 @@
 #include <QHBoxLayout>
 
 TLQBankRecForm::TLQBankRecForm(QWidget *parent)
-    : ui::Form(parent), RecQuery(db::Database::forAlias(QStringLiteral("KDW")))
+    : ui::Form(parent), RecTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQBNKTR"))
 {
     setWindowTitle(QStringLiteral("Bank reconciliation"));
     resize(760, 560);
@@ -42,9 +42,9 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TRANTYPE")).width(50);
     DBGrid1->addColumn(QStringLiteral("Narrative"), QStringLiteral("REASON")).width(250).minWidth(250).widening();
     DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("#,##0.00")).width(90);
-    DBGrid1->setQuery(&RecQuery);
+    DBGrid1->setTable(&RecTable);
     connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] { TickBtnClick(); });
-    connect(&RecQuery, &db::Query::afterScroll, this, [this] { updateButtons(); });
+    connect(&RecTable, &db::Table::afterScroll, this, [this] { updateButtons(); });
 
     auto *totals = addRow();
     ReconciledLabel = addLabel(totals, {}, QStringLiteral("ReconciledLabel"));
@@ -66,7 +66,7 @@ TLQBankRecForm::TLQBankRecForm(QWidget *parent)
 
 void TLQBankRecForm::formShow()
 {
-    const auto account = banking::startingAccount(RecQuery.database(), iCoyCode, sAcctNo);
+    const auto account = banking::startingAccount(RecTable.database(), iCoyCode, sAcctNo);
     openAccount(account ? account->bankLink : QString());
     if (!account)
         ui::error(TAcctSelForm::noAccountsText(), 1);
@@ -75,62 +75,69 @@ void TLQBankRecForm::formShow()
 void TLQBankRecForm::openAccount(const QString &bankLink)
 {
     m_bankLink = bankLink.trimmed();
-    const auto account = banking::findBankAccountByLink(RecQuery.database(), m_bankLink);
+    const auto account = banking::findBankAccountByLink(RecTable.database(), m_bankLink);
     banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account);
     TickBtn->setEnabled(account.has_value());
+    m_reconciled = banking::reconciledBalance(RecTable.database(), m_bankLink);
+    RecTable.close();
     readList();
 }
 
+// The account's rows up to the statement date; the row the list was on stays current when it is
+// still in the list.
 void TLQBankRecForm::readList()
 {
-    const int row = DBGrid1->currentRow();
-    RecQuery.setSql(QStringLiteral("SELECT rowid AS RECNO, RECONCILED, TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT "
-                                   "FROM LQBNKTR WHERE BANKLINK = :sBankLink AND TRANDATE <= :dStatement "
-                                   "ORDER BY TRANDATE, TRANNUM, rowid"));
-    RecQuery.bind(QStringLiteral("sBankLink"), m_bankLink);
-    RecQuery.bind(QStringLiteral("dStatement"), StatementDateEdit->date());
-    RecQuery.open();
-    if (row > 0)
-        RecQuery.moveTo(qMin(row, RecQuery.recordCount() - 1));
+    const qint64 keep = RecTable.isOpen() ? RecTable.recNo() : 0;
+    RecTable.close();
+    RecTable.setIndexName(QStringLiteral("BANKDATE"));
+    RecTable.setRange(QVariantList{m_bankLink, QVariant()}, QVariantList{m_bankLink, StatementDateEdit->date()});
+    RecTable.open();
+    if (keep > 0)
+        RecTable.gotoRecNo(keep);
     showTotals();
     updateButtons();
 }
 
 void TLQBankRecForm::updateButtons()
 {
-    OpenPaymentBtn->setEnabled(!RecQuery.isEmpty()
-                               && RecQuery.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("CHQ"));
+    OpenPaymentBtn->setEnabled(!RecTable.isEmpty()
+                               && RecTable.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("CHQ"));
 }
 
 void TLQBankRecForm::OpenPaymentClick()
 {
     if (!OpenPaymentBtn->isEnabled())
         return;
-    banking::openPayment(this, iCoyCode, RecQuery.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
+    banking::openPayment(this, iCoyCode, RecTable.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
                          AcctNoEdit->text());
+    // The payment window may have changed the payment's amount or its tick.
+    m_reconciled = banking::reconciledBalance(RecTable.database(), m_bankLink);
     readList();
 }
 
 void TLQBankRecForm::showTotals()
 {
-    const double reconciled = banking::reconciledBalance(RecQuery.database(), m_bankLink);
     ReconciledLabel->setText(QStringLiteral("Reconciled balance : ")
-                             + ui::formatNumber(reconciled, QStringLiteral("#,##0.00")));
+                             + ui::formatNumber(m_reconciled, QStringLiteral("#,##0.00")));
     DifferenceLabel->setText(QStringLiteral("Difference : ")
-                             + ui::formatNumber(money::roundCents(StatementBalEdit->value() - reconciled),
+                             + ui::formatNumber(money::roundCents(StatementBalEdit->value() - m_reconciled),
                                                 QStringLiteral("#,##0.00")));
 }
 
 void TLQBankRecForm::TickBtnClick()
 {
-    if (RecQuery.isEmpty())
+    if (RecTable.isEmpty())
         return;
-    const qint64 recNo = RecQuery.integer(QStringLiteral("RECNO"));
-    const bool ticked = RecQuery.integer(QStringLiteral("RECONCILED")) != 0;
-    const banking::PostResult result = banking::setReconciled(RecQuery.database(), recNo, !ticked);
+    const qint64 recNo = RecTable.recNo();
+    const bool ticked = RecTable.integer(QStringLiteral("RECONCILED")) != 0;
+    double moved = 0.0;
+    const banking::PostResult result = banking::setReconciled(RecTable.database(), recNo, !ticked, &moved);
     if (!result.ok)
         ui::error(result.message, 1);
-    readList();
+    m_reconciled = money::roundCents(m_reconciled + moved);
+    RecTable.rereadCurrent();
+    showTotals();
+    updateButtons();
 }
 
 void TLQBankRecForm::AcctSelBtnClick()

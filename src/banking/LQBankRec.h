@@ -5,8 +5,11 @@
 // at once; a payment's transaction also confirms its payment. The window shows the balance the
 // ticked rows give and its difference to the statement balance. The opener sets iCoyCode and,
 // to start on a given account, sAcctNo.
+//
+// The list reads a page at a time in date order; a tick changes its own row in place and moves
+// the reconciled balance, which is read once when the account opens, by the row's amount.
 
-#include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Form.h"
 
 #include <QLabel>
@@ -40,9 +43,12 @@ public:
     QPushButton *OpenPaymentBtn;  // the payment window on a payment's transaction
     QPushButton *ExitBtn;
 
-    db::Query RecQuery;
+    db::Table RecTable;
 
     QString bankLink() const { return m_bankLink; }
+    // The statement balance the ticked rows give (the account's OPENBAL plus every reconciled
+    // amount), as the window holds it.
+    double reconciledBalance() const { return m_reconciled; }
 
 protected:
     void formShow() override;
@@ -57,4 +63,5 @@ private:
     void updateButtons();
 
     QString m_bankLink;
+    double m_reconciled = 0.0;
 };

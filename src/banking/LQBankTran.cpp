@@ -168,9 +168,10 @@ void TLQBankTranForm::formActivate(bool first)
 void TLQBankTranForm::openAccount(const QString &bankLink)
 {
     m_bankLink = bankLink.trimmed();
+    // The account's rows in date order, read a page at a time from the last one.
     BankTranTable.close();
-    BankTranTable.setIndexName(QStringLiteral("TRANDATE"));
-    BankTranTable.setFilter(QStringLiteral("BANKLINK = ?"), {m_bankLink});
+    BankTranTable.setIndexName(QStringLiteral("BANKDATE"));
+    BankTranTable.setRange(m_bankLink);
     BankTranTable.open();
     BankTranTable.last();
     setMode(Mode::Browsing);

@@ -13,12 +13,14 @@
 
 #include "customers/ClientList.h"
 
+#include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
 
 #include <QHBoxLayout>
 
 TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
-    : ui::Form(parent), BankTranQuery(db::Database::forAlias(QStringLiteral("KDW")))
+    : ui::Form(parent), BankTranTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQBNKTR")),
+      m_balances(BankTranTable)
 {
     setWindowTitle(QStringLiteral("Banking"));
     resize(820, 560);
@@ -35,12 +37,14 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Type"), QStringLiteral("TRANTYPE")).width(50);
     DBGrid1->addColumn(QStringLiteral("Narrative"), QStringLiteral("REASON")).width(250).minWidth(250).widening();
     DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("#,##0.00")).width(90);
-    DBGrid1->addColumn(QStringLiteral("Balance"), QStringLiteral("BALANCE")).mask(QStringLiteral("#,##0.00")).width(100);
+    DBGrid1->addComputed(QStringLiteral("Balance"), [this](const ui::RowView &r) { return balanceText(r); })
+        .align(Qt::AlignRight | Qt::AlignVCenter)
+        .width(100);
     DBGrid1->addComputed(QStringLiteral("Reconciled"), [](const ui::RowView &r) {
         return r.integer(QStringLiteral("RECONCILED")) != 0 ? QStringLiteral("Yes") : QString();
     }).width(70);
-    DBGrid1->setQuery(&BankTranQuery);
-    connect(&BankTranQuery, &db::Query::afterScroll, this, [this] { updateButtons(); });
+    DBGrid1->setTable(&BankTranTable);
+    connect(&BankTranTable, &db::Table::afterScroll, this, [this] { updateButtons(); });
     connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] { OpenPaymentClick(); });
 
     auto *buttons = addRow();
@@ -64,7 +68,7 @@ TLQBankTransViewForm::TLQBankTransViewForm(QWidget *parent)
 
 void TLQBankTransViewForm::formShow()
 {
-    const db::Database db = BankTranQuery.database();
+    const db::Database db = BankTranTable.database();
     if (const auto name = data::companyName(db, iCoyCode))
         setWindowTitle(QStringLiteral("Banking for : ") + *name);
     const auto account = banking::startingAccount(db, iCoyCode, QString());
@@ -90,30 +94,37 @@ void TLQBankTransViewForm::openAccount(const QString &bankLink)
 
 void TLQBankTransViewForm::readList()
 {
-    const auto account = banking::findBankAccountByLink(BankTranQuery.database(), m_bankLink);
+    const auto account = banking::findBankAccountByLink(BankTranTable.database(), m_bankLink);
     banking::AccountRow{BankCodeEdit, AcctNoEdit, AcctSelBtn, BankAcctLabel}.show(account);
-    BankTranQuery.setSql(QStringLiteral(
-        "SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT, RECONCILED, "
-        ":dOpenBal + SUM(AMOUNT) OVER (ORDER BY TRANDATE, TRANNUM, rowid) AS BALANCE "
-        "FROM LQBNKTR WHERE BANKLINK = :sBankLink ORDER BY TRANDATE, TRANNUM, rowid"));
-    BankTranQuery.bind(QStringLiteral("dOpenBal"), account ? account->openBal : 0.0);
-    BankTranQuery.bind(QStringLiteral("sBankLink"), m_bankLink);
-    BankTranQuery.open();
-    BankTranQuery.last();
+    m_balances.setAccount(account ? account->openBal : 0.0, account ? account->currBal : 0.0);
+    BankTranTable.close();
+    BankTranTable.setIndexName(QStringLiteral("BANKDATE"));
+    BankTranTable.setRange(m_bankLink);
+    BankTranTable.open();
+    BankTranTable.last();
     updateButtons();
+}
+
+QString TLQBankTransViewForm::balanceText(const ui::RowView &row) const
+{
+    // A row of the whole list (an export) is found among the rows held by its position.
+    const int index = row.isShownIndex() ? row.position()
+                                         : row.position() - (BankTranTable.position() - BankTranTable.loadedIndex());
+    const auto balance = m_balances.at(index);
+    return balance ? ui::formatNumber(*balance, QStringLiteral("#,##0.00")) : QString();
 }
 
 void TLQBankTransViewForm::updateButtons()
 {
-    OpenPaymentBtn->setEnabled(!BankTranQuery.isEmpty()
-                               && BankTranQuery.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("CHQ"));
+    OpenPaymentBtn->setEnabled(!BankTranTable.isEmpty()
+                               && BankTranTable.str(QStringLiteral("TRANTYPE")).trimmed() == QLatin1String("CHQ"));
 }
 
 void TLQBankTransViewForm::OpenPaymentClick()
 {
     if (!OpenPaymentBtn->isEnabled())
         return;
-    banking::openPayment(this, iCoyCode, BankTranQuery.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
+    banking::openPayment(this, iCoyCode, BankTranTable.integer(QStringLiteral("TRANNUM")), BankCodeEdit->text(),
                          AcctNoEdit->text());
 }
 

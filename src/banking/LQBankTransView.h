@@ -1,12 +1,16 @@
 #pragma once
 
 // The banking window of one bank account: the account's description and current balance, its
-// bank transactions in date order with a running balance from the statement balance at the
-// start, and the ways into the rest of banking for that account. The opener sets iCoyCode; the
-// company's default account is shown first, another is chosen through the bank-account picker.
-// The list is read again whenever a window opened from here closes.
+// bank transactions in date order with a running balance, and the ways into the rest of banking
+// for that account. The opener sets iCoyCode; the company's default account is shown first,
+// another is chosen through the bank-account picker. The list opens on the last transaction and
+// reads a page at a time as it scrolls; the balances run back from the account's current balance
+// (or on from the statement balance at the start), never from summing the account. The list is
+// read again whenever a window opened from here closes.
 
-#include "platform/db/Query.h"
+#include "RunningBalances.h"
+
+#include "platform/db/Table.h"
 #include "platform/ui/Form.h"
 
 #include <QLabel>
@@ -15,7 +19,8 @@
 
 namespace ui {
 class Grid;
-}
+class RowView;
+}  // namespace ui
 
 class TLQBankTransViewForm : public ui::Form {
     Q_OBJECT
@@ -38,7 +43,7 @@ public:
     QPushButton *CustomersBtn;      // the customer picker, for looking
     QPushButton *ExitBtn;
 
-    db::Query BankTranQuery;
+    db::Table BankTranTable;
 
     QString bankLink() const { return m_bankLink; }
 
@@ -57,6 +62,8 @@ private:
     void OpenPaymentClick();
     void CustomersBtnClick();
     void updateButtons();
+    QString balanceText(const ui::RowView &row) const;
 
     QString m_bankLink;
+    banking::RunningBalances m_balances;
 };

@@ -12,8 +12,10 @@
 
 namespace banking {
 
-PostResult setReconciled(const db::Database &db, qint64 bankRecNo, bool reconciled)
+PostResult setReconciled(const db::Database &db, qint64 bankRecNo, bool reconciled, double *moved)
 {
+    if (moved)
+        *moved = 0.0;
     db::Transaction tx(db);
     if (!tx.isActive())
         return postFailed(tx.lastError());
@@ -39,6 +41,8 @@ PostResult setReconciled(const db::Database &db, qint64 bankRecNo, bool reconcil
     }
     if (!tx.commit())
         return postFailed(tx.lastError());
+    if (moved && row->reconciled != reconciled)
+        *moved = reconciled ? row->amount : -row->amount;
     return postDone(bankRecNo);
 }
 

@@ -68,7 +68,20 @@ void declareBankingTables(db::Schema &schema)
                    .dbl("GSTAMT")           // GST of a deposit of receipts
                    .tags({"BANKACCT", "BANKCODE", "BANKLINK", "BNKTRNLNK", "BRANCH", "COYCODE", "DESTBANK",
                           "DETCODE", "FULLCODE", "FULLLINK", "LINKCODE", "SOURCEACCT", "SOURCEBANK", "TRANDATE",
-                          "TRANNUM", "DESTACCT"}));
+                          "TRANNUM", "DESTACCT"})
+                   // An account's transactions in date order: the banking, transaction and
+                   // reconciliation windows' pages, the duplicate and already-imported checks
+                   // of a date.
+                   .tag("BANKDATE", {"BANKLINK", "TRANDATE", "TRANNUM"})
+                   // A company's account by number in date order with its amounts: the bank
+                   // statement's rows and its opening balance, read from the tag alone.
+                   .tag("ACCTDATE", {"COYCODE", "BANKACCT", "TRANDATE", "TRANNUM", "AMOUNT"})
+                   // An account's reconciled total, read from the tag alone.
+                   .tag("BANKRECON", {"BANKLINK", "RECONCILED", "AMOUNT"})
+                   // A payment's or a cheque's row of an account by its number.
+                   .tag("BANKNUM", {"BANKLINK", "TRANNUM"})
+                   // The other row of a transfer.
+                   .tag("TRANREF", {"TRANREF"}));
 
     // Recurring bank transactions: each entry posts a bank row and a cash-journal line when due.
     schema.add(db::TableDef("LQRECTR")

@@ -50,7 +50,10 @@ void declareCreditorTables(db::Schema &schema)
                    .tags({"COYCODE", "DUEDATE", "ENTRYDATE", "INVOICENO", "INVSUPCOY", "INVSUPLNK", "SUPPCODE",
                           "SUPPCOY"})
                    // A company's charges of a period: the GST return's sums, audits and finalise.
-                   .tag("COYCHGDATE", {"COYCODE", "ENTRYDATE"}));
+                   .tag("COYCHGDATE", {"COYCODE", "ENTRYDATE"})
+                   // What a company owes, by supplier and due date, read from the tag alone: the
+                   // aged creditors run, the supplier control centre and the main window's total.
+                   .tag("COYSUPDUE", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"}));
 
     // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
     // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.

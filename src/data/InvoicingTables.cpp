@@ -96,7 +96,10 @@ void declareInvoicingTables(db::Schema &schema)
                    .tag("COYCLICODE", {"COYCODE", "CLICODE"})
                    .tag("COYINVNO", {"COYCODE", "INVOICENO"})
                    .tag("COYENTRY", {"COYCODE", "ENTRYDATE"})
-                   .tag("COYDUEDATE", {"COYCODE", "DUEDATE"}));
+                   .tag("COYDUEDATE", {"COYCODE", "DUEDATE"})
+                   // What a company's customers owe (the main window's total), read from the tag
+                   // alone.
+                   .tag("COYOWED", {"COYCODE", "AMOUNT", "TOTDEBIT", "AMTPAID", "TOTCREDIT", "WROFF", "REFUND"}));
 
     schema.add(db::TableDef("LQINVCON")
                    .integer("COYCODE")

@@ -45,7 +45,10 @@ void declarePaymentTables(db::Schema &schema)
                           "COYCODE", "FULLCODE", "LINKCODE", "SPLITLINK", "SRCHCODE", "SUPPCODE", "TRANNUM"})
                    // A ledger account's lines of a period (data::accountLinesSql): the GST return's
                    // sums, audits and finalise, and every figure over accounts.
-                   .tag("ACCTLINES", {"COYCODE", "ACCTCODE", "TRANDATE"}));
+                   .tag("ACCTLINES", {"COYCODE", "ACCTCODE", "TRANDATE"})
+                   // A company's income and expenses of a period (the main window's cash
+                   // summary), read from the tag alone.
+                   .tag("COYDATE", {"COYCODE", "TRANDATE", "TRANTYPE", "AMOUNT", "GSTAMT"}));
 
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank

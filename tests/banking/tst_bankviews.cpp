@@ -20,12 +20,15 @@ using namespace bankingtest;
 
 namespace {
 
+// A bank row with the account's balance moved by its amount, as every posting does.
 void addRow(tvtest::AppDatabase &app, const QString &link, QDate date, qint64 num, const char *type, double amount,
             const char *reason)
 {
     app.insert(QStringLiteral("LQBNKTR"), {{"COYCODE", 1}, {"BANKLINK", link}, {"BANKACCT", link == kAnzLink ? kAnzAcct : kAsbAcct},
                                             {"TRANDATE", date}, {"TRANNUM", num}, {"TRANTYPE", type},
                                             {"AMOUNT", amount}, {"REASON", reason}});
+    app.update(QStringLiteral("LQBNKACT"), QStringLiteral("BANKLINK = ?"), {link},
+               {{"CURRBAL", balanceOf(app, link) + amount}});
 }
 
 QStringList column(const ui::Grid *grid, int col)
@@ -56,9 +59,9 @@ private Q_SLOTS:
         tvtest::showForm(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Banking for : Harbour Traders"));
         QCOMPARE(form.AcctNoEdit->text(), kAnzAcct);
-        QCOMPARE(form.BankAcctLabel->text(), QStringLiteral("Cheque account   Balance : 100.00"));
+        QCOMPARE(form.BankAcctLabel->text(), QStringLiteral("Cheque account   Balance : 1,300.50"));
         QCOMPARE(column(form.DBGrid1, 1), (QStringList{"11", "12", "13"}));
-        // From the statement balance at the start (100.00).
+        // From the statement balance at the start (100.00), back from the current balance.
         QCOMPARE(column(form.DBGrid1, 5), (QStringList{"1,350.50", "1,320.50", "1,300.50"}));
         // The customer list, for looking only.
         script.onDialog<TClientListForm>([](TClientListForm &picker) {
@@ -112,6 +115,7 @@ private Q_SLOTS:
         addRow(app, kAnzLink, QDate(2024, 5, 3), 11, "DEP", 25.0, "Sales");
         addRow(app, kAnzLink, QDate(2024, 7, 1), 12, "DEP", 5.0, "After the statement");
         app.insert(QStringLiteral("LQCHHDR"), {{"COYCODE", "1"}, {"TRANNUM", 501}, {"ACCTCODE", kAnzAcct}});
+        const double balance = balanceOf(app, kAnzLink);
         tvtest::ScreenScript script;
         TLQBankRecForm form;
         form.iCoyCode = 1;
@@ -141,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->cellText(0, 0), QString());
         QCOMPARE(app.value("LQCHHDR", "CONFIRMED").toInt(), 0);
         QCOMPARE(app.value("LQBNKTR", "RECONCILED", "TRANNUM = 11").toInt(), 1);
-        QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+        QCOMPARE(balanceOf(app, kAnzLink), balance);  // ticks leave the account's balance alone
         QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TChqEntryForm")});
     }
 

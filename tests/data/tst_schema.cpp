@@ -9,6 +9,7 @@
 #include "data/ApplicationSchema.h"
 #include "data/BlankDatabase.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <QDir>
@@ -198,6 +199,8 @@ private Q_SLOTS:
         for (const db::TagDef &t : def.tagDefs()) {
             if (t.fields.size() == 1)
                 QCOMPARE(t.fields, QStringList{t.name});
+            else
+                QVERIFY2(!def.hasField(t.name), qPrintable(t.name));
             for (const QString &field : t.fields)
                 QVERIFY2(def.hasField(field), qPrintable(t.name + QLatin1Char(' ') + field));
         }
@@ -292,7 +295,7 @@ private Q_SLOTS:
                                                 "SPLITNO numeric(15,0)", "SPLITSOURC char(30)", "SPLITLINK char(33)",
                                                 "REASON char(6)",        "CLIJOBNO char(25)",   "HASGST numeric(1,0)"}
                                  << words("ACCTCODE BANKACCT BNKLINKNO BNKTRNLNK BRANCH CLIENTCODE CLIJOBNO COYCODE "
-                                          "FULLCODE LINKCODE SPLITLINK SRCHCODE SUPPCODE TRANNUM ACCTLINES");
+                                          "FULLCODE LINKCODE SPLITLINK SRCHCODE SUPPCODE TRANNUM ACCTLINES COYDATE");
 
         // The flags and counts are whole numbers; amounts have the cash journal's width and
         // TRANNUM the sixteen digits of a bank account's reference numbers.
@@ -404,8 +407,8 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), QByteArray("Our own terms.\n"));
     }
 
-    // An older data folder: its tables keep their rows, gain the columns they lack and are
-    // joined by the tables they lack; it gets no second company and no agreement file.
+    // An older data folder: its tables keep their rows, gain the columns and tags they lack and
+    // are joined by the tables they lack; it gets no second company and no agreement file.
     void olderDatabaseIsCompleted()
     {
         AppDatabase fixture([](const QString &folder) {
@@ -430,6 +433,13 @@ private Q_SLOTS:
                  QStringLiteral("SMITH-1"));
         QVERIFY(fixture.database().hasColumn(QStringLiteral("CLIENTS"), QStringLiteral("PHOTOLOC")));
         QVERIFY(fixture.database().hasColumn(QStringLiteral("LQCNTRL"), QStringLiteral("GSTPERCENT")));
+        const db::TableDef &clients = app().table(QStringLiteral("CLIENTS"));
+        for (const db::TagDef &tag : clients.tagDefs()) {
+            db::Query index(fixture.database(),
+                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"));
+            index.bind(QStringLiteral("n"), clients.indexName(tag));
+            QVERIFY2(index.open() && !index.isEmpty(), qPrintable(tag.name));
+        }
         for (const QString &name : ownTables())
             QVERIFY2(fixture.database().tableExists(name), qPrintable(name));
         for (const QString &name : otherTables())

@@ -287,9 +287,10 @@ QString folderProblem(const QString &folder, const QString &path)
 void Database::closeShared() { sharedConnections().clear(); }
 
 // Creates the tables of the schema that the file lacks (blank-database tables only) and adds
-// the columns that an older file's tables lack, so that every declared field can be used. A
-// table or column that cannot be added does not stop the database from opening: the start-up
-// upgrades of the main window try again and name what failed.
+// the columns and index tags that an older file's tables lack, so that every declared field can
+// be used and every read a tag serves stays a keyed one. A table, column or tag that cannot be
+// added does not stop the database from opening: the start-up upgrades of the main window try
+// again and name what failed, and a missing tag is tried again at the next start.
 static void ensureSchema(Database &db)
 {
     const QStringList present = db.tableNames();
@@ -305,6 +306,7 @@ static void ensureSchema(Database &db)
         for (const FieldDef &f : t->fields())
             db.addColumn(t->name(), f);
     }
+    db.addMissingTags();
 }
 
 Database Database::open(const QString &dataFolder, const Schema &schema, bool shared)
@@ -616,6 +618,32 @@ bool Database::createTable(const QString &table)
         if (!d->execRaw(sql))
             return false;
     return true;
+}
+
+bool Database::addMissingTags()
+{
+    if (!isOpen())
+        return false;
+    QSet<QString> indexes;
+    {
+        sqlite3_stmt *stmt = d->statement(QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'index'"));
+        if (!stmt)
+            return false;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            indexes.insert(columnValue(stmt, 0).toString());
+        sqlite3_reset(stmt);
+    }
+    bool ok = true;
+    for (const TableDef *t : schema().tables()) {
+        const QStringList sql = t->createIndexSql();
+        for (int i = 0; i < t->tagDefs().size(); ++i) {
+            if (indexes.contains(t->indexName(t->tagDefs()[i]).toUpper()) || !tableExists(t->name()))
+                continue;
+            d->dropStatements();
+            ok = d->execRaw(sql[i]) && ok;
+        }
+    }
+    return ok;
 }
 
 bool Database::rebuildTags(const QString &table)

@@ -117,6 +117,8 @@ public:
     bool addColumn(const QString &table, const FieldDef &column);
     // Creates a table of the schema with its tags.
     bool createTable(const QString &table);
+    // Creates the declared tags that the tables in the file lack (an older data folder).
+    bool addMissingTags();
     // Drops and recreates every tag of a table, as declared.
     bool rebuildTags(const QString &table);
     // Deletes every row of a table.

@@ -434,23 +434,27 @@ bool Table::readOffset(qint64 offset, int limit, std::vector<Row> &out) const
     return readRows({}, {}, false, limit, out, offset);
 }
 
-qint64 Table::countBefore(const Row &row) const
+// One aggregate over the rows before a row, summed over the keyed reads that reach them.
+QVariant Table::aggregateBefore(const Row &row, const QString &expression) const
 {
-    qint64 total = 0;
+    QVariant total;
     for (const Step &step : stepsFrom(row, Direction::Backward)) {
         QVariantList values = where().params;
         values << step.params;
-        const QString conditions = joined({where().sql, step.condition});
         QVariantList result;
         bool found = false;
-        if (!m_db.selectRow(QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_def->name()) + QStringLiteral(" WHERE ")
-                                + conditions,
+        if (!m_db.selectRow(QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + quoted(m_def->name())
+                                + QStringLiteral(" WHERE ") + joined({where().sql, step.condition}),
                             values, result, found)) {
             m_error = m_db.lastError();
             return total;
         }
-        if (found && !result.isEmpty())
-            total += result.first().toLongLong();
+        if (found && !result.isEmpty()) {
+            const QVariant v = result.first();
+            total = v.typeId() == QMetaType::Double || total.typeId() == QMetaType::Double
+                        ? QVariant(total.toDouble() + v.toDouble())
+                        : QVariant(total.toLongLong() + v.toLongLong());
+        }
     }
     return total;
 }
@@ -731,6 +735,29 @@ bool Table::hasRowAfter() const
     return readPage(&m_rows.back(), Direction::Forward, 1, got) && !got.empty();
 }
 
+double Table::sumBeforeLoaded(const QString &field) const
+{
+    const FieldDef &f = m_def->fieldDef(field);
+    if (!isOpen())
+        return 0.0;
+    settle();
+    if (m_rows.empty() || m_fromStart)
+        return 0.0;
+    return aggregateBefore(m_rows.front(), QStringLiteral("TOTAL(%1)").arg(quoted(f.name))).toDouble();
+}
+
+bool Table::rereadCurrent()
+{
+    requireOpen("rereadCurrent");
+    if (isEditing())
+        return false;
+    m_currentFresh = false;
+    m_side = {};
+    const bool found = loadCurrent();
+    emitScroll();
+    return found;
+}
+
 // ---- navigation
 
 bool Table::eof() const
@@ -879,7 +906,7 @@ int Table::position() const
     if (m_current < 0)
         return -1;
     if (!m_base)
-        m_base = countBefore(m_rows.front());
+        m_base = aggregateBefore(m_rows.front(), QStringLiteral("COUNT(*)")).toLongLong();
     return int(*m_base + m_current);
 }
 

@@ -142,6 +142,12 @@ public:
     // Whether a row lies before / after the current one (at most one keyed read).
     bool hasRowBefore() const;
     bool hasRowAfter() const;
+    // The total of a field over the rows of the range before the rows held (keyed reads of the
+    // tag, as many rows as lie before): a running figure for rows held away from either end.
+    double sumBeforeLoaded(const QString &field) const;
+    // Reads the current row again after a routine changed it; the other rows held stay as
+    // they are. False when it is gone.
+    bool rereadCurrent();
 
     // Starts a new row (every field empty) or edits the current one (re-read first, so that the
     // edit starts from what is stored now).
@@ -206,7 +212,7 @@ private:
                   std::vector<Row> &out, qint64 offset = 0) const;
     bool readPage(const Row *boundary, Direction direction, int limit, std::vector<Row> &out) const;
     bool readOffset(qint64 offset, int limit, std::vector<Row> &out) const;
-    qint64 countBefore(const Row &row) const;
+    QVariant aggregateBefore(const Row &row, const QString &expression) const;
     bool fetchRow(qint64 id, QVariantList &row, bool inRange = false) const;
     int compareKeys(const Row &a, const Row &b) const;
 
