@@ -3,6 +3,7 @@
 #include "RowAccess.h"
 
 #include "data/DebtorKeys.h"
+#include "platform/db/Values.h"
 #include "platform/money/Money.h"
 
 #include <array>
@@ -17,6 +18,16 @@ int ageingBucket(const QDate &reference, const QDate &date)
     return months >= 3 ? 3 : months;
 }
 
+namespace {
+
+// One supplier's buckets, summed in due-date order.
+struct Ageing {
+    QString suppCode;
+    std::array<double, 4> buckets{};
+};
+
+}  // namespace
+
 Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &dueBy, QString *runKey)
 {
     QList<QVariantMap> suppliers;
@@ -27,27 +38,36 @@ Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &du
 
     return postTogether(db, [&] {
         const QString key = data::newAgeingRunKey(db, coyNo);
+
+        // One pass over the company's charges due by the date, in supplier and due-date order,
+        // bucketing as it goes; suppliers with charges come out in code order.
+        QList<Ageing> aged;
+        const bool read = db.forEachRow(
+            QStringLiteral("SELECT SUPPCODE, DUEDATE, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
+                           "WHERE COYCODE = ? AND DUEDATE <= ? ORDER BY SUPPCODE, DUEDATE"),
+            {QString::number(coyNo), dueBy}, [&](const QVariantList &c) {
+                const QString code = c[0].toString();
+                if (aged.isEmpty() || aged.last().suppCode != code)
+                    aged.append({code, {}});
+                const int bucket = ageingBucket(dueBy, QDate::fromString(c[1].toString(), Qt::ISODate));
+                if (bucket >= 0)
+                    aged.last().buckets[size_t(bucket)] +=
+                        chargeAmountDue(c[2].toDouble(), c[3].toDouble(), c[4].toDouble(), c[5].toDouble());
+                return true;
+            });
+        if (!read)
+            return Outcome::failed(db.lastError());
+
+        // The suppliers and the charges meet in code order; then the rows go in together.
+        QList<QVariantMap> rows;
+        qsizetype next = 0;
         for (const QVariantMap &supplier : suppliers) {
             const QString code = supplier.value(QStringLiteral("SUPPCODE")).toString();
-            QList<QVariantMap> charges;
-            if (!selectRows(db, QStringLiteral("SELECT DUEDATE, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
-                                               "WHERE COYCODE = :sCoyCode AND SUPPCODE = :sSuppCode "
-                                               "AND DUEDATE <= :EndDate ORDER BY DUEDATE"),
-                            {{QStringLiteral("sCoyCode"), QString::number(coyNo)},
-                             {QStringLiteral("sSuppCode"), code},
-                             {QStringLiteral("EndDate"), dueBy}},
-                            charges))
-                return Outcome::failed(db.lastError());
-            std::array<double, 4> buckets{};
-            for (const QVariantMap &charge : charges) {
-                const int bucket = ageingBucket(dueBy, charge.value(QStringLiteral("DUEDATE")).toDate());
-                if (bucket < 0)
-                    continue;
-                buckets[size_t(bucket)] += chargeAmountDue(charge.value(QStringLiteral("AMOUNT")).toDouble(),
-                                                           charge.value(QStringLiteral("TOTCREDIT")).toDouble(),
-                                                           charge.value(QStringLiteral("TOTDEBIT")).toDouble(),
-                                                           charge.value(QStringLiteral("AMTPAID")).toDouble());
-            }
+            while (next < aged.size() && db::compareStored(aged[next].suppCode, code) < 0)
+                ++next;
+            if (next >= aged.size() || aged[next].suppCode != code)
+                continue;
+            std::array<double, 4> buckets = aged[next].buckets;
             double total = 0.0;
             for (double &amount : buckets) {
                 amount = money::roundCents(amount);
@@ -58,18 +78,19 @@ Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &du
             QString name = supplier.value(QStringLiteral("FULLNAME")).toString().trimmed();
             if (name.isEmpty())
                 name = supplier.value(QStringLiteral("BUSNAME")).toString().trimmed();
-            const QVariantMap row{{QStringLiteral("COYCODE"), coyNo},
-                                  {QStringLiteral("KEYCODE"), key},
-                                  {QStringLiteral("CLICODE"), QString()},
-                                  {QStringLiteral("CLIENTDESC"), (code.trimmed() + QLatin1Char(' ') + name).trimmed()},
-                                  {QStringLiteral("CURRENT"), buckets[0]},
-                                  {QStringLiteral("MTHONE"), buckets[1]},
-                                  {QStringLiteral("MTHTWO"), buckets[2]},
-                                  {QStringLiteral("MTHTHREE"), buckets[3]},
-                                  {QStringLiteral("AMOUNTDUE"), money::roundCents(total)}};
+            rows << QVariantMap{{QStringLiteral("COYCODE"), coyNo},
+                                {QStringLiteral("KEYCODE"), key},
+                                {QStringLiteral("CLICODE"), QString()},
+                                {QStringLiteral("CLIENTDESC"), (code.trimmed() + QLatin1Char(' ') + name).trimmed()},
+                                {QStringLiteral("CURRENT"), buckets[0]},
+                                {QStringLiteral("MTHONE"), buckets[1]},
+                                {QStringLiteral("MTHTWO"), buckets[2]},
+                                {QStringLiteral("MTHTHREE"), buckets[3]},
+                                {QStringLiteral("AMOUNTDUE"), money::roundCents(total)}};
+        }
+        for (const QVariantMap &row : rows)
             if (!insertRow(db, QStringLiteral("WOBDEBT"), row))
                 return Outcome::failed(db.lastError());
-        }
         if (runKey)
             *runKey = key;
         return Outcome::done();

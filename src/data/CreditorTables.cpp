@@ -21,7 +21,10 @@ void declareCreditorTables(db::Schema &schema)
                    .chr("POST_ADDR3", 35)
                    .chr("POSTCODE", 5)
                    .chr("FULLNAME", 50)
-                   .tags({"COYNO", "FULLNAME", "SUPPCODE", "SUPPCOY"}));
+                   .tags({"COYNO", "FULLNAME", "SUPPCODE", "SUPPCOY"})
+                   // A company's suppliers in code order: the supplier lists and the aged
+                   // creditors run.
+                   .tag("COYSUPP", {"COYNO", "SUPPCODE"}));
 
     // One row per supplier invoice; INVSUPCOY is invoice number, supplier code and company
     // number joined with "-". Due = AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID.

@@ -19,10 +19,14 @@
 
 namespace {
 
-// The window's tables in the order they open.
+// The window's tables in the order they open. It reads the control row and lists the bank
+// accounts through cursors of its own; the others it needs only to be there, since its totals
+// come from one keyed aggregate each (startup::computeCashSummary), so it holds no cursor on
+// the cash journal, the receipts, the debtors or the creditors.
 const QStringList kTables{QStringLiteral("LQCNTRL"),   QStringLiteral("LQCOY"),   QStringLiteral("LQBNKACT"),
                           QStringLiteral("LQACCDET"),  QStringLiteral("LQACTTR"), QStringLiteral("TRANJOU"),
                           QStringLiteral("DEBTORS"),   QStringLiteral("CREDITORS")};
+const QStringList kHeldTables{QStringLiteral("LQCNTRL"), QStringLiteral("LQBNKACT")};
 
 const QString kTotalMask = QStringLiteral("#,##0.00");
 
@@ -141,7 +145,7 @@ QPushButton *TLQCoyOpsForm::button(const QString &name) const
 
 db::Table *TLQCoyOpsForm::table(const QString &name) const
 {
-    const qsizetype i = kTables.indexOf(name);
+    const qsizetype i = kHeldTables.indexOf(name);
     return i >= 0 && size_t(i) < m_tables.size() ? m_tables[size_t(i)].get() : nullptr;
 }
 
@@ -206,16 +210,19 @@ bool TLQCoyOpsForm::openTables()
     closeTables();
     iCoyCode = startup::activeCompany(m_db);
     for (const QString &name : kTables) {
+        if (!m_db.tableExists(name)) {
+            closeTables();
+            ui::error(tablesFailedText() + name, 1);
+            return false;
+        }
+    }
+    for (const QString &name : kHeldTables) {
         auto t = std::make_unique<db::Table>(m_db, name);
         t->setIndexName(QStringLiteral("COYCODE"));
-        if (name == QLatin1String("LQCOY")) {
-            t->setRange(iCoyCode);
-        } else if (name == QLatin1String("LQBNKACT")) {
+        if (name == QLatin1String("LQBNKACT")) {
             // The bank list of the summary, by account number.
             t->setIndexName(QStringLiteral("ACCTNO"));
             t->setFilter(QStringLiteral("COYCODE = ?"), {data::companyText(iCoyCode)});
-        } else if (name != QLatin1String("LQCNTRL")) {
-            t->setRange(data::companyText(iCoyCode));
         }
         if (!t->open()) {
             closeTables();

@@ -3,7 +3,8 @@
 // The company operations window, the program's main window. On its first activation it runs
 // the first-run set-up on a blank database (first control row named "Name"), adds the columns
 // that older databases lack, opens its tables (control, departments, bank accounts, ledger
-// accounts, cash journal, receipts journal, debtors, creditors), shows the company with its
+// accounts, cash journal, receipts journal, debtors, creditors: each must be there, and it holds
+// cursors only on the control rows and the bank accounts it shows), shows the company with its
 // GST settings and the cash summary of the chosen dates. Each button opens one area (see
 // CoyOpsAreas.h); afterwards the tables are read again and the summary recomputed. On closing
 // it closes its tables, offers the backup when the company backs up on closing, and keeps its
@@ -58,7 +59,7 @@ public:
     std::vector<QPushButton *> AreaButtons;
     QPushButton *button(const QString &name) const;
 
-    // The tables, in the order they open; null while closed.
+    // The cursors it holds (LQCNTRL, LQBNKACT); null while closed.
     db::Table *ControlTable() const { return m_tables.empty() ? nullptr : m_tables[0].get(); }
     db::Table *table(const QString &name) const;
     bool tablesOpen() const { return !m_tables.empty(); }

@@ -910,6 +910,35 @@ bool Database::selectRows(const QString &sql, const QVariantList &params, std::v
     return ok;
 }
 
+bool Database::forEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<bool(const QVariantList &row)> &row) const
+{
+    if (!isOpen())
+        return false;
+    // A statement of its own: `row` may run other statements of this connection meanwhile.
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(d->handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        return d->fail(sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    const int n = sqlite3_column_count(stmt);
+    QVariantList values;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        values.clear();
+        for (int c = 0; c < n; ++c)
+            values.append(columnValue(stmt, c));
+        if (!row(values)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    const bool ok = rc == SQLITE_DONE || (d->fail(sql), false);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
 bool Database::write(const QString &sql, const QVariantList &params, qint64 *lastId) const
 {
     if (!isOpen())

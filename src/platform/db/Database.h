@@ -144,6 +144,11 @@ public:
     bool selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const;
     // Every row's columns of a SELECT with bound positional values (a page of a cursor).
     bool selectRows(const QString &sql, const QVariantList &params, std::vector<QVariantList> &rows) const;
+    // Hands each row of a SELECT to `row` in turn without keeping them, for a report's one
+    // ordered pass over many rows; `row` returns false to stop. Values come as SQLite gives
+    // them (qint64, double, QString, null).
+    bool forEachRow(const QString &sql, const QVariantList &params,
+                    const std::function<bool(const QVariantList &row)> &row) const;
     // INSERT/UPDATE/DELETE with positional values; `lastId` gets the new rowid of an insert.
     bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr) const;
 
