@@ -105,9 +105,9 @@ std::optional<BankRow> findTransferPartner(const db::Database &db, const BankRow
     if (!row.isTransfer() || row.tranRef.trimmed().isEmpty())
         return std::nullopt;
     db::Table t(db, QStringLiteral("LQBNKTR"));
-    t.setIndexName(QStringLiteral("TRANREF"));
-    t.setRange(row.tranRef.trimmed());
-    t.setFilter(QStringLiteral("COYCODE = ? AND TRANTYPE = 'TR' AND rowid <> ?"), {row.coyCode, row.recNo});
+    t.setIndexName(QStringLiteral("TRANREFCOY"));
+    t.setRange(QVariantList{row.tranRef.trimmed(), row.coyCode});
+    t.setFilter(QStringLiteral("TRANTYPE = 'TR' AND rowid <> ?"), {row.recNo});
     if (!t.open() || t.isEmpty())
         return std::nullopt;
     return readBankRow(t);

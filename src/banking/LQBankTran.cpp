@@ -172,8 +172,7 @@ void TLQBankTranForm::openAccount(const QString &bankLink)
     BankTranTable.close();
     BankTranTable.setIndexName(QStringLiteral("BANKDATE"));
     BankTranTable.setRange(m_bankLink);
-    BankTranTable.open();
-    BankTranTable.last();
+    BankTranTable.open(db::Table::Direction::Backward);
     setMode(Mode::Browsing);
     showAccountLabel();
     showTransaction();

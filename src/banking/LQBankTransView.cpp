@@ -100,8 +100,7 @@ void TLQBankTransViewForm::readList()
     BankTranTable.close();
     BankTranTable.setIndexName(QStringLiteral("BANKDATE"));
     BankTranTable.setRange(m_bankLink);
-    BankTranTable.open();
-    BankTranTable.last();
+    BankTranTable.open(db::Table::Direction::Backward);
     updateButtons();
 }
 

@@ -81,7 +81,7 @@ void declareBankingTables(db::Schema &schema)
                    // A payment's or a cheque's row of an account by its number.
                    .tag("BANKNUM", {"BANKLINK", "TRANNUM"})
                    // The other row of a transfer.
-                   .tag("TRANREF", {"TRANREF"}));
+                   .tag("TRANREFCOY", {"TRANREF", "COYCODE"}));
 
     // Recurring bank transactions: each entry posts a bank row and a cash-journal line when due.
     schema.add(db::TableDef("LQRECTR")

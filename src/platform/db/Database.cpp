@@ -795,6 +795,15 @@ std::unique_ptr<ExclusiveUse> Database::tryExclusive()
 
 bool Database::inTransaction() const { return d && d->txDepth > 0; }
 
+quint64 Database::changeStamp() const
+{
+    if (!isOpen())
+        return 0;
+    unsigned int version = 0;
+    sqlite3_file_control(d->handle, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return (quint64(sqlite3_total_changes64(d->handle)) << 32) + version;
+}
+
 void Database::registerCursor(Table *cursor) const
 {
     if (d)

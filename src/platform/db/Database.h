@@ -135,6 +135,10 @@ public:
 
     bool inTransaction() const;
 
+    // Changes whenever the file's content changes, by this connection or another program: a
+    // cursor knows from it whether rows it read are still as stored.
+    quint64 changeStamp() const;
+
     // Cursors of this connection register so that a rollback or a restore, which makes their
     // row lists stale, reads them again.
     void registerCursor(class Table *cursor) const;

@@ -45,7 +45,7 @@ void Table::emitScroll() { Q_EMIT afterScroll(); }
 
 // ---- opening, order and range
 
-bool Table::open()
+bool Table::open(Direction start)
 {
     m_error = {};
     if (!m_db.tableExists(m_def->name())) {
@@ -54,6 +54,7 @@ bool Table::open()
     }
     m_state = State::Browse;
     markPending();
+    m_pendingLast = start == Direction::Backward;
     Q_EMIT stateChanged();
     Q_EMIT rowsChanged();
     emitScroll();
@@ -74,6 +75,7 @@ void Table::markPending()
     m_fromStart = m_toEnd = false;
     m_base.reset();
     m_pending = true;
+    m_pendingLast = false;
     m_pendingAt.reset();
     m_currentFresh = false;
     m_currentGone = false;
@@ -399,10 +401,12 @@ bool Table::readRows(const QString &condition, const QVariantList &params, bool 
         m_error = m_db.lastError();
         return false;
     }
+    const quint64 stamp = m_db.changeStamp();
     for (QVariantList &r : rows) {
         Row row;
         row.id = r.takeFirst().toLongLong();
         row.values = std::move(r);
+        row.stamp = stamp;
         out.push_back(std::move(row));
     }
     return true;
@@ -510,6 +514,19 @@ void Table::settle() const
         m_currentFresh = true;
         return;
     }
+    if (m_pendingLast) {
+        m_pendingLast = false;
+        readPage(nullptr, Direction::Backward, kPageRows, rows);
+        m_rows = std::move(rows);
+        m_toEnd = true;
+        m_fromStart = int(m_rows.size()) < kPageRows;
+        m_base = m_fromStart ? std::optional<qint64>(0) : std::nullopt;
+        m_current = int(m_rows.size()) - 1;
+        m_eof = true;
+        m_bof = m_rows.empty();
+        m_currentFresh = true;
+        return;
+    }
     readPage(nullptr, Direction::Forward, kPageRows, rows);
     m_rows = std::move(rows);
     m_fromStart = true;
@@ -559,10 +576,15 @@ bool Table::loadCurrent() const
     const Row *r = currentRow();
     if (!r)
         return false;
+    // Nothing written anywhere since the row was read: it is as stored.
+    if (!m_currentFresh && r->stamp != 0 && r->stamp == m_db.changeStamp())
+        m_currentFresh = true;
     if (!m_currentFresh) {
         QVariantList values;
+        Row &held = m_rows[size_t(m_current)];
         if (fetchRow(r->id, values)) {
-            m_rows[size_t(m_current)].values = values;
+            held.values = values;
+            held.stamp = m_db.changeStamp();
             m_currentGone = false;
         } else {
             m_currentGone = true;
@@ -992,6 +1014,7 @@ bool Table::moveToFound(const QString &condition, const QVariantList &values)
     const auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.id == row.id; });
     if (held != m_rows.end()) {
         held->values = row.values;
+        held->stamp = row.stamp;
         setCurrentIndex(int(held - m_rows.begin()), true);
     } else {
         std::vector<Row> rows;
@@ -1080,7 +1103,7 @@ bool Table::gotoRecNo(qint64 recNo)
     if (isEditing() && !post())
         return false;
     std::vector<Row> rows;
-    rows.push_back({recNo, values});
+    rows.push_back({recNo, values, m_db.changeStamp()});
     resetTo(std::move(rows), 0, false, false, std::nullopt);
     m_bof = m_eof = false;
     Q_EMIT rowsChanged();
@@ -1147,6 +1170,7 @@ bool Table::edit()
         return false;
     }
     m_rows[size_t(m_current)].values = row;
+    m_rows[size_t(m_current)].stamp = m_db.changeStamp();
     m_currentFresh = true;
     m_currentGone = false;
     m_side = {};
@@ -1208,7 +1232,7 @@ void Table::placeRow(qint64 id)
         m_base.reset();
     m_currentGone = false;
     if (member) {
-        Row row{id, values};
+        Row row{id, values, m_db.changeStamp()};
         const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                          [this](const Row &a, const Row &b) { return compareKeys(a, b) < 0; });
         const size_t pos = size_t(at - m_rows.begin());

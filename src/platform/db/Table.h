@@ -71,9 +71,9 @@ public:
     Database database() const { return m_db; }
     Error lastError() const { return m_error; }
 
-    // Makes the cursor usable, on its first row; reads no row. False (lastError) when the table
-    // is not in the database file.
-    bool open();
+    // Makes the cursor usable, on its first row (or, from Backward, its last); reads no row.
+    // False (lastError) when the table is not in the database file.
+    bool open(Direction start = Direction::Forward);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -184,6 +184,7 @@ private:
     struct Row {
         qint64 id = 0;
         QVariantList values;  // stored values, in field order
+        quint64 stamp = 0;    // the database's change stamp when they were read
     };
     struct Where {
         QString sql;  // the conditions joined with AND, without "WHERE"; empty for none
@@ -257,6 +258,7 @@ private:
     mutable bool m_fromStart = false, m_toEnd = false;
     mutable std::optional<qint64> m_base;  // position of m_rows[0] in the range, when known
     mutable bool m_pending = true;         // nothing read yet: the current row is the first
+    mutable bool m_pendingLast = false;    // ...or the last
     mutable std::optional<Row> m_pendingAt;  // ...or the row at (or after) this one
     mutable bool m_currentFresh = false;   // the current row's values were read since it became current
     mutable bool m_currentGone = false;    // ...and it was found deleted

@@ -2,6 +2,7 @@
 // searches, navigation, edits, queries, schema upkeep, transactions and several connections.
 
 #include "DataFolder.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "platform/db/Database.h"
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -88,26 +87,6 @@ void addNumberedRows(Database &database, int rows)
                i % 7 == 0 ? QDate() : QDate(2026, 1, 1).addDays(i * 37 % 90), i);
     QVERIFY(tx.commit());
 }
-
-// The statements a connection runs while it lives, by their text.
-class StatementLog {
-public:
-    explicit StatementLog(const Database &database) : m_handle(database.handle())
-    {
-        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementLog::traced, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    QStringList take() { return std::exchange(m_statements, {}); }
-
-private:
-    static int traced(unsigned, void *self, void *, void *text)
-    {
-        static_cast<StatementLog *>(self)->m_statements << QString::fromUtf8(static_cast<const char *>(text));
-        return 0;
-    }
-    sqlite3 *m_handle;
-    QStringList m_statements;
-};
 
 }  // namespace
 
@@ -497,7 +476,7 @@ private Q_SLOTS:
         addNumberedRows(database, 3000);
         const qint64 recNo = 1500;
 
-        StatementLog log(database);
+        tvtest::StatementLog log(database);
         Table t(database, QStringLiteral("JOURNAL"));
         if (action == QLatin1String("insert in range") || action == QLatin1String("first of range")) {
             t.setIndexName(QStringLiteral("COYCODE"));
