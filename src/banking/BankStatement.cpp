@@ -24,6 +24,8 @@ BankStatement computeBankStatement(const db::Database &db, int coyCode, const QS
     s.acctNo = account->acctNo;
     s.desc = account->desc;
 
+    // Both reads are served by the account's date tag (ACCTDATE), the opening one from the tag
+    // alone; the rows come in one pass.
     db::Query before(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE COYCODE = :coy "
                                         "AND BANKACCT = :acct AND TRANDATE < :from"));
     before.bind(QStringLiteral("coy"), coyCode);
@@ -31,31 +33,26 @@ BankStatement computeBankStatement(const db::Database &db, int coyCode, const QS
     before.bind(QStringLiteral("from"), from);
     s.opening = money::roundCents(account->openBal + (before.open() ? before.num(QStringLiteral("TOTAL")) : 0.0));
 
-    db::Query rows(db, QStringLiteral("SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT FROM LQBNKTR "
-                                      "WHERE COYCODE = :coy AND BANKACCT = :acct AND TRANDATE >= :from "
-                                      "AND TRANDATE <= :to ORDER BY TRANDATE, TRANNUM, rowid"));
-    rows.bind(QStringLiteral("coy"), coyCode);
-    rows.bind(QStringLiteral("acct"), account->acctNo);
-    rows.bind(QStringLiteral("from"), from);
-    rows.bind(QStringLiteral("to"), to);
     double balance = s.opening;
-    if (rows.open()) {
-        for (rows.first(); !rows.eof(); rows.next()) {
-            StatementRow r;
-            r.date = rows.date(QStringLiteral("TRANDATE"));
-            r.tranNum = rows.integer(QStringLiteral("TRANNUM"));
-            r.tranType = rows.str(QStringLiteral("TRANTYPE"));
-            r.narrative = rows.str(QStringLiteral("REASON"));
-            const double amount = money::roundCents(rows.num(QStringLiteral("AMOUNT")));
-            if (amount >= 0.0)
-                r.deposit = amount;
-            else
-                r.withdrawal = -amount;
-            balance = money::roundCents(balance + amount);
-            r.balance = balance;
-            s.rows << r;
-        }
-    }
+    db.forEachRow(QStringLiteral("SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT FROM LQBNKTR "
+                                 "WHERE COYCODE = ? AND BANKACCT = ? AND TRANDATE >= ? "
+                                 "AND TRANDATE <= ? ORDER BY TRANDATE, TRANNUM, rowid"),
+                  {coyCode, account->acctNo.trimmed(), from, to}, [&](const QVariantList &row) {
+                      StatementRow r;
+                      r.date = QDate::fromString(row[0].toString(), Qt::ISODate);
+                      r.tranNum = row[1].toLongLong();
+                      r.tranType = row[2].toString();
+                      r.narrative = row[3].toString();
+                      const double amount = money::roundCents(row[4].toDouble());
+                      if (amount >= 0.0)
+                          r.deposit = amount;
+                      else
+                          r.withdrawal = -amount;
+                      balance = money::roundCents(balance + amount);
+                      r.balance = balance;
+                      s.rows << r;
+                      return true;
+                  });
     s.closing = balance;
     return s;
 }

@@ -123,7 +123,7 @@ int main(int argc, char **argv)
 
     std::printf("%-40s %15s %15s %9s\n", "operation", "engine", "plain SQLite", "ratio");
 
-    // 1. Open a cursor on one company's range (rows/10) and read its first row.
+    // 1. Open a cursor on one company's range (rows/10) and read its first row: the first page.
     const QString coy = QStringLiteral("3");
     const double openEngine = timeIt(9, [&] {
         db::Table t(database, QStringLiteral("LQACTTR"));
@@ -134,18 +134,15 @@ int main(int argc, char **argv)
         (void)a;
     });
     const double openPlain = timeIt(9, [&] {
-        std::vector<qint64> ids;
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(plain, "SELECT rowid FROM LQACTTR WHERE COYCODE = ? ORDER BY COYCODE, rowid", -1, &s, nullptr);
+        sqlite3_prepare_v2(plain, "SELECT rowid, * FROM LQACTTR WHERE COYCODE = ? ORDER BY COYCODE, rowid LIMIT 50", -1,
+                           &s, nullptr);
         sqlite3_bind_text(s, 1, "3", -1, SQLITE_STATIC);
+        double a = 0;
         while (sqlite3_step(s) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(s, 0));
-        sqlite3_finalize(s);
-        sqlite3_prepare_v2(plain, "SELECT * FROM LQACTTR WHERE rowid = ?", -1, &s, nullptr);
-        sqlite3_bind_int64(s, 1, ids.front());
-        sqlite3_step(s);
-        volatile double a = sqlite3_column_double(s, 6);
-        (void)a;
+            a += sqlite3_column_double(s, 7);
+        volatile double v = a;
+        (void)v;
         sqlite3_finalize(s);
     });
     report("open cursor on a 1/10 range", openEngine, openPlain);
@@ -184,25 +181,37 @@ int main(int argc, char **argv)
     sqlite3_finalize(find);
     report("find by key and read the row", findEngine, findPlain);
 
-    // 3. Post one new row (its own transaction each) into a cursor open on a range.
-    db::Table poster(database, QStringLiteral("LQACTTR"));
-    poster.setIndexName(QStringLiteral("COYCODE"));
-    poster.setRange(coy);
-    poster.open();
+    // 3. What a routine's save does: a cursor opened for it on the table, one new row posted,
+    //    and the row a key finds changed, in one transaction of its own.
     int n = rows;
     const double postEngine = timeIt(201, [&] {
-        poster.insert();
-        poster.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("EXP1"));
-        poster.setValue(QStringLiteral("COYCODE"), coy);
-        poster.setValue(QStringLiteral("SRCHCODE"), srchCode(n++));
-        poster.setValue(QStringLiteral("AMOUNT"), 12.34);
-        poster.setValue(QStringLiteral("TRANDATE"), QDate(2026, 12, 1));
-        poster.post();
+        db::Transaction tx(database);
+        db::Table t(database, QStringLiteral("LQACTTR"));
+        t.open();
+        t.insert();
+        t.setValue(QStringLiteral("ACCTCODE"), QStringLiteral("EXP1"));
+        t.setValue(QStringLiteral("COYCODE"), coy);
+        t.setValue(QStringLiteral("SRCHCODE"), srchCode(n++));
+        t.setValue(QStringLiteral("AMOUNT"), 12.34);
+        t.setValue(QStringLiteral("TRANDATE"), QDate(2026, 12, 1));
+        t.post();
+        db::Table other(database, QStringLiteral("LQACTTR"));
+        other.setIndexName(QStringLiteral("SRCHCODE"));
+        other.open();
+        if (other.findKey(srchCode(n % rows)) && other.edit()) {
+            other.setValue(QStringLiteral("AMOUNT"), other.num(QStringLiteral("AMOUNT")) + 1);
+            other.post();
+        }
+        tx.commit();
     });
-    sqlite3_stmt *ins = nullptr;
+    sqlite3_stmt *ins = nullptr, *byKey = nullptr, *upd = nullptr;
     sqlite3_prepare_v2(plain, "INSERT INTO LQACTTR (ACCTCODE, COYCODE, SRCHCODE, AMOUNT, TRANDATE) VALUES (?,?,?,?,?)",
                        -1, &ins, nullptr);
+    sqlite3_prepare_v2(plain, "SELECT rowid, * FROM LQACTTR WHERE SRCHCODE = ? ORDER BY SRCHCODE, rowid LIMIT 1", -1,
+                       &byKey, nullptr);
+    sqlite3_prepare_v2(plain, "UPDATE LQACTTR SET AMOUNT = ? WHERE rowid = ?", -1, &upd, nullptr);
     const double postPlain = timeIt(201, [&] {
+        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         const QByteArray s = srchCode(n++).toUtf8();
         sqlite3_bind_text(ins, 1, "EXP1", -1, SQLITE_STATIC);
         sqlite3_bind_text(ins, 2, "3", -1, SQLITE_STATIC);
@@ -211,9 +220,21 @@ int main(int argc, char **argv)
         sqlite3_bind_text(ins, 5, "2026-12-01", -1, SQLITE_STATIC);
         sqlite3_step(ins);
         sqlite3_reset(ins);
+        const QByteArray k = srchCode(n % rows).toUtf8();
+        sqlite3_bind_text(byKey, 1, k.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(find) == SQLITE_ROW) {
+            sqlite3_bind_double(upd, 1, sqlite3_column_double(byKey, 7) + 1);
+            sqlite3_bind_int64(upd, 2, sqlite3_column_int64(byKey, 0));
+            sqlite3_step(upd);
+            sqlite3_reset(upd);
+        }
+        sqlite3_reset(find);
+        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_finalize(ins);
-    report("post one row", postEngine, postPlain);
+    sqlite3_finalize(byKey);
+    sqlite3_finalize(upd);
+    report("a routine's save: post one, change one", postEngine, postPlain);
 
     // 4. Sum by account for one company with a query.
     const double sumEngine = timeIt(9, [&] {

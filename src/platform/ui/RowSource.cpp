@@ -46,12 +46,15 @@ bool RowSource::isEditing() const
     return m_query && m_query->state() == db::Query::State::Edit;
 }
 
+// A table that holds its whole range answers from the rows it holds; only a longer one counts.
+static bool holdsAll(const db::Table &t) { return t.loadedFromStart() && t.loadedToEnd(); }
+
 bool RowSource::hasRow(int position) const
 {
     if (!isOpen() || position < 0)
         return false;
     if (m_table)
-        return position < m_table->recordCount();
+        return position < (holdsAll(*m_table) ? m_table->loadedCount() : m_table->recordCount());
     if (m_paged)
         return position < m_paged->recordCount();
     return m_query->hasRow(position);
@@ -63,7 +66,9 @@ int RowSource::count() const
         return 0;
     if (m_paged)
         return m_paged->recordCount();
-    return m_table ? m_table->recordCount() : m_query->recordCount();
+    if (m_table)
+        return holdsAll(*m_table) ? m_table->loadedCount() : m_table->recordCount();
+    return m_query->recordCount();
 }
 
 QVariant RowSource::valueAt(int position, const QString &field) const
@@ -72,7 +77,9 @@ QVariant RowSource::valueAt(int position, const QString &field) const
         return {};
     if (m_paged)
         return m_paged->valueAt(position, field);
-    return m_table ? m_table->valueAt(position, field) : m_query->valueAt(position, field);
+    if (m_table)
+        return holdsAll(*m_table) ? m_table->loadedValue(position, field) : m_table->valueAt(position, field);
+    return m_query->valueAt(position, field);
 }
 
 bool RowSource::hasField(const QString &field) const
