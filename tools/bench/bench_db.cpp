@@ -202,7 +202,8 @@ int main(int argc, char **argv)
             other.setValue(QStringLiteral("AMOUNT"), other.num(QStringLiteral("AMOUNT")) + 1);
             other.post();
         }
-        tx.commit();
+        if (!tx.commit())
+            std::fprintf(stderr, "%s\n", qPrintable(tx.lastError().toString()));
     });
     sqlite3_stmt *ins = nullptr, *byKey = nullptr, *upd = nullptr;
     sqlite3_prepare_v2(plain, "INSERT INTO LQACTTR (ACCTCODE, COYCODE, SRCHCODE, AMOUNT, TRANDATE) VALUES (?,?,?,?,?)",
@@ -222,13 +223,13 @@ int main(int argc, char **argv)
         sqlite3_reset(ins);
         const QByteArray k = srchCode(n % rows).toUtf8();
         sqlite3_bind_text(byKey, 1, k.constData(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(find) == SQLITE_ROW) {
+        if (sqlite3_step(byKey) == SQLITE_ROW) {
             sqlite3_bind_double(upd, 1, sqlite3_column_double(byKey, 7) + 1);
             sqlite3_bind_int64(upd, 2, sqlite3_column_int64(byKey, 0));
             sqlite3_step(upd);
             sqlite3_reset(upd);
         }
-        sqlite3_reset(find);
+        sqlite3_reset(byKey);
         sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_finalize(ins);
