@@ -116,12 +116,16 @@ const QList<PlanCase> &cases()
              e.purpose = QStringLiteral("200");
              banking::checkBankEntry(app.database(), e);
          }},
-        {"a statement line already imported", "LQBNKTR", {"BANKDATE"},
+        {"statement lines already in the account", "LQBNKTR", {"BANKDATE"},
          [](tvtest::AppDatabase &app) {
-             banking::StatementLine line;
-             line.date = QDate(2024, 4, 5);
-             line.amount = 40.0;
-             banking::alreadyImported(app.database(), kAnzLink, line);
+             banking::ImportLine deposit;
+             deposit.line.date = QDate(2024, 4, 5);
+             deposit.line.amount = 40.0;
+             deposit.line.payee = QStringLiteral("Sales");
+             banking::ImportLine cheque = deposit;
+             cheque.kind = banking::LineKind::Cheque;
+             cheque.chequeNo = 501;
+             banking::linesAlreadyIn(app.database(), kAnzLink, {deposit, cheque});
          }},
         {"the other row of a transfer", "LQBNKTR", {"TRANREFCOY"},
          [](tvtest::AppDatabase &app) { banking::deleteRefusal(app.database(), rowOf(app, 90)); }},
