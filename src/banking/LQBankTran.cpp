@@ -157,10 +157,7 @@ void TLQBankTranForm::formActivate(bool first)
     // A payment changed in the payment window changes its bank transaction and the balance.
     if (first || m_mode != Mode::Browsing || m_bankLink.isEmpty())
         return;
-    const qint64 recNo = BankTranTable.recNo();
-    BankTranTable.refresh();
-    if (recNo > 0)
-        BankTranTable.gotoRecNo(recNo);
+    BankTranTable.refreshAt(BankTranTable.recNo());
     showAccountLabel();
     showTransaction();
 }
@@ -390,8 +387,7 @@ void TLQBankTranForm::SaveClick()
         ui::error(result.message, 1);
         return;
     }
-    BankTranTable.refresh();
-    BankTranTable.gotoRecNo(result.recNo);
+    BankTranTable.refreshAt(result.recNo);
     setMode(Mode::Browsing);
     showAccountLabel();
     showTransaction();

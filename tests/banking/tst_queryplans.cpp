@@ -72,6 +72,14 @@ qint64 rowOf(tvtest::AppDatabase &app, qint64 tranNum, const QString &link = kAn
     return recNoOf(app, QStringLiteral("LQBNKTR"), QStringLiteral("BANKLINK = ? AND TRANNUM = ?"), {link, tranNum});
 }
 
+// The main window's totals of the year.
+void cashSummary(tvtest::AppDatabase &app)
+{
+    startup::CashSummary s;
+    db::Error e;
+    QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
+}
+
 const QList<PlanCase> &cases()
 {
     static const QList<PlanCase> list{
@@ -147,29 +155,13 @@ const QList<PlanCase> &cases()
              banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 5, 1), QDate(2024, 5, 31));
          }},
         {"the main window's income and expenses", "LQACTTR", {"COYDATE"},
-         [](tvtest::AppDatabase &app) {
-             startup::CashSummary s;
-             db::Error e;
-             QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
-         }},
+         cashSummary},
         {"the main window's receipts", "TRANJOU", {"COYPAYDATE"},
-         [](tvtest::AppDatabase &app) {
-             startup::CashSummary s;
-             db::Error e;
-             QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
-         }},
+         cashSummary},
         {"the main window's debtors", "DEBTORS", {"COYOWED"},
-         [](tvtest::AppDatabase &app) {
-             startup::CashSummary s;
-             db::Error e;
-             QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
-         }},
+         cashSummary},
         {"the main window's creditors", "CREDITORS", {"COYSUPDUE"},
-         [](tvtest::AppDatabase &app) {
-             startup::CashSummary s;
-             db::Error e;
-             QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
-         }},
+         cashSummary},
         {"the aged creditors run: charges", "CREDITORS", {"COYSUPDUE"},
          [](tvtest::AppDatabase &app) {
              QString key;

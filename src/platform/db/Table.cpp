@@ -729,33 +729,26 @@ bool Table::loadedToEnd() const
     return m_toEnd;
 }
 
-bool Table::hasRowBefore() const
-{
-    if (!isOpen())
-        return false;
-    settle();
-    if (m_current > 0)
-        return true;
-    if (m_current < 0 || m_fromStart)
-        return false;
-    std::vector<Row> got;
-    return readPage(&m_rows.front(), Direction::Backward, 1, got) && !got.empty();
-}
-
-bool Table::hasRowAfter() const
+// Whether a row lies beyond the current one that way: among the rows held, else by one keyed
+// read of a row past them.
+bool Table::hasRowBeyond(Direction direction) const
 {
     if (!isOpen())
         return false;
     settle();
     if (m_current < 0)
         return false;
-    if (m_current + 1 < int(m_rows.size()))
+    const bool forward = direction == Direction::Forward;
+    if (forward ? m_current + 1 < int(m_rows.size()) : m_current > 0)
         return true;
-    if (m_toEnd)
+    if (forward ? m_toEnd : m_fromStart)
         return false;
     std::vector<Row> got;
-    return readPage(&m_rows.back(), Direction::Forward, 1, got) && !got.empty();
+    return readPage(forward ? &m_rows.back() : &m_rows.front(), direction, 1, got) && !got.empty();
 }
+
+bool Table::hasRowBefore() const { return hasRowBeyond(Direction::Backward); }
+bool Table::hasRowAfter() const { return hasRowBeyond(Direction::Forward); }
 
 double Table::sumBeforeLoaded(const QString &field) const
 {
@@ -1365,6 +1358,23 @@ bool Table::refresh()
         at = m_rows[size_t(m_current)];
     markPending();
     m_pendingAt = at;
+    Q_EMIT rowsChanged();
+    emitScroll();
+    return true;
+}
+
+bool Table::refreshAt(qint64 recNo)
+{
+    requireOpen("refreshAt");
+    QVariantList values;
+    if (recNo <= 0 || !fetchRow(recNo, values, true)) {
+        refresh();
+        return false;
+    }
+    if (isEditing())
+        cancel();
+    markPending();
+    m_pendingAt = Row{recNo, values, m_db.changeStamp()};
     Q_EMIT rowsChanged();
     emitScroll();
     return true;

@@ -161,6 +161,10 @@ public:
     // Reads the rows again around the current one (after another program or a query changed the
     // table): the current row stays, or the one that followed it when it is gone.
     bool refresh();
+    // Reads the rows again around the row with this record number, which becomes the current
+    // one (a row a routine has just written); false, reading again around the current row, when
+    // the range does not hold it.
+    bool refreshAt(qint64 recNo);
 
     QVariant value(const QString &field) const;
     QString str(const QString &field) const { return value(field).toString(); }
@@ -217,6 +221,7 @@ private:
     bool fetchRow(qint64 id, QVariantList &row, bool inRange = false) const;
     int compareKeys(const Row &a, const Row &b) const;
 
+    bool hasRowBeyond(Direction direction) const;
     void settle() const;
     void markPending();
     void resetTo(std::vector<Row> rows, int current, bool fromStart, bool toEnd, std::optional<qint64> base);
