@@ -342,7 +342,6 @@ void Grid::pressOnDoubleClick(QAbstractButton *button)
 
 void Grid::pressOnSpace(QAbstractButton *button) { m_spaceButton = button; }
 
-
 void Grid::setTable(db::Table *table) { attach(table ? std::make_unique<RowSource>(table) : nullptr); }
 void Grid::setQuery(db::Query *query) { attach(query ? std::make_unique<RowSource>(query) : nullptr); }
 void Grid::setPagedQuery(db::PagedQuery *list) { attach(list ? std::make_unique<RowSource>(list) : nullptr); }
@@ -418,7 +417,7 @@ void Grid::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_spaceButton) {
         event->accept();
-        if (!m_spaceButton->isHidden() && m_spaceButton->isEnabled() && currentRow() >= 0)
+        if (!m_spaceButton->isHidden() && m_spaceButton->isEnabled() && m_source && m_source->shownIndex() >= 0)
             m_spaceButton->click();
         return;
     }
