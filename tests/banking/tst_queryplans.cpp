@@ -112,7 +112,7 @@ const QList<PlanCase> &cases()
              form.TickBtn->click();
              form.StatementDateEdit->setDate(QDate(2024, 5, 20));
          }},
-        {"a tick confirms its payment", "LQCHHDR", {"COYNUM"},
+        {"a tick confirms its payment", "LQCHHDR", {"COYTRANNUM"},
          [](tvtest::AppDatabase &app) { QVERIFY(banking::setReconciled(app.database(), rowOf(app, 501), true).ok); }},
         {"entries of the same day", "LQBNKTR", {"BANKDATE"},
          [](tvtest::AppDatabase &app) {
@@ -148,7 +148,7 @@ const QList<PlanCase> &cases()
              e.reason = QStringLiteral("Cheque No : 501");
              QVERIFY(payments::writePaymentBankTransaction(app.database(), e, payments::MissingBankRow::Leave).ok);
          }},
-        {"a payment number in use", "LQCHHDR", {"COYNUM"},
+        {"a payment number in use", "LQCHHDR", {"COYTRANNUM"},
          [](tvtest::AppDatabase &app) { QVERIFY(payments::paymentHasNumber(app.database(), 1, 501)); }},
         {"the bank statement of a month", "LQBNKTR", {"ACCTDATE"},
          [](tvtest::AppDatabase &app) {

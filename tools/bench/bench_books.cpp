@@ -24,6 +24,7 @@
 #include "creditors/SupplierOps.h"
 #include "creditors/SupplierPosting.h"
 #include "data/ApplicationSchema.h"
+#include "data/DebtorKeys.h"
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
 #include "platform/db/Table.h"
@@ -451,7 +452,7 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
     out.append({QStringLiteral("aged creditors run"), timeIt(3, [&] {
                     QString key;
                     creditors::buildAgedCreditorsRun(db, 1, kToday, &key);
-                    creditors::emptyAgeingRun(db, key);
+                    data::emptyAgeingRun(db, key);
                 }),
                 timeIt(3, [&] {
                     std::vector<QString> codes;
