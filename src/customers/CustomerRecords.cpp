@@ -42,11 +42,18 @@ bool codeInUse(const db::Database &db, int coyCode, const QString &code, CodeSco
     return true;
 }
 
-void writeNames(db::Table &header, const CustomerInput &in)
+// A value as it is kept: a dialog's entry trimmed, a file's value as it stands (the record
+// format still drops its trailing blanks and cuts it to the column's width).
+QString kept(const QString &value, InputSource source)
 {
-    header.setValue(QStringLiteral("FNAME"), in.fname.trimmed());
-    header.setValue(QStringLiteral("INITIALS"), in.initials.trimmed());
-    header.setValue(QStringLiteral("LNAME"), in.lname.trimmed());
+    return source == InputSource::Dialog ? value.trimmed() : value;
+}
+
+void writeNames(db::Table &header, const CustomerInput &in, InputSource source = InputSource::Dialog)
+{
+    header.setValue(QStringLiteral("FNAME"), kept(in.fname, source));
+    header.setValue(QStringLiteral("INITIALS"), kept(in.initials, source));
+    header.setValue(QStringLiteral("LNAME"), kept(in.lname, source));
     header.setValue(QStringLiteral("FULLNAME"), fullName(in.fname, in.initials, in.lname));
     header.setValue(QStringLiteral("LASTJOBNO"), in.lastJobNo);
     header.setValue(QStringLiteral("OPEN"), 1);
@@ -59,18 +66,18 @@ void writeKeys(db::Table &row, const QString &cliCode, int coyCode, const QStrin
     row.setValue(kKey, clientCoy);
 }
 
-void writeAddress(db::Table &address, const CustomerInput &in)
+void writeAddress(db::Table &address, const CustomerInput &in, InputSource source = InputSource::Dialog)
 {
-    address.setValue(QStringLiteral("ADDRESS1"), in.address1.trimmed());
-    address.setValue(QStringLiteral("ADDRESS2"), in.address2.trimmed());
-    address.setValue(QStringLiteral("ADDRESS3"), in.address3.trimmed());
-    address.setValue(QStringLiteral("POSTADDR1"), in.postAddr1.trimmed());
-    address.setValue(QStringLiteral("POSTADDR2"), in.postAddr2.trimmed());
-    address.setValue(QStringLiteral("POSTADDR3"), in.postAddr3.trimmed());
-    address.setValue(QStringLiteral("POSTZONE"), in.postZone.trimmed());
-    address.setValue(QStringLiteral("FAXNUM"), in.faxNum.trimmed());
-    address.setValue(QStringLiteral("PHONENUM"), in.phoneNum.trimmed());
-    address.setValue(QStringLiteral("EMAILID"), in.emailId.trimmed());
+    address.setValue(QStringLiteral("ADDRESS1"), kept(in.address1, source));
+    address.setValue(QStringLiteral("ADDRESS2"), kept(in.address2, source));
+    address.setValue(QStringLiteral("ADDRESS3"), kept(in.address3, source));
+    address.setValue(QStringLiteral("POSTADDR1"), kept(in.postAddr1, source));
+    address.setValue(QStringLiteral("POSTADDR2"), kept(in.postAddr2, source));
+    address.setValue(QStringLiteral("POSTADDR3"), kept(in.postAddr3, source));
+    address.setValue(QStringLiteral("POSTZONE"), kept(in.postZone, source));
+    address.setValue(QStringLiteral("FAXNUM"), kept(in.faxNum, source));
+    address.setValue(QStringLiteral("PHONENUM"), kept(in.phoneNum, source));
+    address.setValue(QStringLiteral("EMAILID"), kept(in.emailId, source));
     address.setValue(QStringLiteral("DESCR"), in.mobile);
     address.setValue(QStringLiteral("NOTES"), in.notes);
 }
@@ -87,7 +94,7 @@ bool postRow(db::Table &row, Outcome &outcome)
 
 // Writes the customer's address row: its own when it has one, else a new one under its key.
 bool writeAddressRow(db::Table &address, const QString &cliCode, int coyCode, const QString &clientCoy,
-                     const CustomerInput &input, Outcome &outcome)
+                     const CustomerInput &input, Outcome &outcome, InputSource source = InputSource::Dialog)
 {
     if (address.isEmpty()) {
         address.insert();
@@ -96,7 +103,7 @@ bool writeAddressRow(db::Table &address, const QString &cliCode, int coyCode, co
         outcome = Outcome::failed(address.lastError());
         return false;
     }
-    writeAddress(address, input);
+    writeAddress(address, input, source);
     return postRow(address, outcome);
 }
 
@@ -273,13 +280,13 @@ namespace {
 // The address row (written) and the ledger row (added when missing) of a customer whose header
 // is posted.
 Outcome writeAddressAndLedger(const db::Database &db, const QString &code, int coyCode, const QString &key,
-                              const CustomerInput &input)
+                              const CustomerInput &input, InputSource source = InputSource::Dialog)
 {
     Outcome failure;
     db::Table address(db, kAddresses);
     if (!openOnKey(address, key))
         return Outcome::failed(address.lastError());
-    if (!writeAddressRow(address, code, coyCode, key, input, failure))
+    if (!writeAddressRow(address, code, coyCode, key, input, failure, source))
         return failure;
 
     db::Table ledger(db, kLedger);
@@ -310,14 +317,17 @@ Outcome editHeader(db::Table &header, const QString &key, const std::function<vo
 }  // namespace
 
 Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput &input, CodeScope scope,
-                       QString *clientCoy)
+                       QString *clientCoy, InputSource source)
 {
-    const QString code = normaliseCode(input.code);
+    const bool typed = source == InputSource::Dialog;
+    QString code = normaliseCode(input.code);
+    if (!typed)
+        code = code.left(data::kCustomerCodeWidth).trimmed();
     if (code.isEmpty())
         return Outcome::refused(codeRequiredMessage());
     if (code.size() > data::kCustomerCodeWidth)
         return Outcome::refused(codeTooLongMessage());
-    if (input.lname.trimmed().isEmpty())
+    if (typed && input.lname.trimmed().isEmpty())
         return Outcome::refused(lastNameRequiredMessage());
     const QString key = data::customerKey(code, coyCode);
 
@@ -338,11 +348,11 @@ Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput 
         header.setValue(QStringLiteral("OPENDATE"), QDate::currentDate());
         header.setValue(QStringLiteral("PAYREF"), 0);
         header.setValue(QStringLiteral("CANBILL"), 1);
-        writeNames(header, input);
+        writeNames(header, input, source);
         Outcome failure;
         if (!postRow(header, failure))
             return failure;
-        return writeAddressAndLedger(db, code, coyCode, key, input);
+        return writeAddressAndLedger(db, code, coyCode, key, input, source);
     });
     if (outcome && clientCoy)
         *clientCoy = key;

@@ -100,12 +100,18 @@ struct Customer {
 std::optional<Customer> findCustomer(const db::Database &db, const QString &clientCoy);
 std::optional<Customer> findCustomer(const db::Database &db, const QString &cliCode, int coyCode);
 
+// Where a new customer's values come from: a dialog, whose entries are trimmed and must name a
+// last name, or an import file, whose values are kept as they stand (each cut to its column's
+// width, the code to the width the address row holds) and may leave the last name empty.
+enum class InputSource { Dialog, File };
+
 // Creates the customer's three rows. Refused, with nothing written, for an empty code
-// ("Client code required!"), a code longer than the address row holds, an empty last name
-// ("Please enter a company or last name.") and a code already used in the scope
+// ("Client code required!"), a typed code longer than the address row holds, an empty typed
+// last name ("Please enter a company or last name.") and a code already used in the scope
 // ("Duplicate Client Code!"). The code is kept normalised; `clientCoy` gets the new key.
 Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput &input,
-                       CodeScope scope = CodeScope::Company, QString *clientCoy = nullptr);
+                       CodeScope scope = CodeScope::Company, QString *clientCoy = nullptr,
+                       InputSource source = InputSource::Dialog);
 
 // Changes the names, last job number, open state and address of an existing customer; the key
 // columns, OPENDATE and PAYREF stay, the ledger row's totals are not touched.

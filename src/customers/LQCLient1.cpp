@@ -5,6 +5,7 @@
 #include "CustomerDeletion.h"
 #include "LQCliContact.h"
 #include "ViewClient.h"
+#include "WaitCursor.h"
 #include "ContactRecords.h"
 
 #include "data/CustomerKeys.h"
@@ -20,6 +21,7 @@
 #include <QPixmap>
 
 using customers::RegisterColumn;
+using customers::WaitCursor;
 
 namespace {
 
@@ -33,15 +35,6 @@ QPushButton *sideButton(QPushButton *button)
     button->setMinimumWidth(110);
     return button;
 }
-
-// Shows the hourglass while it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 }  // namespace
 

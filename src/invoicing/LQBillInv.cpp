@@ -14,6 +14,7 @@
 #include "customers/ClientList.h"
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
+#include "customers/LQInv.h"
 #include "customers/NewClient.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
@@ -254,7 +255,8 @@ TBillingForm::TBillingForm(QWidget *parent)
     StatementsBtn = addButton(side, QStringLiteral("Statements"), QStringLiteral("StatementsBtn"));
     UnpaidBtn = addButton(side, QStringLiteral("Review unpaid invoices"), QStringLiteral("UnpaidBtn"));
     InvOpsBtn = addButton(side, QStringLiteral("Invoice operations"), QStringLiteral("InvOpsBtn"), [this] { InvOpsClick(); });
-    AdvSmoothButton7 = addButton(side, QStringLiteral("Customer operations"), QStringLiteral("AdvSmoothButton7"));
+    AdvSmoothButton7 = addButton(side, QStringLiteral("Customer operations"), QStringLiteral("AdvSmoothButton7"),
+                                 [this] { CustomerOpsClick(); });
     MaintCustBtn = addButton(side, QStringLiteral("Maintain customers"), QStringLiteral("MaintCustBtn"), [this] { MaintCustClick(); });
     side->addStretch();
     ExitBtn = addButton(side, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
@@ -278,7 +280,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     // they exist; until then the buttons stay disabled.
     m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, InvoiceBtn,    ServiceBtn,   JobInvoiceBtn,
                  ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,  PayBtn,        CloneBtn,     EmailBtn,
-                 DebtorsBtn,    StatementsBtn, UnpaidBtn,     AdvSmoothButton7};
+                 DebtorsBtn,    StatementsBtn, UnpaidBtn};
     lineEditor = [this](const invoicing::LineEditorRequest &request) { openLineEditor(request); };
 
     bindKey(Qt::Key_F6, DeleteBtn);
@@ -1213,6 +1215,18 @@ void TBillingForm::MaintCustClick()
     customers.setWindowTitle(QStringLiteral("Maintain Customers for : ") + m_company.busName);
     customers.iCoyCode = iCoyCode;
     ui::runModal(&customers);
+}
+
+// The customer operations window without its "Maintain invoices", so that the two windows
+// never open each other in a circle.
+void TBillingForm::CustomerOpsClick()
+{
+    TBillClientForm operations(this);
+    operations.setWindowTitle(QStringLiteral("Maintain Customers for : ") + m_company.busName);
+    operations.MaintInvBtn->hide();
+    operations.MaintInvBtn->setEnabled(false);
+    operations.iCoyCode = iCoyCode;
+    ui::runModal(&operations);
 }
 
 void TBillingForm::InvOpsClick()

@@ -259,6 +259,7 @@ private:
     void showOutcome(const invoicing::Outcome &outcome);
     void InvPickClick();
     void InvOpsClick();
+    void CustomerOpsClick();
     void CustPickClick();
     void NewCustClick();
     void ContactPickClick();

@@ -9,6 +9,7 @@
 #include "company/LQSetup.h"
 #include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
+#include "customers/LQInv.h"
 #include "invoicing/LQBillInv.h"
 #include "ledger/JournalTrans.h"
 #include "platform/ui/ModalRunner.h"
@@ -53,8 +54,12 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.sInvNum.clear();
              ui::runModal(&form);
          }},
-        // TBillClientForm with iCoyCode.
-        {QStringLiteral("Customer operations"), QStringLiteral("CustomerOpsBtn"), {}},
+        {QStringLiteral("Customer operations"), QStringLiteral("CustomerOpsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TBillClientForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         // TMaterialsForm with iCoyCode; bfrmCash true.
         {QStringLiteral("Stock Management"), QStringLiteral("StockBtn"), {}},
         // TWarrQuForm with iCoyCode; sConCode "WAR".
