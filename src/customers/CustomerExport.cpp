@@ -14,12 +14,31 @@ namespace {
 const char *const kAddressColumns[] = {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE", "ADDRESS1",
                                        "ADDRESS2",  "ADDRESS3",  "PHONENUM",  "FAXNUM",   "EMAILID"};
 
-QString rightTrimmed(const QString &s)
+// Appends one value as the file holds it: without its trailing blanks, and quoted, its quotes
+// doubled, when it holds a comma, a quote or a line break.
+void appendValue(QString &line, const QString &value)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
+    qsizetype n = value.size();
+    while (n > 0 && value.at(n - 1).isSpace())
         --n;
-    return s.left(n);
+    const QStringView v = QStringView(value).left(n);
+    bool quoted = false;
+    for (const QChar c : v)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            quoted = true;
+            break;
+        }
+    if (!quoted) {
+        line += v;
+        return;
+    }
+    line += QLatin1Char('"');
+    for (const QChar c : v) {
+        if (c == QLatin1Char('"'))
+            line += QLatin1Char('"');
+        line += c;
+    }
+    line += QLatin1Char('"');
 }
 
 }  // namespace
@@ -32,38 +51,19 @@ QString exportHeaderLine()
                           "Physical Address 2,Physical Address 3,Phone No.,Fax Number,Email Id");
 }
 
-QString csvValue(const QString &value)
-{
-    const QString v = rightTrimmed(value);
-    const bool quoted = v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n'))
-                        || v.contains(QLatin1Char('\r'));
-    if (!quoted)
-        return v;
-    QString out = v;
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
-QString csvLine(const QStringList &values)
-{
-    QStringList out;
-    out.reserve(values.size());
-    for (const QString &v : values)
-        out << csvValue(v);
-    return out.join(QLatin1Char(','));
-}
-
 QString exportSql()
 {
     // Each customer with its own address row: the first row under its key, found by the key's
     // tag; a customer without one gives no row.
-    QString columns = QStringLiteral("C.FULLNAME");
+    // The customers are read a block at a time, each block after the last customer of the one
+    // before, so that a large company is never held in memory whole.
+    QString columns = QStringLiteral("C.rowid AS RECNO, C.FULLNAME");
     for (const char *c : kAddressColumns)
         columns += QStringLiteral(", W.") + QLatin1String(c);
     return QStringLiteral("SELECT ") + columns
            + QStringLiteral(" FROM CLIENTS C JOIN CLIWIP W ON W.rowid = (SELECT A.rowid FROM CLIWIP A "
                             "WHERE A.CLIENTCOY = C.CLIENTCOY ORDER BY A.rowid LIMIT 1) "
-                            "WHERE C.COYCODE = :sCoyCode ORDER BY C.rowid");
+                            "WHERE C.COYCODE = :sCoyCode AND C.rowid > :iAfter ORDER BY C.rowid LIMIT :iRows");
 }
 
 int exportCount(const db::Database &db, int coyCode)
@@ -76,42 +76,66 @@ int exportCount(const db::Database &db, int coyCode)
 ExportResult exportCustomers(const db::Database &db, int coyCode, const QString &path,
                              const std::function<void(int written)> &progress)
 {
+    constexpr int kBlockRows = 1000;
     ExportResult result;
     result.customers = exportCount(db, coyCode);
     db::Query rows(db, exportSql());
     rows.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
-    if (!rows.open()) {
+    rows.bind(QStringLiteral("iRows"), kBlockRows);
+    const auto readBlock = [&](qint64 after) {
+        rows.bind(QStringLiteral("iAfter"), after);
+        if (rows.open())
+            return true;
         result.error = rows.lastError().cause();
+        return false;
+    };
+    if (!readBlock(0))
         return result;
-    }
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         result.error = file.errorString();
         return result;
     }
-    const QByteArray lineEnd("\r\n");
-    const auto write = [&](const QString &line) {
-        return file.write(line.toUtf8()) >= 0 && file.write(lineEnd) == lineEnd.size();
-    };
-    if (!write(exportHeaderLine())) {
-        result.error = file.errorString();
-        return result;
-    }
-    QStringList values;
-    for (; !rows.eof(); rows.next()) {
-        values.clear();
-        values << rows.str(QStringLiteral("FULLNAME"));
-        for (const char *c : kAddressColumns)
-            values << rows.str(QLatin1String(c));
-        if (!write(csvLine(values))) {
+    // Lines are gathered and written a block at a time.
+    QByteArray block = exportHeaderLine().toUtf8() + "\r\n";
+    const auto flush = [&] {
+        const bool written = file.write(block) == block.size();
+        block.clear();
+        if (!written)
             result.error = file.errorString();
-            return result;
+        return written;
+    };
+    QStringList fields{QStringLiteral("FULLNAME")};
+    for (const char *c : kAddressColumns)
+        fields << QString::fromLatin1(c);
+    const QString recNo = QStringLiteral("RECNO");
+    QString line;
+    for (;;) {
+        int read = 0;
+        qint64 last = 0;
+        for (; !rows.eof(); rows.next()) {
+            line.clear();
+            for (qsizetype f = 0; f < fields.size(); ++f) {
+                if (f)
+                    line += QLatin1Char(',');
+                appendValue(line, rows.str(fields.at(f)));
+            }
+            block += line.toUtf8();
+            block += "\r\n";
+            last = rows.integer(recNo);
+            ++read;
+            ++result.written;
+            if (progress)
+                progress(result.written);
         }
-        ++result.written;
-        if (progress)
-            progress(result.written);
+        if (!flush())
+            return result;
+        if (read < kBlockRows || !readBlock(last))
+            break;
     }
+    if (!result.error.isEmpty())
+        return result;
     if (!file.flush()) {
         result.error = file.errorString();
         return result;

@@ -19,10 +19,6 @@ namespace customers {
 
 QString exportFileName();  // "VYCustomers.csv"
 QString exportHeaderLine();
-// One value as the file holds it.
-QString csvValue(const QString &value);
-// One line of values joined by commas, without its line end.
-QString csvLine(const QStringList &values);
 
 // The statement of the customers and their address rows (its plan is checked by a test):
 // :sCoyCode.

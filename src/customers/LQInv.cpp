@@ -376,7 +376,10 @@ void TBillClientForm::DisplayClient(const customers::Customer &customer)
     ClientFullNameLabel->setText(customer.shownName());
     StatusLabel->clear();
     m_shownKey = customer.clientCoy;
-    customers::moveToRecord(ClientsList, customer.recNo);
+    // The customer on show is the current row of the company's customers (the navigator has
+    // moved there already when it was pressed).
+    if (ClientsList.isEmpty() || ClientsList.integer(QStringLiteral("RECNO")) != customer.recNo)
+        customers::moveToRecord(ClientsList, customer.recNo);
     if (!customer.phoneNum.trimmed().isEmpty())
         StatusLabel->setText(phoneText() + customer.phoneNum);
     showLists();

@@ -5,6 +5,7 @@
 
 #include "CustomerFixture.h"
 #include "ScreenScript.h"
+#include "SmtpTestServer.h"
 #include "TestMain.h"
 
 #include "customers/ClientList.h"
@@ -13,6 +14,8 @@
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
 #include "customers/OpsViewClient.h"
+#include "email/EmailOrder.h"
+#include "email/EmailSending.h"
 #include "invoicing/InvNotes.h"
 #include "invoicing/LQBillInv.h"
 #include "startup/LQCoyOps.h"
@@ -576,6 +579,76 @@ private Q_SLOTS:
     }
 };
 
+// "Email customer" against a real mail server on loopback.
+class TestCustomerOperationsEmail : public QObject {
+    Q_OBJECT
+
+    tvtest::SmtpTestServer server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+    }
+
+    void init() { server.clearMessages(); }
+
+    void mailsTheCustomerOnShowAndKeepsANewAddress()
+    {
+        CustomerFixture app;
+        app.setCompany({{"BUSNAME", "Second Ltd"}, {"SIGNAME", "office@second.example"}}, 2);
+        app.update(QStringLiteral("CLIWIP"), QStringLiteral("CLIENTCOY = ?"), {"SMITH-2"}, {{"EMAILID", "mary@second.example"}});
+        QString error;
+        QVERIFY2(email::saveSmtpSettings(server.settings(mail::TlsMode::StartTls), &error), qPrintable(error));
+        QVERIFY(email::saveStandardText(QString(), QStringLiteral("Kia ora,\nA note from us.\n"), &error));
+
+        ScreenScript script;
+        TBillClientForm form;
+        open(form, 2);
+        QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("SMITH"));
+        // Company 2's SMITH: its own address, though company 1's SMITH has one under the same code.
+        script.onDialog<TEmailOrderForm>([](TEmailOrderForm &sender) {
+            QCOMPARE(sender.iCoyCode, 2);
+            QCOMPARE(sender.sEmailAddress, QStringLiteral("mary@second.example"));
+            QVERIFY(sender.sType.isEmpty());
+            QVERIFY(sender.sFileLoc.isEmpty());
+            QVERIFY(sender.bUseStandText);
+            QCOMPARE(sender.edSubject->text(), QStringLiteral("From - Second Ltd"));
+            QCOMPARE(sender.edTo->text(), QStringLiteral("mary@second.example"));
+            sender.edTo->setText(QStringLiteral("mary.smith@new.example"));
+            QTest::keyClicks(sender.edPassword, tvtest::SmtpTestServer::password());
+            sender.btnSend->click();
+        });
+        form.EmailBtn->click();
+        const QList<tvtest::ReceivedMail> mails = server.waitForMessages(1);
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(mails.first().header(QStringLiteral("To")), QStringLiteral("mary.smith@new.example"));
+        QCOMPARE(mails.first().header(QStringLiteral("From")), QStringLiteral("office@second.example"));
+        QCOMPARE(mails.first().header(QStringLiteral("Subject")), QStringLiteral("From - Second Ltd"));
+        QCOMPARE(mails.first().text(), QStringLiteral("Kia ora,\nA note from us.\n"));
+        QCOMPARE(app.value(QStringLiteral("CLIWIP"), QStringLiteral("EMAILID"), QStringLiteral("CLIENTCOY = ?"), {"SMITH-2"}),
+                 QVariant("mary.smith@new.example"));
+        QCOMPARE(app.value(QStringLiteral("CLIWIP"), QStringLiteral("EMAILID"), QStringLiteral("CLIENTCOY = ?"), {"SMITH-1"}),
+                 QVariant("john@smith.example"));
+        QVERIFY(script.texts().isEmpty());
+
+        // Sent to the address given: nothing to keep. An empty code box opens nothing.
+        script.onDialog<TEmailOrderForm>([](TEmailOrderForm &sender) {
+            QCOMPARE(sender.sEmailAddress, QStringLiteral("mary.smith@new.example"));
+            QTest::keyClicks(sender.edPassword, tvtest::SmtpTestServer::password());
+            sender.btnSend->click();
+        });
+        form.EmailBtn->click();
+        QCOMPARE(server.waitForMessages(2).size(), 2);
+        form.ClientCodeEdit->clear();
+        form.EmailBtn->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TEmailOrderForm", "TEmailOrderForm"}));
+        QVERIFY(form.close());
+    }
+};
+
 TV_TEST_CLASS(TestCustomerOperations)
+TV_TEST_CLASS(TestCustomerOperationsEmail)
 
 #include "tst_operations.moc"

@@ -8,7 +8,9 @@
 #include "TestMain.h"
 
 #include "customers/CustomerDeletion.h"
+#include "customers/CustomerExport.h"
 #include "customers/CustomerLists.h"
+#include "customers/CustomerOperations.h"
 
 #include "platform/db/Query.h"
 
@@ -93,6 +95,18 @@ private Q_SLOTS:
         QTest::newRow("contact picker") << "contacts" << "CONTACTS_CLILASTNAM";
         QTest::newRow("contact picker name search") << "contacts name" << "CONTACTS_CLILASTNAM";
         QTest::newRow("deletion blanks the cash journal") << "cash journal" << "LQACTTR_CLIENTCODE";
+
+        QTest::newRow("operations: the company's customers") << "operations list" << "CLIENTS_COYCODE";
+        QTest::newRow("operations: a customer's place") << "operations place" << "CLIENTS_COYCODE";
+        QTest::newRow("operations: code search") << "operations code" << "CLIENTS_COYCODE";
+        QTest::newRow("operations: last name search") << "operations name" << "CLIENTS_COYCODE";
+        const QStringList summaryIndexes{"DEBTORS_CLIENTCOY", "DEBTORS_CLIENTCOY", "TRANJOU_CLIENTCOY",
+                                         "WRITEOFF_CLIENTCOY", "LQNOTES_CLIENTCOY", "LQNOTES_CLIENTCOY"};
+        for (qsizetype i = 0; i < summaryIndexes.size(); ++i)
+            QTest::newRow(qPrintable(QStringLiteral("operations: summary figure %1").arg(i)))
+                << QStringLiteral("summary %1").arg(i) << summaryIndexes.at(i);
+        QTest::newRow("export: the company's customers") << "export" << "CLIENTS_COYCODE";
+        QTest::newRow("export: each one's address row") << "export" << "CLIWIP_CLIENTCOY";
     }
     void everyFrequentReadUsesItsTag()
     {
@@ -143,6 +157,20 @@ private Q_SLOTS:
                              : QStringLiteral("SELECT * FROM CONTACTS C WHERE UPPER(C.LASTNAME) LIKE :sSearch ESCAPE '\\' "
                                               "AND C.CLIENTCOY = :sClientCoy ORDER BY C.LASTNAME"),
                          {{"sClientCoy", "SMITH-1"}, {"sSearch", "%SMI%"}}};
+        } else if (what.startsWith(QLatin1String("operations"))) {
+            readOperationsList(list, 1);
+            if (what == QLatin1String("operations list"))
+                statement = pageOf(list);
+            else if (what == QLatin1String("operations place"))
+                statement = {list.countSql(QStringLiteral("C.rowid < :iRecNo")), {{"sCoyCode", coy}, {"iRecNo", 5}}};
+            else
+                statement = {what.endsWith(QLatin1String("code")) ? codeSearchSql() : lastNameSearchSql(),
+                             {{"sCoyCode", coy}, {"sSearch", "%MIT%"}}};
+        } else if (what.startsWith(QLatin1String("summary"))) {
+            statement = {billingSummarySql().value(what.section(QLatin1Char(' '), 1).toInt()),
+                         {{"sClientCoy", "SMITH-1"}, {"v0", "C"}, {"v1", "CRDD"}}};
+        } else if (what == QLatin1String("export")) {
+            statement = {exportSql(), {{"sCoyCode", coy}, {"iAfter", 0}, {"iRows", 1000}}};
         } else {
             statement = {cashJournalBlankingSql(), {{"sCliCode", "SMITH"}, {"sCoyCode", coy}}};
         }
