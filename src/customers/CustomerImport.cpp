@@ -1,8 +1,11 @@
 #include "CustomerImport.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/ini/TextEncodings.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace customers {
 
@@ -76,15 +79,57 @@ ImportResult importFile(const db::Database &db, int coyCode, const QString &path
         result.fileError = file.errorString();
         return result;
     }
-    const QStringList lines = linesOf(ini::decodeText(bytes));
-    for (const QString &line : lines) {
-        if (line.isEmpty())
-            break;
-        ++result.counter;
-        result.failure = importLine(db, coyCode, line);
-        result.lastImported = result.failure.ok;
-        if (!result.lastImported)
-            break;
+    QStringList lines = linesOf(ini::decodeText(bytes));
+    const qsizetype empty = lines.indexOf(QString());
+    if (empty >= 0)
+        lines.resize(empty);
+
+    // The lines are saved a batch at a time, each batch one transaction (a commit waits for the
+    // disk, and one per line made a large file slow). A refused line ends the batch with the
+    // lines before it saved; when the engine fails on a line the whole batch is undone and its
+    // lines are saved one by one up to that line, so that it is reported with its cause and
+    // nothing of it stays.
+    qsizetype next = 0;
+    while (next < lines.size()) {
+        const qsizetype end = std::min(next + kImportBatchLines, lines.size());
+        qsizetype saved = 0;
+        Outcome refusal;
+        bool failed = false;
+        {
+            db::Transaction tx(db);
+            failed = !tx.isActive();
+            for (qsizetype i = next; i < end && !failed && refusal.ok; ++i) {
+                // Inside the batch's transaction a refusal comes before anything of the line is
+                // written and leaves the batch as it is.
+                refusal = importLine(db, coyCode, lines.at(i));
+                if (refusal.error.isSet())
+                    failed = true;
+                else if (refusal.ok)
+                    ++saved;
+            }
+            if (!failed && !tx.commit())
+                failed = true;
+        }
+        if (failed) {
+            for (qsizetype i = next; i < end; ++i) {
+                ++result.counter;
+                result.failure = importLine(db, coyCode, lines.at(i));
+                result.lastImported = result.failure.ok;
+                if (!result.lastImported)
+                    return result;
+            }
+            next = end;
+            continue;
+        }
+        result.counter += int(saved);
+        result.lastImported = saved > 0;
+        if (!refusal.ok) {
+            ++result.counter;
+            result.failure = refusal;
+            result.lastImported = false;
+            return result;
+        }
+        next = end;
     }
     return result;
 }

@@ -10,9 +10,9 @@
 // installations wrote it.
 //
 // Each line is one customer created by the customer routines (CustomerRecords.h), its three rows
-// in one transaction, and refused like a typed customer when its code is empty or already
-// belongs to one of the company's customers. The first line that cannot be saved ends the
-// import; the customers of the lines before it stay.
+// written together or not at all, and refused like a typed customer when its code is empty or
+// already belongs to one of the company's customers. The first line that cannot be saved ends
+// the import; the customers of the lines before it stay.
 
 #include "CustomerRecords.h"
 
@@ -25,6 +25,8 @@ namespace customers {
 
 // The number of positions of a line.
 inline constexpr int kImportPositions = 14;
+// The lines saved in one transaction.
+inline constexpr qsizetype kImportBatchLines = 200;
 
 // The 14 values of a line. With fewer than 13 commas the values up to the last comma fill the
 // first positions and the text after it is the post code; with more, the post code is the rest

@@ -316,29 +316,68 @@ Outcome editHeader(db::Table &header, const QString &key, const std::function<vo
 
 }  // namespace
 
-Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput &input, CodeScope scope,
-                       QString *clientCoy, InputSource source)
+namespace {
+
+// The code a new customer gets: normalised, and a file's cut to the width the address row holds.
+QString newCustomerCode(const CustomerInput &input, InputSource source)
 {
-    const bool typed = source == InputSource::Dialog;
-    QString code = normaliseCode(input.code);
-    if (!typed)
-        code = code.left(data::kCustomerCodeWidth).trimmed();
+    const QString code = normaliseCode(input.code);
+    return source == InputSource::Dialog ? code : code.left(data::kCustomerCodeWidth).trimmed();
+}
+
+// The refusals that need no look-up.
+Outcome entryRefusal(const CustomerInput &input, InputSource source)
+{
+    const QString code = newCustomerCode(input, source);
     if (code.isEmpty())
         return Outcome::refused(codeRequiredMessage());
     if (code.size() > data::kCustomerCodeWidth)
         return Outcome::refused(codeTooLongMessage());
-    if (typed && input.lname.trimmed().isEmpty())
+    if (source == InputSource::Dialog && input.lname.trimmed().isEmpty())
         return Outcome::refused(lastNameRequiredMessage());
-    const QString key = data::customerKey(code, coyCode);
+    return Outcome::done();
+}
 
+// The refusals of a new customer; its duplicate check only holds inside the write transaction
+// that creates it.
+Outcome checkNewCustomer(const db::Database &db, int coyCode, const CustomerInput &input, CodeScope scope,
+                         InputSource source)
+{
+    if (const Outcome entry = entryRefusal(input, source); !entry)
+        return entry;
+    const QString code = newCustomerCode(input, source);
+    bool inUse = false;
+    if (!codeInUse(db, coyCode, code, scope, inUse))
+        return Outcome::failed(db.lastError());
+    if (inUse)
+        return Outcome::refused(duplicateCodeMessage());
+    return Outcome::done();
+}
+
+}  // namespace
+
+Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput &input, CodeScope scope,
+                       QString *clientCoy, InputSource source)
+{
+    if (const Outcome entry = entryRefusal(input, source); !entry)
+        return entry;
+    const QString code = newCustomerCode(input, source);
+    const QString key = data::customerKey(code, coyCode);
+    // Checked inside the write transaction, so that two desktops adding the same code at once
+    // cannot both pass: the caller's (an import's batch of lines), where a refusal leaves the
+    // caller's work as it is, or else this customer's own.
+    const bool inCallersTransaction = db.inTransaction();
+    if (inCallersTransaction) {
+        const Outcome checked = checkNewCustomer(db, coyCode, input, scope, source);
+        if (!checked)
+            return checked;
+    }
     const Outcome outcome = inOneTransaction(db, [&]() -> Outcome {
-        // Checked inside the transaction, so that two desktops adding the same code at once
-        // cannot both pass.
-        bool inUse = false;
-        if (!codeInUse(db, coyCode, code, scope, inUse))
-            return Outcome::failed(db.lastError());
-        if (inUse)
-            return Outcome::refused(duplicateCodeMessage());
+        if (!inCallersTransaction) {
+            const Outcome checked = checkNewCustomer(db, coyCode, input, scope, source);
+            if (!checked)
+                return checked;
+        }
 
         db::Table header(db, kClients);
         if (!openOnKey(header, key))

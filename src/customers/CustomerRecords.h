@@ -108,7 +108,9 @@ enum class InputSource { Dialog, File };
 // Creates the customer's three rows. Refused, with nothing written, for an empty code
 // ("Client code required!"), a typed code longer than the address row holds, an empty typed
 // last name ("Please enter a company or last name.") and a code already used in the scope
-// ("Duplicate Client Code!"). The code is kept normalised; `clientCoy` gets the new key.
+// ("Duplicate Client Code!"). The code is kept normalised; `clientCoy` gets the new key. Called
+// inside a transaction of the caller's, it checks and writes in that one, and a refusal leaves the
+// caller's work as it is.
 Outcome createCustomer(const db::Database &db, int coyCode, const CustomerInput &input,
                        CodeScope scope = CodeScope::Company, QString *clientCoy = nullptr,
                        InputSource source = InputSource::Dialog);

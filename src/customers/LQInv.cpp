@@ -405,12 +405,11 @@ void TBillClientForm::showLists()
         return;
     const bool wasOpen = bTablesOpen;
     bTablesOpen = false;  // the invoice lines are shown once, after the lists
+    // Setting the range of an open list reads it again.
     for (db::Table *table : {&DebtorsTable, &WriteOffTable, &ReceiptsTable, &InvoiceTable, &StkOrderTable}) {
         table->setRange(m_shownKey);
         if (!table->isOpen())
             table->open();
-        else
-            table->refresh();
     }
     bTablesOpen = wasOpen;
     showSummary();

@@ -260,6 +260,45 @@ private Q_SLOTS:
         QCOMPARE(threeRows(app, QStringLiteral("G3-1")), (QList<int>{0, 0, 0}));
     }
 
+    void aLongFileStopsAtItsFailingLine_data()
+    {
+        QTest::addColumn<int>("failing");   // the line that cannot be saved, counted from 1
+        QTest::addColumn<bool>("refused");  // refused (a duplicate code), else the engine fails it
+        QTest::newRow("a duplicate in the first batch") << 17 << true;
+        QTest::newRow("a duplicate after the first batch") << 301 << true;
+        QTest::newRow("the first line of a batch refused") << int(customers::kImportBatchLines) + 1 << true;
+        QTest::newRow("the engine fails a line after the first batch") << 250 << false;
+    }
+
+    void aLongFileStopsAtItsFailingLine()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, refused);
+        CustomerFixture app;
+        QVERIFY(app.database().exec(QStringLiteral(
+            "CREATE TRIGGER NO_ADDRESS BEFORE INSERT ON CLIWIP WHEN NEW.CLICODE = 'BAD' "
+            "BEGIN SELECT RAISE(ABORT, 'address refused'); END")));
+        QByteArray text;
+        for (int i = 1; i <= 450; ++i) {
+            const QByteArray code = i == failing ? (refused ? QByteArray("L5") : QByteArray("BAD")) : "L" + QByteArray::number(i);
+            text += code + ",,,Line " + QByteArray::number(i) + ",,,,,,,,,,\n";
+        }
+        QTemporaryDir dir;
+        const customers::ImportResult result =
+            customers::importFile(app.database(), 1, writeFile(dir, QStringLiteral("long.csv"), text));
+        QCOMPARE(result.counter, failing);
+        QVERIFY(!result.lastImported);
+        QCOMPARE(result.failure.message, refused ? customers::duplicateCodeMessage() : data::notSavedMessage());
+        QCOMPARE(app.count(QStringLiteral("CLIENTS"), QStringLiteral("COYCODE = '1'")), 7 + failing - 1);
+        QCOMPARE(app.count(QStringLiteral("CLIWIP"), QStringLiteral("COYCODE = '1'")), 6 + failing - 1);
+        QCOMPARE(app.count(QStringLiteral("CLILEDG"), QStringLiteral("COYCODE = '1'")), 7 + failing - 1);
+        QCOMPARE(app.count(QStringLiteral("CLIENTS"), QStringLiteral("CLIENTCOY = ?"), {QStringLiteral("L%1-1").arg(failing - 1)}), 1);
+        QCOMPARE(app.count(QStringLiteral("CLIENTS"), QStringLiteral("CLIENTCOY = ?"), {QStringLiteral("L%1-1").arg(failing + 1)}), 0);
+        QCOMPARE(threeRows(app, QStringLiteral("BAD-1")), (QList<int>{0, 0, 0}));
+        QCOMPARE(app.value(QStringLiteral("CLIENTS"), QStringLiteral("LNAME"), QStringLiteral("CLIENTCOY = ?"), {"L5-1"}),
+                 QVariant("Line 5"));
+    }
+
     void filesThatGiveNothing()
     {
         CustomerFixture app;

@@ -457,8 +457,8 @@ int main(int argc, char **argv)
     }
 
     // 4. Importing a file of as many lines as company 1 has customers, into an empty company:
-    //    each line's check and three rows one transaction, as the import posts them (a commit
-    //    and its wait for the disk per line on both sides; "--no-import" leaves it out).
+    //    each line's duplicate check and its three rows, a batch of lines one transaction, as
+    //    the import posts them ("--no-import" leaves it out).
     if (!(argc > 2 && std::strcmp(argv[2], "--no-import") == 0)) {
         const int lines = company1;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("import.csv"));
@@ -484,13 +484,15 @@ int main(int argc, char **argv)
             "POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE, DESCR, NOTES) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '')");
         sqlite3_stmt *ledger = plain.prepare("INSERT INTO CLILEDG (CLICODE, COYCODE, CLIENTCOY) VALUES (?, ?, ?)");
         const QByteArray coy = QByteArray::number(kCompanies + 2);
+        int inBatch = 0;
         for (const QByteArray &lineText : text.split('\n')) {
             const QByteArray l = lineText.trimmed();
             if (l.isEmpty())
                 break;
             const QList<QByteArray> v = l.split(',');
             const QByteArray key = v[0] + '-' + coy;
-            plain.exec("BEGIN IMMEDIATE");
+            if (inBatch == 0)
+                plain.exec("BEGIN IMMEDIATE");
             Plain::bind(check, 1, coy);
             Plain::bind(check, 2, v[0]);
             sqlite3_step(check);
@@ -509,15 +511,20 @@ int main(int argc, char **argv)
                 Plain::bind(ledger, i + 1, QList<QByteArray>{v[0], coy, key}[i]);
             sqlite3_step(ledger);
             sqlite3_reset(ledger);
-            plain.exec("COMMIT");
+            if (++inBatch == customers::kImportBatchLines) {
+                plain.exec("COMMIT");
+                inBatch = 0;
+            }
         }
+        if (inBatch > 0)
+            plain.exec("COMMIT");
         sqlite3_finalize(check);
         sqlite3_finalize(header);
         sqlite3_finalize(address);
         sqlite3_finalize(ledger);
         const double importedPlain = std::chrono::duration<double, std::milli>(Clock::now() - plainStart).count();
         char what[96];
-        std::snprintf(what, sizeof what, "import a file of %d lines (one run)", lines);
+        std::snprintf(what, sizeof what, "import a file of %d lines (one run each)", lines);
         report(what, imported, importedPlain);
     }
 
