@@ -150,6 +150,7 @@ void TWriteOffLedgerForm::formActivate(bool first)
         dGSTPercent = coy.num(QStringLiteral("GSTPERCENT"));
     }
     statusBar()->setText(1, QStringLiteral("Today is:  ") + ui::formatDate(QDate::currentDate(), kTodayMask));
+    setMode(RecordMode::Browsing);
     if (!sClientCode.trimmed().isEmpty()) {
         AddClick();
         if (!sInvoiceNo.trimmed().isEmpty())
