@@ -49,10 +49,13 @@ InvoicePaymentForm::InvoicePaymentForm(Twin twin, QWidget *parent) : ui::Form(pa
     resize(560, 330);
 
     auto *fields = addFields();
-    AmountDueEdit = addEdit(fields, QStringLiteral("Amount Due :"), QStringLiteral("AmountDueEdit"));
+    auto *due = new QHBoxLayout;
+    AmountDueEdit = add(due, {}, QStringLiteral("AmountDueEdit"), new QLineEdit);
     AmountDueEdit->setReadOnly(true);
     AmountDueEdit->setAlignment(Qt::AlignRight);
     AmountDueEdit->setMaxLength(16);
+    due->addStretch();
+    fields->addRow(QStringLiteral("Amount Due :"), due);
 
     auto *money = new QHBoxLayout;
     AmountEdit = add(money, {}, QStringLiteral("AmountEdit"), amountBox(twin == Twin::Bill));
