@@ -4,7 +4,8 @@
 // from a straight print.
 
 #include "DebtorFixture.h"
-#include "Programs.h"
+#include "PdfPrinter.h"
+#include "Readers.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -21,9 +22,6 @@
 #include "platform/ui/Navigator.h"
 #include "platform/ui/StatusBar.h"
 
-#include <QPrinter>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,30 +42,6 @@ double debtorField(DebtorFixture &app, int invoiceNo, const char *field)
 {
     return app.value(QStringLiteral("DEBTORS"), QLatin1String(field), QStringLiteral("INVOICENO = ?"), {invoiceNo}).toDouble();
 }
-
-QString pdfText(const QString &pdf)
-{
-    QProcess reader;
-    reader.start(tvtest::program(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!reader.waitForFinished() || reader.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
-}
-
-// Stands in for the printer for as long as it lives.
-struct PdfPrinter {
-    explicit PdfPrinter(const QString &file)
-    {
-        report::PreviewServices services;
-        services.choosePrinter = [file](QPrinter &printer, QWidget *) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(file);
-            return true;
-        };
-        report::setPreviewServices(services);
-    }
-    ~PdfPrinter() { report::setPreviewServices({}); }
-};
 
 void openDialog(TClientCrDrForm &form)
 {
@@ -462,7 +436,7 @@ private Q_SLOTS:
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
         {
             ScreenScript script;
-            PdfPrinter printer(printed);
+            tvtest::PdfPrinter printer(printed);
             TClientCrDrForm form;
             openDialog(form);
             form.DBNavigator1->press(ui::Navigator::Last);
@@ -470,7 +444,7 @@ private Q_SLOTS:
             QVERIFY(script.texts().isEmpty());
             QVERIFY(form.close());
         }
-        const QString text = pdfText(printed);
+        const QString text = readers::pdfText(printed);
         QVERIFY2(inOrder(text, {"Credit Note", "Kauri Traders", "12 Wharf Road", "Onehunga", "Auckland",
                                 "G.S.T. Number :", "12-345-678", "John Smith", "Date printed :",
                                 ui::formatDate(QDate::currentDate(), QStringLiteral("d mmmm yyyy")), "PO Box 12",
@@ -486,7 +460,7 @@ private Q_SLOTS:
         doc.sCliCode = QStringLiteral("SMITH");
         const QString pdf = dir.filePath(QStringLiteral("creditnote.pdf"));
         QVERIFY(doc.exportPdf(pdf));
-        const QString exported = pdfText(pdf);
+        const QString exported = readers::pdfText(pdf);
         QVERIFY2(inOrder(exported, {"Credit Note", "Credit note value (including G.S.T.)", "23.00", "207.00", "27.00",
                                     "Reason : Scratched"}),
                  qPrintable(exported));

@@ -4,7 +4,6 @@
 // read back; and the plans of the write-off and note reads.
 
 #include "DebtorFixture.h"
-#include "Programs.h"
 #include "Readers.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
@@ -22,7 +21,6 @@
 #include "platform/ui/Navigator.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,15 +67,6 @@ void typeInto(QLineEdit *box, const QString &text)
     box->selectAll();
     box->del();
     QTest::keyClicks(box, text);
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess reader;
-    reader.start(tvtest::program(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!reader.waitForFinished() || reader.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
 
 QStringList planOf(const db::Database &db, const QString &sql, const QVariantMap &params)
@@ -253,7 +242,7 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("writeoffs.pdf"));
         script.chooseFile(pdf);
         QVERIFY(preview->saveAs(report::ExportFormat::Pdf));
-        const QString text = pdfText(pdf);
+        const QString text = readers::pdfText(pdf);
         qsizetype from = 0;
         for (const QString part : {"Write offs Ledger (all clients) report.", "SMART Ann Smart", "Rounding", "2.25",
                                     "SMITH John Smith", "Moved away", "Fence never paid", "Last of it", "145.50",
@@ -326,7 +315,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("indexes");
         QTest::newRow("write-off list page") << "page" << QStringList{"WRITEOFF_COYCODE"};
         QTest::newRow("write-off list count") << "count" << QStringList{"WRITEOFF_CO"};
-        QTest::newRow("report, every customer") << "all" << QStringList{"WRITEOFF_COYENTDATE", "CLIENTS_"};
+        QTest::newRow("report, every customer") << "all" << QStringList{"WRITEOFF_COYWRDATE", "CLIENTS_"};
         QTest::newRow("report, one customer") << "one" << QStringList{"WRITEOFF_", "CLIENTS_"};
         QTest::newRow("notes of an invoice") << "notes" << QStringList{"LQNOTES_INVCODECOY"};
     }
