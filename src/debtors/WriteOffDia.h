@@ -6,6 +6,8 @@
 // window captioned "Write offs", "Print" prints it straight; neither while that preview is open,
 // and "Exit" waits for it to close. The opener sets iCoyCode.
 
+#include "AllWriteOffs.h"
+
 #include "platform/db/PagedQuery.h"
 #include "platform/ui/Form.h"
 
@@ -15,8 +17,6 @@
 #include <QPushButton>
 
 #include <memory>
-
-class TAllWriteOffsReport;
 
 namespace ui {
 class DateEdit;
