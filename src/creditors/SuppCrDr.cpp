@@ -65,6 +65,8 @@ void TSuppCrDrForm::formShow()
 {
     NotesTable.setIndexName(QStringLiteral("INVCODECOY"));
     NotesTable.setRange(sInvSupCoy.trimmed());
+    // The supplier's notes only: a customer's note of the same key carries its customer's key.
+    NotesTable.setFilter(QStringLiteral("IFNULL(CLIENTCOY, '') = ''"));
     NotesTable.open();
     setMode(Mode::Browsing);
     showNote();

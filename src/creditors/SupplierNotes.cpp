@@ -124,7 +124,10 @@ bool recomputeNoteTotals(const db::Database &db, const QString &invSupCoy)
     if (!charge)
         return false;
     QList<QVariantMap> notes;
-    if (!selectRows(db, QStringLiteral("SELECT CRDR, CRDRAMOUNT FROM LQNOTES WHERE INVCODECOY = :sInvSupCoy"),
+    // A customer's note may carry the same key (a customer and a supplier of one code, an
+    // invoice and a charge of one number); only the supplier's notes count here.
+    if (!selectRows(db, QStringLiteral("SELECT CRDR, CRDRAMOUNT FROM LQNOTES WHERE INVCODECOY = :sInvSupCoy "
+                                       "AND IFNULL(CLIENTCOY, '') = ''"),
                     {{QStringLiteral("sInvSupCoy"), invSupCoy}}, notes))
         return false;
     double credits = 0.0, debits = 0.0;

@@ -77,7 +77,8 @@ void declareDebtorTables(db::Schema &schema)
                    .integer("GSTCALC")
                    .tags({"CLIENTCOY", "CLIJOBLINK", "CLIJOBNO", "COYCODE", "CLICODE", "INVCLICOY", "INVOICENO",
                           "LINKCODE"})
-                   // A company's write-offs of a period: the GST return's sums, audits and finalise.
+                   // A company's write-offs of a period: the GST return's sums, audits and finalise,
+                   // and the write-off report.
                    .tag("COYWRDATE", {"COYCODE", "ENT_DATE"}));
 }
 

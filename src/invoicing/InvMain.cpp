@@ -6,6 +6,7 @@
 
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
+#include "debtors/InvPay.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -67,8 +68,7 @@ TInvoicesMainForm::TInvoicesMainForm(QWidget *parent)
     StatementBtn->setToolTip(QStringLiteral("Print statement for a selected client."));
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
-    // The payment and statement dialogs belong to the debtors subsystem.
-    QuickPayBtn->setEnabled(false);
+    // The statement dialog belongs to the debtors subsystem.
     StatementBtn->setEnabled(false);
 }
 
@@ -141,8 +141,12 @@ void TInvoicesMainForm::QuickPayClick()
         ui::showMessage(nothingToPayText(), 2);
         return;
     }
-    // The payment of one invoice (debtors subsystem) opens here for the highlighted row, with
-    // iCoyCode, sInvoiceNo = INVOICENO and sClientCode = CLICODE, the row's DESC, CLIJOBCOY,
-    // CLIJOBNO and CLIENTCOY and the list's data folder; afterwards the unpaid list is read again.
+    // The payment reads the highlighted row (its description and job) and the list's connection.
+    TInvoicePaymentForm payment(this);
+    payment.iCoyCode = iCoyCode;
+    payment.sInvoiceNo = InvoiceQuery.str(QStringLiteral("INVOICENO")).trimmed();
+    payment.sClientCode = InvoiceQuery.str(QStringLiteral("CLICODE")).trimmed();
+    payment.InvoiceList = &InvoiceQuery;
+    ui::runModal(&payment);
     buildList(Unpaid, Sort::DueDate);
 }

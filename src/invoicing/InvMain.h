@@ -4,9 +4,9 @@
 // only the unpaid, paid or written-off ones (one owing rule, whatever the sort), sorted by due
 // date, invoice number or customer. Opened from the invoice window with iCoyCode; read only.
 //
-// "Quick Pay" records a payment of the highlighted unpaid invoice and "Statement" prints the
-// statement of its customer, both through the debtors subsystem's dialogs; until those dialogs
-// exist both buttons stay disabled (the refusals of Quick Pay are in place for them).
+// "Quick Pay" records a payment of the highlighted unpaid invoice (the debtors subsystem's
+// TInvoicePaymentForm) and "Statement" prints the statement of its customer through the debtors
+// subsystem's dialog; until that dialog exists the button stays disabled.
 
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"

@@ -187,7 +187,7 @@ private Q_SLOTS:
         TInvoicesMainForm list;
         list.iCoyCode = 1;
         tvtest::showForm(list);
-        QVERIFY(!list.QuickPayBtn->isEnabled());  // until the debtors dialogs exist
+        QVERIFY(list.QuickPayBtn->isEnabled());
         QVERIFY(!list.StatementBtn->isEnabled());
         list.RadioGroup1->setItemIndex(TInvoicesMainForm::Paid);
         list.QuickPayClick();
