@@ -7,6 +7,10 @@
 #include "OpsViewClient.h"
 
 #include "data/CustomerKeys.h"
+#include "debtors/BillInvPay.h"
+#include "debtors/ClientCrDr.h"
+#include "debtors/Payments.h"
+#include "debtors/WriteOffLedger.h"
 #include "documents/CliInvFm.h"
 #include "email/EmailOrder.h"
 #include "invoicing/InvNotes.h"
@@ -209,7 +213,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
                                          [this] { MaintCustBtnClick(); }));
     MaintInvBtn = panelButton(addButton(main, QStringLiteral("Maintain invoices"), QStringLiteral("MaintInvBtn"),
                                         [this] { MaintInvBtnClick(); }));
-    ClientPaymentsBtn = panelButton(addButton(main, QStringLiteral("Enter client payments"), QStringLiteral("ClientPaymentsBtn")));
+    ClientPaymentsBtn = panelButton(addButton(main, QStringLiteral("Enter client payments"), QStringLiteral("ClientPaymentsBtn"),
+                                              [this] { ClientPaymentsBtnClick(); }));
     PayInvoiceBtn = panelButton(addButton(main, QStringLiteral("Pay selected invoice"), QStringLiteral("PayInvoiceBtn"),
                                           [this] { PayInvoiceBtnClick(); }));
     QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn")));
@@ -241,11 +246,9 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     help->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     body()->setStretchFactor(middle, 1);
 
-    // The dialogs these buttons open belong to parts of the system not built yet (customer
-    // receipts, the payment of one invoice, credit and debit notes, write-offs, quick quotes,
+    // The dialogs these buttons open belong to parts of the system not built yet (quick quotes,
     // client orders, mailing labels, jobs and job quotes); the buttons stay disabled until then.
-    for (QPushButton *waiting : {ClientPaymentsBtn, PayInvoiceBtn, QuotesBtn, ClientOrdersBtn, CrDrBtn, WriteOffBtn,
-                                 MailLabelsBtn, JobsBtn, JobQuotesBtn})
+    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, MailLabelsBtn, JobsBtn, JobQuotesBtn})
         waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
@@ -506,7 +509,35 @@ void TBillClientForm::CrDrBtnClick()
     }
     if (customers::fullyPaid(selectedDebtor()))
         return;
-    // The credit and debit note dialog opens here on the selected debtor row once it exists.
+    TClientCrDrForm notes(this);
+    const QString invoiceNo = selectedDebtorInvoiceNo();
+    notes.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ") +
+                         ClientFullNameLabel->text());
+    if (!DebtorsTable.str(QStringLiteral("CLIJOBLINK")).trimmed().isEmpty()) {
+        notes.sCliJobLnk = DebtorsTable.str(QStringLiteral("CLIJOBLINK"));
+        notes.sCliJobNo = DebtorsTable.str(QStringLiteral("CLIJOBNO"));
+    }
+    notes.bGSTEnabled = bGSTEnabled;
+    notes.bGSTInclusive = bGSTInclusive;
+    notes.dGSTPercent = dGSTPercent;
+    notes.sInvCliCoy = DebtorsTable.str(QStringLiteral("INVCLILNK"));
+    notes.sCliCode = ClientCodeEdit->text();
+    notes.iCoyCode = iCoyCode;
+    notes.sInvoiceNo = invoiceNo;
+    ui::runModal(&notes);
+    showLists();
+}
+
+QString TBillClientForm::selectedDebtorInvoiceNo() const
+{
+    return QString::number(static_cast<qint64>(DebtorsTable.num(QStringLiteral("INVOICENO"))));
+}
+
+void TBillClientForm::ClientPaymentsBtnClick()
+{
+    TPaymentsForm payments(this);
+    payments.iCoyCode = iCoyCode;
+    ui::runModal(&payments);
 }
 
 void TBillClientForm::PayInvoiceBtnClick()
@@ -519,7 +550,13 @@ void TBillClientForm::PayInvoiceBtnClick()
         ui::showMessage(fullyPaidText(), 1);
         return;
     }
-    // The payment dialog of one invoice opens here on the selected debtor row once it exists.
+    TBillInvoicePaymentForm payment(this);
+    payment.iCoyCode = iCoyCode;
+    payment.sClientName = ClientFullNameLabel->text();
+    payment.sInvoiceNo = selectedDebtorInvoiceNo();
+    payment.sClientCode = ClientCodeEdit->text();
+    ui::runModal(&payment);
+    showLists();
 }
 
 void TBillClientForm::WriteOffBtnClick()
@@ -536,7 +573,12 @@ void TBillClientForm::WriteOffBtnClick()
         ui::showMessage(writeOffPaidText(), 1);
         return;
     }
-    // The write-off dialog opens here on the selected debtor row once it exists.
+    TWriteOffLedgerForm writeOffs(this);
+    writeOffs.iCoyCode = iCoyCode;
+    writeOffs.sClientCode = ClientCodeEdit->text();
+    writeOffs.sInvoiceNo = selectedDebtorInvoiceNo();
+    ui::runModal(&writeOffs);
+    showLists();
 }
 
 void TBillClientForm::PrintInvoiceBtnClick()

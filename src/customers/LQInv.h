@@ -135,6 +135,7 @@ public:
     // ---- what the buttons do
     void MaintCustBtnClick();
     void MaintInvBtnClick();
+    void ClientPaymentsBtnClick();
     void CrDrBtnClick();
     void PayInvoiceBtnClick();
     void WriteOffBtnClick();
@@ -191,6 +192,7 @@ private:
     void searchChange(bool byCode);
     // The debtor row selected in the invoices list, as the owing rule reads it.
     data::DebtorAmounts selectedDebtor() const;
+    QString selectedDebtorInvoiceNo() const;
     QString code() const;
 
     QString m_shownKey;

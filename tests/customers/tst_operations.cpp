@@ -14,6 +14,9 @@
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
 #include "customers/OpsViewClient.h"
+#include "debtors/BillInvPay.h"
+#include "debtors/ClientCrDr.h"
+#include "debtors/WriteOffLedger.h"
 #include "email/EmailOrder.h"
 #include "email/EmailSending.h"
 #include "invoicing/InvNotes.h"
@@ -369,6 +372,15 @@ private Q_SLOTS:
         app.update(QStringLiteral("DEBTORS"), QStringLiteral("CLIENTCOY = ?"), {"BILLED-1"},
                    {{"AMTPAID", amtPaid}, {"TOTCREDIT", totCredit}, {"TOTDEBIT", totDebit}, {"WROFF", wrOff}});
         ScreenScript script;
+        if (!paid) {
+            script.onDialog<TClientCrDrForm>([](TClientCrDrForm &notes) { notes.CancelBtn->click(); });
+            script.onDialog<TBillInvoicePaymentForm>([](TBillInvoicePaymentForm &payment) { payment.CancelBtn->click(); });
+            // The window starts a write-off of the invoice it was given: cancelled before leaving.
+            script.onDialog<TWriteOffLedgerForm>([](TWriteOffLedgerForm &writeOffs) {
+                writeOffs.CancelBtn->click();
+                writeOffs.ExitBtn->click();
+            });
+        }
         TBillClientForm form;
         open(form);
         form.ClientCodeEdit->setText(QStringLiteral("BILLED"));
@@ -379,6 +391,9 @@ private Q_SLOTS:
         // A paid invoice gets no credit or debit note and says nothing about it.
         QCOMPARE(script.texts(), paid ? (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText()})
                                       : QStringList());
+        QCOMPARE(script.dialogsRun(), paid ? QStringList()
+                                           : (QStringList{QStringLiteral("TClientCrDrForm"), QStringLiteral("TBillInvoicePaymentForm"),
+                                                          QStringLiteral("TWriteOffLedgerForm")}));
         QVERIFY(form.close());
     }
 
@@ -393,6 +408,30 @@ private Q_SLOTS:
         selectDebtorOf(form, 2002);
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
+        // An unpaid one opens each dialog on that row.
+        script.onDialog<TBillInvoicePaymentForm>([](TBillInvoicePaymentForm &payment) {
+            QCOMPARE(payment.iCoyCode, 1);
+            QCOMPARE(payment.sClientCode, QStringLiteral("SMITH"));
+            QCOMPARE(payment.sClientName, QStringLiteral("John  SMITH"));
+            QCOMPARE(payment.sInvoiceNo, QStringLiteral("2001"));
+            payment.CancelBtn->click();
+        });
+        script.onDialog<TWriteOffLedgerForm>([](TWriteOffLedgerForm &writeOffs) {
+            QCOMPARE(writeOffs.iCoyCode, 1);
+            QCOMPARE(writeOffs.sClientCode, QStringLiteral("SMITH"));
+            QCOMPARE(writeOffs.sInvoiceNo, QStringLiteral("2001"));
+            writeOffs.CancelBtn->click();
+            writeOffs.ExitBtn->click();
+        });
+        script.onDialog<TClientCrDrForm>([](TClientCrDrForm &notes) {
+            QCOMPARE(notes.windowTitle(), QStringLiteral("Credit and Debit notes for invoice : 2001 to John  SMITH"));
+            QCOMPARE(notes.iCoyCode, 1);
+            QCOMPARE(notes.sInvCliCoy, QStringLiteral("2001-SMITH-1"));
+            QCOMPARE(notes.sCliCode, QStringLiteral("SMITH"));
+            QCOMPARE(notes.sInvoiceNo, QStringLiteral("2001"));
+            QVERIFY(notes.sCliJobLnk.isEmpty());
+            notes.CancelBtn->click();
+        });
         selectDebtorOf(form, 2001);
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
@@ -409,8 +448,7 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.ClientPaymentsBtn, form.PayInvoiceBtn, form.QuotesBtn, form.ClientOrdersBtn,
-                                     form.CrDrBtn, form.WriteOffBtn, form.MailLabelsBtn, form.JobsBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.MailLabelsBtn, form.JobsBtn, form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         QVERIFY(form.close());
     }
