@@ -3,9 +3,6 @@
 #include "ApplicationSchema.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
-
-#include <QSet>
 
 namespace data {
 
@@ -60,26 +57,6 @@ QStringList runStartupColumnUpgrades(db::Database &database)
             failures << u.failureMessage;
     }
     return failures;
-}
-
-bool addMissingTags(db::Database &database)
-{
-    db::Query present(database, QStringLiteral("SELECT upper(name) AS NAME FROM sqlite_master WHERE type = 'index'"));
-    if (!present.open())
-        return false;
-    QSet<QString> indexes;
-    for (; !present.eof(); present.next())
-        indexes.insert(present.str(QStringLiteral("NAME")));
-    bool ok = true;
-    for (const db::TableDef *table : database.schema().tables()) {
-        if (!database.tableExists(table->name()))
-            continue;
-        const QStringList statements = table->createIndexSql();
-        for (int i = 0; i < table->tagDefs().size() && i < statements.size(); ++i)
-            if (!indexes.contains(table->indexName(table->tagDefs()[i]).toUpper()))
-                ok = database.exec(statements[i]) && ok;
-    }
-    return ok;
 }
 
 }  // namespace data

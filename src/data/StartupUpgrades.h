@@ -30,9 +30,4 @@ const QList<ColumnUpgrade> &startupColumnUpgrades();
 // be added, in list order (empty when all are present).
 QStringList runStartupColumnUpgrades(db::Database &database);
 
-// Creates every index tag the schema declares that the file's tables lack (tags added by a later
-// version, which the reads they serve need to stay keyed). A tag that cannot be created is left
-// for the next start; returns false when one could not.
-bool addMissingTags(db::Database &database);
-
 }  // namespace data

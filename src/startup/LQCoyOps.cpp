@@ -202,7 +202,7 @@ void TLQCoyOpsForm::runColumnUpgrades()
     m_upgradesRun = true;
     for (const QString &failure : data::runStartupColumnUpgrades(m_db))
         ui::error(failure, 1);
-    data::addMissingTags(m_db);
+    m_db.addMissingTags();
 }
 
 bool TLQCoyOpsForm::openTables()

@@ -139,9 +139,9 @@ private Q_SLOTS:
             return q.open() ? q.integer(QStringLiteral("N")) : -1;
         };
         QCOMPARE(count(), 0);
-        QVERIFY(data::addMissingTags(database));
+        QVERIFY(database.addMissingTags());
         QCOMPARE(count(), 2);
-        QVERIFY(data::addMissingTags(database));
+        QVERIFY(database.addMissingTags());
         QCOMPARE(count(), 2);
     }
 };
