@@ -12,8 +12,9 @@ void TClientInvoice::buildBands(report::Report &rpt)
     // QRGroup3: the column headings, once under the addressee band.
     report::Band &heads = rpt.addGroup().header(9.5).ruleBottom();
     constexpr double top = 0.5, twoLines = 9.0;
-    heads.text(QStringLiteral("Code")).at(0, top).bold();
-    heads.text(QStringLiteral("Description")).at(27.0, top).bold();
+    if (m_stockCodes)
+        heads.text(QStringLiteral("Code")).at(0, top).bold();
+    heads.text(QStringLiteral("Description")).at(m_stockCodes ? 27.0 : 1.6, top).bold();
     heads.text(QStringLiteral("Quantity")).at(87.3, top).bold();
     heads.text(QStringLiteral("Units")).rightTo(120.4, top).bold();
     // The three right-hand headings keep their right edges and wrap onto two lines; their boxes
@@ -27,16 +28,17 @@ void TClientInvoice::buildBands(report::Report &rpt)
     report::Band &line = rpt.detail(5.0);
     constexpr double y = 0.3;
     const QString amount = QStringLiteral("0.00");
-    line.field(QStringLiteral("STOCKNO")).box(0, y, 16.9);
-    line.memo(QStringLiteral("LINEDESC")).box(27.0, y, 58.7);
+    if (m_stockCodes) {
+        line.field(QStringLiteral("STOCKNO")).box(0, y, 16.9);
+        line.memo(QStringLiteral("LINEDESC")).box(27.0, y, 58.7);
+    } else {
+        line.memo(QStringLiteral("LINEDESC")).box(1.6, y, 79.6);
+    }
     // The quantity ends clear of the rule at 100.8, which would otherwise strike its last digit.
     line.field(QStringLiteral("LINEUNITS"), QStringLiteral("#0.00")).box(87.3, y, 100.2 - 87.3).right();
     line.field(QStringLiteral("LINEITEM")).box(105.0, y, 15.3).right();
     line.field(QStringLiteral("LINEDISC"), amount).box(124.9, y, 15.9).right();
-    line.field(QStringLiteral("UNITCHAR"), amount).box(148.4, y, 17.2).right().onPrint([](report::ItemPrint &p) {
-        if (p.value.toDouble() == 0.0)
-            p.text.clear();
-    });
+    line.field(QStringLiteral("UNITCHAR"), amount).box(148.4, y, 17.2).right().onPrint(&documents::blankWhenZero);
     line.computed([this](const report::Context &c) { return lineAmount(c.row()); }, amount).box(172.0, y, 17.2).right();
     for (const double x : {100.8, 120.7, 142.3, 166.7})
         line.line(x, 0, x, 0).spanBand().pen(report::pixels(2));

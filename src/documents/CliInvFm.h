@@ -14,4 +14,9 @@ public:
 
 protected:
     void buildBands(report::Report &rpt) override;
+    // The member without the stock-code column: the description takes its room.
+    void leaveOutStockCodes() { m_stockCodes = false; }
+
+private:
+    bool m_stockCodes = true;
 };

@@ -78,29 +78,31 @@ void TClientRAInvoice::addAddressee(report::Report &rpt)
 {
     report::Band &band = rpt.addGroup().header(kAddresseeHeight);
     const documents::Addressee &a = addressee();
-    band.text(QStringLiteral("To :")).at(19.1, 2.1);
-    band.text(a.toLines.join(QLatin1Char('\n'))).at(33.9, 2.1).bold();
-    band.text(a.address1).at(33.9, 12.7);
-    band.text(a.address2).at(33.9, 18.8);
-    band.text(a.address3).at(33.9, 24.9);
-    band.text(a.phoneLine).at(33.9, 31.0);
-    band.text(a.forCaption).at(19.1, 37.0);
+    const SlipBandsStyle &s = m_style;
+    band.text(QStringLiteral("To :")).at(19.1, s.toTop);
+    band.text(a.toLines.join(QLatin1Char('\n'))).at(33.9, s.toBlockTop).bold();
+    band.text(a.address1).at(33.9, s.addressTops[0]);
+    band.text(a.address2).at(33.9, s.addressTops[1]);
+    band.text(a.address3).at(33.9, s.addressTops[2]);
+    band.text(a.phoneLine).at(33.9, s.phoneTop);
+    band.text(a.forCaption).at(19.1, s.forTop);
     // The block grows the band only when it needs more than the room left under it.
-    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 37.0, 44.7, kAddresseeHeight - 37.0).stretch();
+    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, s.forTop, 44.7, kAddresseeHeight - s.forTop).stretch();
 
     band.text(documentTitle()).rightTo(kValues, 2.1).font(QStringLiteral("Verdana"), 10).bold();
-    band.text(QStringLiteral("Invoice Number :")).at(kCaptions, 8.2);
-    band.field(QStringLiteral("INVOICENO")).rightTo(kValues, 8.2);
-    band.text(gstNumberCaption()).at(kCaptions, 14.3);
-    band.text(gstNumber()).rightTo(kValues, 14.3);
-    band.text(QStringLiteral("Client code :")).at(kCaptions, 20.4);
-    band.text(customerField(QStringLiteral("CLICODE"))).rightTo(kValues, 20.4);
-    band.text(QStringLiteral("Order/Job No. :")).at(kCaptions, 26.5);
-    band.field(QStringLiteral("CLIJOBNO")).rightTo(kValues, 26.5);
-    band.text(QStringLiteral("Date :")).at(kCaptions, 32.5);
-    band.field(QStringLiteral("INVDATE"), kDateMask).rightTo(kValues, 32.5);
-    band.text(QStringLiteral("Payment due by : ")).at(kCaptions, 38.6);
-    band.field(QStringLiteral("DUEDATE"), kDateMask).rightTo(kValues, 38.6);
+    const double *top = s.particularTops;
+    band.text(QStringLiteral("Invoice Number :")).at(kCaptions, top[0]);
+    band.field(QStringLiteral("INVOICENO")).rightTo(kValues, top[0]);
+    band.text(gstNumberCaption()).at(kCaptions, top[1]);
+    band.text(gstNumber()).rightTo(kValues, top[1]);
+    band.text(QStringLiteral("Client code :")).at(kCaptions, top[2]);
+    band.text(customerField(QStringLiteral("CLICODE"))).rightTo(kValues, top[2]);
+    band.text(QStringLiteral("Order/Job No. :")).at(kCaptions, top[3]);
+    band.field(QStringLiteral("CLIJOBNO")).rightTo(kValues, top[3]);
+    band.text(QStringLiteral("Date :")).at(kCaptions, top[4]);
+    band.field(QStringLiteral("INVDATE"), kDateMask).rightTo(kValues, top[4]);
+    band.text(QStringLiteral("Payment due by : ")).at(kCaptions, top[5]);
+    band.field(QStringLiteral("DUEDATE"), kDateMask).rightTo(kValues, top[5]);
     band.field(QStringLiteral("DESC")).centreAcross(55.0).bold();
 }
 
@@ -148,9 +150,7 @@ void TClientRAInvoice::addTaxTotals(report::Report &rpt)
     band.onBeforePrint([this](const report::Context &) { return printsTaxBand(); });
     if (showsTotalExclTax()) {
         band.text(taxBandStyle().exclTotalCaption).at(kTotalsLeft, 0.5).bold();
-        band.computed([](const report::Context &c) {
-            return money::roundCents(c.num(QStringLiteral("INVAMOUNT")) - c.num(QStringLiteral("INVGST")));
-        }, kAmountMask).rightTo(kAmounts, 0.5).bold();
+        band.computed(&amountExcludingTax, kAmountMask).rightTo(kAmounts, 0.5).bold();
     }
     band.text(taxCaption()).at(kTotalsLeft, taxLineTop()).bold();
     band.field(QStringLiteral("INVGST"), kAmountMask).rightTo(kAmounts, taxLineTop()).bold();
@@ -167,9 +167,7 @@ void TClientRAInvoice::addCommentAndNotes(report::Report &rpt)
     band.text(notesBlock().join(QLatin1Char('\n'))).box(0, 12.4, 190, kSummaryHeight - 12.4).stretch();
     // Last, so that the stamp is drawn over whatever lies beneath it.
     if (bPaid)
-        band.text(QStringLiteral("PAID"))
-            .at(42.3, 6.3)
-            .font(report::Font{QStringLiteral("Arial"), 24, false, false, false, QColor(160, 160, 164)});
+        band.text(QStringLiteral("PAID")).at(42.3, m_style.paidTop).font(documents::kMediumGreyStamp);
 }
 
 void TClientRAInvoice::addPaymentSlip(report::Report &rpt)
@@ -177,16 +175,18 @@ void TClientRAInvoice::addPaymentSlip(report::Report &rpt)
     // QRBand2: at the foot of the first page, once per run. Its room is kept on every page, as a
     // page footer's is; it prints whatever the GST settings and the letterhead.
     report::Band &slip = rpt.pageFooter(kSlipHeight).ruleBottom(report::pixels(3));
-    slip.onBeforePrint([this](const report::Context &) { return bPrintFooter && !bFooterPrinted; });
+    slip.onBeforePrint([this](const report::Context &) {
+        return (bPrintFooter || !m_style.followsPrintFooter) && !bFooterPrinted;
+    });
     slip.onAfterPrint([this](const report::Context &) { bFooterPrinted = true; });
 
     const report::Font large{QStringLiteral("Arial"), 12, true};
     slip.text(QString(103, QLatin1Char('_'))).centreAcross(14.8).bold();
     slip.text(QStringLiteral("IF PAYING BY CHEQUE PLEASE DETACH AND RETURN WITH PAYMENT")).at(2.1, 21.2);
     slip.text(QStringLiteral("PAYMENT SLIP")).centreAcross(27.5).font(large);
-    slip.text(QStringLiteral("From :")).at(126.7, 33.9);
+    slip.text(QStringLiteral("From :")).at(m_style.fromLeft, 33.9);
     slip.text(customerField(QStringLiteral("CLICODE"))).rightTo(182.3, 33.9);
-    slip.text(customerField(QStringLiteral("FNAME"))).rightTo(182.3, 40.0);
+    slip.text(customerField(m_style.nameField)).rightTo(m_style.nameRight, 40.0);
     slip.text(companyField(QStringLiteral("BUSNAME"))).at(25.4, 42.3);
     slip.text(QStringLiteral("Invoice date :")).at(127.0, 46.6);
     slip.field(QStringLiteral("INVDATE"), kDateMask).rightTo(182.0, 46.6);

@@ -22,16 +22,39 @@ public:
     QString companyPhoneLine() const override;
 
 protected:
+    // Where the members with a slip place what they share; this document's unless a member says.
+    struct SlipBandsStyle {
+        // The addressee band: "To :", the "To" block, the address lines, the phone line and "For".
+        double toTop = 2.1, toBlockTop = 2.1;
+        double addressTops[3] = {12.7, 18.8, 24.9};
+        double phoneTop = 31.0, forTop = 37.0;
+        // "Invoice Number :", the GST number, "Client code :", "Order/Job No. :", "Date :" and
+        // "Payment due by : ".
+        double particularTops[6] = {8.2, 14.3, 20.4, 26.5, 32.5, 38.6};
+        double paidTop = 6.3;  // of the stamp in the comment and notes band
+        // The slip: the customer field under "From :" and its right edge, and whether the slip
+        // asks bPrintFooter.
+        double fromLeft = 126.7;
+        QString nameField = QStringLiteral("FNAME");
+        double nameRight = 182.3;
+        bool followsPrintFooter = true;
+    };
+
     void buildBands(report::Report &rpt) override;
     // The member without the stock-code column.
     void leaveOutStockCodes() { m_stockCodes = false; }
+    SlipBandsStyle &slipBandsStyle() { return m_style; }
 
-private:
+    // The bands the members with a slip share, in printing order around their own column
+    // headings, lines and tax band.
     void addAddressee(report::Report &rpt);
-    void addHeadingsAndLines(report::Report &rpt);
-    void addTaxTotals(report::Report &rpt);
     void addCommentAndNotes(report::Report &rpt);
     void addPaymentSlip(report::Report &rpt);
 
+private:
+    void addHeadingsAndLines(report::Report &rpt);
+    void addTaxTotals(report::Report &rpt);
+
     bool m_stockCodes = true;
+    SlipBandsStyle m_style;
 };

@@ -1,6 +1,7 @@
 #include "InvoiceDocument.h"
 
 #include "company/CompanyLogo.h"
+#include "invoicing/InvoiceLineTexts.h"
 #include "invoicing/InvoiceNotes.h"
 
 #include "platform/money/Money.h"
@@ -15,7 +16,6 @@ namespace documents {
 
 namespace {
 
-constexpr double kAddresseeHeight = 53.7;
 const QColor kGrey(128, 128, 128);
 
 void applyLayout(LetterheadItem &item, const LetterheadText &layout, bool withSize)
@@ -50,6 +50,12 @@ void placeText(report::Band &band, double bandWidth, const QString &text, const 
 
 }  // namespace
 
+void blankWhenZero(report::ItemPrint &cell)
+{
+    if (cell.value.toDouble() == 0.0)
+        cell.text.clear();
+}
+
 InvoiceDocument::InvoiceDocument(QWidget *owner)
     : PrintedDocument(owner, QStringLiteral("Client invoice"), report::PageSetup::a4Portrait().withMargins(10),
                       {report::ExportFormat::Pdf, report::ExportFormat::Text, report::ExportFormat::Html,
@@ -74,6 +80,7 @@ bool InvoiceDocument::QuickRepBeforePrint()
     sTaxType.clear();
     sCountry.clear();
     m_letterhead = Letterhead();
+    m_letterhead.name.font.size = m_titleStyle.nameSize;
     m_letterhead.desc.font.size = m_titleStyle.descSize;
     m_addressee = Addressee();
     m_notes.clear();
@@ -131,25 +138,27 @@ bool InvoiceDocument::QuickRepBeforePrint()
 
 void InvoiceDocument::applyTaxTotalLayout()
 {
-    m_showsExclTotal = bExclTaxTot;
-    m_taxBandHeight = bExclTaxTot ? report::pixels(m_taxStyle.totalLayoutHeightPx) : m_taxStyle.height;
-    m_taxLineTop = bExclTaxTot ? report::pixels(m_taxStyle.totalLayoutLinePx) : m_taxStyle.lineTop;
+    m_showsExclTotal = bExclTaxTot && m_taxStyle.exclTotalLine;
+    m_taxBandHeight = m_showsExclTotal ? report::pixels(m_taxStyle.totalLayoutHeightPx) : m_taxStyle.height;
+    m_taxLineTop = m_showsExclTotal ? report::pixels(m_taxStyle.totalLayoutLinePx) : m_taxStyle.lineTop;
 }
 
 void InvoiceDocument::logoStep()
 {
-    if (bLetterhead)
+    if (bLetterhead || m_logo == LogoVariant::None)
         return;  // hidden, nothing loaded
     const QString bitmap = company::logoBitmapFile();
     if (!QFile::exists(bitmap))
         return;
     m_letterhead.logoVisible = true;
     // The recorded path only switches loading on; the documents print the bitmap.
-    if (company::recordedLogo(iCoyCode).isEmpty())
+    if (m_logo == LogoVariant::Recorded && company::recordedLogo(iCoyCode).isEmpty())
         return;
     const QImage picture(bitmap);
     if (picture.isNull()) {
         ui::showMessage(logoNotFoundText(bitmap), 1);
+        if (m_logo == LogoVariant::Always)
+            m_letterhead.logoVisible = false;
         return;
     }
     m_letterhead.logo = picture;
@@ -217,12 +226,15 @@ void InvoiceDocument::fillAddressee()
     if (!sTempAd1.isEmpty()) {
         a.address1 = sTempAd1;
         a.address2 = sTempAd2;
-        a.address3 = sTempAd3 + QLatin1Char(' ') + sTempPZ;
+        a.line3 = sTempAd3;
+        a.postZone = sTempPZ;
     } else {
         a.address1 = postal("POSTADDR1");
         a.address2 = postal("POSTADDR2");
-        a.address3 = postal("POSTADDR3") + QLatin1Char(' ') + postal("POSTZONE");
+        a.line3 = postal("POSTADDR3");
+        a.postZone = postal("POSTZONE");
     }
+    a.address3 = a.line3 + QLatin1Char(' ') + a.postZone;
     if (bIncPhNo)
         a.phoneLine = QStringLiteral("Contact Phone: ") + customer("PHONENUM");
     m_addressee = a;
@@ -285,6 +297,11 @@ double InvoiceDocument::lineAmount(const report::Row &line) const
     return line.num(gstEnabled() ? QStringLiteral("LINEAMT") : QStringLiteral("NETAMT"));
 }
 
+double InvoiceDocument::amountExcludingTax(const report::Context &invoice)
+{
+    return money::roundCents(invoice.num(QStringLiteral("INVAMOUNT")) - invoice.num(QStringLiteral("INVGST")));
+}
+
 QString InvoiceDocument::companyPhoneLine() const
 {
     const QString phone = firstStr(CoyQu, QStringLiteral("PHONENO"));
@@ -299,7 +316,7 @@ QString InvoiceDocument::companyPhoneLine() const
 report::Band &InvoiceDocument::addTitleBand(report::Report &rpt)
 {
     const TitleBandStyle &style = m_titleStyle;
-    report::Band &band = rpt.titleBand(style.height).ruleBottom(report::pixels(4), kGrey);
+    report::Band &band = rpt.titleBand(style.height).ruleBottom(report::pixels(style.rulePx), kGrey);
     // A pre-printed letterhead: the area stays blank at its full height.
     if (bLetterhead)
         return band;
@@ -319,7 +336,7 @@ report::Band &InvoiceDocument::addTitleBand(report::Report &rpt)
 
 report::Band &InvoiceDocument::addAddresseeBand(report::Report &rpt)
 {
-    report::Band &band = rpt.addGroup().header(kAddresseeHeight);
+    report::Band &band = rpt.addGroup().header(m_addresseeHeight);
     const Addressee &a = m_addressee;
     band.text(QStringLiteral("To :")).at(19.1, 2.1);
     band.text(a.toLines.join(QLatin1Char('\n'))).at(33.9, 2.4).bold();
@@ -329,7 +346,7 @@ report::Band &InvoiceDocument::addAddresseeBand(report::Report &rpt)
     band.text(a.phoneLine).at(33.9, 29.1);
     band.text(a.forCaption).at(19.1, 33.9);
     // The block grows the band only when it needs more than the room left under it.
-    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7, kAddresseeHeight - 33.9).stretch();
+    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7, m_addresseeHeight - 33.9).stretch();
 
     constexpr double captions = 124.9, values = 186.8;
     band.text(documentTitle()).rightTo(186.0, 2.1).font(QStringLiteral("Verdana"), 10).bold();
@@ -354,14 +371,15 @@ report::Band &InvoiceDocument::addTaxBand(report::Report &rpt)
     const auto caption = [&](const QString &text, double left, double top) {
         band.text(text).at(left, top).bold().underline(m_taxStyle.underlined);
     };
+    const TaxBandStyle &t = m_taxStyle;
     if (m_showsExclTotal) {
-        caption(m_taxStyle.exclTotalCaption, 105.0, m_taxStyle.lineTop);
-        band.computed([](const report::Context &c) {
-            return money::roundCents(c.num(QStringLiteral("INVAMOUNT")) - c.num(QStringLiteral("INVGST")));
-        }, QStringLiteral("0.00")).rightTo(189.4, m_taxStyle.lineTop).bold();
+        caption(t.exclTotalCaption, t.exclCaptionLeft, t.lineTop);
+        band.computed([](const report::Context &c) { return amountExcludingTax(c); }, QStringLiteral("0.00"))
+            .rightTo(t.exclAmountRight, t.lineTop)
+            .bold();
     }
-    caption(taxCaption(), 105.3, m_taxLineTop);
-    band.field(QStringLiteral("INVGST"), QStringLiteral("0.00")).rightTo(189.1, m_taxLineTop).bold();
+    caption(taxCaption(), t.captionLeft, m_taxLineTop);
+    band.field(QStringLiteral("INVGST"), QStringLiteral("0.00")).rightTo(t.amountRight, m_taxLineTop).bold();
     return band;
 }
 
@@ -369,14 +387,35 @@ report::Band &InvoiceDocument::addSummaryBand(report::Report &rpt)
 {
     const SummaryStyle &s = m_summaryStyle;
     report::Band &band = rpt.summary(s.height).ruleBottom();
-    band.text(QStringLiteral("Total Amount Due : ")).at(105.8, 1.3).bold().underline();
-    band.field(QStringLiteral("INVAMOUNT"), QStringLiteral("0.00")).rightTo(188.9, 1.3).bold().underline();
-    band.text(sComment).centreAcross(s.commentTop);
+    band.text(s.totalCaption).at(s.totalLeft, s.totalTop).bold().underline();
+    band.field(QStringLiteral("INVAMOUNT"), QStringLiteral("0.00")).rightTo(s.totalRight, s.totalTop).bold().underline();
+    band.text(sComment).centreAcross(s.commentTop).bold(s.commentBold);
     band.text(m_notes.join(QLatin1Char('\n'))).box(s.notesLeft, s.notesTop, 186.5, s.height - s.notesTop).stretch();
     // Last, so that the stamp is drawn over whatever lies beneath it.
-    if (bPaid)
+    if (bPaid && s.paidStamp)
         band.text(QStringLiteral("PAID")).at(s.paidLeft, s.paidTop).font(s.paidFont);
     return band;
+}
+
+// ---- the per-line text
+
+QStringList InvoiceDocument::QRMemo4Print(const report::Row &line) const
+{
+    // The other lines of the invoice: a file of the older form may hold one of their texts under
+    // a key that reads as this line's too.
+    QList<int> lines;
+    for (int i = 0; CliInvoiceQu.hasRow(i); ++i)
+        lines << CliInvoiceQu.valueAt(i, QStringLiteral("INVLINENUM")).toInt();
+    const int lineNo = int(line.num(QStringLiteral("INVLINENUM")));
+    return invoicing::InvoiceLineTexts(sDataPath, iCoyCode).read(line.str(QStringLiteral("INVOICENO")), lineNo, lines);
+}
+
+report::Element &InvoiceDocument::addTextArea(report::Band &line, double left, double top, double width) const
+{
+    return line
+        .computed([this](const report::Context &c) { return QRMemo4Print(c.row()).join(QLatin1Char('\n')); })
+        .box(left, top, width)
+        .stretch();
 }
 
 }  // namespace documents

@@ -67,6 +67,7 @@ struct Letterhead {
 struct Addressee {
     QStringList toLines;
     QString address1, address2, address3;
+    QString line3, postZone;  // the two parts address3 joins, for members that print them apart
     QString phoneLine;
     QString forCaption;  // "For : ", emptied when there is nobody to name
     QStringList forLines;
@@ -75,7 +76,9 @@ struct Addressee {
 // How a member places its letterhead; the tax invoice's unless a member says.
 struct TitleBandStyle {
     double height = 47.4;
+    int rulePx = 4;  // the grey rule along its bottom, in screen pixels
     double nameTop = 0;
+    double nameSize = 14;  // points, unless the letterhead settings give another
     double descTop = 8.5;
     double descSize = 10;  // points, unless the letterhead settings give another
     // The four lines at the side: two address lines, the phone line and the e-mail line.
@@ -95,15 +98,35 @@ struct TaxBandStyle {
     // height, and the top of the tax caption and GST amount under "Total excluding tax".
     int totalLayoutHeightPx = 58;
     int totalLayoutLinePx = 35;
+    // A member without the "Total excluding tax" line leaves bExclTaxTot unread.
+    bool exclTotalLine = true;
+    double exclCaptionLeft = 105.0, exclAmountRight = 189.4;
+    double captionLeft = 105.3, amountRight = 189.1;
 };
 
 struct SummaryStyle {
     double height = 25.9;
+    QString totalCaption = QStringLiteral("Total Amount Due : ");  // bold and underlined
+    double totalLeft = 105.8, totalRight = 188.9, totalTop = 1.3;
+    bool paidStamp = true;  // a member that stamps "PAID" elsewhere says false
     report::Font paidFont{QStringLiteral("Arial"), 26, false, false, false, QColor(128, 128, 128)};
     double paidLeft = 30.7, paidTop = 1.6;
     double commentTop = 12.2;
+    bool commentBold = false;
     double notesLeft = 1.6, notesTop = 20.1;
 };
+
+// The "PAID" stamp of the members that print it 24 points high in medium grey.
+inline const report::Font kMediumGreyStamp{QStringLiteral("Arial"), 24, false, false, false, QColor(160, 160, 164)};
+
+// A print hook leaving a cell empty when its value is 0 (the unit rate of most members).
+void blankWhenZero(report::ItemPrint &cell);
+
+// Which logo a member prints: the tax invoice's (the picture only when the company's logo is
+// recorded; a picture that cannot be loaded leaves the logo area empty), one that prints the
+// picture whenever the data folder holds it (a picture that cannot be loaded hides the logo), or
+// none (the logo area stays empty).
+enum class LogoVariant { Recorded, Always, None };
 
 class InvoiceDocument : public PrintedDocument {
 public:
@@ -166,9 +189,15 @@ public:
     QString taxCaption() const;
     // The amount a line prints: LINEAMT for a registered company, else NETAMT.
     double lineAmount(const report::Row &line) const;
+    // The figure of "Total excluding tax": INVAMOUNT - INVGST, in cents.
+    static double amountExcludingTax(const report::Context &invoice);
 
     // The letterhead texts of the company row.
     virtual QString companyPhoneLine() const;
+
+    // The per-line text step: the texts of the line band's row from the company's invoice text
+    // file (invoicing/InvoiceLineTexts.h), read afresh for every line printed, one entry a row.
+    QStringList QRMemo4Print(const report::Row &line) const;
 
 protected:
     bool prepare() override { return QuickRepBeforePrint(); }
@@ -180,6 +209,8 @@ protected:
     virtual void buildBands(report::Report &rpt) = 0;
 
     void setTaxLabelVariant(TaxLabelVariant variant) { m_taxLabel = variant; }
+    void setLogoVariant(LogoVariant variant) { m_logo = variant; }
+    void setAddresseeBandHeight(double mm) { m_addresseeHeight = mm; }
     TitleBandStyle &titleBandStyle() { return m_titleStyle; }
     TaxBandStyle &taxBandStyle() { return m_taxStyle; }
     SummaryStyle &summaryStyle() { return m_summaryStyle; }
@@ -189,6 +220,11 @@ protected:
     report::Band &addAddresseeBand(report::Report &rpt);  // QRGroup1, once above the headings
     report::Band &addTaxBand(report::Report &rpt);        // QRBand1, once after the last line
     report::Band &addSummaryBand(report::Report &rpt);    // SummaryBand1
+
+    // The text area QRMemo4 of a line band: the line's texts from the per-line text step, one
+    // row each, wrapped at spaces to `width`; the band grows to hold them. A line without text
+    // keeps the band's own height.
+    report::Element &addTextArea(report::Band &line, double left, double top, double width) const;
 
     // A field of the company row and of the customer row (empty when there is none).
     QString companyField(const QString &field) const { return firstStr(CoyQu, field); }
@@ -200,6 +236,8 @@ private:
     void fillAddressee();
 
     TaxLabelVariant m_taxLabel = TaxLabelVariant::TaxType;
+    LogoVariant m_logo = LogoVariant::Recorded;
+    double m_addresseeHeight = 53.7;
     TitleBandStyle m_titleStyle;
     TaxBandStyle m_taxStyle;
     SummaryStyle m_summaryStyle;

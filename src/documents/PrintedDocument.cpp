@@ -45,6 +45,7 @@ std::optional<report::Document> PrintedDocument::render()
     report::Report rpt(m_caption);
     rpt.page() = m_page;
     rpt.setExports(m_exports, report::ExportFormat::Pdf);
+    rpt.setShowsProgress(m_progress);
     layOut(rpt);
     return rpt.render();
 }

@@ -44,6 +44,8 @@ public:
     void setCaption(const QString &caption) { m_caption = caption; }
     QList<report::ExportFormat> exportFormats() const { return m_exports; }
     const report::PageSetup &pageSetup() const { return m_page; }
+    // Whether a progress window names the page being laid out while the pages are built.
+    bool showsProgress() const { return m_progress; }
 
     // The pages: the preparation, then the layout. Nothing when the preparation stopped.
     std::optional<report::Document> render();
@@ -62,6 +64,7 @@ protected:
     virtual void layOut(report::Report &rpt) = 0;
 
     void setExportFormats(const QList<report::ExportFormat> &formats) { m_exports = formats; }
+    void setShowsProgress(bool on) { m_progress = on; }
     QWidget *owner() const { return m_owner; }
 
     // Opens a data set and reads its few rows to the end, so that a document kept open holds no
@@ -76,6 +79,7 @@ private:
     QString m_caption;
     report::PageSetup m_page;
     QList<report::ExportFormat> m_exports;
+    bool m_progress = false;
 };
 
 }  // namespace documents

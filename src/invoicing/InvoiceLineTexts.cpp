@@ -26,20 +26,40 @@ QString InvoiceLineTexts::olderTextKey(int lineNo, int index)
 }
 QString InvoiceLineTexts::singleKey(int lineNo) { return QString::number(lineNo); }
 
-QStringList InvoiceLineTexts::read(const QString &invoiceNo, int lineNo) const
+QStringList InvoiceLineTexts::read(const QString &invoiceNo, int lineNo) const { return read(invoiceNo, lineNo, {}); }
+
+QStringList InvoiceLineTexts::read(const QString &invoiceNo, int lineNo, const QList<int> &invoiceLines) const
 {
     const ini::IniFile file(m_path);
     const QString section = invoiceNo.trimmed();
     const qint64 count = file.readInteger(section, countKey(lineNo), 0);
     QStringList lines;
+    if (count < 0)
+        return lines;
     if (count > 0) {
         const bool written = file.valueExists(section, textKey(lineNo, 0));
-        for (int i = 0; i < count; ++i)
-            lines << file.readString(section, written ? textKey(lineNo, i) : olderTextKey(lineNo, i));
+        for (qint64 i = 0; i < count; ++i)
+            lines << file.readString(section, written ? textKey(lineNo, int(i)) : olderTextKey(lineNo, int(i)));
         return lines;
     }
-    if (file.valueExists(section, singleKey(lineNo)))
-        lines << file.readString(section, singleKey(lineNo));
+    const QString single = singleKey(lineNo);
+    if (!file.valueExists(section, single))
+        return lines;
+    // Another line's text in the older form: its key starts with that line's number and "0"
+    // and ends with an index under its count.
+    for (int other : invoiceLines) {
+        const QString prefix = QString::number(other) + QLatin1Char('0');
+        if (other == lineNo || !single.startsWith(prefix) || single.size() == prefix.size())
+            continue;
+        const QString index = single.mid(prefix.size());
+        if (index.size() > 1 && index.startsWith(QLatin1Char('0')))
+            continue;  // indexes are written without leading zeros
+        if (file.valueExists(section, textKey(other, 0)))
+            continue;  // written in the new form: the older keys are not its
+        if (index.toLongLong() < file.readInteger(section, countKey(other), 0))
+            return lines;
+    }
+    lines << file.readString(section, single);
     return lines;
 }
 

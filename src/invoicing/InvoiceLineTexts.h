@@ -16,9 +16,9 @@
 // 100, and text 100 of line 1 ("10100") is text 0 of line 101. Texts are therefore written with the
 // separator, and the older form is still read (a line without its "L-0" key) and removed.
 //
-// Reading: N = the count key (0 when missing). When N is not 0 the text is lines 0 to N - 1 (a
-// missing one is empty); otherwise it is the single key's value as its one line (an empty list
-// when there is none).
+// Reading: N = the count key (0 when missing or not a whole number). When N is not 0 the text is
+// lines 0 to N - 1 (a missing one is empty; a negative N gives no line); otherwise it is the
+// single key's value as its one line (an empty list when there is none).
 
 #include <QList>
 #include <QPair>
@@ -41,6 +41,10 @@ public:
     static QString singleKey(int lineNo);
 
     QStringList read(const QString &invoiceNo, int lineNo) const;
+    // The same for a line among `invoiceLines` (the line numbers of its invoice): a single key
+    // that is an older-form text key of another of them ("100" of line 1 for line 100) is that
+    // line's text, not this one's.
+    QStringList read(const QString &invoiceNo, int lineNo, const QList<int> &invoiceLines) const;
 
     // Writes the count key and the text keys of `lines` (the count 0 for no lines); text keys
     // beyond the new count are removed, the single key is left alone. False when the file could

@@ -2,14 +2,18 @@
 
 #include "FieldText.h"
 #include "Preview.h"
+#include "Progress.h"
 #include "Report.h"
 #include "TextMeasure.h"
 
 #include "platform/labels/Barcode.h"
 #include "platform/labels/RotatedText.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace report {
 
@@ -101,6 +105,7 @@ private:
     int m_bandIndex = 0;
     Row m_currentRow;  // the row the body is at (page headers read it)
     Row m_lastRow;     // the last row printed (page footers read it)
+    std::unique_ptr<RenderProgress> m_progress;
 };
 
 std::vector<const Band *> Layout::bandsOf(BandType type) const
@@ -132,6 +137,11 @@ Document Layout::run()
     const int rows = data ? data->rowCount() : 1;
     if (rows == 0 && !m_report.m_printIfEmpty)
         return std::move(m_doc);
+
+    if (m_report.m_showsProgress && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_progress = std::make_unique<RenderProgress>(m_report.m_title);
+        m_progress->show();
+    }
 
     const auto rowAt = [&](int i) { return data ? Row(data, i) : Row(); };
     const auto &groups = m_report.m_groups;
@@ -201,6 +211,7 @@ Document Layout::run()
         printBand(*band, m_lastRow, m_lastRow);
 
     endPage(true);
+    m_progress.reset();
     return std::move(m_doc);
 }
 
@@ -220,6 +231,8 @@ void Layout::startPage()
 {
     m_doc.pages.emplace_back(m_report.m_page.size());
     ++m_pageNo;
+    if (m_progress)
+        m_progress->setPage(m_pageNo);
     m_y = m_area.top();
     m_content = false;
     m_column = 0;

@@ -64,6 +64,9 @@ public:
 
     void setData(Data rows) { m_data = std::move(rows); }
     void setPrintIfEmpty(bool on) { m_printIfEmpty = on; }
+    // A small window naming the page being laid out, shown while render() runs (Progress.h).
+    void setShowsProgress(bool on) { m_showsProgress = on; }
+    bool showsProgress() const { return m_showsProgress; }
     void setExports(const QList<ExportFormat> &formats, ExportFormat defaultFormat = ExportFormat::Pdf);
 
     // Runs before the first band is laid out, each time the report renders.
@@ -98,6 +101,7 @@ private:
     Font m_font;
     Data m_data;
     bool m_printIfEmpty = false;
+    bool m_showsProgress = false;
     QList<ExportFormat> m_exports{ExportFormat::Pdf};
     ExportFormat m_defaultExport = ExportFormat::Pdf;
     std::function<void()> m_before;

@@ -1,0 +1,6 @@
+#include "CliInvNSCNoDiscFm.h"
+
+TClientInvoiceNSCNoDiscount::TClientInvoiceNSCNoDiscount(QWidget *owner) : TClientInvoiceNoDiscount(owner)
+{
+    leaveOutStockCodes();
+}

@@ -1,0 +1,7 @@
+#include "CliInvNoCodeFm.h"
+
+TClientInvoiceNoCode::TClientInvoiceNoCode(QWidget *owner) : TClientInvoice(owner)
+{
+    leaveOutStockCodes();
+    setShowsProgress(true);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The small window a report shows while its pages are laid out (Report::setShowsProgress): its
+// title is the report's, and it names the page being laid out. It closes when the pages are
+// done. Laying out runs on the caller's thread without an event loop, so each change paints at
+// once.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace report {
+
+class RenderProgress : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RenderProgress(const QString &title);
+
+    void setPage(int pageNumber);
+    QString text() const;
+
+private:
+    QLabel *m_label;
+};
+
+}  // namespace report
