@@ -36,6 +36,32 @@ QList<report::PageImage> images(const report::Page &page)
     return out;
 }
 
+std::vector<report::PageBand> printedBands(const report::Page &page, report::BandType type)
+{
+    std::vector<report::PageBand> out;
+    for (const report::PageBand &b : page.bands())
+        if (b.type == type)
+            out.push_back(b);
+    return out;
+}
+
+QStringList textsOfBand(const report::Page &page, const report::PageBand &band)
+{
+    QStringList out;
+    for (const report::PageText *t : page.texts())
+        if (t->bandIndex == band.index && !flatText(*t).isEmpty())
+            out << flatText(*t);
+    return out;
+}
+
+const report::PageText *textInBand(const report::Page &page, report::BandType type, const QString &text)
+{
+    for (const report::PageText *t : page.texts())
+        if (t->band == type && flatText(*t) == text)
+            return t;
+    return nullptr;
+}
+
 QStringList allLines(const report::Document &doc)
 {
     QStringList out;

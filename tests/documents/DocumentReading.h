@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace doctest {
 
 // The text of an item with its wrapped lines joined by one blank.
@@ -21,6 +23,11 @@ const report::PageText *textItem(const report::Page &page, const QString &text);
 QStringList itemTexts(const report::Page &page);
 // The pictures drawn on a page.
 QList<report::PageImage> images(const report::Page &page);
+// The bands of a kind printed on a page, top to bottom, and the non-empty texts of one of them.
+std::vector<report::PageBand> printedBands(const report::Page &page, report::BandType type);
+QStringList textsOfBand(const report::Page &page, const report::PageBand &band);
+// The first text of a band of a kind that says exactly this; null when none does.
+const report::PageText *textInBand(const report::Page &page, report::BandType type, const QString &text);
 // The lines of every page, for comparing two renderings.
 QStringList allLines(const report::Document &doc);
 
