@@ -9,7 +9,6 @@ TClientInvoiceNDText::TClientInvoiceNDText(QWidget *owner) : TClientInvoiceText(
     col.descWidth = 95.5;
     col.unitsLeft = 123.3;
     col.unitsRight = 138.6;
-    col.unitsHeadLeft = 125.9;
     col.unitsHeadRight = 134.4;
     col.textTop = 5.3;
     col.textWidth = 114.0;

@@ -44,10 +44,7 @@ void TClientInvoiceText::buildBands(report::Report &rpt)
     constexpr double top = 0.5, twoLines = 9.0;
     heads.text(QStringLiteral("Quantity")).at(0, top).bold();
     heads.text(QStringLiteral("Description")).at(19.1, top).bold();
-    if (col.unitsHeadLeft > 0)
-        heads.text(QStringLiteral("Units")).box(col.unitsHeadLeft, top, col.unitsHeadRight - col.unitsHeadLeft).right().bold();
-    else
-        heads.text(QStringLiteral("Units")).rightTo(col.unitsHeadRight, top).bold();
+    heads.text(QStringLiteral("Units")).rightTo(col.unitsHeadRight, top).bold();
     if (col.discount)
         heads.text(QStringLiteral("Discount (%)")).box(118.3, top, 138.6 - 118.3, twoLines).right().wrap().bold();
     heads.text(rateHeading()).box(140.2, top, 163.8 - 140.2, twoLines).right().wrap().bold();

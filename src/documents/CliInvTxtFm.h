@@ -20,8 +20,7 @@ protected:
         bool discount = true;
         double descWidth = 80.2;
         double unitsLeft = 101.1, unitsRight = 116.4;  // the units of each line
-        double unitsHeadLeft = 0;                      // 0: the heading ends at unitsRight
-        double unitsHeadRight = 116.4;
+        double unitsHeadRight = 116.4;                 // where the units heading ends
         double textTop = 4.8, textWidth = 98.7;
     };
 
