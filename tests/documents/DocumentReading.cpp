@@ -4,6 +4,7 @@
 
 #include "platform/db/Query.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -84,6 +85,41 @@ QString pdfText(const QString &pdf)
     if (!reader.waitForFinished() || reader.exitCode() != 0)
         return {};
     return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
+
+QString missingInOrder(const QString &text, const QStringList &parts)
+{
+    qsizetype from = 0;
+    for (const QString &part : parts) {
+        const qsizetype at = text.indexOf(part, from);
+        if (at < 0)
+            return part + QStringLiteral(" after ") + text.mid(from, 120);
+        from = at + part.size();
+    }
+    return {};
+}
+
+QStringList csvCellsOfRow(const QString &csvFile, const QString &cell, bool *ok)
+{
+    QFile file(csvFile);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return {};
+    QStringList cells;
+    for (const QStringList &row : readers::parseCsv(file.readAll(), ok))
+        if (row.contains(cell))
+            for (const QString &c : row)
+                if (!c.isEmpty())
+                    cells << c;
+    return cells;
+}
+
+int numberCells(const readers::Sheet &sheet, const QString &value)
+{
+    int count = 0;
+    for (auto it = sheet.values.begin(); it != sheet.values.end(); ++it)
+        count += it.value() == value && sheet.types.value(it.key()) == QStringLiteral("n");
+    return count;
 }
 
 QStringList queryPlan(const db::Query &query, const QVariantMap &bindings)

@@ -5,6 +5,7 @@
 // the fixture set up for printing.
 
 #include "InvoiceFixture.h"
+#include "Readers.h"
 
 #include "documents/CliInvFm.h"
 #include "platform/report/Document.h"
@@ -36,6 +37,15 @@ void setInvoice(documents::InvoiceDocument &invoice);
 
 // The text pdftotext reads from a PDF file, blanks and line ends made single blanks.
 QString pdfText(const QString &pdf);
+
+// Whether `text` holds the parts one after the other: empty when it does, else the first part
+// missing with what follows the place it was looked for from.
+QString missingInOrder(const QString &text, const QStringList &parts);
+// The non-empty cells of the rows of a CSV file (RFC 4180) that hold a cell saying `cell`;
+// `ok` false when the file cannot be read or parsed.
+QStringList csvCellsOfRow(const QString &csvFile, const QString &cell, bool *ok);
+// How many number cells of a sheet hold this value.
+int numberCells(const readers::Sheet &sheet, const QString &value);
 
 // The query plan SQLite chooses for a document's query, with its bound values, one detail a line.
 QStringList queryPlan(const db::Query &query, const QVariantMap &bindings);

@@ -307,29 +307,16 @@ private Q_SLOTS:
                                   "1042", "Job Card :", "JC-7", "Payment due :", "20 March 2024", "Winter haul-out",
                                   "Description", "Total", "Antifouling paint 2 litre", "115.00", "Labour", "115.00",
                                   "PAID", "Includes tax of : 30.00", "Total Payable : 230.00"};
-        qsizetype from = 0;
-        for (const QString &part : inOrder) {
-            const qsizetype at = text.indexOf(part, from);
-            QVERIFY2(at >= 0, qPrintable(part + QStringLiteral(" after ") + text.mid(from, 120)));
-            from = at + part.size();
-        }
+        const QString missing = missingInOrder(text, inOrder);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
 
         const auto doc = invoice.render();
         QString error;
         const QString csv = dir.filePath(QStringLiteral("job.csv"));
         QVERIFY2(report::exportDocument(*doc, report::ExportFormat::Csv, csv, &error), qPrintable(error));
-        QFile file(csv);
-        QVERIFY(file.open(QIODevice::ReadOnly));
         bool ok = false;
-        const QList<QStringList> rows = readers::parseCsv(file.readAll(), &ok);
+        QCOMPARE(csvCellsOfRow(csv, QStringLiteral("Labour"), &ok), (QStringList{"Labour", "115.00"}));
         QVERIFY(ok);
-        QStringList cells;
-        for (const QStringList &r : rows)
-            if (r.contains(QStringLiteral("Labour")))
-                for (const QString &c : r)
-                    if (!c.isEmpty())
-                        cells << c;
-        QCOMPARE(cells, (QStringList{"Labour", "115.00"}));
 
         const QString xlsx = dir.filePath(QStringLiteral("job.xlsx"));
         QVERIFY2(report::exportDocument(*doc, report::ExportFormat::Xlsx, xlsx, &error), qPrintable(error));
@@ -337,10 +324,7 @@ private Q_SLOTS:
         QVERIFY(ok);
         for (const char *expected : {"Job Card :", "JC-7", "Antifouling paint 2 litre", "Total Payable : "})
             QVERIFY2(sheet.values.values().contains(QLatin1String(expected)), expected);
-        int totals = 0;
-        for (auto it = sheet.values.begin(); it != sheet.values.end(); ++it)
-            totals += it.value() == QStringLiteral("230") && sheet.types.value(it.key()) == QStringLiteral("n");
-        QCOMPARE(totals, 1);
+        QCOMPARE(numberCells(sheet, QStringLiteral("230")), 1);
 
         QCOMPARE(allLines(*invoice.render()), allLines(*doc));
         QVERIFY(script.texts().isEmpty());

@@ -371,14 +371,12 @@ private Q_SLOTS:
             QVERIFY(QString::fromUtf8(readers::run(QStringLiteral("pdfinfo"), {pdf}, &ok))
                         .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
             const QString all = first + QLatin1Char(' ') + second;
-            qsizetype from = 0;
+            QStringList inOrder;
             for (int i = 1; i <= 8; ++i)
-                for (const QString &part : {QStringLiteral("Part %1 ").arg(i), QStringLiteral("Note 1 of part %1").arg(i),
-                                            QStringLiteral("Note 2 of part %1").arg(i), QStringLiteral("Note 3 of part %1").arg(i)}) {
-                    const qsizetype at = all.indexOf(part, from);
-                    QVERIFY2(at >= 0, qPrintable(name + QStringLiteral(": ") + part));
-                    from = at + part.size();
-                }
+                inOrder << QStringLiteral("Part %1 ").arg(i) << QStringLiteral("Note 1 of part %1").arg(i)
+                        << QStringLiteral("Note 2 of part %1").arg(i) << QStringLiteral("Note 3 of part %1").arg(i);
+            const QString missing = missingInOrder(all, inOrder);
+            QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": ") + missing));
 
             for (int run = 0; run < 2; ++run) {
                 const auto doc = invoice->render();
@@ -506,13 +504,8 @@ private Q_SLOTS:
             const QStringList inOrder{"Harbour Traders", "Tax Invoice.", "Invoice Number :", "1042",
                                       "Antifouling paint 2 litre", "Two coats", "Labour", "Saturday", "30.00",
                                       "Total Amount Due : 230.00"};
-            qsizetype from = 0;
-            for (const QString &part : inOrder) {
-                const qsizetype at = text.indexOf(part, from);
-                QVERIFY2(at >= 0, qPrintable(name + QStringLiteral(": ") + part + QStringLiteral(" after ")
-                                             + text.mid(from, 120)));
-                from = at + part.size();
-            }
+            const QString missing = missingInOrder(text, inOrder);
+            QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": ") + missing));
             QCOMPARE(text.contains(QStringLiteral("PAYMENT SLIP")), hasSlip(name));
 
             const auto doc = invoice->render();

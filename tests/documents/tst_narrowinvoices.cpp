@@ -362,13 +362,8 @@ private Q_SLOTS:
                 inOrder << "Unit" << (memberName == QLatin1String("NoDiscount") ? "ANT-200 Antifouling" : "Antifouling")
                         << "Total excluding tax: 200.00" << "Includes sales tax of: 30.00";
             inOrder << "Total Amount Due : 230.00";
-            qsizetype from = 0;
-            for (const QString &part : std::as_const(inOrder)) {
-                const qsizetype at = text.indexOf(part, from);
-                QVERIFY2(at >= 0, qPrintable(memberName + QStringLiteral(": ") + part + QStringLiteral(" after ")
-                                             + text.mid(from, 120)));
-                from = at + part.size();
-            }
+            const QString missing = missingInOrder(text, inOrder);
+            QVERIFY2(missing.isEmpty(), qPrintable(memberName + QStringLiteral(": ") + missing));
             QCOMPARE(text.contains(QStringLiteral("ANT-200")), memberName == QLatin1String("NoDiscount"));
 
             const auto doc = invoice->render();
@@ -376,18 +371,10 @@ private Q_SLOTS:
             if (memberName == QLatin1String("NoCode")) {
                 const QString csv = dir.filePath(QStringLiteral("NoCode.csv"));
                 QVERIFY2(report::exportDocument(*doc, report::ExportFormat::Csv, csv, &error), qPrintable(error));
-                QFile file(csv);
-                QVERIFY(file.open(QIODevice::ReadOnly));
                 bool ok = false;
-                const QList<QStringList> rows = readers::parseCsv(file.readAll(), &ok);
+                QCOMPARE(csvCellsOfRow(csv, QStringLiteral("Antifouling paint 2 litre"), &ok),
+                         (QStringList{"Antifouling paint 2 litre", "2.00", "tin", "0.00", "57.50", "115.00"}));
                 QVERIFY(ok);
-                QStringList cells;
-                for (const QStringList &r : rows)
-                    if (r.contains(QStringLiteral("Antifouling paint 2 litre")))
-                        for (const QString &c : r)
-                            if (!c.isEmpty())
-                                cells << c;
-                QCOMPARE(cells, (QStringList{"Antifouling paint 2 litre", "2.00", "tin", "0.00", "57.50", "115.00"}));
             } else {
                 const QString xlsx = dir.filePath(memberName + QStringLiteral(".xlsx"));
                 QVERIFY2(report::exportDocument(*doc, report::ExportFormat::Xlsx, xlsx, &error), qPrintable(error));
@@ -399,10 +386,7 @@ private Q_SLOTS:
                                              "Total Amount Due : "})
                     QVERIFY2(values.contains(QLatin1String(expected)), expected);
                 QCOMPARE(values.contains(QStringLiteral("ANT-200")), memberName == QLatin1String("NoDiscount"));
-                int totals = 0;
-                for (auto it = sheet.values.begin(); it != sheet.values.end(); ++it)
-                    totals += it.value() == QStringLiteral("230") && sheet.types.value(it.key()) == QStringLiteral("n");
-                QCOMPARE(totals, 1);
+                QCOMPARE(numberCells(sheet, QStringLiteral("230")), 1);
             }
         }
         QVERIFY(script.texts().isEmpty());
