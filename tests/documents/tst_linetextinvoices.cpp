@@ -163,6 +163,34 @@ private Q_SLOTS:
         QVERIFY(script.texts().isEmpty());
     }
 
+    // One invoice number in two companies: each company's document lists its own lines only,
+    // with the texts of its own text file.
+    void otherCompanysTexts()
+    {
+        InvoiceFixture app;
+        app.insert(QStringLiteral("LQCNTRL"), {{"COYCODE", 2}, {"BUSNAME", "Second Company"}, {"GSTENABLED", 1}});
+        app.addCustomer(2, kCustomer, QStringLiteral("John Smith of Two"));
+        app.addInvoice(1, kCustomer, kInvoiceNo, standardLines());
+        app.addInvoice(2, kCustomer, kInvoiceNo,
+                       {{QStringLiteral("OTHER"), QStringLiteral("Not ours"), 1, QStringLiteral("each"), 0, 9, 9, 8}});
+        app.writeDataFile(QStringLiteral("InvTxt1.ini"), "[1042]\r\n1Lines=1\r\n1-0=Company one's text\r\n");
+        app.writeDataFile(QStringLiteral("InvTxt2.ini"), "[1042]\r\n1Lines=1\r\n1-0=Company two's text\r\n");
+        for (const QString &name : kMembers) {
+            for (const int coy : {1, 2}) {
+                const auto invoice = makeMember(name);
+                setInvoice(*invoice);
+                invoice->iCoyCode = coy;
+                const auto doc = invoice->render();
+                QVERIFY(doc);
+                const QList<QStringList> expected = coy == 1
+                    ? QList<QStringList>{{"Company one's text"}, {}}
+                    : QList<QStringList>{{"Company two's text"}};
+                QCOMPARE(textRows(*doc), expected);
+                QCOMPARE(doc->page(1).says(QStringLiteral("Not ours")), coy == 2);
+            }
+        }
+    }
+
     // Each member's headings, first row, tax band and text area over the price basis and
     // bExclTaxTot.
     void members_data()

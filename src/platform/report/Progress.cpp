@@ -1,6 +1,8 @@
 #include "Progress.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace report {
@@ -16,6 +18,9 @@ RenderProgress::RenderProgress(const QString &title)
     m_label->setMinimumWidth(m_label->fontMetrics().horizontalAdvance(QStringLiteral("Generating page 0000")) + 8);
     layout->addWidget(m_label);
     setPage(1);
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void RenderProgress::setPage(int pageNumber)
