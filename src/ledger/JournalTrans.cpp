@@ -8,6 +8,7 @@
 #include "LedgerControl.h"
 
 #include "company/AcctsList.h"
+#include "reports/LQRpts.h"
 #include "data/CashJournal.h"
 #include "data/CompanyName.h"
 
@@ -76,7 +77,11 @@ TJournalTransForm::TJournalTransForm(QWidget *parent)
 
     auto *areas = addRow();
     CashTranBtn = addButton(areas, QStringLiteral("Journal transactions"), QStringLiteral("CashTranBtn"));
-    ReportsBtn = addButton(areas, QStringLiteral("Financial  reports"), QStringLiteral("ReportsBtn"));
+    ReportsBtn = addButton(areas, QStringLiteral("Financial  reports"), QStringLiteral("ReportsBtn"), [this] {
+        TLQReportsForm form(this);
+        form.iCoyCode = iCoyCode;  // bFromEnt stays true: the menu may change the company
+        runArea(form);
+    });
     AssetsBtn = addButton(areas, QStringLiteral("Assets register"), QStringLiteral("AssetsBtn"));
     JournalsBtn = addButton(areas, QStringLiteral("Maintain journals"), QStringLiteral("JournalsBtn"), [this] {
         TJournalsForm form(this);

@@ -13,6 +13,7 @@
 #include "invoicing/LQBillInv.h"
 #include "ledger/JournalTrans.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/LQRpts.h"
 #include "reports/gst/GSTCalc.h"
 
 namespace startup {
@@ -70,8 +71,13 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // TLQReportsForm with iCoyCode; bFromEnt false.
-        {QStringLiteral("Reports"), QStringLiteral("ReportsBtn"), {}},
+        {QStringLiteral("Reports"), QStringLiteral("ReportsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQReportsForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             form.bFromEnt = false;
+             ui::runModal(&form);
+         }},
         {QStringLiteral("Balance sheet"), QStringLiteral("BalanceSheetBtn"),
          [](TLQCoyOpsForm &w) {
              TJournalTransForm form(&w);
