@@ -13,13 +13,13 @@ const QString kLongDate = QStringLiteral("d mmmm yyyy");
 
 // Columns, in millimetres inside the margins of a landscape page (277 mm across).
 constexpr double kWidth = 277;
-constexpr double kAmountRight = 225;
-constexpr double kBusinessRight = 251;
+constexpr double kAmountRight = 218;
+constexpr double kBusinessRight = 250;
 constexpr double kTaxRight = 277;
 // Section reports.
-constexpr double kCode = 0, kNarrative = 30, kRef = 132, kDate = 167;
+constexpr double kCode = 0, kNarrative = 30, kRef = 126, kDate = 160;
 // Line lists.
-constexpr double kListNarrative = 25, kReason = 135, kTranNumRight = 170, kListDate = 174;
+constexpr double kListNarrative = 25, kReason = 132, kTranNumRight = 166, kListDate = 170;
 // The account-and-department report.
 constexpr double kPairDate = 150;
 

@@ -35,12 +35,12 @@ TAllJournalEntries::TAllJournalEntries(QWidget *parent)
     auto *picks = addRow();
     FromLabel = addLabel(picks, QStringLiteral("&From"), QStringLiteral("FromLabel"));
     FromDatePicker = addDateEdit(picks, {}, QStringLiteral("FromDatePicker"));
-    FromDatePicker->setMask(QStringLiteral("d mmmm yyyy"));
+    FromDatePicker->setMask(ui::longDateMask());
     FromLabel->setBuddy(FromDatePicker);
     picks->addSpacing(16);
     ToLabel = addLabel(picks, QStringLiteral("&To"), QStringLiteral("ToLabel"));
     ToDatePicker = addDateEdit(picks, {}, QStringLiteral("ToDatePicker"));
-    ToDatePicker->setMask(QStringLiteral("d mmmm yyyy"));
+    ToDatePicker->setMask(ui::longDateMask());
     ToLabel->setBuddy(ToDatePicker);
     picks->addStretch();
 
