@@ -50,7 +50,10 @@ report::PreviewWindow *JournalReportForm::preview()
     auto doc = readOrShow(*this);
     if (!doc)
         return nullptr;
-    return report::openPreview(std::move(*doc), m_owner, {true, report::Zoom::WholePage});
+    report::PreviewWindow *shown = report::openPreview(std::move(*doc), m_owner, {true, report::Zoom::WholePage});
+    if (shown)
+        shown->removeMinimiseButton();  // never minimised behind the dialog that asked for it
+    return shown;
 }
 
 bool JournalReportForm::print()

@@ -163,9 +163,15 @@ void TAllJournalEntries::LedgerCheckBoxClick()
 
 void TAllJournalEntries::AuditCheckBoxClick()
 {
-    const bool shown = !AuditCheckBox->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{LedgerCheckBox, LedgerLabel, LedgerEdit, ListBtn, LedgerDescLabel})
-        w->setVisible(shown);
+    // The audits take no ledger code: its controls hide while "Audit report" is ticked, and
+    // come back as the ledger-code box says when it is cleared.
+    if (AuditCheckBox->isChecked()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{LedgerCheckBox, LedgerLabel, LedgerEdit, ListBtn, LedgerDescLabel})
+            w->setVisible(false);
+        return;
+    }
+    LedgerCheckBox->setVisible(true);
+    LedgerCheckBoxClick();
 }
 
 void TAllJournalEntries::DeptCheckBoxClick()
