@@ -27,7 +27,7 @@ TAllJournalEntries::TAllJournalEntries(QWidget *parent)
       AcctTable(ControlTable.database(), QStringLiteral("LQACCDET"))
 {
     setHelpContext(730);
-    resize(560, 430);
+    resize(640, 320);
 
     auto *dates = addRow();
     FromCheckBox = addCheck(dates, QStringLiteral("Enter 'From' &date"), QStringLiteral("FromCheckBox"));
@@ -42,6 +42,10 @@ TAllJournalEntries::TAllJournalEntries(QWidget *parent)
     ToDatePicker = addDateEdit(picks, {}, QStringLiteral("ToDatePicker"));
     ToDatePicker->setMask(ui::longDateMask());
     ToLabel->setBuddy(ToDatePicker);
+    for (ui::DateEdit *picker : {FromDatePicker, ToDatePicker})
+        picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday, 30 September 2026")) + 40);
+    for (QLabel *label : {FromLabel, ToLabel})
+        label->setMinimumWidth(label->sizeHint().width());
     picks->addStretch();
 
     LedgerCheckBox = addCheck(body(), QStringLiteral("&Selected Ledger Code"), QStringLiteral("LedgerCheckBox"));
@@ -77,6 +81,7 @@ TAllJournalEntries::TAllJournalEntries(QWidget *parent)
     CashCheckBox = addCheck(options2, QStringLiteral("Cash only - nonbank"), QStringLiteral("CashCheckBox"));
     options2->addStretch();
 
+    body()->addStretch();
     auto *buttons = addRow();
     HelpLabel = addLabel(buttons, QStringLiteral("F1 - Help"), QStringLiteral("HelpLabel"));
     HelpLabel->hide();
