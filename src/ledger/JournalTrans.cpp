@@ -342,8 +342,9 @@ void TJournalTransForm::setControls()
     UnpostedNavigator->setEnabled(browsing);
     JournalsBtn->setEnabled(browsing);
     ControlBtn->setEnabled(browsing);
+    ReportsBtn->setEnabled(browsing);
     // Their windows are not part of the program yet.
-    for (QPushButton *later : {CashTranBtn, ReportsBtn, AssetsBtn})
+    for (QPushButton *later : {CashTranBtn, AssetsBtn})
         later->setEnabled(false);
     SaveBtn->setEnabled(!browsing && m_validAccount);
     CancelBtn->setEnabled(!browsing);
