@@ -7,6 +7,7 @@
 #include "company/ActiveCoy.h"
 #include "creditors/AgedCreditors.h"
 #include "creditors/SuppRptDia.h"
+#include "debtors/WriteOffDia.h"
 #include "reports/gst/GSTRpt.h"
 
 #include <QFrame>
@@ -90,17 +91,17 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
 
     BackBtn = addButton(right, QStringLiteral("Back"), QStringLiteral("BackBtn"), [this] { close(); });
     // The customer dialogs below take iCoyCode once they exist: TPaymentsReportDiaForm,
-    // TDebtReportDiaForm, TWriteOffDiaForm, TSelClientStatementDia, TClientAgedDebtorsForm.
+    // TDebtReportDiaForm, TSelClientStatementDia, TClientAgedDebtorsForm.
     CustPaymentsBtn = addButton(right, QStringLiteral("Customer payments"), QStringLiteral("CustPaymentsBtn"));
     CustBalancesBtn = addButton(right, QStringLiteral("Customer balances"), QStringLiteral("CustBalancesBtn"));
-    WriteOffsBtn = addButton(right, QStringLiteral("Invoice write offs"), QStringLiteral("WriteOffsBtn"));
+    WriteOffsBtn = addButton(right, QStringLiteral("Invoice write offs"), QStringLiteral("WriteOffsBtn"),
+                             [this] { openDialog<TWriteOffDiaForm>(); });
     SelStatementsBtn = addButton(right, QStringLiteral("Selected statements"), QStringLiteral("SelStatementsBtn"));
     AgedDebtorsBtn = addButton(right, QStringLiteral("Aged  debtors"), QStringLiteral("AgedDebtorsBtn"));
     right->addStretch();
 
     for (QPushButton *waiting : {ActVsBudgetBtn, BudgetsBtn, ActToDateBtn, ProfitLossBtn, BalanceSheetBtn,
-                                 TrialBalanceBtn, CustPaymentsBtn, CustBalancesBtn, WriteOffsBtn, SelStatementsBtn,
-                                 AgedDebtorsBtn})
+                                 TrialBalanceBtn, CustPaymentsBtn, CustBalancesBtn, SelStatementsBtn, AgedDebtorsBtn})
         waiting->setEnabled(false);
     ChangeCoyBtn->hide();
     ControlTable.setIndexName(QStringLiteral("COYCODE"));

@@ -1,5 +1,5 @@
-// Benchmark of the GST return against plain SQLite on the same file, in the same run, over the
-// generated finance book (FinanceBook.h).
+// Benchmark of the GST return and the journal-entry reports against plain SQLite on the same
+// file, in the same run, over the generated finance book (FinanceBook.h).
 //
 //   build/tools/bench/bench_finance [journal rows] [folder]   (default 1,000,000, a folder in /tmp)
 //
@@ -8,6 +8,9 @@
 // audit report, and the finalise (the figures, the marks of the eight tables and the stored row
 // in one transaction; on a copy of the book, put back between runs). Both sides' figures must
 // agree to the cent. It also times laying out the payments-basis audit and writing its PDF.
+// Then the journal-entry reports: the summary report's figures with no From date (the whole
+// history), the all-journal audit's lines of one financial year and one department's report of
+// that year, with the layout and PDF of the year's audit.
 // Medians of the runs; the book is generated once and kept in its folder.
 
 #include "FinanceBook.h"
@@ -19,6 +22,8 @@
 #include "reports/gst/GstAudit.h"
 #include "reports/gst/GstFinalise.h"
 #include "reports/gst/GstReturn.h"
+#include "reports/JournalEntries.h"
+#include "reports/JournalEntryLayout.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
@@ -340,6 +345,74 @@ void unfinalise(const Plain &p, const QDate &from, const QDate &to)
     p.exec("COMMIT");
 }
 
+
+// ---- the journal-entry reports by hand: the same joins, conditions and order.
+
+const QByteArray kAccountLines =
+    "FROM LQACCDET A JOIN LQACTTR L ON L.COYCODE = A.COYCODE AND L.ACCTCODE = A.ACCTCODE "
+    "AND (IFNULL(L.LINKCODE, '') = IFNULL(A.LINKCODE, '') OR (IFNULL(A.LINKCODE, '') IN ('', '0', A.COYCODE || '-0') "
+    "AND IFNULL(L.LINKCODE, '') IN ('', '0', A.COYCODE, A.COYCODE || '-0'))) "
+    "WHERE A.COYCODE = '1' AND L.TRANDATE BETWEEN ?1 AND ?2 ";
+const QByteArray kSums = "SELECT SUM(L.AMOUNT), SUM(L.GSTAMT), SUM(L.BUSAMT), COUNT(*) ";
+
+struct PlainSections {
+    int accounts = 0;  // account totals (summary) or lines (other reports) read
+    std::vector<double> income, expenses;
+};
+
+// A section report: its accounts' lines (or totals) and the two section sums.
+PlainSections plainSections(const Plain &p, const QByteArray &conditions, bool summary, const QDate &from,
+                            const QDate &to)
+{
+    PlainSections out;
+    for (const char *type : {"INC", "EXP"}) {
+        const QByteArray where = kAccountLines + "AND A.TYPECODE = '" + type + "' " + conditions;
+        // Whether the section has accounts at all, as the report asks first.
+        p.rows("SELECT 1 FROM LQACCDET A WHERE A.COYCODE = '1' AND A.TYPECODE = '" + QByteArray(type)
+                   + "' AND ?1 <= ?2 LIMIT 1",
+               from, to);
+        if (summary)
+            out.accounts += p.rows("SELECT A.ACCTCODE, A.DESCR, SUM(L.AMOUNT), SUM(L.GSTAMT), SUM(L.BUSAMT), COUNT(*) "
+                                       + where + "GROUP BY A.rowid ORDER BY A.ACCTCODE, A.rowid",
+                                   from, to);
+        else
+            out.accounts += p.rows("SELECT A.rowid, A.ACCTCODE, A.DESCR, L.DESC, L.REF, L.REASON, L.TRANNUM, L.TRANDATE, "
+                                   "L.AMOUNT, L.GSTAMT, L.BUSAMT "
+                                       + where + "ORDER BY A.ACCTCODE, A.rowid, L.TRANDATE, L.rowid",
+                                   from, to);
+        (type[0] == 'I' ? out.income : out.expenses) = p.sums(kSums + where, from, to);
+    }
+    return out;
+}
+
+// The all-journal audit: every line of the company by account code and date, and the two sums.
+PlainSections plainAudit(const Plain &p, const QDate &from, const QDate &to)
+{
+    PlainSections out;
+    out.accounts = p.rows("SELECT A.ACCTCODE, L.DESC, L.REF, L.REASON, L.TRANNUM, L.TRANDATE, L.AMOUNT, L.GSTAMT, "
+                          "L.BUSAMT "
+                              + kAccountLines + "ORDER BY A.ACCTCODE, L.TRANDATE, L.rowid",
+                          from, to);
+    out.income = p.sums(kSums + kAccountLines + "AND A.TYPECODE = 'INC'", from, to);
+    out.expenses = p.sums(kSums + kAccountLines + "AND A.TYPECODE = 'EXP'", from, to);
+    return out;
+}
+
+bool sameSums(const journal::Sums &a, const std::vector<double> &b)
+{
+    return b.size() == 4 && cents(a.amount) == cents(b[0]) && cents(a.gst) == cents(b[1])
+           && cents(a.busAmt) == cents(b[2]) && a.lines == qint64(b[3]);
+}
+
+int linesOf(const journal::SectionReportData &d, bool summary)
+{
+    int n = 0;
+    for (const journal::EntrySection *s : {&d.income, &d.expenses})
+        for (const journal::AccountEntries &a : s->accounts)
+            n += summary ? 1 : int(a.lines.size());
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -445,6 +518,77 @@ int main(int argc, char **argv)
     allAgree = allAgree && same;
     printRow(qPrintable(QStringLiteral("finalise, basis I%1").arg(same ? "" : " DISAGREE")), program, byHand);
     unfinalise(plainCopy, from, to);
+
+    // The journal-entry reports: the summary over the whole history, the all-journal audit and
+    // one department's report over one financial year.
+    const QDate yearFrom(2023, 4, 1), yearTo(2024, 3, 31);
+    std::printf("%-58s %13s %13s %8s\n", "Journal-entry reports", "program", "plain SQLite", "ratio");
+    {
+        journal::ReportSelection sel;
+        sel.iCoyCode = 1;
+        sel.dToDate = book.lastDay;
+        std::optional<journal::SectionReportData> data;
+        const double program = timeIt([&] { data = journal::readSectionReport(database, journal::ReportKind::Summary, sel); });
+        PlainSections hand;
+        const QByteArray summary = "AND IFNULL(A.ALLOCPER, 0) <> 100 AND IFNULL(L.BNKTRNLNK, '') <> '1-1-1' ";
+        const double byHand = timeIt([&] { hand = plainSections(plain, summary, true, sel.startDate(), sel.dToDate); });
+        const bool same = data && linesOf(*data, true) == hand.accounts && sameSums(data->income.total, hand.income)
+                          && sameSums(data->expenses.total, hand.expenses);
+        allAgree = allAgree && same;
+        printRow(qPrintable(QStringLiteral("summary, no From date (%1 accounts)%2")
+                                .arg(data ? linesOf(*data, true) : 0)
+                                .arg(same ? "" : " DISAGREE")),
+                 program, byHand);
+    }
+    std::optional<journal::LineListData> yearAudit;
+    journal::ReportSelection year;
+    year.iCoyCode = 1;
+    year.bFromDate = true;
+    year.dFromDate = yearFrom;
+    year.dToDate = yearTo;
+    {
+        const double program =
+            timeIt([&] { yearAudit = journal::readLineList(database, journal::ReportKind::AllJournalAudit, year); });
+        PlainSections hand;
+        const double byHand = timeIt([&] { hand = plainAudit(plain, yearFrom, yearTo); });
+        const bool same = yearAudit && int(yearAudit->lines.size()) == hand.accounts
+                          && sameSums(yearAudit->income, hand.income) && sameSums(yearAudit->expenses, hand.expenses);
+        allAgree = allAgree && same;
+        printRow(qPrintable(QStringLiteral("all-journal audit, 2023-24 (%1 lines)%2")
+                                .arg(yearAudit ? yearAudit->lines.size() : 0)
+                                .arg(same ? "" : " DISAGREE")),
+                 program, byHand);
+    }
+    {
+        journal::ReportSelection dept = year;
+        dept.sLinkCode = QStringLiteral("1-1");
+        std::optional<journal::SectionReportData> data;
+        const double program =
+            timeIt([&] { data = journal::readSectionReport(database, journal::ReportKind::Department, dept); });
+        PlainSections hand;
+        const double byHand = timeIt([&] { hand = plainSections(plain, "AND A.LINKCODE = '1-1' ", false, yearFrom, yearTo); });
+        const bool same = data && linesOf(*data, false) == hand.accounts && sameSums(data->income.total, hand.income)
+                          && sameSums(data->expenses.total, hand.expenses);
+        allAgree = allAgree && same;
+        printRow(qPrintable(QStringLiteral("department 1-1, 2023-24 (%1 lines)%2")
+                                .arg(data ? linesOf(*data, false) : 0)
+                                .arg(same ? "" : " DISAGREE")),
+                 program, byHand);
+    }
+    if (yearAudit) {
+        int pages = 0;
+        const auto layout = [&] {
+            return journal::lineListReport(journal::ReportKind::AllJournalAudit, false, year, *yearAudit,
+                                           QStringLiteral("Audit report"));
+        };
+        const double laying = timeIt([&] { pages = layout()->render().pageCount(); }, {}, 3);
+        const report::Document doc = layout()->render();
+        const QString pdf = QDir(folder).filePath(QStringLiteral("journal-audit.pdf"));
+        const double writing = timeIt([&] { report::exportPdf(doc, pdf); }, {}, 3);
+        std::printf("%-58s %10.2f ms\n", qPrintable(QStringLiteral("year's audit laid out (%1 pages)").arg(pages)), laying);
+        std::printf("%-58s %10.2f ms\n", "year's audit written as PDF", writing);
+        QFile::remove(pdf);
+    }
 
     sqlite3_close(plainCopy.db);
     sqlite3_close(plain.db);

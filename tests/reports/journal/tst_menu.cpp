@@ -10,6 +10,7 @@
 #include "company/ActiveCoy.h"
 #include "creditors/AgedCreditors.h"
 #include "creditors/SuppRptDia.h"
+#include "debtors/WriteOffDia.h"
 #include "ledger/JournalTrans.h"
 #include "reports/LQRpts.h"
 #include "reports/LQTaxAdjDia.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
         expectDialog<TGSTRptForm>(script, 1);
         expectDialog<TAgedCreditorsForm>(script, 1);
         expectDialog<TSuppRptDiaForm>(script, 1);
+        expectDialog<TWriteOffDiaForm>(script, 1);
         script.onDialog<TBankStatementDiaForm>([](TBankStatementDiaForm &d) {
             QCOMPARE(d.iCoyCode, QStringLiteral("1"));  // the number as text
             d.close();
@@ -117,12 +119,13 @@ private Q_SLOTS:
         form.iCoyCode = 1;
         tvtest::showForm(form);
         for (QPushButton *b : {form.JournalBtn, form.TaxAdjBtn, form.GSTReturnsBtn, form.AgedCreditorsBtn,
-                               form.SuppInvoicesBtn, form.BankStatementBtn}) {
+                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.BankStatementBtn}) {
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
             b->click();
         }
         QCOMPARE(script.dialogsRun(), (QStringList{"TAllJournalEntries", "TTaxAdjJournalEntries", "TGSTRptForm",
-                                                   "TAgedCreditorsForm", "TSuppRptDiaForm", "TBankStatementDiaForm"}));
+                                                   "TAgedCreditorsForm", "TSuppRptDiaForm", "TWriteOffDiaForm",
+                                                   "TBankStatementDiaForm"}));
         // The dialogs of reports not built yet wait, disabled.
         for (QPushButton *b : {form.ActVsBudgetBtn, form.BudgetsBtn, form.ActToDateBtn, form.ProfitLossBtn,
                                form.BalanceSheetBtn, form.TrialBalanceBtn, form.CustPaymentsBtn, form.CustBalancesBtn,
