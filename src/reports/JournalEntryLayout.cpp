@@ -282,7 +282,32 @@ std::unique_ptr<report::Report> sectionReport(ReportKind kind, bool ta, const Re
         .italic();
 
     report::Group &account = rpt->addGroup(QStringLiteral("ACCOUNT"));
-    report::Band &heading = account.header(6);
+    // A line's fields, at `y` in the band.
+    const QString lineDateMask = look.lineDateMask;
+    const bool lineBusiness = busIncome || busExpense;
+    const auto lineFields = [=](report::Band &band, double y) {
+        band.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).desc; })
+            .box(kNarrative, y, kRef - kNarrative - 2);
+        band.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).ref; })
+            .box(kRef, y, kDate - kRef - 2);
+        band.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).date; }, lineDateMask)
+            .at(kDate, y);
+        band.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).amount; }, kAmountMask)
+            .rightTo(kAmountRight, y);
+        if (lineBusiness)
+            band.computed(
+                    [lineAt, businessHere, exclTax](const report::Context &ctx) -> QVariant {
+                        if (!businessHere(ctx))
+                            return QString();
+                        return money2(lineAt(ctx).business(exclTax));
+                    })
+                .rightTo(kBusinessRight, y);
+        band.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).gst; }, kAmountMask)
+            .rightTo(kTaxRight, y);
+    };
+
+    // The account's heading carries its first line, so that the two always share a page.
+    report::Band &heading = account.header(summary ? 6 : 11);
     heading.onBeforePrint([isEmpty](const report::Context &ctx) { return !isEmpty(ctx); });
     heading.computed([accountAt](const report::Context &ctx) -> QVariant { return accountAt(ctx).acctCode; })
         .box(kCode, 1, kNarrative - 2)
@@ -290,28 +315,13 @@ std::unique_ptr<report::Report> sectionReport(ReportKind kind, bool ta, const Re
     heading.computed([accountAt](const report::Context &ctx) -> QVariant { return accountAt(ctx).descr; })
         .box(kNarrative, 1, 150)
         .bold();
-
     if (!summary) {
+        lineFields(heading, 6.5);
         report::Band &line = rpt->detail(5);
-        line.onBeforePrint([](const report::Context &ctx) { return int(ctx.num(QStringLiteral("KIND"))) == Line; });
-        line.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).desc; })
-            .box(kNarrative, 0.5, kRef - kNarrative - 2);
-        line.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).ref; })
-            .box(kRef, 0.5, kDate - kRef - 2);
-        line.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).date; }, look.lineDateMask)
-            .at(kDate, 0.5);
-        line.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).amount; }, kAmountMask)
-            .rightTo(kAmountRight, 0.5);
-        if (busIncome || busExpense)
-            line.computed(
-                    [lineAt, businessHere, exclTax](const report::Context &ctx) -> QVariant {
-                        if (!businessHere(ctx))
-                            return QString();
-                        return money2(lineAt(ctx).business(exclTax));
-                    })
-                .rightTo(kBusinessRight, 0.5);
-        line.computed([lineAt](const report::Context &ctx) -> QVariant { return lineAt(ctx).gst; }, kAmountMask)
-            .rightTo(kTaxRight, 0.5);
+        line.onBeforePrint([](const report::Context &ctx) {
+            return int(ctx.num(QStringLiteral("KIND"))) == Line && ctx.num(QStringLiteral("LINE")) > 0;
+        });
+        lineFields(line, 0.5);
     }
 
     report::Band &accountTotal = account.footer(7);

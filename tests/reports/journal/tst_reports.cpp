@@ -28,6 +28,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Format.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -333,6 +334,28 @@ private Q_SLOTS:
                     "Account Code Narrative Transaction Date Total Amount Business Amount Tax",
                     "510 Timber " + shortDate(QDate(2025, 5, 12)) + " 115.00 77.00 15",
                     "Total Journal Entries this period : 125.00 87.00 15");
+    }
+
+    void accountHeadingsKeepTheirFirstLine()
+    {
+        JournalBook book;
+        // Accounts of every length, so that headings fall at every place on the pages.
+        for (int a = 0; a < 12; ++a) {
+            const QString code = QString::number(410 + a);
+            book.insert("LQACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"FULLCODE", "1-100-" + code},
+                                     {"DESCR", "Account " + code}, {"LINKCODE", "1-100"}, {"TYPECODE", "INC"}});
+            for (int l = 0; l < 3 + a * 2; ++l)
+                book.addLine(code, "1-100", QDate(2025, 5, 1).addDays(l), QStringLiteral("Line %1").arg(l), 10, 1.3, 10,
+                             true);
+        }
+        const report::Document doc = documentOf<TDptJournalEntriesReport>(department(QStringLiteral("1-100")));
+        QVERIFY(doc.pageCount() >= 3);
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            const QStringList lines = doc.page(p).lines();
+            const QString last = lines.isEmpty() ? QString() : lines.last().simplified();
+            QVERIFY2(!last.contains(QRegularExpression(QStringLiteral("^4\\d\\d Account"))), qPrintable(last));
+            QVERIFY(!last.startsWith(QStringLiteral("Account Code")));
+        }
     }
 
     void readBackFromThePdf()
