@@ -349,10 +349,14 @@ bool TAllJournalEntries::formCanClose()
             ui::warning(stillActiveText(), 2);
         return false;
     }
-    if (report::previewIsOpen(previewTitle())) {
-        // Another dialog's preview of the same title: the close is refused.
-        ui::warning(stillActiveText(), 2);
-        m_closePending = false;
+    if (report::PreviewWindow *other = report::findPreview(previewTitle())) {
+        // Another dialog's preview of the same title. The journal-entry dialog closes once it
+        // has been closed; the tax-adjustment dialog stays open.
+        if (!m_printing)
+            ui::warning(stillActiveText(), 2);
+        m_closePending = !closeWaitsSilently();
+        if (m_closePending)
+            connect(other, &report::PreviewWindow::closed, this, [this] { previewClosed(); });
         return false;
     }
     m_closePending = false;

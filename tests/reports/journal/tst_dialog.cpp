@@ -286,6 +286,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!form.isVisible());
     }
 
+    void anotherDialogsPreview()
+    {
+        JournalBook book;
+        ScreenScript script;
+        TAllJournalEntries first, second;
+        openInWindow(first);
+        openInWindow(second);
+        first.PreviewBtn->click();
+        // The second dialog refuses a preview of its own and waits for the first one's.
+        second.PreviewBtn->click();
+        QCOMPARE(report::openPreviews().size(), 1);
+        second.ExitBtn->click();
+        QCOMPARE(script.texts(), (QStringList{"The preview is already active.  Reselect it.",
+                                              "The preview is still active.  Close it."}));
+        QVERIFY(second.isVisible());
+        closePreviews();
+        QTRY_VERIFY(!second.isVisible());
+        QVERIFY(first.close());
+
+        // The tax-adjustment dialog refuses to close while another "Journal audit" is open.
+        script.clear();
+        TTaxAdjJournalEntries shown, other;
+        openInWindow(shown);
+        openInWindow(other);
+        shown.PreviewBtn->click();
+        other.ExitBtn->click();
+        QCOMPARE(script.texts(), QStringList{"The preview is still active.  Close it."});
+        QCOMPARE(script.messages().last().beeps, 2);
+        closePreviews();
+        QCoreApplication::processEvents();  // a waiting close would run now
+        QVERIFY(other.isVisible());
+        QVERIFY(other.close());
+        QVERIFY(shown.close());
+    }
+
     void printEndsTheDialog()
     {
         JournalBook book;
