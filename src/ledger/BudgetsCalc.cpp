@@ -744,7 +744,7 @@ void TBudgetsCalcForm::SaveBtnClick()
     if (m_mode != Mode::Adding && m_mode != Mode::EditingHeader)
         return;
     const bool adding = m_mode == Mode::Adding;
-    const Basis basis = BasisGroup->isVisible() && BasisGroup->itemIndex() == Actuals ? Basis::Actuals : Basis::Average;
+    const Basis basis = !BasisGroup->isHidden() && BasisGroup->itemIndex() == Actuals ? Basis::Actuals : Basis::Average;
     const int c = CriteriaGroup->itemIndex();
     if (basis == Basis::Actuals) {
         if (PeriodsGroup->itemIndex() != Monthly) {
@@ -817,7 +817,7 @@ bool TBudgetsCalcForm::saveAdding(Basis basis)
     in.split1To = Split1ToPicker->date();
     in.split2From = Split2FromPicker->date();
     in.split2To = Split2ToPicker->date();
-    in.useCurrentYear = CurrentYearCheck->isVisible() && CurrentYearCheck->isChecked();
+    in.useCurrentYear = !CurrentYearCheck->isHidden() && CurrentYearCheck->isChecked();
     in.baseMonthly = in.useCurrentYear ? m_stats.currentAverage : m_stats.previousAverage;
     const Outcome made = createBudget(AcctTable.database(), iCoyCode, m_account->recNo, in);
     if (!made.ok) {

@@ -10,6 +10,7 @@
 // agree to the cent. It also times laying out the payments-basis audit and writing its PDF.
 // Medians of the runs; the book is generated once and kept in its folder.
 
+#include "BudgetBench.h"
 #include "FinanceBook.h"
 
 #include "data/ApplicationSchema.h"
@@ -445,6 +446,10 @@ int main(int argc, char **argv)
     allAgree = allAgree && same;
     printRow(qPrintable(QStringLiteral("finalise, basis I%1").arg(same ? "" : " DISAGREE")), program, byHand);
     unfinalise(plainCopy, from, to);
+
+    // Budgets, on the same copy.
+    std::printf("%-58s %13s %13s %8s\n", "Budgets, one a month per account", "program", "plain SQLite", "ratio");
+    allAgree = bench::benchBudgets(copy, plainCopy.db, 1) && allAgree;
 
     sqlite3_close(plainCopy.db);
     sqlite3_close(plain.db);
