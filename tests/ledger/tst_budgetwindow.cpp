@@ -383,6 +383,62 @@ private Q_SLOTS:
         QCOMPARE(app.value("LQACCDET", "LASTBNO", "ACCTCODE = ?", {"200"}).toInt(), 2);
     }
 
+    // Posts the engine refuses: the header, a period of a new budget, one period's amount, the
+    // deletion. Each shows its message with a beep, keeps the mode and leaves the rows as they were.
+    void refusedPostsKeepTheMode()
+    {
+        LedgerFixture app;
+        ScreenScript script;
+        TBudgetsCalcForm form;
+        open(form);
+        auto refuse = [&](const QString &name, const QString &when) {
+            return app.database().exec(
+                QStringLiteral("CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, 'locked'); END").arg(name, when));
+        };
+        auto allow = [&](const QString &name) { return app.database().exec(QStringLiteral("DROP TRIGGER ") + name); };
+
+        form.NewBtn->click();
+        typeInto(form.AmountEdit, "50");
+        QVERIFY(refuse("no_header", "BEFORE INSERT ON LQBUDCNTR"));
+        form.SaveBtn->click();
+        QVERIFY(script.lastText().startsWith(headerNotSavedMessage()));
+        QCOMPARE(script.messages().last().beeps, 1);
+        QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::Adding);
+        QVERIFY(allow("no_header"));
+
+        QVERIFY(refuse("no_last_period", QStringLiteral("BEFORE INSERT ON LQACCBUD WHEN NEW.PERIOD_BEG = '%1'")
+                                             .arg(kYear.addMonths(11).toString(Qt::ISODate))));
+        form.SaveBtn->click();
+        QVERIFY(script.lastText().startsWith(periodsNotSavedMessage()));
+        QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::Adding);
+        QCOMPARE(budgets(app), 0);
+        QCOMPARE(app.count("LQACCBUD"), 0);
+        QCOMPARE(app.value("LQACCDET", "LASTBNO", "ACCTCODE = ?", {"200"}).toInt(), 0);
+        QVERIFY(allow("no_last_period"));
+
+        form.SaveBtn->click();
+        QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::Browsing);
+        QCOMPARE(app.count("LQACCBUD"), 12);
+
+        QVERIFY(refuse("no_amount", "BEFORE UPDATE ON LQACCBUD"));
+        form.PerEditBtn->click();
+        typeInto(form.PerAmountEdit, "75");
+        form.PerSaveBtn->click();
+        QVERIFY(script.lastText().startsWith(periodNotSavedMessage()));
+        QCOMPARE(script.messages().last().beeps, 1);
+        QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::EditingPeriod);
+        QCOMPARE(app.value("LQBUDCNTR", "TOTAMOUNT").toDouble(), 600.0);
+        form.PerCancelBtn->click();
+        QVERIFY(allow("no_amount"));
+
+        QVERIFY(refuse("keep_header", "BEFORE DELETE ON LQBUDCNTR"));
+        form.DeleteBtn->click();
+        QVERIFY(script.lastText().startsWith(notDeletedMessage()));
+        QCOMPARE(budgets(app), 1);
+        QCOMPARE(app.count("LQACCBUD"), 12);
+        QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::Browsing);
+    }
+
     // The set-up runs again when a report dialog closes, not after the picker or a message.
     void setUpAfterItsDialogs()
     {
