@@ -3,6 +3,7 @@
 #include "banking/LQBankAcct.h"
 #include "documents/InvFormat.h"
 #include "email/EmailSettings.h"
+#include "ledger/BudgetsCalc.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace company {
@@ -30,7 +31,11 @@ SetupOpener &invoiceFormatOpener()
 
 SetupOpener &budgetsOpener()
 {
-    static SetupOpener opener;
+    static SetupOpener opener = [](QWidget *owner, int coyCode) {
+        TBudgetsCalcForm form(owner);
+        form.iCoyCode = coyCode;
+        ui::runModal(&form);
+    };
     return opener;
 }
 

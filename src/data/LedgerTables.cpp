@@ -104,7 +104,9 @@ static void declareBudgetTables(db::Schema &schema)
                    .dbl("DAMOUNT")
                    .dbl("EXP_MAX")
                    .dbl("EXP_MIN")
-                   .tags({"ACCTCODE", "BUDGCODE", "BUDGLINK", "COYCODE", "FULLCODE", "LINKCODE"}));
+                   .tags({"ACCTCODE", "BUDGCODE", "BUDGLINK", "COYCODE", "FULLCODE", "LINKCODE"})
+                   // A budget's periods in date order: the maintenance window, the reports.
+                   .tag("BUDPERIODS", {"FULLCODE", "BUDGLINK", "PERIOD_BEG"}));
 }
 
 static void declareAssetTables(db::Schema &schema)

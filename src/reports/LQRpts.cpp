@@ -8,6 +8,7 @@
 #include "creditors/AgedCreditors.h"
 #include "creditors/SuppRptDia.h"
 #include "debtors/WriteOffDia.h"
+#include "ledger/BudgetsReportDialog.h"
 #include "reports/gst/GSTRpt.h"
 
 #include <QFrame>
@@ -31,8 +32,8 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
                            [this] { openDialog<TAllJournalEntries>(); });
     // TIncomeExpenseDiaForm with iCoyCode, once the actual-against-budget reports exist.
     ActVsBudgetBtn = addButton(left, QStringLiteral("Actuals vs budget"), QStringLiteral("ActVsBudgetBtn"));
-    // TBudgetsReportDialogForm with iCoyCode, once the budget reports exist.
-    BudgetsBtn = addButton(left, QStringLiteral("Budgets"), QStringLiteral("BudgetsBtn"));
+    BudgetsBtn = addButton(left, QStringLiteral("Budgets"), QStringLiteral("BudgetsBtn"),
+                           [this] { openDialog<TBudgetsReportDialogForm>(); });
     // TActualIncomeExpenseDiaForm with iCoyCode, once the actuals-to-date report exists.
     ActToDateBtn = addButton(left, QStringLiteral("Actuals to date"), QStringLiteral("ActToDateBtn"));
     BankStatementBtn = addButton(left, QStringLiteral("Bank statement"), QStringLiteral("BankStatementBtn"), [this] {
@@ -100,7 +101,7 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
     AgedDebtorsBtn = addButton(right, QStringLiteral("Aged  debtors"), QStringLiteral("AgedDebtorsBtn"));
     right->addStretch();
 
-    for (QPushButton *waiting : {ActVsBudgetBtn, BudgetsBtn, ActToDateBtn, ProfitLossBtn, BalanceSheetBtn,
+    for (QPushButton *waiting : {ActVsBudgetBtn, ActToDateBtn, ProfitLossBtn, BalanceSheetBtn,
                                  TrialBalanceBtn, CustPaymentsBtn, CustBalancesBtn, SelStatementsBtn, AgedDebtorsBtn})
         waiting->setEnabled(false);
     ChangeCoyBtn->hide();

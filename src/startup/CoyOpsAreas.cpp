@@ -11,6 +11,7 @@
 #include "creditors/SupplierOps.h"
 #include "customers/LQInv.h"
 #include "invoicing/LQBillInv.h"
+#include "ledger/BudgetsCalc.h"
 #include "ledger/JournalTrans.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/LQRpts.h"
@@ -94,8 +95,12 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // TBudgetsCalcForm with iCoyCode.
-        {QStringLiteral("Budget maintenance"), QStringLiteral("BudgetsBtn"), {}},
+        {QStringLiteral("Budget maintenance"), QStringLiteral("BudgetsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TBudgetsCalcForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         {QStringLiteral("Recurring transactions"), QStringLiteral("RecurringBtn"),
          [](TLQCoyOpsForm &w) {
              TLQRecTranForm form(&w);

@@ -246,7 +246,7 @@ private Q_SLOTS:
         tvtest::showForm(form);
         QVERIFY(!form.BitBtn2->isEnabled());
         QVERIFY(!form.EditAcctBtn->isEnabled());
-        QVERIFY(!form.BudgetsBtn->isEnabled());
+        QVERIFY(form.BudgetsBtn->isEnabled());  // the budget maintenance is wired
 
         for (const char *code : {"SHOP", "CAFE"}) {
             QTest::keyClick(&form, Qt::Key_F2);

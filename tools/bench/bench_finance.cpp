@@ -13,6 +13,7 @@
 // that year, with the layout and PDF of the year's audit.
 // Medians of the runs; the book is generated once and kept in its folder.
 
+#include "BudgetBench.h"
 #include "FinanceBook.h"
 
 #include "data/ApplicationSchema.h"
@@ -589,6 +590,10 @@ int main(int argc, char **argv)
         std::printf("%-58s %10.2f ms\n", "year's audit written as PDF", writing);
         QFile::remove(pdf);
     }
+
+    // Budgets, on the same copy.
+    std::printf("%-58s %13s %13s %8s\n", "Budgets, one a month per account", "program", "plain SQLite", "ratio");
+    allAgree = bench::benchBudgets(copy, plainCopy.db, 1) && allAgree;
 
     sqlite3_close(plainCopy.db);
     sqlite3_close(plain.db);

@@ -11,6 +11,7 @@
 #include "creditors/AgedCreditors.h"
 #include "creditors/SuppRptDia.h"
 #include "debtors/WriteOffDia.h"
+#include "ledger/BudgetsReportDialog.h"
 #include "ledger/JournalTrans.h"
 #include "reports/LQRpts.h"
 #include "reports/LQTaxAdjDia.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
         expectDialog<TAgedCreditorsForm>(script, 1);
         expectDialog<TSuppRptDiaForm>(script, 1);
         expectDialog<TWriteOffDiaForm>(script, 1);
+        expectDialog<TBudgetsReportDialogForm>(script, 1);
         script.onDialog<TBankStatementDiaForm>([](TBankStatementDiaForm &d) {
             QCOMPARE(d.iCoyCode, QStringLiteral("1"));  // the number as text
             d.close();
@@ -119,15 +121,15 @@ private Q_SLOTS:
         form.iCoyCode = 1;
         tvtest::showForm(form);
         for (QPushButton *b : {form.JournalBtn, form.TaxAdjBtn, form.GSTReturnsBtn, form.AgedCreditorsBtn,
-                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.BankStatementBtn}) {
+                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.BudgetsBtn, form.BankStatementBtn}) {
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
             b->click();
         }
         QCOMPARE(script.dialogsRun(), (QStringList{"TAllJournalEntries", "TTaxAdjJournalEntries", "TGSTRptForm",
                                                    "TAgedCreditorsForm", "TSuppRptDiaForm", "TWriteOffDiaForm",
-                                                   "TBankStatementDiaForm"}));
+                                                   "TBudgetsReportDialogForm", "TBankStatementDiaForm"}));
         // The dialogs of reports not built yet wait, disabled.
-        for (QPushButton *b : {form.ActVsBudgetBtn, form.BudgetsBtn, form.ActToDateBtn, form.ProfitLossBtn,
+        for (QPushButton *b : {form.ActVsBudgetBtn, form.ActToDateBtn, form.ProfitLossBtn,
                                form.BalanceSheetBtn, form.TrialBalanceBtn, form.CustPaymentsBtn, form.CustBalancesBtn,
                                form.SelStatementsBtn, form.AgedDebtorsBtn})
             QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
