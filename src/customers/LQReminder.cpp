@@ -59,7 +59,8 @@ void TReminderForm::readReminders()
     RemindersQuery.setSql(remindersSql());
     RemindersQuery.bind(QStringLiteral("iCoyCode"), iCoyCode);
     RemindersQuery.bind(QStringLiteral("BDay"), QDate::currentDate());
-    RemindersQuery.bind(QStringLiteral("sNotes"), QString());
+    // An empty text, not a null one: a null binds as NULL, and "NOTES <> NULL" holds for no row.
+    RemindersQuery.bind(QStringLiteral("sNotes"), QString(QLatin1String("")));
     if (!RemindersQuery.open())
         ui::error(RemindersQuery.lastError().cause(), 1);
 }
