@@ -83,6 +83,9 @@ bool readActionList(db::Query &query, const ActionListRun &run)
 
 // ---- look-ups by customer code
 
+QString customerNameSql() { return QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = :sClientCoy LIMIT 1"); }
+QString customerEmailSql() { return QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = :sClientCoy LIMIT 1"); }
+
 void CustomerNames::setCompany(int coyCode)
 {
     if (coyCode != m_coyCode)
@@ -98,10 +101,10 @@ QString CustomerNames::name(const QString &cliCode)
     const auto known = m_names.constFind(code);
     if (known != m_names.constEnd())
         return *known;
-    db::Query q(m_db, QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE = :sCoyCode AND CLICODE = :sCliCode "
-                                     "LIMIT 1"));
-    q.bind(QStringLiteral("sCoyCode"), data::keyNumber(m_coyCode));
-    q.bind(QStringLiteral("sCliCode"), code);
+    // By the customer's key: the company and the code alone lead SQLite through the company's
+    // names.
+    db::Query q(m_db, customerNameSql());
+    q.bind(QStringLiteral("sClientCoy"), data::customerKey(code, m_coyCode));
     // A failed read shows no name and is tried again at the next look-up.
     if (!q.open())
         return {};
@@ -114,9 +117,8 @@ QString customerEmail(const db::Database &db, int coyCode, const QString &cliCod
 {
     if (cliCode.trimmed().isEmpty())
         return {};
-    db::Query q(db, QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE COYCODE = :sCoyCode AND CLICODE = :sCliCode LIMIT 1"));
-    q.bind(QStringLiteral("sCoyCode"), data::keyNumber(coyCode));
-    q.bind(QStringLiteral("sCliCode"), cliCode.trimmed());
+    db::Query q(db, customerEmailSql());
+    q.bind(QStringLiteral("sClientCoy"), data::customerKey(cliCode.trimmed(), coyCode));
     if (!q.open() || q.isEmpty())
         return {};
     return q.str(QStringLiteral("EMAILID"));

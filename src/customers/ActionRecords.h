@@ -80,6 +80,10 @@ private:
     QHash<QString, QString> m_names;
 };
 
+// The statements of the two look-ups, each by the customer's key (:sClientCoy).
+QString customerNameSql();
+QString customerEmailSql();
+
 // The customer's e-mail address (CLIWIP.EMAILID); empty when it has no address row.
 QString customerEmail(const db::Database &db, int coyCode, const QString &cliCode);
 // Keeps an address typed in the e-mail sender as the customer's (CLIWIP.EMAILID).

@@ -6,6 +6,10 @@
 #include "TestMain.h"
 
 #include "customers/ActionRecords.h"
+#include "customers/ContactReports.h"
+#include "customers/LQReminder.h"
+#include "customers/LQWarRpt.h"
+#include "customers/LQWarrant.h"
 #include "data/InvoiceKeys.h"
 
 #include "platform/db/Query.h"
@@ -14,6 +18,24 @@
 #include <QTest>
 
 using tvtest::ActionsFixture;
+
+namespace {
+
+// The plan's lines, as SQLite explains them.
+QStringList planOf(const db::Database &db, const QString &sql, const QVariantMap &params)
+{
+    db::Query q(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bind(it.key(), it.value());
+    if (!q.open())
+        return {QStringLiteral("failed: ") + q.lastError().toString()};
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.str(QStringLiteral("detail"));
+    return out;
+}
+
+}  // namespace
 
 class TestActionRecords : public QObject {
     Q_OBJECT
@@ -191,6 +213,77 @@ private Q_SLOTS:
         QCOMPARE(checked.ok, message.isEmpty());
         QCOMPARE(checked.message, message);
         QCOMPARE(checked.beeps, beeps);
+    }
+
+    // The reads that follow the user (every run of the centre's list, the look-ups beside each
+    // action, the reminders, the action report) search their tag and never scan a table.
+    void frequentReadsUseTheirTags_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("index");
+        const QDate from = ActionsFixture::day(-1), to = ActionsFixture::day(7);
+        for (const auto &[name, order, status, filter] :
+             std::initializer_list<std::tuple<const char *, const char *, customers::ActionStatus,
+                                              customers::ActionTextFilter>>{
+                 {"centre by start date", "OPENDATE", customers::ActionStatus::All, customers::ActionTextFilter::None},
+                 {"centre by finish date, open", "CONDATE", customers::ActionStatus::OpenOnly,
+                  customers::ActionTextFilter::None},
+                 {"centre id search by name", "CLICODE", customers::ActionStatus::All,
+                  customers::ActionTextFilter::IdCode},
+                 {"centre description search", "CONDATE", customers::ActionStatus::ClosedOnly,
+                  customers::ActionTextFilter::Description}}) {
+            customers::ActionListRun run;
+            run.coyCode = 1;
+            run.from = from;
+            run.to = to;
+            run.orderField = QLatin1String(order);
+            run.status = status;
+            run.filter = filter;
+            run.text = QStringLiteral("hw");
+            const customers::ActionListStatement s = customers::actionListStatement(run);
+            QTest::newRow(name) << s.sql << s.params << "CLICONTACT_COYCONDATE";
+        }
+        QTest::newRow("a customer's name") << customers::customerNameSql() << QVariantMap{{"sClientCoy", "SMITH-1"}}
+                                           << "CLIENTS_CLIENTCOY (CLIENTCOY=?)";
+        QTest::newRow("a customer's e-mail") << customers::customerEmailSql() << QVariantMap{{"sClientCoy", "SMITH-1"}}
+                                             << "CLIWIP_CLIENTCOY (CLIENTCOY=?)";
+        QTest::newRow("first customer by name") << TWarrantyForm::nameSearchSql()
+                                                << QVariantMap{{"sCoyCode", "1"}, {"sFullName", "%SMI%"}}
+                                                << "CLIENTS_COYFULLNAM";
+        QTest::newRow("reminders due by today")
+            << TReminderForm::remindersSql() << QVariantMap{{"iCoyCode", 1}, {"BDay", to}, {"sNotes", "x"}}
+            << "CONTACTS_COYREMDATE";
+        QTest::newRow("reminders due today") << customers::remindersDueSql()
+                                             << QVariantMap{{"iCoyCode", 1}, {"dtDate", to}} << "CONTACTS_COYREMDATE";
+        QTest::newRow("a customer's contacts for the phone list")
+            << customers::reportContactsSql() << QVariantMap{{"sCoyCode", "1"}} << "CONTACTS_CLI";
+        TWarrantyReportForm rpt;
+        rpt.iCoyCode = 1;
+        rpt.sConCode = QStringLiteral("WAR");
+        rpt.sStatus = QStringLiteral("OPEN");
+        rpt.bSelectedCustomer = true;
+        rpt.sCliCode = QStringLiteral("SMITH");
+        rpt.dFrom = from;
+        rpt.dTo = to;
+        QTest::newRow("action report of one customer") << rpt.rowsSql() << rpt.rowsParams() << "CLICONTACT_";
+        rpt.bSelectedCustomer = false;
+        QTest::newRow("action report") << rpt.rowsSql() << rpt.rowsParams() << "CLICONTACT_COYCONDATE";
+    }
+
+    void frequentReadsUseTheirTags()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, index);
+        ActionsFixture app;
+        const QStringList plan = planOf(app.database(), sql, params);
+        QVERIFY2(!plan.isEmpty() && plan.first().startsWith(QLatin1String("SEARCH"))
+                     && plan.first().contains(QStringLiteral("INDEX ") + index),
+                 qPrintable(plan.join(QLatin1Char('\n'))));
+        for (const QString &step : plan)
+            QVERIFY2(!step.startsWith(QLatin1String("SCAN")) || step.contains(QLatin1String("INDEX")),
+                     qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
     void customerLookUpsAndTheKeptAddress()
