@@ -36,13 +36,13 @@ QString reportCustomersSql()
     // each one's address row by its key.
     return QStringLiteral("SELECT C.CLIENTCOY, C.FULLNAME, W.PHONENUM, W.EMAILID, W.POSTADDR1, W.POSTADDR2, "
                           "W.POSTADDR3, W.POSTZONE FROM CLIENTS C CROSS JOIN CLIWIP W "
-                          "WHERE C.COYCODE = :sCoyCode AND W.CLIENTCOY = C.CLIENTCOY ORDER BY C.LNAME, C.CLICODE");
+                          "WHERE C.COYCODE = ? AND W.CLIENTCOY = C.CLIENTCOY ORDER BY C.LNAME, C.CLICODE");
 }
 
 QString reportContactsSql()
 {
     return QStringLiteral("SELECT K.CLIENTCOY, K.FIRSTNAME, K.LASTNAME, K.DDI, K.EMAIL, K.NOTES FROM CONTACTS K "
-                          "WHERE K.CLIENTCOY IN (SELECT C.CLIENTCOY FROM CLIENTS C WHERE C.COYCODE = :sCoyCode) "
+                          "WHERE K.CLIENTCOY IN (SELECT C.CLIENTCOY FROM CLIENTS C WHERE C.COYCODE = ?) "
                           "ORDER BY K.CLIENTCOY, K.LASTNAME, K.rowid");
 }
 
@@ -56,30 +56,31 @@ bool readReportCustomers(const db::Database &db, int coyCode, bool withContacts,
                          QString *error)
 {
     customers.clear();
-    db::Query q(db, reportCustomersSql());
-    q.bind(QStringLiteral("sCoyCode"), data::keyNumber(coyCode));
-    if (!q.open())
-        return failed(q, error);
-    for (; !q.eof(); q.next())
-        customers << ReportCustomer{q.str(QStringLiteral("CLIENTCOY")),
-                                    q.str(QStringLiteral("FULLNAME")),
-                                    q.str(QStringLiteral("PHONENUM")),
-                                    q.str(QStringLiteral("EMAILID")),
-                                    q.str(QStringLiteral("POSTADDR1")),
-                                    q.str(QStringLiteral("POSTADDR2")),
-                                    q.str(QStringLiteral("POSTADDR3")),
-                                    q.str(QStringLiteral("POSTZONE")),
-                                    {}};
+    auto failed = [&] {
+        if (error)
+            *error = db.lastError().cause();
+        return false;
+    };
+    // One pass over each list, keeping only what prints.
+    const QVariantList company{data::keyNumber(coyCode)};
+    const bool read = db.forEachRow(reportCustomersSql(), company, [&](const QVariantList &c) {
+        customers << ReportCustomer{c[0].toString(), c[1].toString(), c[2].toString(), c[3].toString(),
+                                    c[4].toString(), c[5].toString(), c[6].toString(), c[7].toString(), {}};
+        return true;
+    });
+    if (!read)
+        return failed();
     if (!withContacts)
         return true;
 
     QHash<QString, QList<ReportContact>> byCustomer;
-    db::Query contacts(db, reportContactsSql());
-    contacts.bind(QStringLiteral("sCoyCode"), data::keyNumber(coyCode));
-    if (!contacts.open())
-        return failed(contacts, error);
-    for (; !contacts.eof(); contacts.next())
-        byCustomer[contacts.str(QStringLiteral("CLIENTCOY"))] << contactOf(contacts);
+    const bool contactsRead = db.forEachRow(reportContactsSql(), company, [&](const QVariantList &k) {
+        byCustomer[k[0].toString()] << ReportContact{k[1].toString(), k[2].toString(), k[3].toString(),
+                                                     k[4].toString(), k[5].toString()};
+        return true;
+    });
+    if (!contactsRead)
+        return failed();
     for (ReportCustomer &c : customers)
         c.contacts = byCustomer.value(c.clientCoy);
     return true;

@@ -42,7 +42,8 @@ struct ReportCustomer {
 // The company number a report was given as text ("1").
 int reportCompany(const QString &coyText);
 
-// The company's customers that have their address row, by last name (then code).
+// The company's customers that have their address row, by last name (then code); the one value
+// is the company number as text.
 QString reportCustomersSql();
 // Every contact of the company's customers, each customer's by last name.
 QString reportContactsSql();

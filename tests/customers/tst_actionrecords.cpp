@@ -24,6 +24,15 @@ namespace {
 // The plan's lines, as SQLite explains them.
 QStringList planOf(const db::Database &db, const QString &sql, const QVariantMap &params)
 {
+    if (sql.contains(QLatin1Char('?'))) {  // positional values, in the order of their names
+        QStringList out;
+        if (!db.forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params.values(), [&](const QVariantList &row) {
+                out << row.last().toString();
+                return true;
+            }))
+            return {QStringLiteral("failed: ") + db.lastError().toString()};
+        return out;
+    }
     db::Query q(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bind(it.key(), it.value());
@@ -257,7 +266,9 @@ private Q_SLOTS:
         QTest::newRow("reminders due today") << customers::remindersDueSql()
                                              << QVariantMap{{"iCoyCode", 1}, {"dtDate", to}} << "CONTACTS_COYREMDATE";
         QTest::newRow("a customer's contacts for the phone list")
-            << customers::reportContactsSql() << QVariantMap{{"sCoyCode", "1"}} << "CONTACTS_CLI";
+            << customers::reportContactsSql() << QVariantMap{{"1", "1"}} << "CONTACTS_CLI";
+        QTest::newRow("the phone list's customers")
+            << customers::reportCustomersSql() << QVariantMap{{"1", "1"}} << "CLIENTS_COYLNAME";
         TWarrantyReportForm rpt;
         rpt.iCoyCode = 1;
         rpt.sConCode = QStringLiteral("WAR");
