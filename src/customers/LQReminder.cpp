@@ -16,13 +16,13 @@ TReminderForm::TReminderForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Contact's reminders to action."));
     setWindowFlag(Qt::WindowCloseButtonHint, false);  // "Exit" closes it
     setHelpContext(595);
-    resize(900, 460);
+    resize(980, 460);
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("Contact code"), QStringLiteral("CONTCODE")).width(90);
     DBGrid1->addColumn(QStringLiteral("First name"), QStringLiteral("FIRSTNAME")).width(110);
     DBGrid1->addColumn(QStringLiteral("Last name"), QStringLiteral("LASTNAME")).width(120);
-    DBGrid1->addColumn(QStringLiteral("Notes"), QStringLiteral("NOTES")).width(250);
+    DBGrid1->addColumn(QStringLiteral("Notes"), QStringLiteral("NOTES")).width(250).minWidth(250).widening();
     DBGrid1->addColumn(QStringLiteral("Email"), QStringLiteral("EMAIL")).width(160);
     DBGrid1->addColumn(QStringLiteral("Phone"), QStringLiteral("DDI")).width(100);
     DBGrid1->addColumn(QStringLiteral("Due date"), QStringLiteral("BIRTHDAY")).mask(QStringLiteral("dd mmm yyyy")).width(90);

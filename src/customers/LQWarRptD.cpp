@@ -40,7 +40,9 @@ TWarrantyDiagForm::TWarrantyDiagForm(QWidget *parent)
     ClientListBtn->setToolTip(QStringLiteral("List/select customers"));
     NameLabel = addLabel(code, {}, QStringLiteral("NameLabel"));
     code->addStretch();
-    DBNavigator1 = addNavigator(boxOf(CustomerGroup), QStringLiteral("DBNavigator1"));
+    auto *walk = addRow(boxOf(CustomerGroup));
+    DBNavigator1 = addNavigator(walk, QStringLiteral("DBNavigator1"));
+    walk->addStretch();
     DBNavigator1->setPagedQuery(&ClientsList);
     connect(DBNavigator1, &ui::Navigator::clicked, this,
             [this] { CliCodeEdit->setText(ClientsList.str(QStringLiteral("CLICODE"))); });

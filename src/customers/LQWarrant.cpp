@@ -31,7 +31,7 @@ TWarrantyForm::TWarrantyForm(QWidget *parent)
 {
     setWindowFlag(Qt::WindowCloseButtonHint, false);  // "Back" closes it
     setHelpContext(1740);
-    resize(980, 640);
+    resize(1060, 640);
 
     auto *top = addRow();
     QGroupBox *current = addGroup(QStringLiteral(" Current customer  "), QStringLiteral("CurrentGroup"), top);
@@ -43,7 +43,9 @@ TWarrantyForm::TWarrantyForm(QWidget *parent)
     NameLabel = addLabel(code, {}, QStringLiteral("NameLabel"));
     NameLabel->setMinimumWidth(260);
     code->addStretch();
-    ClientNavigator = addNavigator(boxOf(current), QStringLiteral("ClientNavigator"));
+    auto *walk = addRow(boxOf(current));
+    ClientNavigator = addNavigator(walk, QStringLiteral("ClientNavigator"));
+    walk->addStretch();
     ClientNavigator->setPagedQuery(&ClientsList);
     connect(ClientNavigator, &ui::Navigator::clicked, this, [this] { ClientCodeEdit->setText(currentCode()); });
     NameSrchEdit = addEdit(top, QStringLiteral("Search by name"), QStringLiteral("NameSrchEdit"));
@@ -64,13 +66,16 @@ TWarrantyForm::TWarrantyForm(QWidget *parent)
 
     ActionsGrid = addGrid(body(), QStringLiteral("ActionsGrid"));
     ActionsGrid->addColumn(QStringLiteral("Description"), QStringLiteral("CONDESC")).width(350).minWidth(350).widening();
-    ActionsGrid->addColumn(QStringLiteral("Start date"), QStringLiteral("OPENDATE")).mask(kLongDate).width(150);
+    // "Wednesday September 2026" in full.
+    ActionsGrid->addColumn(QStringLiteral("Start date"), QStringLiteral("OPENDATE")).mask(kLongDate).width(190);
     ActionsGrid->addColumn(QStringLiteral("Time"), QStringLiteral("BEGINACT")).width(65);
-    ActionsGrid->addColumn(QStringLiteral("Finish date"), QStringLiteral("CONDATE")).mask(kLongDate).width(150);
+    ActionsGrid->addColumn(QStringLiteral("Finish date"), QStringLiteral("CONDATE")).mask(kLongDate).width(190);
     ActionsGrid->addColumn(QStringLiteral("Time"), QStringLiteral("FINACT")).width(65);
     ActionsGrid->addColumn(QStringLiteral("Payment"), QStringLiteral("PAID")).mask(QStringLiteral("0.00")).width(80);
     ActionsGrid->setTable(&ActionsTable);
-    ActionsNavigator = addNavigator(body(), QStringLiteral("ActionsNavigator"));
+    auto *actionsWalk = addRow();
+    ActionsNavigator = addNavigator(actionsWalk, QStringLiteral("ActionsNavigator"));
+    actionsWalk->addStretch();
     ActionsNavigator->setTable(&ActionsTable);
 
     InvoicesGrid = addGrid(body(), QStringLiteral("InvoicesGrid"));
@@ -80,7 +85,9 @@ TWarrantyForm::TWarrantyForm(QWidget *parent)
     InvoicesGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("INVAMOUNT")).mask(QStringLiteral("0.00")).width(90);
     InvoicesGrid->addColumn(QStringLiteral("Due Date"), QStringLiteral("DUEDATE")).mask(QStringLiteral("dd mmm yyyy")).width(100);
     InvoicesGrid->setTable(&InvoicesTable);
-    InvoicesNavigator = addNavigator(body(), QStringLiteral("InvoicesNavigator"));
+    auto *invoicesWalk = addRow();
+    InvoicesNavigator = addNavigator(invoicesWalk, QStringLiteral("InvoicesNavigator"));
+    invoicesWalk->addStretch();
     InvoicesNavigator->setTable(&InvoicesTable);
 
     connect(ClientCodeEdit, &QLineEdit::textChanged, this, [this] { ClientCodeChange(); });
