@@ -27,6 +27,7 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget *parent)
     legend.setColor(QPalette::WindowText, closedText());
     ClosedLabel->setPalette(legend);
     ClosedLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ClosedLabel->setContentsMargins(4, 1, 4, 1);
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("Job Card"), QStringLiteral("JOBNO")).width(110);
@@ -35,7 +36,7 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Date opened"), QStringLiteral("STARTDATE")).mask(QStringLiteral("dd mmm yyyy")).width(100);
     DBGrid1->addColumn(QStringLiteral("Planned completion"), QStringLiteral("ENDDATE"))
         .mask(QStringLiteral("dd mmm yyyy"))
-        .width(120);
+        .width(135);
     DBGrid1->setQuery(&JobsQuery);
     DBGrid1->setRowBackground([](const ui::RowView &row) { return isClosed(row) ? closedBackground() : QColor(); });
     DBGrid1->setRowForeground([](const ui::RowView &row) { return isClosed(row) ? closedText() : QColor(Qt::black); });
