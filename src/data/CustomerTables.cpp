@@ -99,7 +99,9 @@ void declareCustomerTables(db::Schema &schema)
                    .chr("NOTES", 254)
                    .tags({"CLIENTCOY"})
                    // The contact picker: one customer's contacts by last name.
-                   .tag("CLILASTNAM", {"CLIENTCOY", "LASTNAME"}));
+                   .tag("CLILASTNAM", {"CLIENTCOY", "LASTNAME"})
+                   // A company's reminders by their date: those due today, those due by today.
+                   .tag("COYREMDATE", {"COYCODE", "BIRTHDAY", "CONTCODE"}));
 
     // Its presence in the data folder shows the loyalty button.
     schema.add(db::TableDef("LQLOYALTY")
@@ -140,7 +142,12 @@ void declareCustomerTables(db::Schema &schema)
                    .date("WARNDATE")
                    .chr("REGIDCOY", 25)
                    .chr("BEGINACT", 25)     // "hh:mm:ss"
-                   .chr("FINACT", 25));
+                   .chr("FINACT", 25)
+                   // One customer's actions (the customer actions window), and the actions
+                   // centre's and the action report's lists of a company's actions of one kind
+                   // by a range of finish dates.
+                   .tags({"CLIENTCOY"})
+                   .tag("COYCONDATE", {"COYCODE", "CONCODE", "CONDATE"}));
 
     // Its presence enables the group-discount button; rows are read by query.
     schema.add(db::TableDef("LQCUSTDISC")

@@ -22,6 +22,35 @@ QString jobKey(const QString &jobNo, int coyCode) { return joinKey({jobNo, keyNu
 
 QString contactKey(const QString &invNum, const QString &cliCode) { return joinKey({invNum, cliCode}); }
 
+QString jobNumber(const QString &cliCode, const QString &sequence) { return joinKey({cliCode, sequence}); }
+
+QString jobLink(const QString &jobNo, int coyCode)
+{
+    return joinKey({jobNo, keyNumber(coyCode), QStringLiteral("0")});
+}
+
+QString nextJobSequence(const QString &lastJobNo)
+{
+    QString seq = lastJobNo.trimmed();
+    if (seq.isEmpty())
+        return QStringLiteral("1");
+    if (seq.front().isLetter())
+        seq = seq.toUpper();
+    for (qsizetype at = seq.size() - 1; at >= 0; --at) {
+        const QChar c = seq.at(at);
+        if (c == QLatin1Char('9') || c == QLatin1Char('Z')) {
+            const bool digit = c == QLatin1Char('9');
+            seq[at] = digit ? QLatin1Char('0') : QLatin1Char('A');
+            if (at == 0)
+                return (digit ? QStringLiteral("1") : QStringLiteral("A")) + seq;
+            continue;
+        }
+        seq[at] = QChar(char16_t(c.unicode() + 1));
+        break;
+    }
+    return seq;
+}
+
 std::optional<qint64> takeInvoiceNumber(const db::Database &db, int coyCode, db::Error *error)
 {
     auto fail = [&](const db::Error &e) -> std::optional<qint64> {

@@ -6,6 +6,8 @@
 //     INVCLICOY / INVCLILNK   invoice number "-" customer code "-" company number   1234-SMITH-2
 //     CLIJOBCOY               job number "-" company number                          SMITH-3-2
 //     INVCLIENT               the contact row's INVNUM "-" customer code             1234-SMITH
+//     JOBNO                   customer code "-" the customer's job sequence          SMITH-3
+//     CLIJOBLINK              JOBNO "-" company number "-0"                          SMITH-3-2-0
 //
 // The invoice key is held by the invoice header (LQINVOICE.INVCLICOY), by every line of it
 // (INVDETAIL.INVCLICOY) and by its debtor row (DEBTORS.INVCLILNK); refund lines of payments
@@ -41,6 +43,19 @@ namespace data {
 QString invoiceKey(const QString &invoiceNo, const QString &cliCode, int coyCode);
 QString jobKey(const QString &jobNo, int coyCode);
 QString contactKey(const QString &invNum, const QString &cliCode);
+
+// Job numbers: a customer's job cards are numbered in sequence, CLIENTS.LASTJOBNO holding the
+// sequence of its last card. Every creator of job cards (the job card window, a card made from an
+// action) takes the successor of LASTJOBNO and writes it back in the unit that saves the card.
+QString jobNumber(const QString &cliCode, const QString &sequence);
+QString jobLink(const QString &jobNo, int coyCode);
+// The successor of a last job sequence, counted with carries from the right: "" gives "1",
+// "19" gives "20", "99" gives "100", "Z" gives "AA", "DZ" gives "EA". A sequence that starts
+// with a letter is taken in upper case first. A digit 0 to 8 or a letter A to Y becomes the next
+// one; "9" becomes "0" and "Z" becomes "A" and the character to its left goes on; when the first
+// character rolls over, "1" (after a digit) or "A" (after a letter) goes in front. Any other
+// character becomes the character with the next code, and the counting stops there.
+QString nextJobSequence(const QString &lastJobNo);
 
 // The next invoice number of the company: LASTINV + 1, written back and committed at once. Call
 // it outside any transaction. Nothing (with `error` set) when the control row cannot be read or

@@ -10,6 +10,7 @@
 #include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
 #include "customers/LQInv.h"
+#include "customers/LQWarQu.h"
 #include "invoicing/LQBillInv.h"
 #include "ledger/BudgetsCalc.h"
 #include "ledger/JournalTrans.h"
@@ -64,8 +65,13 @@ QList<CoyOpsArea> &coyOpsAreas()
          }},
         // TMaterialsForm with iCoyCode; bfrmCash true.
         {QStringLiteral("Stock Management"), QStringLiteral("StockBtn"), {}},
-        // TWarrQuForm with iCoyCode; sConCode "WAR".
-        {QStringLiteral("Actions center"), QStringLiteral("ActionsBtn"), {}},
+        {QStringLiteral("Actions center"), QStringLiteral("ActionsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TWarrQuForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             form.sConCode = QStringLiteral("WAR");
+             ui::runModal(&form);
+         }},
         {QStringLiteral("Supplier operations"), QStringLiteral("SupplierOpsBtn"),
          [](TLQCoyOpsForm &w) {
              TSupplierOpsForm form(&w);

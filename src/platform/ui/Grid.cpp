@@ -177,6 +177,13 @@ public:
                     return c;
             }
             return {};
+        case Qt::ForegroundRole:
+            if (m_grid->m_rowForeground) {
+                const QColor c = m_grid->m_rowForeground(row);
+                if (c.isValid())
+                    return c;
+            }
+            return {};
         default:
             return {};
         }
@@ -582,6 +589,12 @@ void Grid::clickTitle(int column)
 void Grid::setRowBackground(std::function<QColor(const RowView &)> colour)
 {
     m_rowBackground = std::move(colour);
+    m_model->refreshValues();
+}
+
+void Grid::setRowForeground(std::function<QColor(const RowView &)> colour)
+{
+    m_rowForeground = std::move(colour);
     m_model->refreshValues();
 }
 

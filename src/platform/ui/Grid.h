@@ -134,6 +134,8 @@ public:
 
     // A background per row (striped lists, money rows); an invalid colour keeps the default.
     void setRowBackground(std::function<QColor(const RowView &)> colour);
+    // A text colour per row (a closed row white on red); an invalid colour keeps the default.
+    void setRowForeground(std::function<QColor(const RowView &)> colour);
 
     // Re-applies the widening rule (called on every resize).
     void applyColumnWidths();
@@ -162,6 +164,7 @@ private:
     GridModel *m_model;
     std::function<void(int, bool)> m_titleClick;
     std::function<QColor(const RowView &)> m_rowBackground;
+    std::function<QColor(const RowView &)> m_rowForeground;
     QPointer<QAbstractButton> m_spaceButton;
     bool m_ascending = true;
     bool m_syncing = false;
