@@ -1,0 +1,43 @@
+#pragma once
+
+// The trial balance dialog: a period ("For the period" ... "to"), the profit carried forward
+// into it, and the trial balance report previewed ("Trial balance") or printed. Opened with
+// iCoyCode; returns nothing. Every activation, also when a preview closes, sets the period back
+// to the current financial year up to today and reads the loans account again.
+
+#include "platform/ui/Form.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace ui {
+class DateEdit;
+}
+
+class TTrialBalanceForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TTrialBalanceForm(QWidget *parent = nullptr);
+
+    int iCoyCode = 0;
+    QString sLoanCode;     // CAPCODE3 of the company's depreciation control record
+    double dPLCFwd = 0.0;  // worked out on Preview and Print
+
+    ui::DateEdit *FromDatePicker;
+    ui::DateEdit *ToDatePicker;
+    QPushButton *PrintBtn;
+    QPushButton *PreviewBtn;
+    QPushButton *ExitBtn;
+    QLabel *HelpLabel;
+
+    // The loans account code; empty without a record or a code.
+    QString GetLoanCode();
+    // The cash profit before From less the loans account's business amounts before From.
+    double GetPandLCFwd();
+
+protected:
+    void formActivate(bool first) override;
+
+private:
+    void showReport(bool print);
+};

@@ -1,0 +1,206 @@
+// The financial figures on the small book, without a report: each figure's sums with the
+// account-lines rule (departments sharing a code, a second company, a private account), the
+// shown rules, the carried-forward profit with its loans, the cash and bank balances, what
+// customers and suppliers owe, and the period's GST.
+
+#include "StatementFixture.h"
+#include "TestMain.h"
+
+#include "reports/FinancialFigures.h"
+
+#include "platform/money/Money.h"
+
+#include <QTest>
+
+using namespace reports;
+using stmtest::kFrom;
+using stmtest::kTo;
+
+namespace {
+
+struct Expected {
+    QString code;
+    QString link;
+    double amount;
+    bool shown;
+};
+
+void compareAmounts(const QList<AccountAmount> &got, const QList<Expected> &want)
+{
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        const QString where = QStringLiteral("row %1 (%2)").arg(i).arg(want[i].code);
+        QVERIFY2(got[i].acctCode == want[i].code, qPrintable(where));
+        QVERIFY2(got[i].linkCode == want[i].link, qPrintable(where));
+        QVERIFY2(money::cents(got[i].amount) == money::cents(want[i].amount),
+                 qPrintable(where + QStringLiteral(": %1").arg(got[i].amount)));
+        QVERIFY2(got[i].shown == want[i].shown, qPrintable(where));
+    }
+}
+
+AccountSelection select(AccountType type, AccountUse use, const QStringList &leftOut = {}, const QString &link = {})
+{
+    AccountSelection s;
+    s.type = type;
+    s.use = use;
+    s.leftOut = leftOut;
+    s.linkCode = link;
+    return s;
+}
+
+}  // namespace
+
+
+
+class TestFigures : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void accountAmounts()
+    {
+        stmtest::StatementFixture app;
+        app.smallBook();
+        const db::Database &db = app.database();
+        const DateWindow year = DateWindow::period(kFrom, kTo);
+
+        // Each department's 4000 takes its own lines (the line on the first day among them);
+        // the second company's 4000 and the lines after the year count nowhere; lines with GST
+        // that sum to 0 leave their account out.
+        auto sales = reports::accountAmounts(db, 1, select(AccountType::Income, AccountUse::ProfitAndLoss, {"710"}),
+                                             AmountRule::summed(), year);
+        QVERIFY(sales);
+        compareAmounts(*sales, {{"4000", "1-1", 100, true}, {"4000", "1-2", 200, true}, {"4100", "0", 50, true},
+                                {"4200", "0", 0, false}});
+
+        // Line by line: an only line of BUSAMT 0 with an AMOUNT shows 0.00; a latest line of
+        // AMOUNT 0 does not hide the earlier ones; the wholly private account is never taken.
+        auto costs = reports::accountAmounts(db, 1, select(AccountType::Expense, AccountUse::ProfitAndLoss),
+                                             AmountRule::lineByLine(), year);
+        QVERIFY(costs);
+        compareAmounts(*costs, {{"5000", "0", 400, true}, {"5100", "0", 0, true}, {"5200", "0", 100, true},
+                                {"700", "0", 0, false}});
+
+        auto equity = reports::accountAmounts(db, 1, select(AccountType::Income, AccountUse::BalanceSheet),
+                                              AmountRule::summed(), DateWindow::upTo(kTo));
+        QVERIFY(equity);
+        compareAmounts(*equity, {{"3000", "0", 7000, true}, {"800", "0", 1500, true}});
+
+        // A department's statement takes that department's accounts and their own lines.
+        auto export_ = reports::accountAmounts(db, 1, select(AccountType::Income, AccountUse::Either, {}, "1-2"),
+                                               AmountRule::statementLines(false, false), year);
+        QVERIFY(export_);
+        compareAmounts(*export_, {{"4000", "1-2", 230, true}});
+    }
+
+    void statementLineAmounts_data()
+    {
+        QTest::addColumn<bool>("business");
+        QTest::addColumn<bool>("lessGst");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("whole amount") << false << false << 115.0;
+        QTest::newRow("whole amount less GST") << false << true << 100.0;
+        QTest::newRow("business share less GST") << true << true << 42.50;
+        QTest::newRow("business share") << true << false << 57.50;
+    }
+
+    void statementLineAmounts()
+    {
+        QFETCH(bool, business);
+        QFETCH(bool, lessGst);
+        stmtest::StatementFixture app;
+        app.account("4000", "Sales", "INC", 1);
+        app.income({"4000", 115, 15, QDate(2016, 5, 1), 57.50});
+        auto got = reports::accountAmounts(app.database(), 1, select(AccountType::Income, AccountUse::Either),
+                                           AmountRule::statementLines(business, lessGst),
+                                           DateWindow::period(kFrom, kTo));
+        QVERIFY(got && got->size() == 1);
+        QTEST(got->at(0).amount, "amount");
+    }
+
+    void carriedForwardAndCash()
+    {
+        stmtest::StatementFixture app;
+        app.smallBook();
+        // Cash lines of income accounts of either kind before 1 April (the bank deposit's line
+        // is not among them), less the expenses, less every loans line before 1 April.
+        const auto carried = profitCarriedForward(app.database(), 1, kFrom, QStringLiteral("800"));
+        QVERIFY(carried);
+        QCOMPARE(carried->priorIncome, 4650.0);
+        QCOMPARE(carried->priorExpenses, 230.0);
+        QCOMPARE(carried->loans, 1500.0);
+        QCOMPARE(carried->total(), 2920.0);
+        const auto noLoans = profitCarriedForward(app.database(), 1, kFrom, QString());
+        QVERIFY(noLoans);
+        QCOMPARE(noLoans->total(), 4420.0);
+
+        const auto cash = cashBalance(app.database(), 1, kFrom, kTo);
+        QVERIFY(cash);
+        QCOMPARE(cash->prior, 920.0);
+        QCOMPARE(cash->period, 970.0);
+        QCOMPARE(cash->total(), 1890.0);
+    }
+
+    void bankBalances()
+    {
+        stmtest::StatementFixture app;
+        app.smallBook();
+        // Started on 1 April: no opening balance in the trial balance, all of it as at the end;
+        // a day before: the same either way; after 1 April: the trial balance ignores its
+        // earlier transactions.
+        const auto tb = reports::bankBalances(app.database(), 1, kFrom, kTo, BankBalanceRule::TrialBalance);
+        const auto asAt = reports::bankBalances(app.database(), 1, kFrom, kTo, BankBalanceRule::AsAt);
+        QVERIFY(tb && asAt);
+        QCOMPARE(tb->size(), 3);
+        const QList<double> tbWant{200, 650, 10};
+        const QList<double> asAtWant{1200, 650, -30};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(tb->at(i).balance, tbWant[i]);
+            QCOMPARE(asAt->at(i).balance, asAtWant[i]);
+        }
+        QVERIFY(!tb->at(0).startsAfterFrom && !tb->at(1).startsAfterFrom && tb->at(2).startsAfterFrom);
+    }
+
+    void owingAndGst()
+    {
+        stmtest::StatementFixture app;
+        app.smallBook();
+        const auto rec = receivables(app.database(), 1, kTo);
+        QVERIFY(rec);
+        // The invoice and the credit note dated on the last day count; the supplier's refund in
+        // the receipts journal and the later invoice do not.
+        QCOMPARE(rec->invoices.amount, 2415.0);
+        QCOMPARE(rec->customerCredits.amount, 115.0);
+        QCOMPARE(rec->customerDebits.amount, 57.50);
+        QCOMPARE(rec->receipts.amount, 1150.0);
+        QCOMPARE(rec->customerRefunds.amount, 23.0);
+        QCOMPARE(rec->owing(), 1184.50);
+        QCOMPARE(rec->outstanding(), 1069.50);
+        QCOMPARE(rec->owingNet(), 1030.0);
+        QCOMPARE(rec->owingGst(), 154.50);
+
+        // Still due to suppliers: charges less their credit notes plus their debit notes less
+        // what was paid against an invoice; the customer's notes, whose supplier code is empty
+        // text, are no supplier's.
+        const auto pay = payables(app.database(), 1, kTo);
+        QVERIFY(pay);
+        QCOMPARE(pay->supplierCredits.amount, 46.0);
+        QCOMPARE(pay->supplierDebits.amount, 23.0);
+        QCOMPARE(pay->payments.amount, 230.0);
+        QCOMPARE(pay->owing(), 437.0);
+        QCOMPARE(pay->owingNet(), 380.0);
+
+        const auto gst = periodGst(app.database(), 1, kFrom, kTo);
+        QVERIFY(gst);
+        QCOMPARE(gst->expense, 82.50);
+        QCOMPARE(gst->income, 195.0);
+
+        const auto sales = codeSums(app.database(), 1, QStringLiteral("710"), DateWindow::period(kFrom, kTo));
+        QVERIFY(sales);
+        QCOMPARE(sales->net(), 1000.0);
+        QCOMPARE(codeSums(app.database(), 1, QStringLiteral(" "), DateWindow::upTo(kTo))->business, 0.0);
+    }
+};
+
+TV_TEST_CLASS(TestFigures)
+
+#include "tst_figures.moc"
