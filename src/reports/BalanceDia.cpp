@@ -20,8 +20,8 @@ db::Database books() { return db::Database::forAlias(QStringLiteral("KDW")); }
 TBalanceDiaForm::TBalanceDiaForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Balance sheet for : "));
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // "E&xit" closes it: the title bar has no system menu and so no close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(540, 150);
     auto *year = addRow();
     FromDatePicker = add(year, QStringLiteral("For the year from :"), QStringLiteral("FromDatePicker"), new ui::DateEdit);
@@ -38,8 +38,6 @@ TBalanceDiaForm::TBalanceDiaForm(QWidget *parent) : ui::Form(parent)
     HelpLabel = addLabel(buttons, QStringLiteral("F1 - help"), QStringLiteral("HelpLabel"));
     ExitBtn = addButton(buttons, QStringLiteral("E&xit"), QStringLiteral("ExitBtn"), [this] { close(); });
     setHelpContext(760);
-    refuseCloseWhile([] { return report::previewIsOpen(TBalanceSheetReport::title()); },
-                     reports::previewStillActiveText(), ui::MsgKind::Warning);
 }
 
 void TBalanceDiaForm::formActivate(bool)
@@ -60,4 +58,12 @@ void TBalanceDiaForm::showReport(bool print)
         rpt.iCoyCode = iCoyCode;
         return rpt.prepare(db, from, to, error);
     });
+}
+
+bool TBalanceDiaForm::formCanClose()
+{
+    if (!report::previewIsOpen(TBalanceSheetReport::title()))
+        return true;
+    ui::warning(reports::previewStillActiveText(), 2);
+    return false;
 }

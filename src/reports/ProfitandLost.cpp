@@ -23,7 +23,7 @@ db::Database books() { return db::Database::forAlias(QStringLiteral("KDW")); }
 TProfitandLostForm::TProfitandLostForm(QWidget *parent) : ui::Form(parent), DeptQuery(books())
 {
     setWindowTitle(QStringLiteral("Revenue statement for : "));
-    resize(560, 300);
+    resize(600, 230);
     auto *period = addRow();
     FromDatePicker = add(period, QStringLiteral("Between "), QStringLiteral("FromDatePicker"), new ui::DateEdit);
     ToDatePicker = add(period, QStringLiteral("and "), QStringLiteral("ToDatePicker"), new ui::DateEdit);
@@ -40,6 +40,7 @@ TProfitandLostForm::TProfitandLostForm(QWidget *parent) : ui::Form(parent), Dept
     DeptCodeEdit->setMaxLength(10);
     DeptNavigator = addNavigator(panel, QStringLiteral("DeptNavigator"));
     DeptNameLabel = addLabel(panel, {}, QStringLiteral("DeptNameLabel"));
+    DeptNameLabel->setMinimumWidth(DeptNameLabel->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
     panel->addStretch();
     body()->addWidget(DeptPanel);
 
@@ -67,9 +68,6 @@ TProfitandLostForm::TProfitandLostForm(QWidget *parent) : ui::Form(parent), Dept
         if (on)
             DeptCheck->setChecked(false);
     });
-    // The dialog's own Exit message, also while a preview is open.
-    refuseCloseWhile([] { return report::previewIsOpen(TBusinessRevenueReport::title()); },
-                     reports::previewActiveText(), ui::MsgKind::Warning);
 }
 
 void TProfitandLostForm::formActivate(bool)
@@ -155,4 +153,12 @@ void TProfitandLostForm::showReport(bool print)
     });
     if (shown && print)
         closeWith(ui::mrOk);
+}
+
+bool TProfitandLostForm::formCanClose()
+{
+    if (!report::previewIsOpen(TBusinessRevenueReport::title()))
+        return true;
+    ui::warning(reports::previewActiveText(), 2);
+    return false;
 }

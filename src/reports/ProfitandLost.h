@@ -49,6 +49,7 @@ public:
 
 protected:
     void formActivate(bool first) override;
+    bool formCanClose() override;
 
 private:
     void departmentTicked();

@@ -23,9 +23,8 @@ db::Database books() { return db::Database::forAlias(QStringLiteral("KDW")); }
 TTrialBalanceForm::TTrialBalanceForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Trial balance for : "));
-    // "E&xit" closes it: the title bar has no system menu.
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // "E&xit" closes it: the title bar has no system menu and so no close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(520, 150);
     auto *period = addRow();
     FromDatePicker = add(period, QStringLiteral("For the period"), QStringLiteral("FromDatePicker"), new ui::DateEdit);
@@ -42,8 +41,6 @@ TTrialBalanceForm::TTrialBalanceForm(QWidget *parent) : ui::Form(parent)
     HelpLabel = addLabel(buttons, QStringLiteral("F1 - help"), QStringLiteral("HelpLabel"));
     ExitBtn = addButton(buttons, QStringLiteral("E&xit"), QStringLiteral("ExitBtn"), [this] { close(); });
     setHelpContext(760);
-    refuseCloseWhile([] { return report::previewIsOpen(TTrialBalanceReport::title()); },
-                     reports::previewStillActiveText(), ui::MsgKind::Warning);
 }
 
 void TTrialBalanceForm::formActivate(bool)
@@ -84,4 +81,12 @@ void TTrialBalanceForm::showReport(bool print)
         rpt.dTranCFwd = dPLCFwd;
         return rpt.prepare(db, from, to, error);
     });
+}
+
+bool TTrialBalanceForm::formCanClose()
+{
+    if (!report::previewIsOpen(TTrialBalanceReport::title()))
+        return true;
+    ui::warning(reports::previewStillActiveText(), 2);
+    return false;
 }

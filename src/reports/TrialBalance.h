@@ -37,6 +37,7 @@ public:
 
 protected:
     void formActivate(bool first) override;
+    bool formCanClose() override;
 
 private:
     void showReport(bool print);
