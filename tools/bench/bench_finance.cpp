@@ -1,7 +1,8 @@
 // Benchmark of the GST return and the journal-entry reports against plain SQLite on the same
 // file, in the same run, over the generated finance book (FinanceBook.h).
 //
-//   build/tools/bench/bench_finance [journal rows] [folder]   (default 1,000,000, a folder in /tmp)
+//   build/tools/bench/bench_finance [journal rows] [folder] [statements]   (default 1,000,000, a folder
+//   in /tmp; "statements" runs only the financial statements, StatementsBench.h)
 //
 // For the open two-month period of company 1 it times, each beside the sqlite3 C API doing the
 // same work with hand-written SQL: the return's Recalc on each basis, the rows of each basis's
@@ -15,6 +16,7 @@
 
 #include "BudgetBench.h"
 #include "FinanceBook.h"
+#include "StatementsBench.h"
 
 #include "data/ApplicationSchema.h"
 #include "reports/gst/GSTAuditRpt.h"
@@ -438,6 +440,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(db::Database::lastOpenError().toString()));
         return 1;
     }
+    // "statements" as the third argument runs only the financial statements' part.
+    if (argc > 3 && QByteArray(argv[3]) == "statements") {
+        const bool agreed = bench::statementsBench(book, folder);
+        std::printf("%s\n", agreed ? "Program and plain SQLite agree to the cent." : "FIGURES DISAGREE.");
+        return agreed ? 0 : 1;
+    }
     Plain plain;
     sqlite3_open(QFile::encodeName(database.filePath()).constData(), &plain.db);
     const QDate from = book.openFrom, to = book.openTo;
@@ -597,6 +605,7 @@ int main(int argc, char **argv)
 
     sqlite3_close(plainCopy.db);
     sqlite3_close(plain.db);
+    allAgree = bench::statementsBench(book, folder) && allAgree;
     std::printf("%s\n", allAgree ? "Program and plain SQLite agree to the cent." : "FIGURES DISAGREE.");
     return allAgree ? 0 : 1;
 }
