@@ -12,10 +12,12 @@
 #include "reports/TrialBalanceRpt.h"
 
 #include "Readers.h"
+#include "StatementLog.h"
 
 #include "platform/money/Money.h"
 #include "platform/report/Output.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -278,6 +280,37 @@ private Q_SLOTS:
         for (const char *says : {"Balance sheet for Kauri Traders", "As at : 31/03/2017", "Total Assets : 8180.00",
                                     "Other equity 2000.00", "Total liabilities & equity 8180.00"})
             QVERIFY2(bsText.contains(QString::fromUtf8(says)), qPrintable(QString::fromUtf8(says) + QStringLiteral(" in ") + bsText));
+    }
+
+    // Every read of the four statements finds its rows through a tag: no walk through a whole
+    // table, whatever the size of the books.
+    void everyReadUsesATag()
+    {
+        stmtest::StatementFixture app;
+        app.smallBook();
+        tvtest::StatementLog log(app.database());
+        const auto carried = profitCarriedForward(app.database(), 1, kFrom, QStringLiteral("800"));
+        QVERIFY(carried);
+        QVERIFY(trialBalance(app.database(), 1, kFrom, kTo, carried->total()));
+        QVERIFY(balanceSheet(app.database(), 1, kFrom, kTo));
+        QVERIFY(incomeStatement(app.database(), 1, kFrom, kTo));
+        RevenueOptions dept;
+        dept.linkCode = QStringLiteral("1-2");
+        QVERIFY(revenueStatement(app.database(), 1, kFrom, kTo, dept));
+        const QStringList statements = log.take();
+        QVERIFY(!statements.isEmpty());
+        const QRegularExpression walk(QStringLiteral("^SCAN (LQACTTR|LQACCDET|LQBNKACT|LQBNKTR|DEBTORS|TRANJOU|LQNOTES|LQCHHDR|LQCHQDET|"
+                                                     "CREDITORS|WRITEOFF|DEPITEM|DEPDETAILS|LQDEPCNTR|LQCNTRL|LQCOY)\\b"));
+        for (const QString &sql : statements) {
+            if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                continue;
+            const QStringList plan = tvtest::queryPlan(app.database(), sql);
+            for (const QString &step : plan) {
+                const QRegularExpressionMatch m = walk.match(step);
+                QVERIFY2(!m.hasMatch(), qPrintable(step + QStringLiteral(" in ") + sql));
+                QVERIFY2(!step.startsWith(QLatin1String("no plan")), qPrintable(step));
+            }
+        }
     }
 
     // A statement's figures stay those of one moment while another desktop posts.
