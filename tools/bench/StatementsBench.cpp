@@ -197,12 +197,17 @@ struct HandBook {
     double plIncNet = 0, plExpNet = 0;
 };
 
-HandBook readByHand(const Sql &s)
+// Which statement the hand figures are for: each reads only what its statement needs.
+enum class HandFor { TrialBalance, BalanceSheet, IncomeStatement };
+
+HandBook readByHand(const Sql &s, HandFor what)
 {
     HandBook h;
     h.period = handAccounts(s, false);
-    h.upTo = handAccounts(s, true);
-    const auto cash = s.rows(
+    if (what != HandFor::IncomeStatement)
+        h.upTo = handAccounts(s, true);
+    const bool forIncome = what == HandFor::IncomeStatement;
+    const auto cash = forIncome ? std::vector<std::vector<QVariant>>() : s.rows(
         "SELECT A.TYPECODE, IFNULL(A.INCLPL, 0), TOTAL(CASE WHEN G.P THEN G.B END), "
         "TOTAL(CASE WHEN NOT G.P THEN G.B END) FROM LQACCDET A JOIN (SELECT ACCTCODE, LINKCODE, "
         "TRANDATE < ?1 AS P, TOTAL(BUSAMT) AS B FROM LQACTTR "
@@ -224,12 +229,17 @@ HandBook readByHand(const Sql &s)
                                           "AND ACCTCODE = '") + code + "' AND " + dates;
         return s.sums(sql.constData());
     };
-    h.priorLoans = codeSum(kLoans, "TRANDATE < ?1 AND ?2 = ?2")[0];
-    h.loansUpTo = codeSum(kLoans, "TRANDATE <= ?2 AND ?1 = ?1")[0];
-    h.taxPeriod = codeSum(kTax, "TRANDATE BETWEEN ?1 AND ?2")[0];
-    const auto sales = codeSum(kSales, "TRANDATE BETWEEN ?1 AND ?2");
-    h.sales = sales[0];
-    h.salesG = sales[1];
+    if (!forIncome) {
+        if (what == HandFor::TrialBalance)
+            h.priorLoans = codeSum(kLoans, "TRANDATE < ?1 AND ?2 = ?2")[0];
+        else
+            h.loansUpTo = codeSum(kLoans, "TRANDATE <= ?2 AND ?1 = ?1")[0];
+        if (what == HandFor::BalanceSheet)
+            h.taxPeriod = codeSum(kTax, "TRANDATE BETWEEN ?1 AND ?2")[0];
+        const auto sales = codeSum(kSales, "TRANDATE BETWEEN ?1 AND ?2");
+        h.sales = sales[0];
+        h.salesG = sales[1];
+    }
     auto v = s.sums("SELECT TOTAL(AMOUNT), TOTAL(GSTAMOUNT) FROM DEBTORS WHERE COYCODE = '1' AND ENTRYDATE <= ?2 AND ?1 = ?1");
     h.inv = v[0];
     h.invG = v[1];
@@ -257,6 +267,9 @@ HandBook readByHand(const Sql &s)
     v = s.sums("SELECT TOTAL(BUS_AMT), TOTAL(GSTAMT) FROM LQCHQDET WHERE COYCODE = 1 AND CHQDATE <= ?2 "
                "AND IFNULL(SUPPCODE, '') <> '' AND IFNULL(INVOICENO, '') <> '' AND ?1 = ?1");
     h.paid = v[0], h.paidG = v[1];
+    h.depPeriod = s.sums("SELECT TOTAL(DEP_AMOUNT) FROM DEPDETAILS WHERE COYCODE = 1 AND PER_BEG >= ?1 AND PER_END <= ?2")[0];
+    if (forIncome)
+        return h;
     v = s.sums("SELECT TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END), TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) "
                "FROM LQACTTR WHERE COYCODE = '1' AND TRANDATE BETWEEN ?1 AND ?2");
     h.gstE = v[0], h.gstI = v[1];
@@ -274,11 +287,13 @@ HandBook readByHand(const Sql &s)
                "WHERE D.COYCODE = 1 AND D.SRCHCODE = I.SRCHCODE AND D.PER_END <= ?2), 2)) FROM DEPITEM I "
                "WHERE I.COYCODE = 1 AND I.DISPOSED = 0 AND I.PUR_DATE <= ?2 AND ?1 = ?1");
     h.held = int(v[0]), h.heldValues = v[1];
-    v = s.sums("SELECT TOTAL(I.PUR_PRICE), TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D WHERE D.COYCODE = 1 "
+    if (what == HandFor::TrialBalance) {
+        v = s.sums("SELECT TOTAL(I.PUR_PRICE), TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D WHERE D.COYCODE = 1 "
                "AND D.SRCHCODE = I.SRCHCODE AND D.PER_END < ?1)) FROM DEPITEM I WHERE I.COYCODE = 1 "
                "AND I.DISPOSED = 0 AND I.PUR_DATE < ?1 AND ?2 = ?2");
-    h.priorPrices = v[0], h.priorDep = v[1];
-    h.depPeriod = s.sums("SELECT TOTAL(DEP_AMOUNT) FROM DEPDETAILS WHERE COYCODE = 1 AND PER_BEG >= ?1 AND PER_END <= ?2")[0];
+        h.priorPrices = v[0], h.priorDep = v[1];
+        return h;
+    }
     const auto pr = s.rows("SELECT A.TYPECODE, TOTAL(G.B) FROM LQACCDET A JOIN (SELECT ACCTCODE, LINKCODE, "
                            "TOTAL(BUSAMT - GSTAMT) AS B FROM LQACTTR WHERE COYCODE = '1' AND TRANDATE BETWEEN ?1 AND ?2 "
                            "GROUP BY ACCTCODE, LINKCODE) G ON G.ACCTCODE = A.ACCTCODE AND (G.LINKCODE = A.LINKCODE OR "
@@ -467,7 +482,7 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     HandBook hand;
     std::pair<double, double> handTb;
     const double byHand = medianOf([&] {
-        hand = readByHand(plain);
+        hand = readByHand(plain, HandFor::TrialBalance);
         handTb = handTrialBalance(hand, round2(round2(hand.priorIncome) - round2(hand.priorExpense) - round2(hand.priorLoans)));
     }, runs);
     bool same = tb && cents(tb->debitTotal) == cents(handTb.first) && cents(tb->creditTotal) == cents(handTb.second);
@@ -480,7 +495,7 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     std::optional<reports::BalanceSheetStatement> bs;
     const double bsProgram = medianOf([&] { bs = reports::balanceSheet(database, 1, kFrom, kTo); }, runs);
     std::pair<double, double> handBs;
-    const double bsHand = medianOf([&] { handBs = handBalanceSheet(readByHand(plain)); }, runs);
+    const double bsHand = medianOf([&] { handBs = handBalanceSheet(readByHand(plain, HandFor::BalanceSheet)); }, runs);
     same = bs && cents(bs->totalAssets) == cents(handBs.first) && cents(bs->totalLiabilitiesAndEquity) == cents(handBs.second);
     allAgree = allAgree && same;
     row("balance sheet's figures", bsProgram, bsHand, same);
@@ -490,7 +505,7 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     std::optional<reports::IncomeStatement> is;
     const double isProgram = medianOf([&] { is = reports::incomeStatement(database, 1, kFrom, kTo); }, runs);
     double handNet = 0;
-    const double isHand = medianOf([&] { handNet = handNetRevenue(readByHand(plain)); }, runs);
+    const double isHand = medianOf([&] { handNet = handNetRevenue(readByHand(plain, HandFor::IncomeStatement)); }, runs);
     same = is && cents(is->netRevenue()) == cents(handNet);
     allAgree = allAgree && same;
     row("income statement's figures", isProgram, isHand, same);
