@@ -6,6 +6,8 @@
 #include "StatementFixture.h"
 #include "TestMain.h"
 
+#include "banking/BankStatement.h"
+
 #include "reports/FinancialFigures.h"
 
 #include "platform/money/Money.h"
@@ -158,6 +160,14 @@ private Q_SLOTS:
             QCOMPARE(asAt->at(i).balance, asAtWant[i]);
         }
         QVERIFY(!tb->at(0).startsAfterFrom && !tb->at(1).startsAfterFrom && tb->at(2).startsAfterFrom);
+        // A balance as at the last day is the bank statement's closing balance for that day,
+        // whatever the first day.
+        for (const QDate &first : {kFrom, QDate(2016, 6, 1), QDate(2017, 3, 31)}) {
+            const auto balances = reports::bankBalances(app.database(), 1, first, kTo, BankBalanceRule::AsAt);
+            QVERIFY(balances);
+            for (const reports::BankBalance &b : *balances)
+                QCOMPARE(b.balance, banking::computeBankStatement(app.database(), 1, b.acctNo, first, kTo).closing);
+        }
     }
 
     void owingAndGst()
