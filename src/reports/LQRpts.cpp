@@ -1,7 +1,10 @@
 #include "LQRpts.h"
 
 #include "LQTaxAdjDia.h"
+#include "BalanceDia.h"
 #include "LQTranDia.h"
+#include "ProfitandLost.h"
+#include "TrialBalance.h"
 
 #include "banking/BankStatementDia.h"
 #include "company/ActiveCoy.h"
@@ -41,10 +44,10 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
         form.iCoyCode = QString::number(iCoyCode);
         ui::runModal(&form);
     });
-    // TProfitandLostForm with iCoyCode, once the profit-and-loss reports exist.
-    ProfitLossBtn = addButton(left, QStringLiteral("Profit and loss"), QStringLiteral("ProfitLossBtn"));
-    // TBalanceDiaForm with iCoyCode, once the balance sheet exists.
-    BalanceSheetBtn = addButton(left, QStringLiteral("Balance sheet"), QStringLiteral("BalanceSheetBtn"));
+    ProfitLossBtn = addButton(left, QStringLiteral("Profit and loss"), QStringLiteral("ProfitLossBtn"),
+                              [this] { openDialog<TProfitandLostForm>(); });
+    BalanceSheetBtn = addButton(left, QStringLiteral("Balance sheet"), QStringLiteral("BalanceSheetBtn"),
+                                [this] { openDialog<TBalanceDiaForm>(); });
     left->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -84,8 +87,8 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     middle->addLayout(bottom);
-    // TTrialBalanceForm with iCoyCode, once the trial balance exists.
-    TrialBalanceBtn = addButton(bottom, QStringLiteral("Trial balance"), QStringLiteral("TrialBalanceBtn"));
+    TrialBalanceBtn = addButton(bottom, QStringLiteral("Trial balance"), QStringLiteral("TrialBalanceBtn"),
+                                [this] { openDialog<TTrialBalanceForm>(); });
     bottom->addStretch();
     ChangeCoyBtn = addButton(bottom, QStringLiteral("Change company"), QStringLiteral("ChangeCoyBtn"),
                              [this] { ChangeCoyBtnClick(); });
@@ -101,8 +104,8 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
     AgedDebtorsBtn = addButton(right, QStringLiteral("Aged  debtors"), QStringLiteral("AgedDebtorsBtn"));
     right->addStretch();
 
-    for (QPushButton *waiting : {ActVsBudgetBtn, ActToDateBtn, ProfitLossBtn, BalanceSheetBtn,
-                                 TrialBalanceBtn, CustPaymentsBtn, CustBalancesBtn, SelStatementsBtn, AgedDebtorsBtn})
+    for (QPushButton *waiting : {ActVsBudgetBtn, ActToDateBtn, CustPaymentsBtn, CustBalancesBtn, SelStatementsBtn,
+                                 AgedDebtorsBtn})
         waiting->setEnabled(false);
     ChangeCoyBtn->hide();
     ControlTable.setIndexName(QStringLiteral("COYCODE"));

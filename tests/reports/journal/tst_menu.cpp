@@ -13,9 +13,12 @@
 #include "debtors/WriteOffDia.h"
 #include "ledger/BudgetsReportDialog.h"
 #include "ledger/JournalTrans.h"
+#include "reports/BalanceDia.h"
 #include "reports/LQRpts.h"
 #include "reports/LQTaxAdjDia.h"
 #include "reports/LQTranDia.h"
+#include "reports/ProfitandLost.h"
+#include "reports/TrialBalance.h"
 #include "reports/gst/GSTRpt.h"
 #include "startup/LQCoyOps.h"
 
@@ -113,6 +116,9 @@ private Q_SLOTS:
         expectDialog<TSuppRptDiaForm>(script, 1);
         expectDialog<TWriteOffDiaForm>(script, 1);
         expectDialog<TBudgetsReportDialogForm>(script, 1);
+        expectDialog<TProfitandLostForm>(script, 1);
+        expectDialog<TBalanceDiaForm>(script, 1);
+        expectDialog<TTrialBalanceForm>(script, 1);
         script.onDialog<TBankStatementDiaForm>([](TBankStatementDiaForm &d) {
             QCOMPARE(d.iCoyCode, QStringLiteral("1"));  // the number as text
             d.close();
@@ -121,16 +127,17 @@ private Q_SLOTS:
         form.iCoyCode = 1;
         tvtest::showForm(form);
         for (QPushButton *b : {form.JournalBtn, form.TaxAdjBtn, form.GSTReturnsBtn, form.AgedCreditorsBtn,
-                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.BudgetsBtn, form.BankStatementBtn}) {
+                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.BudgetsBtn, form.BankStatementBtn,
+                               form.ProfitLossBtn, form.BalanceSheetBtn, form.TrialBalanceBtn}) {
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
             b->click();
         }
         QCOMPARE(script.dialogsRun(), (QStringList{"TAllJournalEntries", "TTaxAdjJournalEntries", "TGSTRptForm",
                                                    "TAgedCreditorsForm", "TSuppRptDiaForm", "TWriteOffDiaForm",
-                                                   "TBudgetsReportDialogForm", "TBankStatementDiaForm"}));
+                                                   "TBudgetsReportDialogForm", "TBankStatementDiaForm",
+                                                   "TProfitandLostForm", "TBalanceDiaForm", "TTrialBalanceForm"}));
         // The dialogs of reports not built yet wait, disabled.
-        for (QPushButton *b : {form.ActVsBudgetBtn, form.ActToDateBtn, form.ProfitLossBtn,
-                               form.BalanceSheetBtn, form.TrialBalanceBtn, form.CustPaymentsBtn, form.CustBalancesBtn,
+        for (QPushButton *b : {form.ActVsBudgetBtn, form.ActToDateBtn, form.CustPaymentsBtn, form.CustBalancesBtn,
                                form.SelStatementsBtn, form.AgedDebtorsBtn})
             QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
         QVERIFY(form.close());
