@@ -65,6 +65,13 @@ QString money2(double value)
     return ui::formatNumber(cents == 0.0 ? 0.0 : cents, kAmountMask);
 }
 
+// The reports show the layout's progress window; of the tax-adjustment reports only the
+// cash-only one does.
+bool showsProgress(ReportKind kind, bool ta)
+{
+    return !ta || kind == ReportKind::CashOnly;
+}
+
 std::unique_ptr<report::Report> newReport(const QString &title, const ReportLook &look)
 {
     auto rpt = std::make_unique<report::Report>(title);
@@ -207,6 +214,7 @@ std::unique_ptr<report::Report> sectionReport(ReportKind kind, bool ta, const Re
 {
     const ReportLook look = lookOf(kind, ta);
     auto rpt = newReport(title, look);
+    rpt->setShowsProgress(showsProgress(kind, ta));
     // The hooks keep their own copy: the report may render after the caller's data has gone.
     const auto data = std::make_shared<const SectionReportData>(read);
     const bool exclTax = selection.bExclTax;
@@ -404,6 +412,7 @@ std::unique_ptr<report::Report> lineListReport(ReportKind kind, bool ta, const R
 {
     const ReportLook look = lookOf(kind, ta);
     auto rpt = newReport(title, look);
+    rpt->setShowsProgress(showsProgress(kind, ta));
     const auto data = std::make_shared<const LineListData>(read);
     const bool exclTax = selection.bExclTax;
     const bool business = look.businessIncome;

@@ -25,6 +25,8 @@
 #include "reports/TALQDptJouRpt.h"
 #include "reports/TASumCshTRpt.h"
 
+#include "reports/JournalEntryLayout.h"
+
 #include "platform/report/Output.h"
 #include "platform/ui/Format.h"
 
@@ -334,6 +336,27 @@ private Q_SLOTS:
                     "Account Code Narrative Transaction Date Total Amount Business Amount Tax",
                     "510 Timber " + shortDate(QDate(2025, 5, 12)) + " 115.00 77.00 15",
                     "Total Journal Entries this period : 125.00 87.00 15");
+    }
+
+    // The reports show the layout's progress window; of the tax-adjustment twins only the
+    // cash-only one does.
+    void progressWindow()
+    {
+        using journal::ReportKind;
+        const journal::ReportSelection s = windowSelection();
+        const journal::SectionReportData sections;
+        const journal::LineListData lines;
+        for (ReportKind kind : {ReportKind::AllEntries, ReportKind::Department, ReportKind::Summary, ReportKind::CashOnly,
+                                ReportKind::AllJournalAudit, ReportKind::DeptAudit, ReportKind::Account,
+                                ReportKind::AccountAndDept}) {
+            for (bool ta : {false, true}) {
+                const auto rpt = journal::isSectionReport(kind) ? journal::sectionReport(kind, ta, s, sections, QStringLiteral("x"))
+                                                                : journal::lineListReport(kind, ta, s, lines, QStringLiteral("x"));
+                const bool expected = !ta || kind == ReportKind::CashOnly;
+                QVERIFY2(rpt->showsProgress() == expected,
+                         qPrintable(QStringLiteral("kind %1, twin %2").arg(int(kind)).arg(ta)));
+            }
+        }
     }
 
     void accountHeadingsKeepTheirFirstLine()
