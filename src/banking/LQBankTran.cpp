@@ -14,6 +14,9 @@
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
 #include "data/CompanyKeys.h"
+#include "payments/DepositDetails.h"
+#include "payments/LQClPay.h"
+#include "payments/LQCshTrn.h"
 
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
@@ -116,11 +119,9 @@ TLQBankTranForm::TLQBankTranForm(QWidget *parent)
     CancelBtn = record.CancelBtn;
     DeleteBtn = record.DeleteBtn;
     auto *more = addRow();
-    // The ledger-line, deposit-detail and receipts dialogs belong to the payments subsystem;
-    // their buttons wait for them.
-    MiscTransBtn = addButton(more, QStringLiteral("Misc trans"), QStringLiteral("MiscTransBtn"));
-    DetailsBtn = addButton(more, QStringLiteral("Details"), QStringLiteral("DetailsBtn"));
-    ReceiptsBtn = addButton(more, QStringLiteral("Receipts"), QStringLiteral("ReceiptsBtn"));
+    MiscTransBtn = addButton(more, QStringLiteral("Misc trans"), QStringLiteral("MiscTransBtn"), [this] { MiscTransClick(); });
+    DetailsBtn = addButton(more, QStringLiteral("Details"), QStringLiteral("DetailsBtn"), [this] { DetailsClick(); });
+    ReceiptsBtn = addButton(more, QStringLiteral("Receipts"), QStringLiteral("ReceiptsBtn"), [this] { ReceiptsClick(); });
     OpenPaymentBtn = addButton(more, QStringLiteral("Open payment"), QStringLiteral("OpenPaymentBtn"),
                                [this] { OpenPaymentClick(); });
     more->addStretch();
@@ -197,8 +198,10 @@ void TLQBankTranForm::setMode(Mode mode)
     SourceCombo->setEnabled(!browsing && entryType() != EntryType::Transfer);
     NarrativeEdit->setEnabled(!browsing);
     TransferGroup->setEnabled(transfer && mode == Mode::Adding);
-    for (QPushButton *waiting : {MiscTransBtn, DetailsBtn, ReceiptsBtn})
-        waiting->setEnabled(false);
+    const EntryType type = entryType();
+    MiscTransBtn->setEnabled(!browsing && hasAccount && (type == EntryType::Deposit || type == EntryType::Withdrawal));
+    ReceiptsBtn->setEnabled(!browsing && hasAccount && type == EntryType::Deposit);
+    DetailsBtn->setEnabled(browsing && hasRow && banking::readBankRow(BankTranTable).cshAccDet);
     OpenPaymentBtn->setEnabled(browsing && hasRow && banking::readBankRow(BankTranTable).isPayment());
 }
 
@@ -314,6 +317,8 @@ banking::BankEntry TLQBankTranForm::entryFromScreen() const
         if (const auto row = banking::findBankRow(BankTranTable.database(), m_editRecNo))
             e.madeOfLines = row->cshAccDet;
     }
+    e.madeOfLines = e.madeOfLines || m_madeOfLines;
+    e.gstAmount = m_madeOfLinesGst;
     e.destBankCode = DestBankEdit->text().trimmed();
     e.destAcctNo = DestAcctNoEdit->text().trimmed();
     return e;
@@ -333,6 +338,8 @@ void TLQBankTranForm::AddClick()
     m_editRecNo = 0;
     m_editReconciled = false;
     m_editFormerAmount = 0.0;
+    m_madeOfLines = false;
+    m_madeOfLinesGst.reset();
     setMode(Mode::Adding);
     const bool blocked = RadioGroup1->blockSignals(true);
     RadioGroup1->setItemIndex(0);
@@ -366,31 +373,36 @@ void TLQBankTranForm::EditClick()
     m_editRecNo = row.recNo;
     m_editReconciled = row.reconciled || row.cshAccDet;
     m_editFormerAmount = row.amount;
+    m_madeOfLines = false;
+    m_madeOfLinesGst.reset();
     setMode(Mode::Editing);
     NarrativeEdit->setFocus();
 }
 
-void TLQBankTranForm::SaveClick()
+void TLQBankTranForm::SaveClick() { saveEntry(); }
+
+bool TLQBankTranForm::saveEntry()
 {
     const db::Database db = BankTranTable.database();
     const banking::BankEntry entry = entryFromScreen();
     const banking::EntryCheck check = banking::checkBankEntry(db, entry);
     if (!check.refusal.isEmpty()) {
         ui::error(check.refusal, 1);
-        return;
+        return false;
     }
     for (const QString &question : check.questions)
         if (!ui::confirm(question, 1))
-            return;
+            return false;
     const banking::PostResult result = banking::postBankEntry(db, entry);
     if (!result.ok) {
         ui::error(result.message, 1);
-        return;
+        return false;
     }
     BankTranTable.refreshAt(result.recNo);
     setMode(Mode::Browsing);
     showAccountLabel();
     showTransaction();
+    return true;
 }
 
 void TLQBankTranForm::CancelClick()
@@ -457,4 +469,124 @@ void TLQBankTranForm::DestAcctBtnClick()
         DestAcctNoEdit->setText(picker.CodeHolder);
         DestBankEdit->setText(picker.sBankCode);
     }
+}
+
+// ---- the lines and receipts a transaction is made of
+
+void TLQBankTranForm::MiscTransClick()
+{
+    const EntryType type = entryType();
+    if (m_mode == Mode::Browsing || (type != EntryType::Deposit && type != EntryType::Withdrawal))
+        return;
+    const db::Database db = BankTranTable.database();
+    const auto account = banking::findBankAccountByLink(db, m_bankLink);
+    if (!account)
+        return;
+    const auto former = m_mode == Mode::Editing ? banking::findBankRow(db, m_editRecNo) : std::nullopt;
+    const data::CompanyGst gst = data::readCompanyGst(db, iCoyCode);
+    TLQCshTrnForm lines(this);
+    lines.setWindowTitle((type == EntryType::Deposit ? QStringLiteral("Miscellaneous transaction details (deposit) for: ")
+                                                     : QStringLiteral("Miscellaneous transaction details (withdrawal) for: "))
+                         + m_busName + QStringLiteral(" Bank a/c : ") + account->bankCode.trimmed() + QLatin1Char('-')
+                         + account->acctNo.trimmed());
+    lines.sActCoy = QString::number(iCoyCode);
+    lines.sTranType = type == EntryType::Deposit ? QStringLiteral("DEP") : QStringLiteral("WD");
+    lines.dCurrTot = former ? former->amount : 0.0;
+    lines.iTranNum = m_refNo;
+    lines.iRefNo = m_refNo;
+    lines.sBankAcct = account->acctNo.trimmed();
+    lines.sLinkCode = former ? former->linkCode : account->deptLinkCode();
+    lines.iBranch = former ? former->branch : account->deptBranch();
+    lines.sBankLink = data::bankLinkNo(account->bankCode, account->acctNo, m_refNo);
+    lines.sBnkTrnLnk = data::journalBankTranLink(account->bankCode, account->acctNo, m_refNo, iCoyCode);
+    lines.bGSTEnabled = gst.enabled;
+    lines.dGSTPercent = gst.percent;
+    ui::runModal(&lines);
+    if (!lines.bSelected)
+        return;
+    const double amount = money::roundCents(lines.dCurrTot + lines.dIncAmt - lines.dExpAmt);
+    saveMadeOfLines(amount, std::nullopt, lines.linkedLines, {});
+}
+
+void TLQBankTranForm::ReceiptsClick()
+{
+    if (m_mode == Mode::Browsing || entryType() != EntryType::Deposit)
+        return;
+    const db::Database db = BankTranTable.database();
+    const auto account = banking::findBankAccountByLink(db, m_bankLink);
+    if (!account)
+        return;
+    const auto former = m_mode == Mode::Editing ? banking::findBankRow(db, m_editRecNo) : std::nullopt;
+    TLQClientPaytoDepositForm receipts(this);
+    receipts.iCoyCode = iCoyCode;
+    receipts.setWindowTitle(QStringLiteral("Adding payments to deposit for : ") + account->bankCode.trimmed()
+                            + QLatin1Char('-') + account->acctNo.trimmed());
+    receipts.sTranNum = data::keyNumber(m_refNo);
+    receipts.sAcctNo = account->acctNo.trimmed();
+    receipts.sBnkLinkNo = account->bankLink.trimmed();
+    receipts.sBnkTrnLnk = data::journalBankTranLink(account->bankCode, account->acctNo, m_refNo, iCoyCode);
+    if (ui::runModal(&receipts) != ui::mrOk)
+        return;
+    // The deposit keeps what it held before and takes the receipts' amount and GST on top.
+    const double amount = money::roundCents(ui::numberOrZero(receipts.TotalDepositLabel->text()) + (former ? former->amount : 0.0));
+    const double gst = money::roundCents(receipts.dTotalGST + (former ? former->gstAmt : 0.0));
+    saveMadeOfLines(amount, gst, receipts.depositedLines, receipts.depositedReceipts);
+}
+
+void TLQBankTranForm::saveMadeOfLines(double amount, std::optional<double> gst, const QList<qint64> &lines,
+                                      const QList<qint64> &receipts)
+{
+    const double shownBefore = AmountEdit->value();
+    AmountEdit->setValue(std::fabs(amount));
+    m_madeOfLines = true;
+    m_madeOfLinesGst = gst;
+    if (saveEntry()) {
+        m_madeOfLines = false;
+        m_madeOfLinesGst.reset();
+        return;
+    }
+    const db::Database db = BankTranTable.database();
+    if (const auto account = banking::findBankAccountByLink(db, m_bankLink)) {
+        const QString link = data::journalBankTranLink(account->bankCode, account->acctNo, m_refNo, iCoyCode);
+        if (const payments::Outcome back = payments::returnUnsavedDeposit(db, iCoyCode, link, lines, receipts); !back)
+            ui::error(back.text(), 1);
+    }
+    m_madeOfLines = false;
+    m_madeOfLinesGst.reset();
+    AmountEdit->setValue(shownBefore);
+}
+
+void TLQBankTranForm::DetailsClick()
+{
+    if (m_mode != Mode::Browsing || BankTranTable.isEmpty())
+        return;
+    const db::Database db = BankTranTable.database();
+    const banking::BankRow row = banking::readBankRow(BankTranTable);
+    TDepositDetailsForm details(this);
+    details.setWindowTitle(QStringLiteral("Details for : ") + BankAcctLabel->text() + QLatin1Char(' ')
+                           + QStringLiteral("Transaction no : ") + data::keyNumber(row.tranNum));
+    details.iCoyCode = iCoyCode;
+    details.sBnkTrnLnk = row.bnkTrnLnk;
+    details.sBnkLinkNo = row.bankLink;
+    details.bReconciled = ReconciledCheck->isChecked();
+    details.bGSTEnabled = data::readCompanyGst(db, iCoyCode).enabled;
+    ui::runModal(&details);
+    if ((details.bRemoved || details.bNewAmt) && !row.reconciled) {
+        banking::PostResult result;
+        if (money::cents(details.dTranAmt) == 0 && !payments::depositHasLines(db, iCoyCode, row.bnkTrnLnk)) {
+            result = banking::deleteBankEntry(db, row.recNo, true);
+        } else {
+            banking::AmountChange change;
+            change.recNo = row.recNo;
+            change.amount = details.dTranAmt;
+            result = banking::changeBankEntryAmount(db, change);
+        }
+        if (!result.ok)
+            ui::error(result.message, 1);
+    }
+    BankTranTable.refresh();
+    if (!BankTranTable.gotoRecNo(row.recNo) && !BankTranTable.isEmpty())
+        BankTranTable.last();
+    showAccountLabel();
+    showTransaction();
 }

@@ -16,7 +16,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
+
+#include <optional>
 
 namespace ui {
 class DateEdit;
@@ -94,11 +97,21 @@ private:
     void AddClick();
     void EditClick();
     void SaveClick();
+    // Saves the entry on the screen after its checks and questions; false when it was not saved.
+    bool saveEntry();
     void CancelClick();
     void DeleteClick();
     void AcctSelBtnClick();
     void PurposeBtnClick();
     void DestAcctBtnClick();
+    // The ledger lines, the deposit details and the receipts a transaction is made of.
+    void MiscTransClick();
+    void DetailsClick();
+    void ReceiptsClick();
+    // Saves the entry with the amount (and GST) its lines or receipts make; when it cannot be
+    // saved, the lines and receipts just put into it go back where they came from.
+    void saveMadeOfLines(double amount, std::optional<double> gst, const QList<qint64> &lines,
+                         const QList<qint64> &receipts);
 
     Mode m_mode = Mode::Browsing;
     QString m_bankLink;
@@ -107,4 +120,7 @@ private:
     qint64 m_editRecNo = 0;
     bool m_editReconciled = false;
     double m_editFormerAmount = 0.0;
+    // The entry being saved is made up of ledger lines or receipts, with this GST.
+    bool m_madeOfLines = false;
+    std::optional<double> m_madeOfLinesGst;
 };

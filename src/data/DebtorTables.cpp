@@ -45,7 +45,10 @@ void declareDebtorTables(db::Schema &schema)
                    .tag("COYINVNO", {"COYCODE", "INVOICENO"})
                    .tag("COYNARR", {"COYCODE", "NARRATIVE"})
                    .tag("COYPAYDATE", {"COYCODE", "PAY_DATE"})
-                   .tag("COYAMOUNT", {"COYCODE", "AMOUNT"}));
+                   .tag("COYAMOUNT", {"COYCODE", "AMOUNT"})
+                   // A company's undeposited receipts ("0-0-0") in record order, with their total:
+                   // the receipts put into a bank deposit.
+                   .tag("COYBANKLNK", {"COYCODE", "BANKLINK"}));
 
     // Rows of one ageing run share KEYCODE: the company number, "-", a random number.
     schema.add(db::TableDef("WOBDEBT")

@@ -41,6 +41,9 @@ void declarePaymentTables(db::Schema &schema)
                    .chr("REASON", 6)
                    .chr("CLIJOBNO", 25)
                    .num("HASGST", 1)
+                   // The charge line a cash or bank line paying a supplier charge pays, so that
+                   // it is given back when the line stops paying it (added at start-up).
+                   .chr("INVSUPLINE", 30)
                    .tags({"ACCTCODE", "BANKACCT", "BNKLINKNO", "BNKTRNLNK", "BRANCH", "CLIENTCODE", "CLIJOBNO",
                           "COYCODE", "FULLCODE", "LINKCODE", "SPLITLINK", "SRCHCODE", "SUPPCODE", "TRANNUM"})
                    // A ledger account's lines of a period (data::accountLinesSql): the GST return's
@@ -48,7 +51,13 @@ void declarePaymentTables(db::Schema &schema)
                    .tag("ACCTLINES", {"COYCODE", "ACCTCODE", "TRANDATE"})
                    // A company's income and expenses of a period (the main window's cash
                    // summary), read from the tag alone.
-                   .tag("COYDATE", {"COYCODE", "TRANDATE", "TRANTYPE", "AMOUNT", "GSTAMT"}));
+                   .tag("COYDATE", {"COYCODE", "TRANDATE", "TRANTYPE", "AMOUNT", "GSTAMT"})
+                   // A company's unbanked lines ("0-0-0") in record order, with their total: the
+                   // ledger lines of bank transactions and the cash transactions.
+                   .tag("COYBNKLINK", {"COYCODE", "BNKLINKNO"})
+                   // The highest line number of a company's cash and ledger lines ("CSH"): the
+                   // number of a new line.
+                   .tag("COYRSNLINE", {"COYCODE", "REASON", "LINENO"}));
 
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank

@@ -15,7 +15,8 @@ struct UpgradeText {
 };
 
 // Customer photo and action times first, then the stock columns, then the batch columns of
-// order lines (which an upgraded table therefore holds in this order, not the format's).
+// order lines (which an upgraded table therefore holds in this order, not the format's), then
+// the charge line of cash-journal rows.
 constexpr UpgradeText kUpgrades[] = {
     {"CLIENTS", "PHOTOLOC", "New customer photo field could not be created.  Contact Corvane Systems."},
     {"CLICONTACT", "BEGINACT", "Actions begin time field could not be created.  Contact Corvane Systems."},
@@ -27,6 +28,7 @@ constexpr UpgradeText kUpgrades[] = {
     {"ORDDETAIL", "EXPDATE", "Order line expiry date field could not be created.  Contact Corvane Systems."},
     {"ORDDETAIL", "BATCHID", "Order line batch field could not be created.  Contact Corvane Systems."},
     {"ORDDETAIL", "MANDATE", "Order line manufacture date field could not be created.  Contact Corvane Systems."},
+    {"LQACTTR", "INVSUPLINE", "Cash journal charge line field could not be created.  Contact Corvane Systems."},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "LedgerControl.h"
 
 #include "company/AcctsList.h"
+#include "payments/LQCashTran.h"
 #include "reports/LQRpts.h"
 #include "data/CashJournal.h"
 #include "data/CompanyName.h"
@@ -76,7 +77,11 @@ TJournalTransForm::TJournalTransForm(QWidget *parent)
     resize(900, 720);
 
     auto *areas = addRow();
-    CashTranBtn = addButton(areas, QStringLiteral("Journal transactions"), QStringLiteral("CashTranBtn"));
+    CashTranBtn = addButton(areas, QStringLiteral("Journal transactions"), QStringLiteral("CashTranBtn"), [this] {
+        TLQCashTranForm form(this);
+        form.iCoyCode = iCoyCode;
+        runArea(form);
+    });
     ReportsBtn = addButton(areas, QStringLiteral("Financial  reports"), QStringLiteral("ReportsBtn"), [this] {
         TLQReportsForm form(this);
         form.iCoyCode = iCoyCode;  // bFromEnt stays true: the menu may change the company
@@ -342,10 +347,10 @@ void TJournalTransForm::setControls()
     UnpostedNavigator->setEnabled(browsing);
     JournalsBtn->setEnabled(browsing);
     ControlBtn->setEnabled(browsing);
+    CashTranBtn->setEnabled(browsing);
     ReportsBtn->setEnabled(browsing);
-    // Their windows are not part of the program yet.
-    for (QPushButton *later : {CashTranBtn, AssetsBtn})
-        later->setEnabled(false);
+    // Its window is not part of the program yet.
+    AssetsBtn->setEnabled(false);
     SaveBtn->setEnabled(!browsing && m_validAccount);
     CancelBtn->setEnabled(!browsing);
     statusBar()->setText(0, modeText(m_mode));

@@ -7,6 +7,7 @@
 #include "banking/LQBankTransView.h"
 #include "banking/LQRecTran.h"
 #include "company/LQSetup.h"
+#include "payments/LQCashTran.h"
 #include "payments/LQChqEnt.h"
 #include "creditors/SupplierOps.h"
 #include "customers/LQInv.h"
@@ -93,8 +94,12 @@ QList<CoyOpsArea> &coyOpsAreas()
          }},
         // TLQToolsForm with iCoyCode, while the main window holds no table open.
         {QStringLiteral("Tools (back up, restore)"), QStringLiteral("ToolsBtn"), {}, true},
-        // TLQCashTranForm with iCoyCode.
-        {QStringLiteral("Cash  transactions"), QStringLiteral("CashTransBtn"), {}},
+        {QStringLiteral("Cash  transactions"), QStringLiteral("CashTransBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQCashTranForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         }},
         {QStringLiteral("G.S.T. returns"), QStringLiteral("GSTReturnsBtn"),
          [](TLQCoyOpsForm &w) {
              TGSTCalcForm form(&w);

@@ -293,9 +293,10 @@ private Q_SLOTS:
                                                 "TRANNUM numeric(11,0)", "TRANDATE date",       "HASBNKACCT numeric(1,0)",
                                                 "BNKLINKNO char(50)",    "TRANTYPE char(25)",   "SPLITDEST char(30)",
                                                 "SPLITNO numeric(15,0)", "SPLITSOURC char(30)", "SPLITLINK char(33)",
-                                                "REASON char(6)",        "CLIJOBNO char(25)",   "HASGST numeric(1,0)"}
+                                                "REASON char(6)",        "CLIJOBNO char(25)",   "HASGST numeric(1,0)",
+                                                "INVSUPLINE char(30)"}
                                  << words("ACCTCODE BANKACCT BNKLINKNO BNKTRNLNK BRANCH CLIENTCODE CLIJOBNO COYCODE "
-                                          "FULLCODE LINKCODE SPLITLINK SRCHCODE SUPPCODE TRANNUM ACCTLINES COYDATE");
+                                          "FULLCODE LINKCODE SPLITLINK SRCHCODE SUPPCODE TRANNUM ACCTLINES COYDATE COYBNKLINK COYRSNLINE");
 
         // The flags and counts are whole numbers; amounts have the cash journal's width and
         // TRANNUM the sixteen digits of a bank account's reference numbers.

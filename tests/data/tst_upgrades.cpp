@@ -54,6 +54,8 @@ private Q_SLOTS:
              "Order line batch field could not be created.  Contact Corvane Systems."},
             {"ORDDETAIL", "MANDATE", "date",
              "Order line manufacture date field could not be created.  Contact Corvane Systems."},
+            {"LQACTTR", "INVSUPLINE", "char(30)",
+             "Cash journal charge line field could not be created.  Contact Corvane Systems."},
         };
         const QList<data::ColumnUpgrade> &list = data::startupColumnUpgrades();
         QCOMPARE(list.size(), qsizetype(std::size(expected)));

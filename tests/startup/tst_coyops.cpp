@@ -119,7 +119,13 @@ private Q_SLOTS:
         ScreenScript script;
         TLQCoyOpsForm form;
         tvtest::showForm(form);
-        const QStringList expected = missing && fails ? QStringList{u.failureMessage} : QStringList{};
+        QStringList expected = missing && fails ? QStringList{u.failureMessage} : QStringList{};
+        // The cash journal is a table the window opens: as a view it cannot.
+        const bool opensIt = QStringList{"LQCNTRL", "LQCOY", "LQBNKACT", "LQACCDET", "LQACTTR", "TRANJOU", "DEBTORS",
+                                         "CREDITORS"}
+                                 .contains(u.table);
+        if (fails && opensIt)
+            expected << TLQCoyOpsForm::tablesFailedText() + u.table;
         QCOMPARE(script.texts(), expected);
         for (const tvtest::ShownMessage &m : script.messages()) {
             QCOMPARE(m.kind, ui::MsgKind::Error);
@@ -131,6 +137,10 @@ private Q_SLOTS:
             QCOMPARE(after, before + QStringList{u.column.name});
         else
             QCOMPARE(after, before);
+        if (fails && opensIt) {
+            QVERIFY(!form.isLoaded());
+            return;
+        }
         QVERIFY(form.isLoaded());
 
         // Later activations (after every dialog and message) add nothing and say nothing.
@@ -312,7 +322,13 @@ private Q_SLOTS:
         ScreenScript script;
         TLQCoyOpsForm form;
         tvtest::showForm(form);
-        QCOMPARE(script.texts(), QStringList{"Unable to open all tables! Failed on  " + table});
+        // A missing cash journal cannot take the column its upgrade adds either.
+        QStringList expected;
+        for (const data::ColumnUpgrade &u : data::startupColumnUpgrades())
+            if (u.table == table)
+                expected << u.failureMessage;
+        expected << "Unable to open all tables! Failed on  " + table;
+        QCOMPARE(script.texts(), expected);
         QVERIFY(!form.isVisible());
         QVERIFY(!form.tablesOpen());
     }
