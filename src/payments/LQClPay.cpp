@@ -324,9 +324,9 @@ void TLQClientPaytoDepositForm::closeEvent(QCloseEvent *event)
     ui::Form::closeEvent(event);
 }
 
-void TLQClientPaytoDepositForm::reject() { closeWith(result()); }
+void TLQClientPaytoDepositForm::reject() { closeWith(closingResult()); }
 
-void TLQClientPaytoDepositForm::FinishedClick() { closeWith(result()); }
+void TLQClientPaytoDepositForm::FinishedClick() { closeWith(closingResult()); }
 
 // ---- state
 
@@ -664,11 +664,9 @@ void TLQClientPaytoDepositForm::amountChanged()
     const auto amount = ui::parseNumber(text);
     if (!amount)
         return;
-    if (money::cents(*amount) == 0) {
-        setValid(false);
-        return;
-    }
-    if (m_mode != RecordMode::Browsing)
+    // The last check made decides whether the entry is valid.
+    setValid(money::cents(*amount) != 0);
+    if (bValidEntry && m_mode != RecordMode::Browsing)
         computeTax();
 }
 

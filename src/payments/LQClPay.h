@@ -136,7 +136,7 @@ private:
     enum Type { ClientInvoice = 0, SupplierRefund = 1 };
     bool isRefund() const;
     bool shownIsDeposited() const;
-    int result() const { return bUpdated ? ui::mrOk : ui::mrCancel; }
+    int closingResult() const { return bUpdated ? ui::mrOk : ui::mrCancel; }
     void setMode(ui::RecordMode mode);
     void applyState();
     void setValid(bool valid);
