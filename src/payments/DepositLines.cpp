@@ -31,7 +31,8 @@ qint64 whole(const QVariantMap &row, const char *field)
     return qint64(std::llround(row.value(QLatin1String(field)).toDouble()));
 }
 
-const QString kLinesWhere = QStringLiteral("A.BNKTRNLNK = :sLink AND A.COYCODE = :sCoyCode");
+// The journal link alone finds a transaction's few lines (its tag); the company is only checked.
+const QString kLinesWhere = QStringLiteral("A.BNKTRNLNK = :sLink AND +A.COYCODE = :sCoyCode");
 
 QVariantMap linesParams(int coyCode, const QString &bankTranLink)
 {
@@ -86,8 +87,9 @@ QString searchCodeMiddle(const QVariantMap &line, int coyCode)
 
 // Takes one banked line out: a receipt's line goes back to its receipt's own number and the
 // receipt to the undeposited ones; a ledger line goes back to the pool ("0" as its reference,
-// a supplier payment its invoice number, which its charge is found by).
-bool unbankLine(const db::Database &db, int coyCode, const QVariantMap &line)
+// a supplier payment its invoice number, which its charge is found by; a line that was never in
+// a saved transaction its own number).
+bool unbankLine(const db::Database &db, int coyCode, const QVariantMap &line, bool ownReference)
 {
     QVariantMap values{{QStringLiteral("BNKTRNLNK"), data::kUnbankedLink},
                        {QStringLiteral("BNKLINKNO"), data::kUnbankedLink},
@@ -114,10 +116,12 @@ bool unbankLine(const db::Database &db, int coyCode, const QVariantMap &line)
             values.insert(QStringLiteral("SRCHCODE"), str(*receipt, "REF"));
             values.insert(QStringLiteral("TRANNUM"), number);
             values.insert(QStringLiteral("REF"), data::keyNumber(number));
-        } else if (!str(line, "SUPPCODE").isEmpty() && str(line, "REASON") == QLatin1String("CSH")) {
-            values.insert(QStringLiteral("REF"), searchCodeMiddle(line, coyCode));
         }
     }
+    const bool chargePayment = !str(line, "SUPPCODE").isEmpty();
+    if (str(line, "REASON") == QLatin1String("CSH") && (chargePayment || ownReference))
+        if (const QString own = searchCodeMiddle(line, coyCode); !own.isEmpty())
+            values.insert(QStringLiteral("REF"), own);
     return updateRow(db, kJournal, whole(line, "RECNO"), values);
 }
 
@@ -132,7 +136,7 @@ Outcome removeWithin(const db::Database &db, int coyCode, qint64 lineRecNo, cons
     const auto bank = readBankRow(db, coyCode, bankTranLink);
     if (bank && whole(*bank, "RECONCILED") != 0)
         return Outcome::refused(reconciledRemoveText(), 1);
-    if (!unbankLine(db, coyCode, *line))
+    if (!unbankLine(db, coyCode, *line, false))
         return Outcome::failed(db.lastError());
 
     const double total = linesTotal(db, journalLink, coyCode);
@@ -160,7 +164,7 @@ Outcome returnWithin(const db::Database &db, int coyCode, const QString &journal
                      const QList<qint64> &receiptRecNos)
 {
     for (qint64 recNo : lineRecNos)
-        if (const auto line = readLine(db, coyCode, recNo, journalLink); line && !unbankLine(db, coyCode, *line))
+        if (const auto line = readLine(db, coyCode, recNo, journalLink); line && !unbankLine(db, coyCode, *line, true))
             return Outcome::failed(db.lastError());
     // A deposited receipt whose line was missing is freed on its own.
     for (qint64 recNo : receiptRecNos) {

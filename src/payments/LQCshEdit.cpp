@@ -30,7 +30,7 @@ TLQCshEditForm::TLQCshEditForm(QWidget *parent) : ui::Form(parent)
     AcctBtn = addButton(acct, QStringLiteral("..."), QStringLiteral("AcctBtn"), [this] { AcctBtnClick(); });
     AcctBtn->setToolTip(QStringLiteral("View/select from account list"));
     AcctLabel = addLabel(acct, {}, QStringLiteral("AcctLabel"));
-    acct->addStretch();
+    acct->setStretchFactor(AcctLabel, 1);
     fields->addRow(QStringLiteral("Purpose :"), acct);
 
     auto *numberRow = new QHBoxLayout;
@@ -86,6 +86,7 @@ void TLQCshEditForm::formActivate(bool first)
         return;
     m_editing = false;
     showLine();
+    EditBtn->setFocus();
 }
 
 bool TLQCshEditForm::formCanClose()

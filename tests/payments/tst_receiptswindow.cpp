@@ -115,7 +115,8 @@ private Q_SLOTS:
             QTest::addRow("%s, GST account", b.constData()) << basis << "200" << false << "13.04" << 13.04 << 1 << 100.0 << (invoiceBasis ? 1 : 0);
             QTest::addRow("%s, 40 %% domestic", b.constData()) << basis << "210" << false << "7.83" << 7.83 << 1 << 60.0 << (invoiceBasis ? 1 : 0);
             QTest::addRow("%s, wholly domestic", b.constData()) << basis << "220" << false << "" << 0.0 << 1 << 0.0 << (invoiceBasis ? 1 : 0);
-            QTest::addRow("%s, zero rated", b.constData()) << basis << "200" << true << "00.00" << 0.0 << 0 << 100.0 << 0;
+            // The invoice counts in the return zero-rated or not, so its receipt's line is settled too.
+            QTest::addRow("%s, zero rated", b.constData()) << basis << "200" << true << "00.00" << 0.0 << 0 << 100.0 << (invoiceBasis ? 1 : 0);
         }
     }
 
