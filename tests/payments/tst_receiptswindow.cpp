@@ -393,7 +393,13 @@ private Q_SLOTS:
         QCOMPARE(script.lastText(), QStringLiteral("An invoice number is required."));
         typeInto(form.PayerEdit, QStringLiteral("NOBODY"));
         QCOMPARE(form.PayerNameLabel->text(), QStringLiteral("Not found!"));
+        // A customer no longer billed shows as closed (every customer row is "open").
+        app.update(QStringLiteral("CLIENTS"), QStringLiteral("CLICODE = ?"), {QStringLiteral("SMITH")}, {{"CANBILL", 0}});
         typeInto(form.PayerEdit, QStringLiteral("SMITH"));
+        QCOMPARE(form.PayerNameLabel->text(), QStringLiteral("Jane Smith is closed."));
+        app.update(QStringLiteral("CLIENTS"), QStringLiteral("CLICODE = ?"), {QStringLiteral("SMITH")}, {{"CANBILL", 1}});
+        typeInto(form.PayerEdit, QStringLiteral("SMITH"));
+        QCOMPARE(form.PayerNameLabel->text(), QStringLiteral("Jane Smith"));
         typeInto(form.InvoiceEdit, QStringLiteral("4444"));
         QCOMPARE(form.InvDescLabel->text(), QStringLiteral("Cannot find this invoice!"));
         QVERIFY(!form.SaveBtn->isEnabled());
