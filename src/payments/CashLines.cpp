@@ -5,6 +5,8 @@
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
+#include "data/LedgerLines.h"
+#include "payments/PaymentRows.h"
 
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
@@ -117,9 +119,9 @@ qint64 highestLineNo(const db::Database &db, int coyCode)
 }
 
 // Why a stored pool line cannot be changed or deleted, or an empty text.
-QString lockedReason(const QVariantMap &row, bool deleting, PoolDialog dialog)
+QString lockedReason(const QVariantMap &row, bool deleting, PoolDialog dialog, const QString &gstBasis)
 {
-    if (whole(row, "GSTCALC") != 0)
+    if (lineInGstReturn(row, gstBasis))
         return deleting ? deleteSettledText() : editSettledText(dialog);
     if (!str(row, "SPLITSOURC").isEmpty())
         return privatePartText();
@@ -139,12 +141,13 @@ Outcome saveWithin(const db::Database &db, int coyCode, const PoolLineInput &in,
     if (!in.date.isValid())
         return Outcome::refused(QStringLiteral("Please enter the date of the transaction."));
 
+    const data::CompanyGst gst = data::readCompanyGst(db, coyCode);
     std::optional<QVariantMap> stored;
     if (in.recNo != 0) {
         stored = readPoolLine(db, coyCode, in.recNo);
         if (!stored)
             return Outcome::refused(leftPoolText(), 1);
-        if (const QString why = lockedReason(*stored, false, in.dialog); !why.isEmpty())
+        if (const QString why = lockedReason(*stored, false, in.dialog, gst.basis); !why.isEmpty())
             return Outcome::refused(why, 1);
     }
 
@@ -169,7 +172,6 @@ Outcome saveWithin(const db::Database &db, int coyCode, const PoolLineInput &in,
         number = highestLineNo(db, coyCode) + 1;
     const QString numberText = data::keyNumber(number);
 
-    const data::CompanyGst gst = data::readCompanyGst(db, coyCode);
     const QString linkCode = data::journalLinkCode(*account, coyCode);
     const bool gstWorked = gst.enabled && data::departmentChargesGst(db, account->linkCode);
     const LineGst lineTax = lineGst(in.tax, in.zeroRated, gstWorked, account->gstApplies);
@@ -183,7 +185,10 @@ Outcome saveWithin(const db::Database &db, int coyCode, const PoolLineInput &in,
         {QStringLiteral("TRANDATE"), in.date},
         {QStringLiteral("DESC"), in.narrative},
         {QStringLiteral("GSTTYPE"), QStringLiteral("N")},
-        {QStringLiteral("GSTCALC"), 0},
+        {QStringLiteral("GSTCALC"),
+         data::gstCalcOnWriting(now.chargeLine.isEmpty() ? data::DocumentBehind::Nothing
+                                                         : data::DocumentBehind::SupplierCharge,
+                                gst)},
         {QStringLiteral("REASON"), kCashReason},
         {QStringLiteral("TRANTYPE"), data::journalTranType(account->typeCode)},
         {QStringLiteral("REF"), in.supplierPayment ? invoiceNo : numberText},
@@ -229,7 +234,8 @@ Outcome deleteWithin(const db::Database &db, int coyCode, PoolDialog dialog, qin
     const auto stored = readPoolLine(db, coyCode, recNo);
     if (!stored)
         return Outcome::refused(leftPoolText(), 1);
-    if (const QString why = lockedReason(*stored, true, dialog); !why.isEmpty())
+    const QString basis = data::readCompanyGst(db, coyCode).basis;
+    if (const QString why = lockedReason(*stored, true, dialog, basis); !why.isEmpty())
         return Outcome::refused(why, 1);
     if (!keepCharges(db, tieOf(*stored, coyCode), ChargeTie{}) || !deleteRow(db, kJournal, recNo))
         return Outcome::failed(db.lastError(), notDeletedText());
@@ -295,6 +301,11 @@ qint64 poolLineNumber(const QVariantMap &row)
         return lineNo;
     // An older cash line kept its number in TRANNUM only, while it waited.
     return str(row, "BNKLINKNO") == data::kUnbankedLink ? whole(row, "TRANNUM") : 0;
+}
+
+bool lineInGstReturn(const QVariantMap &row, const QString &gstBasis)
+{
+    return rows::journalRowSettled(whole(row, "GSTCALC"), row.value(QStringLiteral("GSTDATE")).toDate(), gstBasis);
 }
 
 std::optional<QVariantMap> readPoolLine(const db::Database &db, int coyCode, qint64 recNo)

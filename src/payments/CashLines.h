@@ -61,6 +61,12 @@ qint64 nextPoolLineNo(const db::Database &db, int coyCode);
 // The number a line shows: its LINENO, or the TRANNUM of an older cash line that kept none.
 qint64 poolLineNumber(const QVariantMap &row);
 
+// Whether a finalised GST return took up the line's GST (which locks its money and its date). A
+// supplier payment paying a charge line is written settled where the company's basis counts the
+// charge instead (data::gstCalcOnWriting), so on those bases only the date the finalise writes
+// tells; a payments-basis company writes every line open.
+bool lineInGstReturn(const QVariantMap &row, const QString &gstBasis);
+
 // The line of that row number when it is the company's and still waits in the pool.
 std::optional<QVariantMap> readPoolLine(const db::Database &db, int coyCode, qint64 recNo);
 
@@ -86,7 +92,9 @@ struct PoolLineInput {
 // Saves the line with its charge. Refused with nothing written: an amount not above 0, an
 // account that is not the company's, a supplier that is not, a line that has left the pool
 // (banked or deleted on another desktop), a line in a GST return or the private part of another
-// line. `lineNo` gets the line's number.
+// line. `lineNo` gets the line's number. A line paying a charge line is written settled where the
+// basis counts the charge (GSTCALC 1 on the invoice basis), so a GST return never counts the same
+// purchase twice; every other line is written open.
 Outcome savePoolLine(const db::Database &db, int coyCode, const PoolLineInput &input, qint64 *lineNo = nullptr);
 
 // Deletes the line and gives its charge back what it paid. Only that row is deleted.

@@ -193,7 +193,8 @@ Outcome saveLineWithin(const db::Database &db, int coyCode, qint64 lineRecNo, co
     if (!isDetailLine(*line))
         return Outcome::refused(ownLineText(), 1);
     const auto bank = readBankRow(db, coyCode, bankTranLink);
-    const DepositLineLocks locks = depositLineLocks(*line, reconciled || (bank && whole(*bank, "RECONCILED") != 0));
+    const DepositLineLocks locks = depositLineLocks(*line, reconciled || (bank && whole(*bank, "RECONCILED") != 0),
+                                                    data::readCompanyGst(db, coyCode).basis);
 
     const double amount = locks.amounts ? num(*line, "AMOUNT") : money::roundCents(in.amount);
     if (money::cents(amount) <= 0)
@@ -312,10 +313,10 @@ Outcome returnUnsavedDeposit(const db::Database &db, int coyCode, const QString 
     return postTogether(db, [&] { return returnWithin(db, coyCode, journalLink, lineRecNos, receiptRecNos); });
 }
 
-DepositLineLocks depositLineLocks(const QVariantMap &line, bool reconciled)
+DepositLineLocks depositLineLocks(const QVariantMap &line, bool reconciled, const QString &gstBasis)
 {
     DepositLineLocks locks;
-    const bool settled = whole(line, "GSTCALC") != 0;
+    const bool settled = lineInGstReturn(line, gstBasis);
     const bool receipt = str(line, "REASON") == QLatin1String("PAY");
     locks.account = receipt;
     locks.date = settled || receipt;

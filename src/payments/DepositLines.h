@@ -58,14 +58,14 @@ Outcome returnUnsavedDeposit(const db::Database &db, int coyCode, const QString 
 // ---- the line editor
 
 // What of a line the editor may change: a reconciled transaction keeps every amount, a line in
-// a GST return also its date; a receipt's line keeps its account, date and amounts, which are
-// the receipt's (changed in the receipts windows).
+// a GST return (lineInGstReturn, by the company's basis) also its date; a receipt's line keeps
+// its account, date and amounts, which are the receipt's (changed in the receipts windows).
 struct DepositLineLocks {
     bool account = false;
     bool date = false;
     bool amounts = false;
 };
-DepositLineLocks depositLineLocks(const QVariantMap &line, bool reconciled);
+DepositLineLocks depositLineLocks(const QVariantMap &line, bool reconciled, const QString &gstBasis);
 
 struct DepositLineInput {
     QString acctCode;

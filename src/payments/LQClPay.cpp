@@ -463,7 +463,9 @@ void TLQClientPaytoDepositForm::displayReceipt()
     lookUpAccount();
 
     const auto line = debtors::receiptJournalLine(ReceiptsList.database(), iCoyCode, value("REF").toString());
-    bCanDelete = !line || line->value(QStringLiteral("GSTCALC")).toLongLong() != 1;
+    // The line of a receipt is written settled where the basis counts its invoice; only a GST
+    // return's finalise puts it beyond deleting.
+    bCanDelete = !line || !payments::lineInGstReturn(*line, sGSTType);
     showLabels(bCrRed);
     applyState();
 }

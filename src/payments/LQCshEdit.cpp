@@ -19,6 +19,8 @@ db::Database kdw() { return db::Database::forAlias(QStringLiteral("KDW")); }
 
 }  // namespace
 
+QString TLQCshEditForm::gstBasis() const { return data::readCompanyGst(kdw(), iCoyCode).basis; }
+
 TLQCshEditForm::TLQCshEditForm(QWidget *parent) : ui::Form(parent)
 {
     setHelpContext(480);
@@ -111,9 +113,9 @@ void TLQCshEditForm::showLine()
         AmountEdit->setValue(value("AMOUNT").toDouble());
         TaxEdit->setValue(value("GSTAMT").toDouble());
         ZeroRatedCheck->setChecked(value("ZERORATED").toLongLong() == 1);
-        const bool settled = value("GSTCALC").toLongLong() != 0;
+        const bool settled = payments::lineInGstReturn(*line, gstBasis());
         GSTStateLabel->setText(settled ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
-        m_locks = payments::depositLineLocks(*line, bReconciled || m_treatReconciled);
+        m_locks = payments::depositLineLocks(*line, bReconciled || m_treatReconciled, gstBasis());
     }
     m_displaying = false;
     lookUpAccount();
@@ -173,9 +175,9 @@ void TLQCshEditForm::EditClick()
     if (!line)
         return;
     // A line in a GST return counts as reconciled from now on.
-    if (line->value(QStringLiteral("GSTCALC")).toLongLong() != 0)
+    if (payments::lineInGstReturn(*line, gstBasis()))
         m_treatReconciled = true;
-    m_locks = payments::depositLineLocks(*line, bReconciled || m_treatReconciled);
+    m_locks = payments::depositLineLocks(*line, bReconciled || m_treatReconciled, gstBasis());
     m_editing = true;
     m_accountFound = true;
     applyState();

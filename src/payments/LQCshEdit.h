@@ -58,6 +58,7 @@ protected:
     bool formCanClose() override;
 
 private:
+    QString gstBasis() const;  // the company's, which tells a line in a GST return
     void showLine();
     void lookUpAccount();
     void computeTax();

@@ -232,6 +232,7 @@ void PoolLinesForm::formActivate(bool first)
     if (!first)
         return;
     prepare();
+    m_gstBasis = data::readCompanyGst(PoolList.database(), companyNumber()).basis;
     m_supplierPayment = false;
     m_supplierRegistered = true;
     readPool(PoolList, companyNumber());
@@ -277,6 +278,14 @@ void PoolLinesForm::computeTotal()
 
 // ---- state
 
+bool PoolLinesForm::shownInGstReturn() const
+{
+    return currentRecNo() != 0
+           && lineInGstReturn({{QStringLiteral("GSTCALC"), PoolList.value(QStringLiteral("GSTCALC"))},
+                               {QStringLiteral("GSTDATE"), PoolList.value(QStringLiteral("GSTDATE"))}},
+                              m_gstBasis);
+}
+
 bool PoolLinesForm::splitSourceShown() const
 {
     return currentRecNo() != 0 && !PoolList.str(QStringLiteral("SPLITSOURC")).trimmed().isEmpty();
@@ -294,7 +303,7 @@ void PoolLinesForm::applyButtons()
 {
     const bool browsing = m_mode == RecordMode::Browsing;
     const bool hasRow = currentRecNo() != 0;
-    const bool settled = hasRow && PoolList.integer(QStringLiteral("GSTCALC")) != 0;
+    const bool settled = hasRow && shownInGstReturn();
     const bool locked = settled || (m_dialog == PoolDialog::CashTransactions && splitSourceShown());
     AddBtn->setEnabled(browsing);
     EditBtn->setVisible(true);
@@ -367,7 +376,7 @@ void PoolLinesForm::showLine()
     const QVariantMap row{{QStringLiteral("LINENO"), value("LINENO")},
                           {QStringLiteral("TRANNUM"), value("TRANNUM")},
                           {QStringLiteral("BNKLINKNO"), value("BNKLINKNO")}};
-    m_lineSettled = value("GSTCALC").toLongLong() != 0;
+    m_lineSettled = shownInGstReturn();
     const QString supplier = value("SUPPCODE").toString().trimmed();
     m_invSupLine = value("INVSUPLINE").toString().trimmed();
     m_displaying = true;
@@ -612,7 +621,7 @@ void PoolLinesForm::EditClick()
         ui::showMessage(QStringLiteral("No record to edit... click Add."), 1);
         return;
     }
-    if (PoolList.integer(QStringLiteral("GSTCALC")) != 0) {
+    if (shownInGstReturn()) {
         ui::showMessage(editSettledText(m_dialog), 1);
         return;
     }
@@ -684,7 +693,7 @@ void PoolLinesForm::DeleteClick()
     const qint64 recNo = currentRecNo();
     if (recNo == 0)
         return;
-    if (PoolList.integer(QStringLiteral("GSTCALC")) != 0) {
+    if (shownInGstReturn()) {
         ui::showMessage(deleteSettledText(), 1);
         return;
     }

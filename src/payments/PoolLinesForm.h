@@ -135,6 +135,7 @@ private:
     void InvoiceBtnClick();
     void chargePicked();
     bool splitSourceShown() const;
+    bool shownInGstReturn() const;
 
     PoolDialog m_dialog;
     QFormLayout *m_fields = nullptr;
@@ -143,6 +144,7 @@ private:
     ui::RecordMode m_mode = ui::RecordMode::Browsing;
     QString m_busName;
     bool m_gstOn = false;
+    QString m_gstBasis;  // the company's GST basis, which tells a line in a GST return
     double m_gstRate = 0.0;
     bool m_displaying = false;
     bool m_accountFound = false;

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(row.value("TRANDATE").toDate(), QDate(2024, 6, 13));
 
         // In a GST return: the date stays too, and the line keeps its mark.
-        app.update(QStringLiteral("LQACTTR"), QStringLiteral("rowid = ?"), {line}, {{"GSTCALC", 1}});
+        app.update(QStringLiteral("LQACTTR"), QStringLiteral("rowid = ?"), {line}, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 6, 30)}});
         in.date = QDate(2024, 7, 1);
         QVERIFY(payments::saveDepositLine(app.database(), 1, line, kLink, false, true, in, &changed));
         row = app.row(QStringLiteral("LQACTTR"), line);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         const qint64 receipt = app.addReceipt(QStringLiteral("1005"), 50.0, 6.52, 8);
         QVERIFY(payments::depositReceiptInto(app.database(), 1, receipt, depositKeys(40)));
         const qint64 line = app.recNoOf(QStringLiteral("LQACTTR"), QStringLiteral("REASON = 'PAY'"));
-        const payments::DepositLineLocks locks = payments::depositLineLocks(app.row(QStringLiteral("LQACTTR"), line), false);
+        const payments::DepositLineLocks locks = payments::depositLineLocks(app.row(QStringLiteral("LQACTTR"), line), false, QStringLiteral("I"));
         QVERIFY(locks.account && locks.date && locks.amounts);
         payments::DepositLineInput in{QStringLiteral("300"), QDate(2024, 7, 1), 20.0, 0.0, false, QStringLiteral("Cheque banked")};
         bool changed = true;

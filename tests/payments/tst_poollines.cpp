@@ -217,6 +217,46 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
     }
 
+    // A line paying a charge line is written settled where the basis counts the charge instead,
+    // so the return never counts the purchase twice; it stays open to changes until a finalised
+    // return takes it up (GSTDATE). Every other line is written open.
+    void settledAtWritingByBasis_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("invoice");
+        QTest::addColumn<QString>("chargeLine");
+        QTest::addColumn<int>("gstCalc");
+        QTest::newRow("invoice basis, charge line paid") << "I" << "INV1" << "INV1-ACME-1" << 1;
+        QTest::newRow("invoice basis, typed invoice") << "I" << "INV1" << "" << 0;
+        QTest::newRow("invoice basis, miscellaneous") << "I" << "" << "" << 0;
+        QTest::newRow("hybrid basis, charge line paid") << "H" << "INV1" << "INV1-ACME-1" << 0;
+        QTest::newRow("payments basis, charge line paid") << "P" << "INV1" << "INV1-ACME-1" << 0;
+    }
+
+    void settledAtWritingByBasis()
+    {
+        QFETCH(QString, basis);
+        QFETCH(QString, invoice);
+        QFETCH(QString, chargeLine);
+        QFETCH(int, gstCalc);
+        PoolFixture app(basis);
+        const qint64 recNo = save(app, chargePayment(0, invoice, chargeLine, 115.0));
+        QVERIFY(recNo);
+        const QVariantMap row = app.row(QStringLiteral("LQACTTR"), recNo);
+        QCOMPARE(row.value("GSTCALC").toInt(), gstCalc);
+        QVERIFY(!payments::lineInGstReturn(row, basis));
+        // Still changed and deleted as any open line, the charge kept with it.
+        QVERIFY(save(app, chargePayment(recNo, invoice, chargeLine, 100.0)));
+        QCOMPARE(app.row(QStringLiteral("LQACTTR"), recNo).value("GSTCALC").toInt(), gstCalc);
+        QVERIFY(payments::deletePoolLine(app.database(), 1, PoolDialog::BankLines, recNo));
+        QCOMPARE(app.chargePaid(QStringLiteral("INV1")), 0.0);
+        // Once a finalised return has taken a line up, it is locked on every basis.
+        const qint64 finalised = app.addPoolLine(QStringLiteral("610"), 10.0, 7, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 6, 30)}});
+        QVERIFY(payments::lineInGstReturn(app.row(QStringLiteral("LQACTTR"), finalised), basis));
+        QCOMPARE(payments::deletePoolLine(app.database(), 1, PoolDialog::BankLines, finalised).message,
+                 QStringLiteral("Cannot delete, G.S.T. has been calculated."));
+    }
+
     // What is refused writes nothing.
     void refusals_data()
     {
@@ -238,7 +278,7 @@ private Q_SLOTS:
         QFETCH(PoolDialog, dialog);
         QFETCH(QString, change);
         PoolFixture app;
-        const qint64 settled = app.addPoolLine(QStringLiteral("610"), 10.0, 1, {{"GSTCALC", 1}});
+        const qint64 settled = app.addPoolLine(QStringLiteral("610"), 10.0, 1, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 6, 30)}});
         const qint64 privatePart = app.addPoolLine(QStringLiteral("910"), 10.0, 2, {{"SPLITSOURC", "630"}});
         const qint64 banked = app.addBankedLine(12, QStringLiteral("610"), 20.0, QStringLiteral("E"));
         const auto before = linetest::everyPaymentRow(app);
@@ -268,7 +308,7 @@ private Q_SLOTS:
     void deletionRefusals()
     {
         PoolFixture app;
-        const qint64 settled = app.addPoolLine(QStringLiteral("610"), 10.0, 1, {{"GSTCALC", 1}});
+        const qint64 settled = app.addPoolLine(QStringLiteral("610"), 10.0, 1, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 6, 30)}});
         const qint64 privatePart = app.addPoolLine(QStringLiteral("910"), 10.0, 2, {{"SPLITSOURC", "630"}});
         const qint64 banked = app.addBankedLine(12, QStringLiteral("610"), 20.0, QStringLiteral("E"));
         const auto before = linetest::everyPaymentRow(app);

@@ -262,7 +262,7 @@ private Q_SLOTS:
         PoolFixture app;
         const qint64 sale = app.addPoolLine(QStringLiteral("200"), 100.0, 1, {{"TRANTYPE", "I"}});
         const qint64 fee = app.addPoolLine(QStringLiteral("620"), 50.0, 2);
-        app.addPoolLine(QStringLiteral("620"), 10.0, 3, {{"GSTCALC", 1}});
+        app.addPoolLine(QStringLiteral("620"), 10.0, 3, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 6, 30)}});
         ScreenScript script;
         TLQCshTrnForm form;
         openLines(form, QStringLiteral("DEP"), 0.0);

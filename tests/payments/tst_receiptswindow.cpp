@@ -174,6 +174,8 @@ private Q_SLOTS:
         QCOMPARE(app.debtorPaid(1005), 100.0);
         QCOMPARE(app.ledgerPaid(), 100.0);
         QCOMPARE(form.TotalLabel->text(), QStringLiteral("100"));
+        // A line settled by its invoice at writing is in no return yet: the receipt can go.
+        QVERIFY(form.DeleteBtn->isEnabled());
     }
 
     // An edit keeps the receipt's number; a changed invoice moves the paid totals.
@@ -360,7 +362,7 @@ private Q_SLOTS:
     {
         PoolFixture app;
         app.addReceipt(QStringLiteral("1005"), 50.0, 6.52, 5);
-        app.update(QStringLiteral("LQACTTR"), {}, {}, {{"GSTCALC", 1}});
+        app.update(QStringLiteral("LQACTTR"), {}, {}, {{"GSTCALC", 1}, {"GSTDATE", QDate(2024, 6, 30)}});
         ScreenScript script;
         TLQClientPaytoDepositForm form;
         openDeposit(form);
