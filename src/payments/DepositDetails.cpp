@@ -1,33 +1,13 @@
 #include "DepositDetails.h"
 
 #include "LQCshEdit.h"
+#include "MoneyRows.h"
 
 #include "data/CashJournal.h"
 
-#include "platform/ui/Colours.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
-
-#include <QStyledItemDelegate>
-
-namespace {
-
-// The "Amount" column in sky blue on every row but the selected one.
-class SkyBlueColumn : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected))
-            option->backgroundBrush = ui::colours::skyBlue();
-    }
-};
-
-}  // namespace
 
 TDepositDetailsForm::TDepositDetailsForm(QWidget *parent)
     : ui::Form(parent), LinesList(db::Database::forAlias(QStringLiteral("KDW")))
@@ -44,8 +24,7 @@ TDepositDetailsForm::TDepositDetailsForm(QWidget *parent)
         return type == QLatin1String("E") ? QStringLiteral("Expense") : type == QLatin1String("I") ? QStringLiteral("Income") : QString();
     }).width(80);
     DBGrid1->setPagedQuery(&LinesList);
-    DBGrid1->setRowBackground([](const ui::RowView &) { return ui::colours::moneyGreen(); });
-    DBGrid1->setItemDelegateForColumn(2, new SkyBlueColumn(DBGrid1));
+    payments::paintMoneyRows(DBGrid1, 2);
 
     auto *under = addRow();
     DBNavigator1 = addNavigator(under, QStringLiteral("DBNavigator1"));

@@ -1,5 +1,7 @@
 #include "PoolLinesForm.h"
 
+#include "MoneyRows.h"
+
 #include "company/AcctsList.h"
 #include "company/ChartOfAccounts.h"
 #include "creditors/CreditorRecords.h"
@@ -11,7 +13,6 @@
 
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
-#include "platform/ui/Colours.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
@@ -19,7 +20,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QStyledItemDelegate>
 
 using ui::RecordMode;
 
@@ -56,20 +56,6 @@ DialogTexts textsOf(PoolDialog dialog)
             QStringLiteral("G.S.T. not calculated."), QStringLiteral("is not G.S.T. registered."), false, false, false};
 }
 
-// The "Amount" column of the ledger-line dialog in sky blue on every row but the selected one.
-class SkyBlueColumn : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected))
-            option->backgroundBrush = ui::colours::skyBlue();
-    }
-};
-
 QWidget *rowOf(QHBoxLayout *layout)
 {
     auto *w = new QWidget;
@@ -92,10 +78,8 @@ PoolLinesForm::PoolLinesForm(PoolDialog dialog, QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("AMOUNT")).mask(QStringLiteral("0.00")).width(90);
     DBGrid1->addColumn(QStringLiteral("Entry Date"), QStringLiteral("TRANDATE")).mask(QStringLiteral("dd mmmm yyyy")).width(130);
     DBGrid1->setPagedQuery(&PoolList);
-    if (dialog == PoolDialog::BankLines) {
-        DBGrid1->setRowBackground([](const ui::RowView &) { return ui::colours::moneyGreen(); });
-        DBGrid1->setItemDelegateForColumn(2, new SkyBlueColumn(DBGrid1));
-    }
+    if (dialog == PoolDialog::BankLines)
+        paintMoneyRows(DBGrid1, 2);
 
     auto *under = addRow();
     m_totals = under;
