@@ -73,7 +73,8 @@ InvoiceDocument::~InvoiceDocument() = default;
 bool InvoiceDocument::QuickRepBeforePrint()
 {
     // 1. No preview may be minimised behind the window that asked for this one.
-    report::removeMinimiseButtons();
+    if (!m_keepsMinimise)
+        report::removeMinimiseButtons();
 
     // 2. Every computed value starts afresh, so a second run gives the same pages.
     sDataPath = QDir(CoyQu.database().dataFolder()).absolutePath() + QLatin1Char('/');
@@ -177,7 +178,8 @@ void InvoiceDocument::SetheaderFormat()
             if (const auto left = format.logoLeft())
                 m_letterhead.logoLeft = report::pixels(*left);
     }
-    GetTaxType();
+    if (m_readsTaxLabel)
+        GetTaxType();
 }
 
 void InvoiceDocument::GetTaxType()

@@ -209,6 +209,10 @@ protected:
     virtual void buildBands(report::Report &rpt) = 0;
 
     void setTaxLabelVariant(TaxLabelVariant variant) { m_taxLabel = variant; }
+    // A member that prints no GST number leaves IntSettings.ini unread.
+    void setReadsTaxLabel(bool on) { m_readsTaxLabel = on; }
+    // A member whose preview may be minimised behind the window that asked for it.
+    void setKeepsMinimiseButtons(bool on) { m_keepsMinimise = on; }
     void setLogoVariant(LogoVariant variant) { m_logo = variant; }
     void setAddresseeBandHeight(double mm) { m_addresseeHeight = mm; }
     TitleBandStyle &titleBandStyle() { return m_titleStyle; }
@@ -236,6 +240,8 @@ private:
     void fillAddressee();
 
     TaxLabelVariant m_taxLabel = TaxLabelVariant::TaxType;
+    bool m_readsTaxLabel = true;
+    bool m_keepsMinimise = false;
     LogoVariant m_logo = LogoVariant::Recorded;
     double m_addresseeHeight = 53.7;
     TitleBandStyle m_titleStyle;

@@ -1,5 +1,7 @@
 #include "LQBillInv.h"
 
+#include "ForeignCurr.h"
+#include "InvChangeClient.h"
 #include "InvMain.h"
 #include "InvNotes.h"
 #include "InvoiceNotes.h"
@@ -8,10 +10,13 @@
 #include "LQInvTxt.h"
 #include "LQJCInvDetails.h"
 #include "LQTempAddr.h"
+#include "InvoiceClone.h"
 #include "RecInvoice.h"
 #include "RowLookup.h"
 
 #include "customers/ClientList.h"
+#include "customers/CustomerOperations.h"
+#include "customers/CustomerRecords.h"
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQInv.h"
@@ -19,8 +24,14 @@
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
+#include "debtors/BillInvPay.h"
+#include "documents/InvoiceDocument.h"
+#include "email/EmailOrder.h"
 
 #include "platform/db/Query.h"
+#include "platform/ini/Paths.h"
+#include "platform/money/Money.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
@@ -278,9 +289,17 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, InvoiceBtn,    ServiceBtn,   JobInvoiceBtn,
-                 ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,  PayBtn,        CloneBtn,     EmailBtn,
-                 DebtorsBtn,    StatementsBtn, UnpaidBtn};
+    m_waiting = {JobPickBtn, MailLabelBtn, DebtorsBtn, StatementsBtn, UnpaidBtn};
+    connect(InvoiceBtn, &QPushButton::clicked, this, [this] { PrintBitBtnClick(); });
+    connect(ServiceBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(JobInvoiceBtn, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(ForeignInvoiceBtn, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
+    connect(DeliveryBtn, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(EmailBtn, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(CloneBtn, &QPushButton::clicked, this, [this] { CloneInvoice(); });
+    connect(PayBtn, &QPushButton::clicked, this, [this] { PayClick(); });
+    connect(ChangeCustBtn, &QPushButton::clicked, this, [this] { ChangeClientClick(); });
+    connect(ForCurrBtn, &QPushButton::clicked, this, [this] { ForCurrClick(); });
     lineEditor = [this](const invoicing::LineEditorRequest &request) { openLineEditor(request); };
 
     bindKey(Qt::Key_F6, DeleteBtn);
@@ -809,7 +828,9 @@ void TBillingForm::applyMode()
     enable(SaveBtn, !browsing);
     enable(CancelBtn, !browsing);
     enable(JobPickBtn, !browsing && bJCinst);
-    enable(InvoiceBtn, browsing && ready);
+    for (QWidget *w : std::initializer_list<QWidget *>{InvoiceBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn,
+                                                       ChangeCustBtn})
+        enable(w, browsing && ready);
     enable(JobInvoiceBtn, browsing && hasInvoice && (bIsJob || fromJobLedgers));
     enable(DeleteBtn, browsing && ready && !bPayments && !bCrNote);
     enable(ForCurrBtn, browsing && hasInvoice && !bPayments && !bCrNote);
@@ -1260,3 +1281,243 @@ void TBillingForm::formClose()
 }
 
 void TBillingForm::showOutcome(const Outcome &outcome) { ui::showMessage(outcome.text(), outcome.beeps); }
+
+// ---- documents
+
+bool TBillingForm::GetHandle() { return report::previewIsOpen(QStringLiteral("Preview")); }
+
+invoicing::PrintControls TBillingForm::printControls() const
+{
+    invoicing::PrintControls c;
+    c.incPhNo = IncPhNoCheck->isChecked();
+    c.incNotes = IncNotesCheck->isChecked();
+    c.letterhead = LetterheadCheck->isChecked();
+    c.incText = IncTextCheck->isChecked();
+    c.useContact = UseContactCheck->isChecked();
+    c.noDiscount = NoDiscCheck->isChecked();
+    c.exclTaxTot = ExclTaxTotCheck->isChecked();
+    c.noStockCodes = NoStockCodeCheck->isChecked();
+    return c;
+}
+
+invoicing::ShownInvoice TBillingForm::shownInvoice() const
+{
+    invoicing::ShownInvoice s;
+    s.coyCode = iCoyCode;
+    s.invoiceNo = InvNoEdit->text().trimmed();
+    s.cliCode = sCliCode;
+    s.headerCliCode = m_header ? m_header->cliCode : sCliCode;
+    s.comment = CommentEdit->text();
+    s.creditCoupon = bCrNote;
+    s.foreignCurrency = !ForCurrCheck->isHidden() && ForCurrCheck->isChecked();
+    s.paid = bAllPaid;
+    return s;
+}
+
+invoicing::DocumentChoice TBillingForm::documentChoice(invoicing::DocumentButton button,
+                                                       const std::optional<invoicing::DeliveryAddress> &address) const
+{
+    return invoicing::chooseDocument(button, printControls(), shownInvoice(), address);
+}
+
+std::optional<invoicing::DeliveryAddress> TBillingForm::deliveryStep(invoicing::DocumentButton button)
+{
+    if (bCrNote || !TempAddrCheck->isChecked())
+        return std::nullopt;
+    // The contact is the addressee: no address is asked for (the delivery docket always asks).
+    if (button != invoicing::DocumentButton::DeliveryDocket && UseContactCheck->isChecked()) {
+        TempAddrCheck->setChecked(false);
+        return std::nullopt;
+    }
+    return manualDeliveryAddress();
+}
+
+namespace {
+
+// Holds the window's activation refresh off while a document or the e-mail sender is made.
+class ActivationHold {
+public:
+    explicit ActivationHold(bool &flag) : m_flag(flag), m_was(flag) { m_flag = false; }
+    ~ActivationHold() { m_flag = m_was; }
+    ActivationHold(const ActivationHold &) = delete;
+    ActivationHold &operator=(const ActivationHold &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
+
+}  // namespace
+
+void TBillingForm::runDocument(invoicing::DocumentButton button)
+{
+    using invoicing::DocumentButton;
+    if (GetHandle()) {
+        ui::showMessage(previewAlreadyActiveText(), 2);
+        return;
+    }
+    if (!m_customer || !m_header || bAdding)
+        return;
+    if (bCrNote && (button == DocumentButton::Service || button == DocumentButton::DeliveryDocket))
+        return;
+    ActivationHold hold(bTablesOpen);
+    const auto address = deliveryStep(button);
+    const invoicing::DocumentChoice choice = documentChoice(button, address);
+    lastDocument = choice;
+    {
+        const auto document = invoicing::createDocument(choice, this);
+        document->setCaption(QStringLiteral("Preview"));
+        document->preview();
+    }
+    TempAddrCheck->setChecked(false);
+}
+
+void TBillingForm::PrintBitBtnClick() { runDocument(invoicing::DocumentButton::Invoice); }
+void TBillingForm::Button1Click() { runDocument(invoicing::DocumentButton::Service); }
+void TBillingForm::BitBtn3Click() { runDocument(invoicing::DocumentButton::JobInvoice); }
+void TBillingForm::BitBtn10Click() { runDocument(invoicing::DocumentButton::ForeignInvoice); }
+void TBillingForm::BitBtn2Click() { runDocument(invoicing::DocumentButton::DeliveryDocket); }
+
+void TBillingForm::BitBtn1Click()
+{
+    if (GetHandle()) {
+        ui::showMessage(previewAlreadyActiveText(), 2);
+        return;
+    }
+    {
+        ActivationHold hold(bTablesOpen);
+        if (!m_header || bAdding) {
+            ui::showMessage(noInvoiceToEmailText(), 2);
+            return;
+        }
+        const auto address = deliveryStep(invoicing::DocumentButton::Email);
+        const invoicing::DocumentChoice choice = documentChoice(invoicing::DocumentButton::Email, address);
+        lastDocument = choice;
+        // The file of an earlier export is overwritten.
+        const QString file = paths::programFile(choice.exportFile);
+        bool exported = false;
+        {
+            const auto document = invoicing::createDocument(choice, this);
+            exported = document->exportPdf(file);
+        }
+        TempAddrCheck->setChecked(false);
+        if (!exported)
+            return;
+
+        const auto customer = customers::findCustomer(AdsConnection1, sClientCoy);
+        TEmailOrderForm sender(this);
+        sender.iCoyCode = iCoyCode;
+        sender.sEmailAddress = customer ? customer->emailId : QString();
+        sender.sFileLoc = file;
+        sender.edSubject->setText(bCrNote ? QStringLiteral("Credit note.") : QStringLiteral("Invoice."));
+        sender.bUseStandText = true;
+        sender.sType = QStringLiteral("INV");
+        sender.cbRetain->setVisible(true);
+        ui::runModal(&sender);
+        if (!sender.sNewAddr.isEmpty() && customer) {
+            const data::Outcome kept = customers::keepEmailAddress(AdsConnection1, sClientCoy, sender.sNewAddr);
+            if (!kept)
+                showOutcome(kept);
+        }
+    }
+    DisplayHeader();
+}
+
+// ---- clone, pay and the customer and currency dialogs
+
+void TBillingForm::CloneInvoice()
+{
+    if (!m_header || !m_customer)
+        return;
+    if (bCrNote) {
+        ui::showMessage(invoicing::creditNoteNoCloneText(), 1);
+        return;
+    }
+    if (money::roundCents(m_header->amount) == 0.0) {
+        ui::showMessage(invoicing::nothingDueNoCloneText(), 1);
+        return;
+    }
+    if (m_header->fromJobLedgers()) {
+        ui::showMessage(invoicing::jobLedgerNoCloneText(), 1);
+        return;
+    }
+    if (!ui::confirm(invoicing::cloneQuestionText()))
+        return;
+    invoicing::CloneRequest request;
+    request.coyCode = iCoyCode;
+    request.sourceKey = m_header->invoiceKey;
+    request.cliCode = sCliCode;
+    request.clientCoy = sClientCoy;
+    request.desc = DescEdit->text();
+    request.orderNo = Edit2->text();
+    request.zeroRated = CheckBox1->isChecked();
+    request.amount = m_header->amount;
+    request.gst = m_header->gst;
+    request.shownDue = m_header->dueDate;
+    request.today = QDate::currentDate();
+    const invoicing::CloneResult cloned = invoicing::cloneInvoice(AdsConnection1, request);
+    if (!cloned.outcome) {
+        showOutcome(cloned.outcome);
+        return;
+    }
+    ui::showMessage(invoicing::clonedText(cloned.newNumber));
+    reloadHeaders(data::invoiceKey(cloned.newNumber, sCliCode, iCoyCode));
+    DisplayHeader();
+}
+
+void TBillingForm::PayClick()
+{
+    if (!m_header || bAdding) {
+        ui::showMessage(noInvoiceToPayText(), 2);
+        return;
+    }
+    if (!InvDetTable.isOpen() || InvDetTable.isEmpty()) {
+        ui::showMessage(nothingToPayText(), 2);
+        return;
+    }
+    if (!bAllPaid) {
+        TBillInvoicePaymentForm pay(this);
+        pay.iCoyCode = iCoyCode;
+        pay.sClientName = m_customer ? m_customer->fullName : QString();
+        pay.sInvoiceNo = m_header->invoiceNo;
+        pay.sClientCode = sCliCode;
+        ui::runModal(&pay);
+    }
+    reloadHeaders(invoiceKeyShown());
+    DisplayHeader();
+}
+
+void TBillingForm::ChangeClientClick()
+{
+    if (!m_customer) {
+        ui::showMessage(addCustomerFirstText(), 1);
+        return;
+    }
+    const QString key = invoiceKeyShown();
+    TInvoiceChangeClientForm change(this);
+    change.context = invoiceContext();
+    change.bAdding = false;
+    change.bEditing = true;
+    change.bBrowsing = false;
+    ui::runModal(&change);
+    if (!change.bSaved)
+        return;
+    showCustomer(m_customer->recNo);
+    if (!key.isEmpty() && LQInvoiceTable.isOpen()) {
+        m_displaying = true;
+        LQInvoiceTable.locate(QStringLiteral("INVCLICOY"), key);
+        m_displaying = false;
+    }
+    DisplayHeader();
+}
+
+void TBillingForm::ForCurrClick()
+{
+    if (!m_header || bAdding)
+        return;
+    TForeignCurrenyForm currency(this);
+    currency.context = invoiceContext();
+    ui::runModal(&currency);
+    reloadHeaders(invoiceKeyShown());
+    DisplayHeader();
+}

@@ -20,6 +20,7 @@
 // being deleted - and keeps the entries of a header being added or edited.
 
 #include "InvoiceContext.h"
+#include "InvoiceDocuments.h"
 #include "InvoicePosting.h"
 
 #include "platform/db/Table.h"
@@ -189,6 +190,28 @@ public:
     // box is not ticked or the address was not accepted.
     std::optional<invoicing::DeliveryAddress> manualDeliveryAddress();
 
+    // ---- documents, e-mail, clone and payment
+    // The print controls and the invoice shown, as the documents take them.
+    invoicing::PrintControls printControls() const;
+    invoicing::ShownInvoice shownInvoice() const;
+    // The document a button chooses now, with its values (no delivery address asked for).
+    invoicing::DocumentChoice documentChoice(invoicing::DocumentButton button,
+                                             const std::optional<invoicing::DeliveryAddress> &address = std::nullopt) const;
+    // The document the last button or e-mail produced.
+    std::optional<invoicing::DocumentChoice> lastDocument;
+    // Whether a window titled "Preview" is open.
+    static bool GetHandle();
+    void PrintBitBtnClick();  // "Invoice" ("Print" on a credit coupon)
+    void Button1Click();      // "Service"
+    void BitBtn3Click();      // "Job invoice"
+    void BitBtn10Click();     // "Foreign invoice"
+    void BitBtn2Click();      // "Delivery docket"
+    void BitBtn1Click();      // "Email"
+    void CloneInvoice();      // "Clone"
+    void PayClick();          // "Pay"
+    void ChangeClientClick(); // "Change"
+    void ForCurrClick();      // "Foreign currency"
+
     // ---- routines
     void FindClient(const QString &code);
     void DisplayClient();
@@ -234,6 +257,14 @@ public:
     static QString nothingToDeleteText() { return QStringLiteral("Nothing to delete."); }
     static QString confirmDeleteText() { return QStringLiteral("Confirm you wish to delete this invoice."); }
     static QString noLineForTextText() { return QStringLiteral("Please create at least one detail line to associate text with."); }
+    static QString previewAlreadyActiveText() { return QStringLiteral("The preview is already active.  Reselect it."); }
+    static QString noInvoiceToEmailText() { return QStringLiteral("No invoice to email!"); }
+    static QString noInvoiceToPayText() { return QStringLiteral("No invoice to pay!"); }
+    static QString nothingToPayText() { return QStringLiteral("There is nothing to pay.  The invoice is not complete."); }
+    static QString addCustomerFirstText()
+    {
+        return QStringLiteral("Please add a customer (select 'Maintain customers') before attempting to edit any.");
+    }
 
 protected:
     void formShow() override;
@@ -268,6 +299,9 @@ private:
     void RetainClick();
     void ContactEdited(const QString &text);
     QString invoiceKeyShown() const;
+    void runDocument(invoicing::DocumentButton button);
+    // The delivery address step of the document buttons and the e-mail road.
+    std::optional<invoicing::DeliveryAddress> deliveryStep(invoicing::DocumentButton button);
 
     Mode m_mode = Mode::Browsing;
     bool m_tablesOpened = false;
