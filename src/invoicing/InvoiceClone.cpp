@@ -78,6 +78,16 @@ CloneResult cloneInvoice(const db::Database &db, const CloneRequest &r)
     if (!tx.isActive())
         return failed(headerNotClonedText(), tx.lastError());
 
+    // A number another invoice of the company holds is never given to a second one.
+    db::Query inUse(db, QStringLiteral("SELECT 1 FROM LQINVOICE WHERE COYCODE = :coy AND INVOICENO = :no LIMIT 1"));
+    inUse.bind(QStringLiteral("coy"), data::companyText(r.coyCode));
+    inUse.bind(QStringLiteral("no"), result.newNumber);
+    if (!inUse.open())
+        return failed(headerNotClonedText(), inUse.lastError());
+    if (!inUse.isEmpty())
+        return failed(duplicateNumberText(), {});
+    inUse.close();
+
     // CloneHeader.
     db::Table headers(db, QStringLiteral("LQINVOICE"));
     if (!openForInsert(headers, QStringLiteral("INVCLICOY"), key, error))
