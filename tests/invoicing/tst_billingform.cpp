@@ -831,7 +831,7 @@ private Q_SLOTS:
                                         form.IncNotesCheck, form.InvoiceBtn};
         QCOMPARE(visibleAndEnabled(controls),
                  (QStringList{"AddBtn", "EditBtn", "DeleteBtn", "ExitBtn", "InvPickBtn", "InvNavigator", "InvOpsBtn",
-                              "DeleteLineBtn", "CustNextBtn", "CodeSrchEdit", "IncNotesCheck"}));
+                              "DeleteLineBtn", "CustNextBtn", "CodeSrchEdit", "IncNotesCheck", "InvoiceBtn"}));
         QVERIFY(form.DescEdit->isReadOnly());
         QVERIFY(!form.InvDatePicker->isEnabled());
         form.EditBtn->click();
@@ -846,8 +846,8 @@ private Q_SLOTS:
         QTest::keyClick(&form, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
         // The windows of other parts stay shut until they exist.
-        for (QPushButton *waiting : {form.PayBtn, form.CloneBtn, form.EmailBtn, form.InvoiceBtn, form.DebtorsBtn,
-                                     form.ChangeCustBtn, form.MailLabelBtn})
+        for (QPushButton *waiting : {form.DebtorsBtn, form.StatementsBtn, form.UnpaidBtn, form.MailLabelBtn,
+                                     form.JobPickBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         QVERIFY(script.texts().isEmpty());
     }
