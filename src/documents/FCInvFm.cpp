@@ -61,17 +61,8 @@ void TFCInvoiceForm::buildBands(report::Report &rpt)
 
     // The addressee band: the tax invoice's left side; on the right the particulars without a
     // GST number line.
-    const double height = nd ? 48.7 : 47.1;
-    report::Band &band = rpt.addGroup().header(height);
-    const documents::Addressee &a = addressee();
-    band.text(QStringLiteral("To :")).at(19.1, 2.1);
-    band.text(a.toLines.join(QLatin1Char('\n'))).at(33.9, 2.4).bold();
-    band.text(a.address1).at(33.9, 13.2);
-    band.text(a.address2).at(33.9, 18.5);
-    band.text(a.address3).at(33.9, 23.8);
-    band.text(a.phoneLine).at(33.9, 29.1);
-    band.text(a.forCaption).at(19.1, 33.9);
-    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7, height - 33.9).stretch();
+    report::Band &band = rpt.addGroup().header(nd ? 48.7 : 47.1);
+    addAddresseeLeft(band);
     constexpr double captions = 124.9, values = 186.8;
     band.text(fcDocumentTitle()).rightTo(186.0, 2.1).font(QStringLiteral("Verdana"), 10).bold();
     band.text(QStringLiteral("Invoice Number :")).at(captions, 8.5);

@@ -339,16 +339,7 @@ report::Band &InvoiceDocument::addTitleBand(report::Report &rpt)
 report::Band &InvoiceDocument::addAddresseeBand(report::Report &rpt)
 {
     report::Band &band = rpt.addGroup().header(m_addresseeHeight);
-    const Addressee &a = m_addressee;
-    band.text(QStringLiteral("To :")).at(19.1, 2.1);
-    band.text(a.toLines.join(QLatin1Char('\n'))).at(33.9, 2.4).bold();
-    band.text(a.address1).at(33.9, 13.2);
-    band.text(a.address2).at(33.9, 18.5);
-    band.text(a.address3).at(33.9, 23.8);
-    band.text(a.phoneLine).at(33.9, 29.1);
-    band.text(a.forCaption).at(19.1, 33.9);
-    // The block grows the band only when it needs more than the room left under it.
-    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7, m_addresseeHeight - 33.9).stretch();
+    addAddresseeLeft(band);
 
     constexpr double captions = 124.9, values = 186.8;
     band.text(documentTitle()).rightTo(186.0, 2.1).font(QStringLiteral("Verdana"), 10).bold();
@@ -364,6 +355,20 @@ report::Band &InvoiceDocument::addAddresseeBand(report::Report &rpt)
     band.field(QStringLiteral("DUEDATE"), QStringLiteral("d mmmm yyyy")).rightTo(values, 40.2);
     band.field(QStringLiteral("DESC")).centreAcross(48.7).bold();
     return band;
+}
+
+void InvoiceDocument::addAddresseeLeft(report::Band &band) const
+{
+    const Addressee &a = m_addressee;
+    band.text(QStringLiteral("To :")).at(19.1, 2.1);
+    band.text(a.toLines.join(QLatin1Char('\n'))).at(33.9, 2.4).bold();
+    band.text(a.address1).at(33.9, 13.2);
+    band.text(a.address2).at(33.9, 18.5);
+    band.text(a.address3).at(33.9, 23.8);
+    band.text(a.phoneLine).at(33.9, 29.1);
+    band.text(a.forCaption).at(19.1, 33.9);
+    // The block grows the band only when it needs more than the room left under it.
+    band.text(a.forLines.join(QLatin1Char('\n'))).box(33.9, 33.9, 44.7, m_addresseeHeight - 33.9).stretch();
 }
 
 report::Band &InvoiceDocument::addTaxBand(report::Report &rpt)

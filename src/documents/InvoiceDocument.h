@@ -222,6 +222,9 @@ protected:
     // The shared bands, in printing order.
     report::Band &addTitleBand(report::Report &rpt);      // TitleBand1, the letterhead
     report::Band &addAddresseeBand(report::Report &rpt);  // QRGroup1, once above the headings
+    // The left side of the addressee band: "To :" with the addressee block, the phone line and
+    // "For : " with its block, where the tax invoice places them.
+    void addAddresseeLeft(report::Band &band) const;
     report::Band &addTaxBand(report::Report &rpt);        // QRBand1, once after the last line
     report::Band &addSummaryBand(report::Report &rpt);    // SummaryBand1
 
