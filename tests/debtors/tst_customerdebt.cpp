@@ -1,0 +1,266 @@
+// What a customer owes as the statements read it (the rows and sums of a date selection, with
+// and without the itemised payments), and the aged debtors run (the bucket rule, receipts
+// matched to the invoices they pay, the company's own rows only, one unit).
+
+#include "DebtorFixture.h"
+#include "TestMain.h"
+
+#include "data/DebtorKeys.h"
+#include "debtors/CustomerDebt.h"
+#include "debtors/DebtorAgeing.h"
+
+#include <QTest>
+
+using tvtest::DebtorFixture;
+
+namespace {
+
+const QDate kStatementDate(2025, 3, 31);
+
+void addWriteOff(DebtorFixture &app, const QString &cliCode, const QString &invoiceNo, const QDate &date, double amount,
+                 double gst)
+{
+    app.insert(QStringLiteral("WRITEOFF"), {{"COYCODE", "1"}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-1"},
+                                            {"INVOICENO", invoiceNo}, {"ENT_DATE", date}, {"AMOUNT", amount},
+                                            {"GSTAMT", gst}, {"NARRATIVE", "Bad debt"}});
+}
+
+void addNote(DebtorFixture &app, const QString &cliCode, const QString &crDr, const QDate &date, double amount, double gst,
+             const QString &coy = QStringLiteral("1"))
+{
+    app.insert(QStringLiteral("LQNOTES"), {{"COYCODE", coy}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-" + coy},
+                                           {"CRDR", crDr}, {"DESC", crDr + " note"}, {"CRDR_DATE", date},
+                                           {"CRDRAMOUNT", amount}, {"GSTAMT", gst}});
+}
+
+// JONES: invoice 2001 of 200.00 (GST 26.09) due 10 March 2025 and 2002 of 115.00 (GST 15.00) due
+// 20 April; receipts of 50.00 on 15 March and 10.00 on 25 April; a write-off of 5.50 on 20 March;
+// a credit and a debit note of 20.00 (GST 2.61) on 21 and 22 March. Around it: company 2's
+// JONES with its own invoice, receipt and note, and a supplier refund of company 1 whose
+// supplier code is JONES.
+void addJones(DebtorFixture &app)
+{
+    app.addCustomer(QStringLiteral("JONES"), QStringLiteral("Mary Jones"), QStringLiteral("Jones"));
+    app.addInvoice(QStringLiteral("JONES"), 2001, 200.0, {{"GSTAMOUNT", 26.09}, {"DUEDATE", QDate(2025, 3, 10)}});
+    app.addInvoice(QStringLiteral("JONES"), 2002, 115.0, {{"GSTAMOUNT", 15.0}, {"DUEDATE", QDate(2025, 4, 20)}});
+    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 50.0,
+                      {{"PAY_DATE", QDate(2025, 3, 15)}, {"GSTAMT", 6.52}, {"NARRATIVE", "Part payment"}});
+    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2002"), 10.0, {{"PAY_DATE", QDate(2025, 4, 25)}, {"GSTAMT", 1.30}});
+    addWriteOff(app, QStringLiteral("JONES"), QStringLiteral("2001"), QDate(2025, 3, 20), 5.5, 0.72);
+    addNote(app, QStringLiteral("JONES"), QStringLiteral("CR"), QDate(2025, 3, 21), 20.0, 2.61);
+    addNote(app, QStringLiteral("JONES"), QStringLiteral("DR"), QDate(2025, 3, 22), 20.0, 2.61);
+
+    app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "2"}, {"CLICODE", "JONES"}, {"CLIENTCOY", "JONES-2"},
+                                           {"INVOICENO", 2001}, {"DUEDATE", QDate(2025, 3, 1)}, {"AMOUNT", 1000.0}});
+    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 300.0,
+                      {{"COYCODE", "2"}, {"CLIENTCOY", "JONES-2"}, {"PAY_DATE", QDate(2025, 3, 2)}});
+    addNote(app, QStringLiteral("JONES"), QStringLiteral("CR"), QDate(2025, 3, 3), 400.0, 0.0, QStringLiteral("2"));
+    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("R9"), 77.0,
+                      {{"PAYEE", "S"}, {"CLIENTCOY", ""}, {"SUPPCOY", "1-JONES"}, {"PAY_DATE", QDate(2025, 3, 4)}});
+}
+
+}  // namespace
+
+class TestCustomerDebt : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The sums of the four selections: payments itemised or not, up to or after the date.
+    void statementSums_data()
+    {
+        QTest::addColumn<bool>("inclPayment");
+        QTest::addColumn<bool>("from");
+        QTest::addColumn<QStringList>("invoices");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("notes");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("gst");
+        // Without payments itemised: the invoices less the receipts only.
+        QTest::newRow("to the date") << false << false << QStringList{"2001"} << 50.0 << 0.0 << 150.0 << 19.57;
+        // With them: the write-off and both notes count (the notes net to 0.00).
+        QTest::newRow("to the date, itemised") << true << false << QStringList{"2001"} << 50.0 << 0.0 << 144.5 << 18.85;
+        QTest::newRow("after the date") << false << true << QStringList{"2002"} << 10.0 << 0.0 << 105.0 << 13.70;
+        QTest::newRow("after the date, itemised") << true << true << QStringList{"2002"} << 10.0 << 0.0 << 105.0 << 13.70;
+    }
+    void statementSums()
+    {
+        QFETCH(bool, inclPayment);
+        QFETCH(bool, from);
+        QFETCH(QStringList, invoices);
+        QFETCH(double, paid);
+        QFETCH(double, notes);
+        QFETCH(double, due);
+        QFETCH(double, gst);
+        DebtorFixture app;
+        addJones(app);
+        debtors::CustomerDebt debt;
+        db::Error error;
+        QVERIFY2(debtors::readCustomerDebt(app.database(), {1, QStringLiteral("JONES"), kStatementDate, from}, inclPayment,
+                                           debt, &error),
+                 qPrintable(error.toString()));
+        QStringList listed;
+        for (const debtors::StatementInvoice &inv : debt.invoices)
+            listed << inv.invoiceNo;
+        QCOMPARE(listed, invoices);
+        QCOMPARE(debt.invoices.first().desc, QStringLiteral("Goods ") + invoices.first());
+        QCOMPARE(debt.paid, paid);
+        QCOMPARE(debt.notesTotal(), notes);
+        QCOMPARE(debt.totalDue(), due);
+        QCOMPARE(debt.totalGst(), gst);
+        QCOMPARE(debt.payments.size(), inclPayment ? 1 : 0);
+        QCOMPARE(debt.notes.size(), inclPayment && !from ? 2 : 0);
+        QCOMPARE(debt.writeOffs.size(), inclPayment && !from ? 1 : 0);
+    }
+
+    // A note prints signed: the credit as entered, the debit negated; a write-off keeps its cents.
+    void itemisedRows()
+    {
+        DebtorFixture app;
+        addJones(app);
+        debtors::CustomerDebt debt;
+        QVERIFY(debtors::readCustomerDebt(app.database(), {1, QStringLiteral("JONES"), kStatementDate}, true, debt));
+        QCOMPARE(debt.notes.size(), 2);
+        QCOMPARE(debt.notes[0].crDr, QStringLiteral("CR"));
+        QCOMPARE(debt.notes[0].amount, 20.0);
+        QCOMPARE(debt.notes[1].amount, -20.0);
+        QCOMPARE(debt.notes[1].gst, -2.61);
+        QCOMPARE(debt.credit, 20.0);
+        QCOMPARE(debt.debit, 20.0);
+        QCOMPARE(debt.writeOffs.first().amount, 5.5);
+        QCOMPARE(debt.payments.first().narrative, QStringLiteral("Part payment"));
+        QCOMPARE(debt.payments.first().date, QDate(2025, 3, 15));
+        // Several customers in one pass give what each gives alone.
+        QList<debtors::CustomerDebt> all;
+        QVERIFY(debtors::readCustomerDebts(app.database(), 1, {QStringLiteral("SMITH"), QStringLiteral("JONES")}, kStatementDate,
+                                           true, all));
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[1].totalDue(), debt.totalDue());
+        QCOMPARE(all[1].notes.size(), 2);
+        QCOMPARE(all[0].debt, 230.0 + 100.0 + 115.0);
+    }
+
+    // Both examples of the month buckets and a January reference.
+    void bucketRule_data()
+    {
+        QTest::addColumn<QDate>("reference");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("bucket");
+        QTest::newRow("20 Nov 2016 on 15 Feb 2017") << QDate(2017, 2, 15) << QDate(2016, 11, 20) << 3;
+        QTest::newRow("5 Dec 2016 on 15 Feb 2017") << QDate(2017, 2, 15) << QDate(2016, 12, 5) << 2;
+        QTest::newRow("31 Jan 2017 on 15 Feb 2017") << QDate(2017, 2, 15) << QDate(2017, 1, 31) << 1;
+        QTest::newRow("10 Feb 2017 on 15 Feb 2017") << QDate(2017, 2, 15) << QDate(2017, 2, 10) << 0;
+        QTest::newRow("20 Feb 2017 on 15 Feb 2017") << QDate(2017, 2, 15) << QDate(2017, 2, 20) << 0;
+        QTest::newRow("March 2017 on 15 Feb 2017") << QDate(2017, 2, 15) << QDate(2017, 3, 1) << -1;
+        QTest::newRow("10 Oct on 15 Jan") << QDate(2017, 1, 15) << QDate(2016, 10, 10) << 3;
+        QTest::newRow("2 Nov on 15 Jan") << QDate(2017, 1, 15) << QDate(2016, 11, 2) << 2;
+        QTest::newRow("30 Dec on 15 Jan") << QDate(2017, 1, 15) << QDate(2016, 12, 30) << 1;
+        QTest::newRow("two years back") << QDate(2017, 1, 15) << QDate(2015, 1, 15) << 3;
+    }
+    void bucketRule()
+    {
+        QFETCH(QDate, reference);
+        QFETCH(QDate, date);
+        QFETCH(int, bucket);
+        QCOMPARE(debtors::debtorBucket(reference, date), bucket);
+    }
+
+    // The run of 15 February 2017: billed by due date, receipts lowering their invoice's bucket.
+    void ageingRun()
+    {
+        DebtorFixture app;
+        const QDate ref(2017, 2, 15);
+        app.addCustomer(QStringLiteral("AGED"), QStringLiteral("Aged Care"), QStringLiteral("Care"));
+        app.addInvoice(QStringLiteral("AGED"), 3001, 10.0, {{"DUEDATE", QDate(2016, 11, 20)}});
+        app.addInvoice(QStringLiteral("AGED"), 3002, 20.25, {{"DUEDATE", QDate(2016, 12, 5)}, {"TOTDEBIT", 1.0}});
+        app.addInvoice(QStringLiteral("AGED"), 3003, 40.0, {{"DUEDATE", QDate(2017, 1, 31)}, {"TOTCREDIT", 4.0}});
+        app.addInvoice(QStringLiteral("AGED"), 3004, 80.0, {{"DUEDATE", QDate(2017, 2, 10)}, {"WROFF", 8.0}});
+        app.addInvoice(QStringLiteral("AGED"), 3005, 1000.0, {{"DUEDATE", QDate(2017, 2, 20)}});  // not read
+        // A receipt this month of the December invoice lowers the 60 days; one of no invoice
+        // stays in its payment month.
+        app.addReceiptRow(QStringLiteral("AGED"), QStringLiteral("3002"), 5.0, {{"PAY_DATE", QDate(2017, 2, 1)}});
+        app.addReceiptRow(QStringLiteral("AGED"), QStringLiteral("X"), 2.0, {{"PAY_DATE", QDate(2017, 1, 3)}});
+        app.addReceiptRow(QStringLiteral("AGED"), QStringLiteral("3001"), 99.0, {{"PAY_DATE", QDate(2017, 2, 16)}});  // after
+        // Paid in full this month for an invoice three months back: no row.
+        app.addCustomer(QStringLiteral("PAID"), QStringLiteral("Paid Up"), QStringLiteral("Up"));
+        app.addInvoice(QStringLiteral("PAID"), 3010, 100.0, {{"DUEDATE", QDate(2016, 11, 1)}});
+        app.addReceiptRow(QStringLiteral("PAID"), QStringLiteral("3010"), 100.0, {{"PAY_DATE", QDate(2017, 2, 2)}});
+        // More paid than billed: a negative row.
+        app.addCustomer(QStringLiteral("OVER"), QStringLiteral("Over Payer"), QStringLiteral("Payer"));
+        app.addInvoice(QStringLiteral("OVER"), 3020, 10.0, {{"DUEDATE", QDate(2017, 2, 1)}});
+        app.addReceiptRow(QStringLiteral("OVER"), QStringLiteral("3020"), 15.0, {{"PAY_DATE", QDate(2017, 2, 3)}});
+        // Neither company 2's AGED nor a supplier refund under the code counts.
+        app.insert(QStringLiteral("CLIENTS"), {{"CLICODE", "AGED"}, {"COYCODE", "2"}, {"CLIENTCOY", "AGED-2"}});
+        app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "2"}, {"CLICODE", "AGED"}, {"INVOICENO", 1},
+                                               {"DUEDATE", QDate(2017, 2, 1)}, {"AMOUNT", 500.0}});
+        app.addReceiptRow(QStringLiteral("AGED"), QStringLiteral("Z"), 70.0, {{"PAYEE", "S"}, {"PAY_DATE", QDate(2017, 2, 1)}});
+
+        QString key;
+        const data::Outcome built =
+            debtors::buildAgedDebtorsRun(app.database(), 1, ref, debtors::AgeingDate::DueDate, &key);
+        QVERIFY2(built, qPrintable(built.text()));
+        QVERIFY(key.startsWith(QStringLiteral("1-")));
+        const QList<QVariantMap> rows = app.rows(QStringLiteral("WOBDEBT"), QStringLiteral("KEYCODE = ?"), {key});
+        QStringList got;
+        for (const QVariantMap &r : rows)
+            got << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(r["CLIENTDESC"].toString(), r["CLICODE"].toString())
+                       .arg(r["CURRENT"].toDouble(), 0, 'f', 2)
+                       .arg(r["MTHONE"].toDouble(), 0, 'f', 2)
+                       .arg(r["MTHTWO"].toDouble(), 0, 'f', 2)
+                       .arg(r["MTHTHREE"].toDouble(), 0, 'f', 2)
+                       .arg(r["AMOUNTDUE"].toDouble(), 0, 'f', 2);
+        // The fixture's invoices of 2024 fall due after the date and are not read.
+        QCOMPARE(got, (QStringList{"AGED Aged Care|AGED|72.00|34.00|16.25|10.00|132.25",
+                                   "OVER Over Payer|OVER|-5.00|0.00|0.00|0.00|-5.00"}));
+        QCOMPARE(app.count(QStringLiteral("WOBDEBT")), 2);
+        // A year on they are 90 days and over: SMITH 445.00 (1006 is paid on its debtor row
+        // only, with no receipt), SMART 150.00 less its refund of 20.00.
+        QVERIFY(debtors::buildAgedDebtorsRun(app.database(), 1, QDate(2025, 2, 1), debtors::AgeingDate::DueDate, &key));
+        QCOMPARE(app.value(QStringLiteral("WOBDEBT"), QStringLiteral("MTHTHREE"), QStringLiteral("KEYCODE = ? AND CLICODE = 'SMITH'"), {key})
+                     .toDouble(),
+                 445.0);
+        QCOMPARE(app.value(QStringLiteral("WOBDEBT"), QStringLiteral("AMOUNTDUE"), QStringLiteral("KEYCODE = ? AND CLICODE = 'SMART'"), {key})
+                     .toDouble(),
+                 130.0);
+    }
+
+    // The list dates by entry date: entered in March, due in April, aged on 25 April.
+    void entryDateAgeing()
+    {
+        DebtorFixture app;
+        app.addCustomer(QStringLiteral("LATE"), QStringLiteral("Late Payer"), QStringLiteral("Payer"));
+        app.addInvoice(QStringLiteral("LATE"), 4001, 60.0, {{"ENTRYDATE", QDate(2025, 3, 28)}, {"DUEDATE", QDate(2025, 4, 20)}});
+        const QDate ref(2025, 4, 25);
+        QString byDue, byEntry;
+        QVERIFY(debtors::buildAgedDebtorsRun(app.database(), 1, ref, debtors::AgeingDate::DueDate, &byDue));
+        QVERIFY(debtors::buildAgedDebtorsRun(app.database(), 1, ref, debtors::AgeingDate::EntryDate, &byEntry));
+        QVERIFY(byDue != byEntry);
+        const auto field = [&](const QString &key, const char *name) {
+            return app.value(QStringLiteral("WOBDEBT"), QLatin1String(name), QStringLiteral("KEYCODE = ? AND CLICODE = 'LATE'"), {key})
+                .toDouble();
+        };
+        QCOMPARE(field(byDue, "CURRENT"), 60.0);
+        QCOMPARE(field(byEntry, "CURRENT"), 0.0);
+        QCOMPARE(field(byEntry, "MTHONE"), 60.0);
+        QVERIFY(data::emptyAgeingRun(app.database(), byDue));
+        QCOMPARE(app.count(QStringLiteral("WOBDEBT"), QStringLiteral("KEYCODE = ?"), {byDue}), 0);
+    }
+
+    // A run whose write fails leaves no row of it.
+    void runIsOneUnit()
+    {
+        DebtorFixture app;
+        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_second BEFORE INSERT ON WOBDEBT "
+                                                   "WHEN (SELECT COUNT(*) FROM WOBDEBT) >= 1 "
+                                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        QString key;
+        const data::Outcome built =
+            debtors::buildAgedDebtorsRun(app.database(), 1, QDate(2025, 1, 1), debtors::AgeingDate::DueDate, &key);
+        QVERIFY(!built);
+        QVERIFY(key.isEmpty());
+        QCOMPARE(app.count(QStringLiteral("WOBDEBT")), 0);
+    }
+};
+
+TV_TEST_CLASS(TestCustomerDebt)
+#include "tst_customerdebt.moc"
