@@ -18,6 +18,8 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 
+}  // namespace
+
 void applyLayout(LetterheadItem &item, const LetterheadText &layout, bool withSize)
 {
     if (const auto align = alignOf(layout.pos))
@@ -47,8 +49,6 @@ void placeText(report::Band &band, double bandWidth, const QString &text, const 
         break;
     }
 }
-
-}  // namespace
 
 void blankWhenZero(report::ItemPrint &cell)
 {

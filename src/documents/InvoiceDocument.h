@@ -63,6 +63,12 @@ struct Letterhead {
     double logoLeft = 2.1;  // mm from the band's left edge
 };
 
+// The letterhead step on one text: the position, size (withSize) and style the settings file
+// gives; what it leaves out keeps the designed value.
+void applyLayout(LetterheadItem &item, const LetterheadText &layout, bool withSize);
+// One letterhead text at its position across a band `bandWidth` wide.
+void placeText(report::Band &band, double bandWidth, const QString &text, const LetterheadItem &item, double top);
+
 // The addressee block: "To" (bold), the address under it, the phone line, and "For".
 struct Addressee {
     QStringList toLines;

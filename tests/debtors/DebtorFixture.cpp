@@ -110,4 +110,41 @@ qint64 DebtorFixture::payRef(const QString &cliCode)
     return value(QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"), QStringLiteral("CLICODE = ?"), {cliCode}).toLongLong();
 }
 
+void DebtorFixture::addWriteOff(const QString &cliCode, const QString &invoiceNo, const QDate &date, double amount,
+                 double gst)
+{
+    insert(QStringLiteral("WRITEOFF"), {{"COYCODE", "1"}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-1"},
+                                            {"INVOICENO", invoiceNo}, {"ENT_DATE", date}, {"AMOUNT", amount},
+                                            {"GSTAMT", gst}, {"NARRATIVE", "Bad debt"}});
+}
+
+void DebtorFixture::addNote(const QString &cliCode, const QString &crDr, const QDate &date, double amount, double gst,
+             const QString &coyText)
+{
+    insert(QStringLiteral("LQNOTES"), {{"COYCODE", coyText}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-" + coyText},
+                                           {"CRDR", crDr}, {"DESC", crDr + " note"}, {"CRDR_DATE", date},
+                                           {"CRDRAMOUNT", amount}, {"GSTAMT", gst}});
+}
+
+void DebtorFixture::addJones()
+{
+    addCustomer(QStringLiteral("JONES"), QStringLiteral("Mary Jones"), QStringLiteral("Jones"));
+    addInvoice(QStringLiteral("JONES"), 2001, 200.0, {{"GSTAMOUNT", 26.09}, {"DUEDATE", QDate(2025, 3, 10)}});
+    addInvoice(QStringLiteral("JONES"), 2002, 115.0, {{"GSTAMOUNT", 15.0}, {"DUEDATE", QDate(2025, 4, 20)}});
+    addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 50.0,
+                      {{"PAY_DATE", QDate(2025, 3, 15)}, {"GSTAMT", 6.52}, {"NARRATIVE", "Part payment"}});
+    addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2002"), 10.0, {{"PAY_DATE", QDate(2025, 4, 25)}, {"GSTAMT", 1.30}});
+    addWriteOff(QStringLiteral("JONES"), QStringLiteral("2001"), QDate(2025, 3, 20), 5.5, 0.72);
+    addNote(QStringLiteral("JONES"), QStringLiteral("CR"), QDate(2025, 3, 21), 20.0, 2.61);
+    addNote(QStringLiteral("JONES"), QStringLiteral("DR"), QDate(2025, 3, 22), 20.0, 2.61);
+
+    insert(QStringLiteral("DEBTORS"), {{"COYCODE", "2"}, {"CLICODE", "JONES"}, {"CLIENTCOY", "JONES-2"},
+                                           {"INVOICENO", 2001}, {"DUEDATE", QDate(2025, 3, 1)}, {"AMOUNT", 1000.0}});
+    addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 300.0,
+                      {{"COYCODE", "2"}, {"CLIENTCOY", "JONES-2"}, {"PAY_DATE", QDate(2025, 3, 2)}});
+    addNote(QStringLiteral("JONES"), QStringLiteral("CR"), QDate(2025, 3, 3), 400.0, 0.0, QStringLiteral("2"));
+    addReceiptRow(QStringLiteral("JONES"), QStringLiteral("R9"), 77.0,
+                      {{"PAYEE", "S"}, {"CLIENTCOY", ""}, {"SUPPCOY", "1-JONES"}, {"PAY_DATE", QDate(2025, 3, 4)}});
+}
+
 }  // namespace tvtest

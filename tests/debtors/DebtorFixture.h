@@ -35,6 +35,16 @@ public:
     // import), with no cash-journal line.
     qint64 addReceiptRow(const QString &cliCode, const QString &invoiceNo, double amount, const FieldValues &more = {});
 
+    void addWriteOff(const QString &cliCode, const QString &invoiceNo, const QDate &date, double amount, double gst);
+    void addNote(const QString &cliCode, const QString &crDr, const QDate &date, double amount, double gst,
+                 const QString &coyText = QStringLiteral("1"));
+    // JONES: invoice 2001 of 200.00 (GST 26.09) due 10 March 2025 and 2002 of 115.00 (GST 15.00) due
+    // 20 April; receipts of 50.00 on 15 March and 10.00 on 25 April; a write-off of 5.50 on 20 March;
+    // a credit and a debit note of 20.00 (GST 2.61) on 21 and 22 March. Around it: company 2's
+    // JONES with its own invoice, receipt and note, and a supplier refund of company 1 whose
+    // supplier code is JONES.
+    void addJones();
+
     double amtPaid(int invoiceNo);
     double ledgerPaid(const QString &cliCode);
     double jobPaid(const QString &jobNo);

@@ -17,48 +17,6 @@ namespace {
 
 const QDate kStatementDate(2025, 3, 31);
 
-void addWriteOff(DebtorFixture &app, const QString &cliCode, const QString &invoiceNo, const QDate &date, double amount,
-                 double gst)
-{
-    app.insert(QStringLiteral("WRITEOFF"), {{"COYCODE", "1"}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-1"},
-                                            {"INVOICENO", invoiceNo}, {"ENT_DATE", date}, {"AMOUNT", amount},
-                                            {"GSTAMT", gst}, {"NARRATIVE", "Bad debt"}});
-}
-
-void addNote(DebtorFixture &app, const QString &cliCode, const QString &crDr, const QDate &date, double amount, double gst,
-             const QString &coy = QStringLiteral("1"))
-{
-    app.insert(QStringLiteral("LQNOTES"), {{"COYCODE", coy}, {"CLICODE", cliCode}, {"CLIENTCOY", cliCode + "-" + coy},
-                                           {"CRDR", crDr}, {"DESC", crDr + " note"}, {"CRDR_DATE", date},
-                                           {"CRDRAMOUNT", amount}, {"GSTAMT", gst}});
-}
-
-// JONES: invoice 2001 of 200.00 (GST 26.09) due 10 March 2025 and 2002 of 115.00 (GST 15.00) due
-// 20 April; receipts of 50.00 on 15 March and 10.00 on 25 April; a write-off of 5.50 on 20 March;
-// a credit and a debit note of 20.00 (GST 2.61) on 21 and 22 March. Around it: company 2's
-// JONES with its own invoice, receipt and note, and a supplier refund of company 1 whose
-// supplier code is JONES.
-void addJones(DebtorFixture &app)
-{
-    app.addCustomer(QStringLiteral("JONES"), QStringLiteral("Mary Jones"), QStringLiteral("Jones"));
-    app.addInvoice(QStringLiteral("JONES"), 2001, 200.0, {{"GSTAMOUNT", 26.09}, {"DUEDATE", QDate(2025, 3, 10)}});
-    app.addInvoice(QStringLiteral("JONES"), 2002, 115.0, {{"GSTAMOUNT", 15.0}, {"DUEDATE", QDate(2025, 4, 20)}});
-    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 50.0,
-                      {{"PAY_DATE", QDate(2025, 3, 15)}, {"GSTAMT", 6.52}, {"NARRATIVE", "Part payment"}});
-    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2002"), 10.0, {{"PAY_DATE", QDate(2025, 4, 25)}, {"GSTAMT", 1.30}});
-    addWriteOff(app, QStringLiteral("JONES"), QStringLiteral("2001"), QDate(2025, 3, 20), 5.5, 0.72);
-    addNote(app, QStringLiteral("JONES"), QStringLiteral("CR"), QDate(2025, 3, 21), 20.0, 2.61);
-    addNote(app, QStringLiteral("JONES"), QStringLiteral("DR"), QDate(2025, 3, 22), 20.0, 2.61);
-
-    app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "2"}, {"CLICODE", "JONES"}, {"CLIENTCOY", "JONES-2"},
-                                           {"INVOICENO", 2001}, {"DUEDATE", QDate(2025, 3, 1)}, {"AMOUNT", 1000.0}});
-    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 300.0,
-                      {{"COYCODE", "2"}, {"CLIENTCOY", "JONES-2"}, {"PAY_DATE", QDate(2025, 3, 2)}});
-    addNote(app, QStringLiteral("JONES"), QStringLiteral("CR"), QDate(2025, 3, 3), 400.0, 0.0, QStringLiteral("2"));
-    app.addReceiptRow(QStringLiteral("JONES"), QStringLiteral("R9"), 77.0,
-                      {{"PAYEE", "S"}, {"CLIENTCOY", ""}, {"SUPPCOY", "1-JONES"}, {"PAY_DATE", QDate(2025, 3, 4)}});
-}
-
 }  // namespace
 
 class TestCustomerDebt : public QObject {
@@ -92,7 +50,7 @@ private Q_SLOTS:
         QFETCH(double, due);
         QFETCH(double, gst);
         DebtorFixture app;
-        addJones(app);
+        app.addJones();
         debtors::CustomerDebt debt;
         db::Error error;
         QVERIFY2(debtors::readCustomerDebt(app.database(), {1, QStringLiteral("JONES"), kStatementDate, from}, inclPayment,
@@ -116,7 +74,7 @@ private Q_SLOTS:
     void itemisedRows()
     {
         DebtorFixture app;
-        addJones(app);
+        app.addJones();
         debtors::CustomerDebt debt;
         QVERIFY(debtors::readCustomerDebt(app.database(), {1, QStringLiteral("JONES"), kStatementDate}, true, debt));
         QCOMPARE(debt.notes.size(), 2);
