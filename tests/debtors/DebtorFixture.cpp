@@ -129,8 +129,8 @@ void DebtorFixture::addNote(const QString &cliCode, const QString &crDr, const Q
 void DebtorFixture::addJones()
 {
     addCustomer(QStringLiteral("JONES"), QStringLiteral("Mary Jones"), QStringLiteral("Jones"));
-    addInvoice(QStringLiteral("JONES"), 2001, 200.0, {{"GSTAMOUNT", 26.09}, {"DUEDATE", QDate(2025, 3, 10)}});
-    addInvoice(QStringLiteral("JONES"), 2002, 115.0, {{"GSTAMOUNT", 15.0}, {"DUEDATE", QDate(2025, 4, 20)}});
+    addInvoice(QStringLiteral("JONES"), 2001, 200.0, {{"GSTAMOUNT", 26.09}, {"ENTRYDATE", QDate(2025, 2, 10)}, {"DUEDATE", QDate(2025, 3, 10)}});
+    addInvoice(QStringLiteral("JONES"), 2002, 115.0, {{"GSTAMOUNT", 15.0}, {"ENTRYDATE", QDate(2025, 3, 20)}, {"DUEDATE", QDate(2025, 4, 20)}});
     addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2001"), 50.0,
                       {{"PAY_DATE", QDate(2025, 3, 15)}, {"GSTAMT", 6.52}, {"NARRATIVE", "Part payment"}});
     addReceiptRow(QStringLiteral("JONES"), QStringLiteral("2002"), 10.0, {{"PAY_DATE", QDate(2025, 4, 25)}, {"GSTAMT", 1.30}});
