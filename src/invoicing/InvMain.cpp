@@ -7,6 +7,7 @@
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
 #include "debtors/InvPay.h"
+#include "debtors/SelClientStatement.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -64,12 +65,17 @@ TInvoicesMainForm::TInvoicesMainForm(QWidget *parent)
     QuickPayBtn = addButton(buttons, QStringLiteral("Quick Pay"), QStringLiteral("QuickPayBtn"), [this] { QuickPayClick(); });
     QuickPayBtn->setToolTip(QStringLiteral("Pay the selected invoice"));
     // Opens the statement of the highlighted row's customer (CLICODE, empty on an empty list).
-    StatementBtn = addButton(buttons, QStringLiteral("Statement"), QStringLiteral("StatementBtn"));
+    StatementBtn = addButton(buttons, QStringLiteral("Statement"), QStringLiteral("StatementBtn"), [this] {
+        TSelClientStatementDia statement(this);
+        statement.iCoyCode = iCoyCode;
+        statement.sClientCode = InvoiceQuery.isOpen() && !InvoiceQuery.isEmpty()
+                                    ? InvoiceQuery.str(QStringLiteral("CLICODE")).trimmed()
+                                    : QString();
+        ui::runModal(&statement);
+    });
     StatementBtn->setToolTip(QStringLiteral("Print statement for a selected client."));
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
-    // The statement dialog belongs to the debtors subsystem.
-    StatementBtn->setEnabled(false);
 }
 
 void TInvoicesMainForm::formActivate(bool first)

@@ -188,7 +188,7 @@ private Q_SLOTS:
         list.iCoyCode = 1;
         tvtest::showForm(list);
         QVERIFY(list.QuickPayBtn->isEnabled());
-        QVERIFY(!list.StatementBtn->isEnabled());
+        QVERIFY(list.StatementBtn->isEnabled());
         list.RadioGroup1->setItemIndex(TInvoicesMainForm::Paid);
         list.QuickPayClick();
         list.RadioGroup1->setItemIndex(TInvoicesMainForm::Unpaid);
