@@ -22,6 +22,9 @@
 #include "customers/LQInv.h"
 #include "customers/NewClient.h"
 #include "data/CompanyKeys.h"
+#include "debtors/AgedDebtorsList.h"
+#include "debtors/ClientAgedDebtors.h"
+#include "debtors/DebtorsMain.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
 #include "debtors/BillInvPay.h"
@@ -253,7 +256,11 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // ---- the side panel
     InvNotesBtn = addButton(side, QStringLiteral("Invoice notes"), QStringLiteral("InvNotesBtn"), [this] { InvNotesClick(); });
-    DebtorsBtn = addButton(side, QStringLiteral("Debtors analysis"), QStringLiteral("DebtorsBtn"));
+    DebtorsBtn = addButton(side, QStringLiteral("Debtors analysis"), QStringLiteral("DebtorsBtn"), [this] {
+        TClientAgedDebtorsForm aged(this);
+        aged.iCoyCode = iCoyCode;
+        ui::runModal(&aged);
+    });
     RecurringBtn = addButton(side, QStringLiteral("Recurring invoices"), QStringLiteral("RecurringBtn"), [this] {
         TRecInvoiceForm run(this);
         run.sCoyCode = QString::number(iCoyCode);
@@ -263,8 +270,16 @@ TBillingForm::TBillingForm(QWidget *parent)
             DisplayHeader();
         }
     });
-    StatementsBtn = addButton(side, QStringLiteral("Statements"), QStringLiteral("StatementsBtn"));
-    UnpaidBtn = addButton(side, QStringLiteral("Review unpaid invoices"), QStringLiteral("UnpaidBtn"));
+    StatementsBtn = addButton(side, QStringLiteral("Statements"), QStringLiteral("StatementsBtn"), [this] {
+        TAgedDebtorsListForm list(this);
+        list.iCoyCode = iCoyCode;
+        ui::runModal(&list);
+    });
+    UnpaidBtn = addButton(side, QStringLiteral("Review unpaid invoices"), QStringLiteral("UnpaidBtn"), [this] {
+        TDebtorsMainForm debtors(this);
+        debtors.iCoyCode = iCoyCode;
+        ui::runModal(&debtors);
+    });
     InvOpsBtn = addButton(side, QStringLiteral("Invoice operations"), QStringLiteral("InvOpsBtn"), [this] { InvOpsClick(); });
     AdvSmoothButton7 = addButton(side, QStringLiteral("Customer operations"), QStringLiteral("AdvSmoothButton7"),
                                  [this] { CustomerOpsClick(); });
@@ -289,7 +304,7 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn, MailLabelBtn, DebtorsBtn, StatementsBtn, UnpaidBtn};
+    m_waiting = {JobPickBtn, MailLabelBtn};
     connect(InvoiceBtn, &QPushButton::clicked, this, [this] { PrintBitBtnClick(); });
     connect(ServiceBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(JobInvoiceBtn, &QPushButton::clicked, this, [this] { BitBtn3Click(); });

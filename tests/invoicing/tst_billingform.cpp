@@ -13,6 +13,9 @@
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
 #include "customers/NewClient.h"
+#include "debtors/AgedDebtorsList.h"
+#include "debtors/ClientAgedDebtors.h"
+#include "debtors/DebtorsMain.h"
 #include "invoicing/InvMain.h"
 #include "invoicing/InvNotes.h"
 #include "invoicing/InvoiceLineTexts.h"
@@ -239,6 +242,36 @@ private Q_SLOTS:
         // Company 2's customers are not company 1's.
         QCOMPARE(form.sClientCoy, QStringLiteral("SMITH-1"));
         QVERIFY(script.texts().isEmpty());
+    }
+
+    // "Debtors analysis", "Statements" and "Review unpaid invoices" open their windows with the
+    // company.
+    void theDebtorWindowsItOpens()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        ScreenScript script;
+        TBillingForm form;
+        open(form, QStringLiteral("SMITH"), {}, 2);
+        script.onDialog<TClientAgedDebtorsForm>([](TClientAgedDebtorsForm &aged) {
+            QCOMPARE(aged.iCoyCode, 2);
+            aged.ExitBtn->click();
+        });
+        script.onDialog<TAgedDebtorsListForm>([](TAgedDebtorsListForm &list) {
+            QCOMPARE(list.iCoyCode, 2);
+            list.ExitBtn->click();
+        });
+        script.onDialog<TDebtorsMainForm>([](TDebtorsMainForm &main) {
+            QCOMPARE(main.iCoyCode, 2);
+            main.ExitBtn->click();
+        });
+        for (QPushButton *b : {form.DebtorsBtn, form.StatementsBtn, form.UnpaidBtn}) {
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+            b->click();
+        }
+        QCOMPARE(script.dialogsRun(), (QStringList{"TClientAgedDebtorsForm", "TAgedDebtorsListForm", "TDebtorsMainForm"}));
+        QVERIFY(script.texts().isEmpty());
+        form.close();
     }
 
     void theCustomerWindowsItOpens()
@@ -846,8 +879,7 @@ private Q_SLOTS:
         QTest::keyClick(&form, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
         // The windows of other parts stay shut until they exist.
-        for (QPushButton *waiting : {form.DebtorsBtn, form.StatementsBtn, form.UnpaidBtn, form.MailLabelBtn,
-                                     form.JobPickBtn})
+        for (QPushButton *waiting : {form.MailLabelBtn, form.JobPickBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         QVERIFY(script.texts().isEmpty());
     }
