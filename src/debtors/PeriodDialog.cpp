@@ -24,6 +24,7 @@ PeriodDialog::PeriodDialog(QWidget *parent, const Captions &captions)
     FromLabel = addLabel(dates, {}, QStringLiteral("FromLabel"));
     FromDate = addDateEdit(dates, {}, QStringLiteral("FromDate"));
     FromDate->setMask(ui::longDateMask());
+    FromLabel->setBuddy(FromDate);  // its "&T" moves to the date
     ToLabel = addLabel(dates, QStringLiteral("Transactions up to :"), QStringLiteral("ToLabel"));
     ToDate = addDateEdit(dates, {}, QStringLiteral("ToDate"));
     ToDate->setMask(ui::longDateMask());

@@ -10,6 +10,10 @@
 #include "company/ActiveCoy.h"
 #include "creditors/AgedCreditors.h"
 #include "creditors/SuppRptDia.h"
+#include "debtors/ClientAgedDebtors.h"
+#include "debtors/DebtReportDia.h"
+#include "debtors/PaymentsReportDia.h"
+#include "debtors/SelClientStatement.h"
 #include "debtors/WriteOffDia.h"
 #include "ledger/BudgetsReportDialog.h"
 #include "reports/gst/GSTRpt.h"
@@ -94,18 +98,19 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
                              [this] { ChangeCoyBtnClick(); });
 
     BackBtn = addButton(right, QStringLiteral("Back"), QStringLiteral("BackBtn"), [this] { close(); });
-    // The customer dialogs below take iCoyCode once they exist: TPaymentsReportDiaForm,
-    // TDebtReportDiaForm, TSelClientStatementDia, TClientAgedDebtorsForm.
-    CustPaymentsBtn = addButton(right, QStringLiteral("Customer payments"), QStringLiteral("CustPaymentsBtn"));
-    CustBalancesBtn = addButton(right, QStringLiteral("Customer balances"), QStringLiteral("CustBalancesBtn"));
+    CustPaymentsBtn = addButton(right, QStringLiteral("Customer payments"), QStringLiteral("CustPaymentsBtn"),
+                                [this] { openDialog<TPaymentsReportDiaForm>(); });
+    CustBalancesBtn = addButton(right, QStringLiteral("Customer balances"), QStringLiteral("CustBalancesBtn"),
+                                [this] { openDialog<TDebtReportDiaForm>(); });
     WriteOffsBtn = addButton(right, QStringLiteral("Invoice write offs"), QStringLiteral("WriteOffsBtn"),
                              [this] { openDialog<TWriteOffDiaForm>(); });
-    SelStatementsBtn = addButton(right, QStringLiteral("Selected statements"), QStringLiteral("SelStatementsBtn"));
-    AgedDebtorsBtn = addButton(right, QStringLiteral("Aged  debtors"), QStringLiteral("AgedDebtorsBtn"));
+    SelStatementsBtn = addButton(right, QStringLiteral("Selected statements"), QStringLiteral("SelStatementsBtn"),
+                                 [this] { openDialog<TSelClientStatementDia>(); });
+    AgedDebtorsBtn = addButton(right, QStringLiteral("Aged  debtors"), QStringLiteral("AgedDebtorsBtn"),
+                               [this] { openDialog<TClientAgedDebtorsForm>(); });
     right->addStretch();
 
-    for (QPushButton *waiting : {ActVsBudgetBtn, ActToDateBtn, CustPaymentsBtn, CustBalancesBtn, SelStatementsBtn,
-                                 AgedDebtorsBtn})
+    for (QPushButton *waiting : {ActVsBudgetBtn, ActToDateBtn})
         waiting->setEnabled(false);
     ChangeCoyBtn->hide();
     ControlTable.setIndexName(QStringLiteral("COYCODE"));

@@ -10,6 +10,10 @@
 #include "company/ActiveCoy.h"
 #include "creditors/AgedCreditors.h"
 #include "creditors/SuppRptDia.h"
+#include "debtors/ClientAgedDebtors.h"
+#include "debtors/DebtReportDia.h"
+#include "debtors/PaymentsReportDia.h"
+#include "debtors/SelClientStatement.h"
 #include "debtors/WriteOffDia.h"
 #include "ledger/BudgetsReportDialog.h"
 #include "ledger/JournalTrans.h"
@@ -119,6 +123,10 @@ private Q_SLOTS:
         expectDialog<TProfitandLostForm>(script, 1);
         expectDialog<TBalanceDiaForm>(script, 1);
         expectDialog<TTrialBalanceForm>(script, 1);
+        expectDialog<TPaymentsReportDiaForm>(script, 1);
+        expectDialog<TDebtReportDiaForm>(script, 1);
+        expectDialog<TSelClientStatementDia>(script, 1);
+        expectDialog<TClientAgedDebtorsForm>(script, 1);
         script.onDialog<TBankStatementDiaForm>([](TBankStatementDiaForm &d) {
             QCOMPARE(d.iCoyCode, QStringLiteral("1"));  // the number as text
             d.close();
@@ -128,17 +136,19 @@ private Q_SLOTS:
         tvtest::showForm(form);
         for (QPushButton *b : {form.JournalBtn, form.TaxAdjBtn, form.GSTReturnsBtn, form.AgedCreditorsBtn,
                                form.SuppInvoicesBtn, form.WriteOffsBtn, form.BudgetsBtn, form.BankStatementBtn,
-                               form.ProfitLossBtn, form.BalanceSheetBtn, form.TrialBalanceBtn}) {
+                               form.ProfitLossBtn, form.BalanceSheetBtn, form.TrialBalanceBtn, form.CustPaymentsBtn,
+                               form.CustBalancesBtn, form.SelStatementsBtn, form.AgedDebtorsBtn}) {
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
             b->click();
         }
         QCOMPARE(script.dialogsRun(), (QStringList{"TAllJournalEntries", "TTaxAdjJournalEntries", "TGSTRptForm",
                                                    "TAgedCreditorsForm", "TSuppRptDiaForm", "TWriteOffDiaForm",
                                                    "TBudgetsReportDialogForm", "TBankStatementDiaForm",
-                                                   "TProfitandLostForm", "TBalanceDiaForm", "TTrialBalanceForm"}));
+                                                   "TProfitandLostForm", "TBalanceDiaForm", "TTrialBalanceForm",
+                                                   "TPaymentsReportDiaForm", "TDebtReportDiaForm", "TSelClientStatementDia",
+                                                   "TClientAgedDebtorsForm"}));
         // The dialogs of reports not built yet wait, disabled.
-        for (QPushButton *b : {form.ActVsBudgetBtn, form.ActToDateBtn, form.CustPaymentsBtn, form.CustBalancesBtn,
-                               form.SelStatementsBtn, form.AgedDebtorsBtn})
+        for (QPushButton *b : {form.ActVsBudgetBtn, form.ActToDateBtn})
             QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
         QVERIFY(form.close());
     }
