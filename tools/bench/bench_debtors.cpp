@@ -1,16 +1,23 @@
-// Benchmark of the customer receipts against plain SQLite on the same file, in the same run.
+// Benchmark of the customer receipts, the aged debtors run and the debtor reports against plain
+// SQLite on the same file, in the same run.
 //
 //   build/tools/bench/bench_debtors [customers]     (default 20,000)
 //
 // A generated book of one company: the customers, five invoices with their debtor rows for each
 // (100,000 at the default size; three in five paid), and five receipts for each with their
-// cash-journal lines. For each action it prints the time through the program (the real windows,
+// cash-journal lines, and a write-off and a credit note for one customer in fifty. For each action it prints the time through the program (the real windows,
 // offscreen, or the routine a window calls), the time of the same statements run with the sqlite3
 // C API, and their ratio. Run by hand; figures go in the README.
 
 #include "data/ApplicationSchema.h"
 #include "data/CashJournal.h"
+#include "data/DebtorKeys.h"
+#include "debtors/BalanceReports.h"
 #include "debtors/CoyUnpaidInvList.h"
+#include "debtors/CustomerBalances.h"
+#include "debtors/CustomerDebt.h"
+#include "debtors/DebtorAgeing.h"
+#include "debtors/OutstandingInvoices.h"
 #include "debtors/Payments.h"
 #include "debtors/ReceiptLists.h"
 #include "debtors/ReceiptPosting.h"
@@ -18,6 +25,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
 #include "platform/db/PagedQuery.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
@@ -70,7 +78,7 @@ double timeWindow(const std::function<std::unique_ptr<ui::Form>()> &open)
     return t[t.size() / 2];
 }
 
-void report(const char *what, double program, double plain)
+void show(const char *what, double program, double plain)
 {
     std::printf("%-58s %10.2f ms %10.2f ms %8.2fx\n", what, program, plain, program / plain);
 }
@@ -157,7 +165,7 @@ void generate(db::Database &database, int customers)
         sqlite3_step(s);
         sqlite3_reset(s);
     };
-    const QStringList tables{"CLIENTS", "CLILEDG", "LQINVOICE", "DEBTORS", "TRANJOU", "LQACTTR"};
+    const QStringList tables{"CLIENTS", "CLILEDG", "LQINVOICE", "DEBTORS", "TRANJOU", "LQACTTR", "WRITEOFF", "LQNOTES"};
     // Rows go in without their indexes, which are built once afterwards.
     for (const QString &t : tables) {
         sqlite3_stmt *s = prep("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
@@ -191,6 +199,10 @@ void generate(db::Database &database, int customers)
                               "BRANCH, \"DESC\", TRANDATE, AMOUNT, BUSAMT, GSTAMT, TRANTYPE, GSTTYPE, REASON, HASGST, GSTCALC, "
                               "BNKLINKNO, BNKTRNLNK) VALUES (?, '1', ?, ?, ?, '200', '1-1-200', '1-1', 1, ?, ?, ?, ?, ?, 'I', "
                               "'N', 'PAY', 1, 1, '0-0-0', '0-0-0')");
+    sqlite3_stmt *writeOff = prep("INSERT INTO WRITEOFF (COYCODE, CLICODE, INVOICENO, NARRATIVE, AMOUNT, GSTAMT, ENT_DATE) "
+                                  "VALUES ('1', ?, ?, 'Bad debt', 5.5, 0.72, '2024-03-01')");
+    sqlite3_stmt *note = prep("INSERT INTO LQNOTES (COYCODE, CLICODE, CLIENTCOY, CRDR, \"DESC\", CRDRAMOUNT, GSTAMT, CRDR_DATE) "
+                              "VALUES ('1', ?, ?, 'CR', 'Credit', 20, 2.61, '2024-03-02')");
     const QDate first(2023, 1, 1);
     for (int i = 0; i < customers; ++i) {
         const QByteArray cli = code(i), key = cli + "-1";
@@ -256,8 +268,16 @@ void generate(db::Database &database, int customers)
         text(ledger, 2, key);
         sqlite3_bind_double(ledger, 3, paid);
         step(ledger);
+        if (i % 50 == 0) {
+            text(writeOff, 1, cli);
+            text(writeOff, 2, QByteArray::number(1000 + i * kPerCustomer));
+            step(writeOff);
+            text(note, 1, cli);
+            text(note, 2, key);
+            step(note);
+        }
     }
-    for (sqlite3_stmt *s : {client, ledger, invoice, debtor, receipt, line})
+    for (sqlite3_stmt *s : {client, ledger, invoice, debtor, receipt, line, writeOff, note})
         sqlite3_finalize(s);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     for (const QString &t : tables)
@@ -387,7 +407,7 @@ int main(int argc, char **argv)
         return form;
     });
     const double openPlain = timeIt([&](int) { plainOpen(); });
-    report("open the receipts window (window)", windowOpen, openPlain);
+    show("open the receipts window (window)", windowOpen, openPlain);
     const double openReads = timeIt([&](int) {
         db::PagedQuery list(database);
         debtors::readReceiptsList(list, 1);
@@ -402,7 +422,7 @@ int main(int argc, char **argv)
         data::findLedgerAccount(database, 1, QStringLiteral("200"));
         debtors::receiptJournalLine(database, 1, list.str(QStringLiteral("REF")));
     });
-    report("  the same reads through the routines", openReads, openPlain);
+    show("  the same reads through the routines", openReads, openPlain);
 
     // 2. One receipt saved (receipts row, line, paid totals, counter, commit), the total read again.
     int saveRun = 0;
@@ -416,7 +436,7 @@ int main(int argc, char **argv)
         const int who = (plainRun++ * 41 + 7) % customers;
         plainSave(plain, who, plainRun);
     });
-    report("save one receipt and recompute the total", save, savePlain);
+    show("save one receipt and recompute the total", save, savePlain);
 
     // 3. The unpaid-invoice list opens (count and first page, by customer from Z to A) and is
     //    sorted again by a click on "Date Due".
@@ -431,7 +451,7 @@ int main(int argc, char **argv)
         return picker;
     });
     const double unpaidOpenPlain = timeIt([&](int) { plain.list(unpaid, 0); });
-    report("open the unpaid-invoice list (window)", unpaidOpen, unpaidOpenPlain);
+    show("open the unpaid-invoice list (window)", unpaidOpen, unpaidOpenPlain);
     {
         TCoyUnpaidInvoiceListForm picker;
         picker.iCoyCode = 1;
@@ -444,9 +464,157 @@ int main(int argc, char **argv)
         db::PagedQuery byDue(database);
         debtors::readUnpaidList(byDue, 1, debtors::UnpaidOrder::DueDate, true);
         const double resortPlain = timeIt([&](int) { plain.list(byDue, 0); });
-        report("re-sort the unpaid-invoice list by due date", resort, resortPlain);
+        show("re-sort the unpaid-invoice list by due date", resort, resortPlain);
         picker.hide();
     }
+
+    // 4. An aged debtors run built (the three set-based reads, one row per customer owing, one
+    //    transaction) and emptied again.
+    const QDate reference(2024, 12, 31);
+    const QString coyText = QStringLiteral("1");
+    int runRows = 0;
+    const double ageing = timeIt([&](int) {
+        QString key;
+        debtors::buildAgedDebtorsRun(database, 1, reference, debtors::AgeingDate::DueDate, &key);
+        database.forEachRow(QStringLiteral("SELECT COUNT(*) FROM WOBDEBT WHERE KEYCODE = ?"), {key}, [&](const QVariantList &r) {
+            runRows = r[0].toInt();
+            return false;
+        });
+        data::emptyAgeingRun(database, key);
+    });
+    const double ageingPlain = timeIt([&](int run) {
+        plain.run(QStringLiteral("SELECT CLICODE, INVOICENO, DUEDATE, AMOUNT, TOTDEBIT, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
+                                 "WHERE COYCODE = :c AND DUEDATE <= :d"),
+                  {{"c", coyText}, {"d", reference.toString(Qt::ISODate)}});
+        plain.run(QStringLiteral("SELECT CLICODE, INVOICENO, PAY_DATE, AMOUNT FROM TRANJOU WHERE COYCODE = :c AND PAY_DATE <= :d "
+                                 "AND PAYEE = 'C'"),
+                  {{"c", coyText}, {"d", reference.toString(Qt::ISODate)}});
+        plain.run(QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :c ORDER BY CLICODE"), {{"c", coyText}});
+        plain.exec("BEGIN IMMEDIATE");
+        sqlite3_stmt *ins = plain.prepare(QStringLiteral(
+            "INSERT INTO WOBDEBT (COYCODE, KEYCODE, CLICODE, CLIENTDESC, \"CURRENT\", MTHONE, MTHTWO, MTHTHREE, AMOUNTDUE) "
+            "VALUES (1, ?, ?, ?, 1, 2, 3, 4, 10)"));
+        const QByteArray key = "1-plain" + QByteArray::number(run);
+        for (int i = 0; i < runRows; ++i) {
+            sqlite3_bind_text(ins, 1, key.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, code(i).constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 3, (code(i) + " A Customer").constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        plain.exec("COMMIT");
+        plain.exec("DELETE FROM WOBDEBT");
+    });
+    show("build an aged debtors run and empty it", ageing, ageingPlain);
+
+    // 5. The statements of every customer of a run: the run's customers, and each customer's
+    //    invoices, receipts, write-offs and notes up to the date, itemised.
+    QString runKey;
+    debtors::buildAgedDebtorsRun(database, 1, reference, debtors::AgeingDate::DueDate, &runKey);
+    QStringList runCodes;
+    database.forEachRow(QStringLiteral("SELECT CLICODE FROM WOBDEBT WHERE COYCODE = ? AND KEYCODE = ? ORDER BY ROWID"),
+                        {1, runKey}, [&](const QVariantList &r) {
+                            runCodes << r[0].toString();
+                            return true;
+                        });
+    const double statements = timeIt([&](int) {
+        QList<debtors::CustomerDebt> debts;
+        debtors::readCustomerDebts(database, 1, runCodes, reference, true, debts);
+        g_sink = g_sink + size_t(debts.size());
+    });
+    const double statementsPlain = timeIt([&](int) {
+        const QVariantMap p{{"c", coyText}, {"d", reference.toString(Qt::ISODate)}};
+        plain.run(QStringLiteral("SELECT CLICODE FROM WOBDEBT WHERE COYCODE = 1 AND KEYCODE = :k ORDER BY ROWID"), {{"k", runKey}});
+        plain.run(QStringLiteral("SELECT D.CLICODE, D.INVOICENO, I.\"DESC\", D.AMOUNT, D.GSTAMOUNT, D.DUEDATE FROM DEBTORS D "
+                                 "LEFT JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :c AND D.DUEDATE <= :d "
+                                 "ORDER BY D.DUEDATE, D.ROWID"), p);
+        plain.run(QStringLiteral("SELECT P.CLICODE, P.INVOICENO, P.NARRATIVE, P.AMOUNT, P.GSTAMT, P.PAY_DATE FROM TRANJOU P "
+                                 "WHERE P.COYCODE = :c AND P.PAY_DATE <= :d AND P.PAYEE = 'C' ORDER BY P.PAY_DATE, P.ROWID"), p);
+        plain.run(QStringLiteral("SELECT W.CLICODE, W.INVOICENO, W.NARRATIVE, W.AMOUNT, W.GSTAMT, W.ENT_DATE FROM WRITEOFF W "
+                                 "WHERE W.COYCODE = :c AND W.ENT_DATE <= :d ORDER BY W.ENT_DATE, W.ROWID"), p);
+        plain.run(QStringLiteral("SELECT N.CLICODE, N.CRDR, N.\"DESC\", N.CRDRAMOUNT, N.GSTAMT, N.CRDR_DATE FROM LQNOTES N "
+                                 "WHERE N.COYCODE = :c AND N.CRDR_DATE <= :d AND N.CLIENTCOY <> '' AND N.CRDR IN ('CR', 'DR') "
+                                 "ORDER BY N.CRDR_DATE, N.ROWID"), p);
+    });
+    show("read the statements of every customer of the run", statements, statementsPlain);
+    data::emptyAgeingRun(database, runKey);
+
+    // 6. The outstanding invoices report's rows, then its pages and PDF apart.
+    const double outstanding = timeIt([&](int) {
+        QList<debtors::OutstandingInvoice> rows;
+        debtors::readOutstandingInvoices(database, 1, rows);
+        g_sink = g_sink + size_t(rows.size());
+    });
+    const double outstandingPlain = timeIt([&](int) {
+        plain.run(QStringLiteral("SELECT D.ENTRYDATE, D.INVOICENO, (SELECT C.FULLNAME FROM CLIENTS C WHERE C.CLIENTCOY = D.CLIENTCOY "
+                                 "AND C.COYCODE = D.COYCODE LIMIT 1), D.AMOUNT, D.TOTDEBIT, D.AMTPAID, D.TOTCREDIT, D.WROFF, "
+                                 "D.REFUND FROM DEBTORS D WHERE D.COYCODE = :c AND ROUND((D.AMOUNT + D.TOTDEBIT) - (D.AMTPAID + "
+                                 "D.TOTCREDIT + D.WROFF + D.REFUND), 2) <> 0 ORDER BY D.DUEDATE, D.ROWID"),
+                  {{"c", coyText}});
+    });
+    show("read the outstanding invoices report", outstanding, outstandingPlain);
+    {
+        const auto started = Clock::now();
+        const auto rpt = debtors::outstandingInvoicesReport(database, 1);
+        const auto read = Clock::now();
+        const report::Document doc = rpt->render();
+        const auto laidOut = Clock::now();
+        const QByteArray pdf = report::pdfBytes(doc);
+        const auto written = Clock::now();
+        const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        std::printf("  outstanding invoices: %d pages; read %.0f ms, layout %.0f ms, PDF %.0f ms (%lld KiB)\n",
+                    doc.pageCount(), ms(started, read), ms(read, laidOut), ms(laidOut, written),
+                    static_cast<long long>(pdf.size() / 1024));
+    }
+
+    // 7. The entry-date balances of every customer for a year, and 8. the payments report's.
+    const debtors::BalancePeriod year{1, QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    const QVariantMap period{{"c", coyText}, {"s", QStringLiteral("2024-01-01")}, {"e", QStringLiteral("2024-12-31")}};
+    const auto plainCustomers = [&] {
+        plain.run(QStringLiteral("SELECT C.CLICODE, C.CLIENTCOY, C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = :c ORDER BY C.ROWID"),
+                  {{"c", coyText}});
+    };
+    const auto plainInvoices = [&] {
+        plain.run(QStringLiteral("SELECT D.CLICODE, D.INVOICENO, I.\"DESC\", D.AMOUNT, D.DUEDATE FROM DEBTORS D LEFT JOIN LQINVOICE I "
+                                 "ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :c AND D.ENTRYDATE BETWEEN :s AND :e "
+                                 "ORDER BY D.ENTRYDATE, D.ROWID"), period);
+    };
+    const auto plainReceipts = [&] {
+        plain.run(QStringLiteral("SELECT P.CLICODE, P.INVOICENO, (SELECT I.\"DESC\" FROM LQINVOICE I WHERE I.INVOICENO = P.INVOICENO "
+                                 "AND I.CLIENTCOY = P.CLIENTCOY LIMIT 1), P.AMOUNT, P.PAY_DATE FROM TRANJOU P WHERE P.COYCODE = :c "
+                                 "AND P.PAY_DATE BETWEEN :s AND :e AND P.PAYEE = 'C' ORDER BY P.PAY_DATE, P.ROWID"), period);
+    };
+    const double entryDate = timeIt([&](int) {
+        QList<debtors::CustomerBalance> all;
+        debtors::readEntryDateBalances(database, year, nullptr, all);
+        g_sink = g_sink + size_t(all.size());
+    });
+    const double entryDatePlain = timeIt([&](int) {
+        plainCustomers();
+        plainInvoices();
+        plainReceipts();
+        plain.run(QStringLiteral("SELECT N.CLICODE, N.CRDR, N.INVCODLINE, N.\"DESC\", N.CRDRAMOUNT, N.CRDR_DATE FROM LQNOTES N "
+                                 "WHERE N.COYCODE = :c AND N.CRDR_DATE BETWEEN :s AND :e AND N.CRDR = 'CR' AND N.CLIENTCOY <> '' "
+                                 "ORDER BY N.CRDR_DATE, N.ROWID"), period);
+        plain.run(QStringLiteral("SELECT H.CLICODE, H.CHEQUENO, (SELECT L.NARRATIVE FROM LQCHQDET L WHERE L.CHQSUPLNK = H.CHQSUPLNK "
+                                 "ORDER BY L.ROWID LIMIT 1), H.AMOUNT, H.CHQDATE FROM LQCHHDR H WHERE H.COYCODE = :c AND "
+                                 "H.CHQDATE BETWEEN :s AND :e AND H.CLICODE <> '' ORDER BY H.CHQDATE, H.ROWID"), period);
+    });
+    show("read the entry-date balances of every customer (a year)", entryDate, entryDatePlain);
+    const double payments = timeIt([&](int) {
+        QList<debtors::CustomerBalance> all;
+        debtors::readPaymentBalances(database, year, nullptr, all);
+        g_sink = g_sink + size_t(all.size());
+    });
+    const double paymentsPlain = timeIt([&](int) {
+        plainCustomers();
+        plain.run(QStringLiteral("SELECT D.CLICODE, D.INVOICENO, I.\"DESC\", D.AMOUNT, D.DUEDATE FROM DEBTORS D LEFT JOIN LQINVOICE I "
+                                 "ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :c AND D.DUEDATE BETWEEN :s AND :e "
+                                 "ORDER BY D.DUEDATE, D.ROWID"), period);
+        plainReceipts();
+    });
+    show("read the payments report of every customer (a year)", payments, paymentsPlain);
     sqlite3_close(plain.db);
     return 0;
 }
