@@ -25,11 +25,16 @@ TAgedDebtorsListForm::TAgedDebtorsListForm(QWidget *parent)
     WaitLabel = addLabel(body(), {}, QStringLiteral("WaitLabel"));
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     const QString amount = QStringLiteral("0.00");
-    DBGrid1->addColumn(QStringLiteral("Customer"), QStringLiteral("CLIENTDESC")).width(250).widening();
-    DBGrid1->addColumn(QStringLiteral("90 + days"), QStringLiteral("MTHTHREE")).mask(amount).width(90);
-    DBGrid1->addColumn(QStringLiteral("60 days"), QStringLiteral("MTHTWO")).mask(amount).width(90);
-    DBGrid1->addColumn(QStringLiteral("30 days"), QStringLiteral("MTHONE")).mask(amount).width(90);
-    DBGrid1->addColumn(QStringLiteral("Current"), QStringLiteral("CURRENT")).mask(amount).width(90);
+    // Each age on its own colour: the oldest red, then yellow, the highlight colour and green.
+    const QColor green(144, 238, 144);
+    DBGrid1->addColumn(QStringLiteral("Customer"), QStringLiteral("CLIENTDESC")).width(250).widening().colours(green);
+    DBGrid1->addColumn(QStringLiteral("90 + days"), QStringLiteral("MTHTHREE")).mask(amount).width(90).colours(Qt::red, Qt::white);
+    DBGrid1->addColumn(QStringLiteral("60 days"), QStringLiteral("MTHTWO")).mask(amount).width(90).colours(Qt::yellow);
+    DBGrid1->addColumn(QStringLiteral("30 days"), QStringLiteral("MTHONE"))
+        .mask(amount)
+        .width(90)
+        .colours(palette().color(QPalette::Highlight), palette().color(QPalette::HighlightedText));
+    DBGrid1->addColumn(QStringLiteral("Current"), QStringLiteral("CURRENT")).mask(amount).width(90).colours(green);
     DBGrid1->setPagedQuery(&RunList);
 
     auto *options = addRow();

@@ -344,6 +344,11 @@ private Q_SLOTS:
         QVERIFY(list.WaitLabel->text().isEmpty());
         QVERIFY(list.ExitBtn->isEnabled());
         QCOMPARE(list.DBGrid1->titles(), (QStringList{"Customer", "90 + days", "60 days", "30 days", "Current"}));
+        // The oldest debt in white on red, 60 days on yellow.
+        const QModelIndex oldest = list.DBGrid1->model()->index(0, 1);
+        QCOMPARE(oldest.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(oldest.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(list.DBGrid1->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
         const int rows = list.DBGrid1->rowCount();
         QVERIFY(rows >= 3);
         int jonesRow = -1;

@@ -66,6 +66,14 @@ GridColumn &GridColumn::width(int pixels)
     return *this;
 }
 
+GridColumn &GridColumn::colours(const QColor &background, const QColor &text)
+{
+    m_background = background;
+    m_text = text;
+    changed();
+    return *this;
+}
+
 GridColumn &GridColumn::minWidth(int pixels)
 {
     m_minWidth = pixels;
@@ -176,6 +184,12 @@ public:
                 if (c.isValid())
                     return c;
             }
+            if (column.backgroundColour().isValid())
+                return column.backgroundColour();
+            return {};
+        case Qt::ForegroundRole:
+            if (column.textColour().isValid())
+                return column.textColour();
             return {};
         case Qt::ForegroundRole:
             if (m_grid->m_rowForeground) {

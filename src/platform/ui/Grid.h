@@ -28,6 +28,7 @@
 #include "RowSource.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPointer>
 #include <QTableView>
 
@@ -56,6 +57,11 @@ public:
     GridColumn &title(const QString &title);
     // The title drawn bold: the column a list is sorted by.
     GridColumn &boldTitle(bool bold = true);
+    // The cells drawn on their own colour (a row colour of the list goes first); the selected row
+    // keeps its selection colours.
+    GridColumn &colours(const QColor &background, const QColor &text = {});
+    QColor backgroundColour() const { return m_background; }
+    QColor textColour() const { return m_text; }
 
     QString titleText() const { return m_title; }
     QString field() const { return m_field; }
@@ -86,6 +92,8 @@ private:
     bool m_widening = false;
     bool m_boldTitle = false;
     Qt::Alignment m_align;
+    QColor m_background;
+    QColor m_text;
 };
 
 class Grid : public QTableView {
