@@ -188,15 +188,13 @@ public:
                 return column.backgroundColour();
             return {};
         case Qt::ForegroundRole:
-            if (column.textColour().isValid())
-                return column.textColour();
-            return {};
-        case Qt::ForegroundRole:
             if (m_grid->m_rowForeground) {
                 const QColor c = m_grid->m_rowForeground(row);
                 if (c.isValid())
                     return c;
             }
+            if (column.textColour().isValid())
+                return column.textColour();
             return {};
         default:
             return {};

@@ -57,7 +57,7 @@ public:
     GridColumn &title(const QString &title);
     // The title drawn bold: the column a list is sorted by.
     GridColumn &boldTitle(bool bold = true);
-    // The cells drawn on their own colour (a row colour of the list goes first); the selected row
+    // The cells drawn on their own colours (a row colour of the list goes first); the selected row
     // keeps its selection colours.
     GridColumn &colours(const QColor &background, const QColor &text = {});
     QColor backgroundColour() const { return m_background; }
