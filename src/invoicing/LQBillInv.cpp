@@ -13,6 +13,7 @@
 
 #include "customers/ClientList.h"
 #include "customers/ContactList.h"
+#include "customers/LabelChngPrnt.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQInv.h"
 #include "customers/NewClient.h"
@@ -148,7 +149,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     UpdateLabourBtn = addButton(row5, QStringLiteral("Update labour"), QStringLiteral("UpdateLabourBtn"),
                                 [this] { UpdateLabour(); });
     UpdateLabourBtn->setToolTip(QStringLiteral("Get labour entries from time clock for this job"));
-    MailLabelBtn = addButton(row5, QStringLiteral("Mail label"), QStringLiteral("MailLabelBtn"));
+    MailLabelBtn = addButton(row5, QStringLiteral("Mail label"), QStringLiteral("MailLabelBtn"), [this] { MailLabelClick(); });
 
     // ---- the lines
     DBGrid1 = addGrid(left, QStringLiteral("DBGrid1"));
@@ -278,7 +279,7 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn,    MailLabelBtn,  ChangeCustBtn, InvoiceBtn,    ServiceBtn,   JobInvoiceBtn,
+    m_waiting = {JobPickBtn,    ChangeCustBtn, InvoiceBtn,    ServiceBtn,   JobInvoiceBtn,
                  ForeignInvoiceBtn, DeliveryBtn, ForCurrBtn,  PayBtn,        CloneBtn,     EmailBtn,
                  DebtorsBtn,    StatementsBtn, UnpaidBtn};
     lineEditor = [this](const invoicing::LineEditorRequest &request) { openLineEditor(request); };
@@ -1186,6 +1187,18 @@ void TBillingForm::NewCustClick()
     ui::runModal(&entry);
     if (entry.bSaved)
         FindClient(entry.sCliCode);
+}
+
+void TBillingForm::MailLabelClick()
+{
+    // A label needs the address the invoice shows.
+    if (AddressMemo->text().trimmed().isEmpty() || !m_customer)
+        return;
+    TMailChangePrinterForm labels(this);
+    labels.iCoyCode = iCoyCode;
+    labels.sCliCode = m_customer->cliCode;
+    labels.setWindowTitle(QStringLiteral("Select mailing labels for: ") + m_customer->fullName);
+    ui::runModal(&labels);
 }
 
 void TBillingForm::ContactPickClick()

@@ -847,7 +847,7 @@ private Q_SLOTS:
         QVERIFY(form.bBrowsing);
         // The windows of other parts stay shut until they exist.
         for (QPushButton *waiting : {form.PayBtn, form.CloneBtn, form.EmailBtn, form.InvoiceBtn, form.DebtorsBtn,
-                                     form.ChangeCustBtn, form.MailLabelBtn})
+                                     form.ChangeCustBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         QVERIFY(script.texts().isEmpty());
     }
