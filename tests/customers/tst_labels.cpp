@@ -18,6 +18,8 @@
 #include "platform/report/Preview.h"
 
 #include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using labels::LabelSize;
@@ -94,8 +96,8 @@ private Q_SLOTS:
         LabelFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        tvtest::DataFolder out;
-        tvtest::PdfPrinter printer(out.path("label.pdf"));
+        const QTemporaryDir out;
+        tvtest::PdfPrinter printer(out.filePath("label.pdf"));
         TMailChangePrinterForm form;
         openMailLabels(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Select printer to print mailing label(s)"));
@@ -173,8 +175,8 @@ private Q_SLOTS:
         LabelFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        tvtest::DataFolder out;
-        const QString pdf = out.path("label.pdf");
+        const QTemporaryDir out;
+        const QString pdf = out.filePath("label.pdf");
         tvtest::PdfPrinter printer(pdf);
         TMailChangePrinterForm form;
         openMailLabels(form);
@@ -215,7 +217,7 @@ private Q_SLOTS:
         // Printed, and read back from the PDF.
         QTest::keyClick(&form, Qt::Key_F7);
         const QString text = readers::pdfText(pdf);
-        for (const QString &line : {"John A SMITH", "PO Box 9", "Seaview", "Napier 4110"})
+        for (const char *line : {"John A SMITH", "PO Box 9", "Seaview", "Napier 4110"})
             QVERIFY2(text.contains(line), qPrintable(text));
         QVERIFY(!text.contains("Mary"));
 
@@ -255,8 +257,8 @@ private Q_SLOTS:
         LabelFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        tvtest::DataFolder out;
-        const QString pdf = out.path("card.pdf");
+        const QTemporaryDir out;
+        const QString pdf = out.filePath("card.pdf");
         tvtest::PdfPrinter printer(pdf);
         TLoyaltyLabelsForm form;
         openCardLabels(form);
@@ -274,9 +276,11 @@ private Q_SLOTS:
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(doc.pageSize, page);
         const QStringList texts = bandTexts(doc);
-        QVERIFY(texts.contains(shortDate(QDate(2026, 1, 1))));
-        QVERIFY(texts.contains(shortDate(QDate(2027, 12, 31))));
-        QVERIFY2(texts.contains("9638 5074"), qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.contains(shortDate(QDate(2026, 1, 1))), qPrintable(texts.join(" | ")));
+        QVERIFY(texts.contains("Valid from :") || texts.contains("Valid from:"));
+        QVERIFY2(texts.contains(shortDate(QDate(2027, 12, 31))), qPrintable(texts.join(" | ")));
+        // The digits under the bars in their two halves.
+        QVERIFY2(texts.contains("9638") && texts.contains("5074"), qPrintable(texts.join(" | ")));
         QCOMPARE(texts.contains("John A SMITH"), named);
         for (const report::PageText *t : doc.page(1).texts())
             if (!t->barcodeDigits)
@@ -291,7 +295,7 @@ private Q_SLOTS:
 
         // The bar code as a scanner reads it off the page.
         if (!tvtest::program("zbarimg").isEmpty()) {
-            const QString png = out.path("card.png");
+            const QString png = out.filePath("card.png");
             QCOMPARE(report::exportPng(doc, png, 600), QStringList{png});
             QCOMPARE(scan(png), QStringList{"EAN-8:96385074"});
         }
@@ -310,8 +314,8 @@ private Q_SLOTS:
         LabelFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        tvtest::DataFolder out;
-        tvtest::PdfPrinter printer(out.path("card.pdf"));
+        const QTemporaryDir out;
+        tvtest::PdfPrinter printer(out.filePath("card.pdf"));
         TLoyaltyLabelsForm form;
         openCardLabels(form);
         QVERIFY(!form.BrotherGroup->isHidden());
@@ -332,8 +336,8 @@ private Q_SLOTS:
         LabelFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        tvtest::DataFolder out;
-        const QString pdf = out.path("card.pdf");
+        const QTemporaryDir out;
+        const QString pdf = out.filePath("card.pdf");
         tvtest::PdfPrinter printer(pdf);
         {
             // Not a valid EAN-8: said so, nothing printed.

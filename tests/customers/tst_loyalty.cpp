@@ -437,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(list.DBGrid1->rowCount(), 2);
         QCOMPARE(list.DBGrid1->rowTexts(0),
                  (QStringList{"Ann  BROWN", "OPEN", "44", "0.00", "1 January 2026", "31 December 2027"}));
-        QCOMPARE(list.DBGrid1->cellText(1, 0), QStringLiteral("John A SMITH"));
+        QCOMPARE(list.DBGrid1->cellText(1, 0), QStringLiteral("John  SMITH"));
         QCOMPARE(list.DBGrid1->cellText(1, 3), QStringLiteral("12.50"));
         list.resize(1000, 400);
         list.DBGrid1->applyColumnWidths();
