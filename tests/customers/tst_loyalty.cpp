@@ -13,6 +13,7 @@
 #include "customers/LoyaltyLabels.h"
 #include "customers/LoyaltyRecords.h"
 
+#include "platform/db/Query.h"
 #include "platform/ui/Grid.h"
 
 #include <QTest>
@@ -483,6 +484,49 @@ private Q_SLOTS:
         QVERIFY(form.ActiveCheck->isChecked());
         QCOMPARE(app.count(QStringLiteral("LQLOYALTY")), 0);
         QVERIFY(script.texts().isEmpty());
+    }
+
+    void frequentReadsUseTheirTags_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("a customer's record")
+            << "SELECT L.rowid AS RECNO, L.* FROM LQLOYALTY L WHERE L.COYCODE = 1 AND L.CLICODE = 'SMITH' "
+               "ORDER BY L.rowid LIMIT 1"
+            << "LQLOYALTY_COYCLICODE";
+        QTest::newRow("a number held by another customer")
+            << "SELECT 1 FROM LQLOYALTY WHERE COYCODE = 1 AND CLICODE <> 'SMITH' AND CARDNUM = 1000 LIMIT 1"
+            << "LQLOYALTY_COYCARDNUM";
+        QTest::newRow("the card a label prints")
+            << "SELECT CARDNUM, STARTDATE, STOPDATE FROM LQLOYALTY WHERE COYCODE = 1 AND CARDNUM = 1000 ORDER BY rowid"
+            << "LQLOYALTY_COYCARDNUM";
+        QTest::newRow("the card list by customer code")
+            << "SELECT L.*, C.FULLNAME FROM LQLOYALTY L LEFT JOIN CLIENTS C ON C.CLIENTCOY = L.CLIENTCOY "
+               "WHERE L.COYCODE = 1 AND L.CARDNUM <> 0 ORDER BY L.CLICODE"
+            << "LQLOYALTY_COYCLICODE";
+        QTest::newRow("the card list's names")
+            << "SELECT L.*, C.FULLNAME FROM LQLOYALTY L LEFT JOIN CLIENTS C ON C.CLIENTCOY = L.CLIENTCOY "
+               "WHERE L.COYCODE = 1 AND L.CARDNUM <> 0 ORDER BY L.CLICODE"
+            << "CLIENTS_CLIENTCOY";
+        QTest::newRow("a customer's group discounts")
+            << "SELECT D.rowid AS RECNO, D.* FROM LQCUSTDISC D WHERE D.COYCODE = 1 AND D.CLICODE = 'SMITH' "
+               "ORDER BY D.rowid"
+            << "LQCUSTDISC_COYCLICODE";
+    }
+
+    void frequentReadsUseTheirTags()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, index);
+        LoyaltyFixture app;
+        db::Query q(app.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QVERIFY(q.open());
+        QStringList plan;
+        for (; !q.eof(); q.next())
+            plan << q.str(QStringLiteral("detail"));
+        QVERIFY2(plan.join('\n').contains(index, Qt::CaseInsensitive), qPrintable(plan.join(" | ")));
+        QVERIFY2(!plan.join('\n').contains("USE TEMP B-TREE FOR ORDER BY") || index == "CLIENTS_CLIENTCOY",
+                 qPrintable(plan.join(" | ")));
     }
 
     void theRegisterOpensIt()
