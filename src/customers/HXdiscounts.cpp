@@ -34,9 +34,11 @@ THXDiscountsForm::THXDiscountsForm(QWidget *parent)
     });
     GroupPickBtn = addButton(group, QStringLiteral("..."), QStringLiteral("GroupPickBtn"));
     GroupPickBtn->setEnabled(false);
+    GroupPickBtn->setFixedWidth(32);
+    group->addSpacing(8);
     GroupDescLabel = addLabel(group, {}, QStringLiteral("GroupDescLabel"));
     GroupDescLabel->setMinimumWidth(200);
-    group->addStretch();
+    group->addStretch(1);
     QFormLayout *discount = addFields(boxOf(GroupBox1));
     DiscountEdit = addNumberEdit(discount, QStringLiteral("Discount (%) :"), QStringLiteral("DiscountEdit"));
 
