@@ -12,6 +12,7 @@
 #include "customers/ClientList.h"
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
+#include "customers/LabelChngPrnt.h"
 #include "customers/NewClient.h"
 #include "invoicing/InvMain.h"
 #include "invoicing/InvNotes.h"
@@ -234,8 +235,19 @@ private Q_SLOTS:
         form.CustPriorBtn->click();
         QCOMPARE(form.sCliCode, QStringLiteral("ZED"));
         QCOMPARE(form.AddressMemo->text(), QStringLiteral("\n\n\n"));
+        form.MailLabelBtn->click();  // no address: no label
         form.FindClient(QStringLiteral("SMITH"));
         QCOMPARE(form.AddressMemo->text(), QStringLiteral("PO Box 12\nTe Aro\nWellington\n6011"));
+        // The mailing label of the customer on show.
+        script.onDialog<TMailChangePrinterForm>([](TMailChangePrinterForm &labels) {
+            QCOMPARE(labels.iCoyCode, 1);
+            QCOMPARE(labels.sCliCode, QStringLiteral("SMITH"));
+            QVERIFY(labels.windowTitle().startsWith(QStringLiteral("Select mailing labels for: ")));
+            labels.ExitBtn->click();
+        });
+        QVERIFY(form.MailLabelBtn->isEnabled());
+        form.MailLabelBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{"TMailChangePrinterForm"});
         // Company 2's customers are not company 1's.
         QCOMPARE(form.sClientCoy, QStringLiteral("SMITH-1"));
         QVERIFY(script.texts().isEmpty());
