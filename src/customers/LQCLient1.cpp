@@ -4,6 +4,7 @@
 #include "CustImage.h"
 #include "CustomerDeletion.h"
 #include "LQCliContact.h"
+#include "LQClientLoyalty.h"
 #include "ViewClient.h"
 #include "WaitCursor.h"
 #include "ContactRecords.h"
@@ -71,9 +72,9 @@ TCustomerForm::TCustomerForm(QWidget *parent)
     JobsBtn = sideButton(addButton(side, QStringLiteral("Jobs F7"), QStringLiteral("JobsBtn")));
     JobsBtn->setToolTip(QStringLiteral("Maintain client jobs - only if you are running ZEM or WOB"));
     JobsBtn->setEnabled(false);
-    LoyaltyBtn = sideButton(addButton(side, QStringLiteral("Sales/Loyalty"), QStringLiteral("LoyaltyBtn")));
+    LoyaltyBtn = sideButton(addButton(side, QStringLiteral("Sales/Loyalty"), QStringLiteral("LoyaltyBtn"),
+                                      [this] { LoyaltyBtnClick(); }));
     LoyaltyBtn->setToolTip(QStringLiteral("Set up sales arrangements for client"));
-    LoyaltyBtn->setEnabled(false);
     PhotoBtn = sideButton(addButton(side, QStringLiteral("Photo"), QStringLiteral("PhotoBtn"), [this] { PhotoBtnClick(); }));
     ExitBtn = sideButton(addButton(side, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); }));
     Image1 = addLabel(side, {}, QStringLiteral("Image1"));
@@ -277,6 +278,20 @@ void TCustomerForm::addCustomer(bool fromButton)
     if (!fromButton)
         ClientsList.refresh();  // the same order: the key keeps the list as the user sorted it
     ClientsList.last();
+}
+
+void TCustomerForm::LoyaltyBtnClick()
+{
+    const QString code = currentKey().isEmpty() ? QString() : ClientsList.str(QStringLiteral("CLICODE")).trimmed();
+    if (code.isEmpty())
+        return;
+    const QString name = ClientsList.str(QStringLiteral("FULLNAME"));
+    TClientLoyaltyForm loyalty(this);
+    loyalty.iCoyCode = iCoyCode;
+    loyalty.sCliCode = code;
+    loyalty.sCliName = name;
+    loyalty.setWindowTitle(QStringLiteral("Regular customer arrangements for :  ") + name);
+    ui::runModal(&loyalty);
 }
 
 void TCustomerForm::ViewBtnClick()

@@ -78,6 +78,7 @@ private:
     void ClientListBtnClick();
     void AddBtnClick();
     void addCustomer(bool fromButton);
+    void LoyaltyBtnClick();
     void ViewBtnClick();
     void editCustomer();
     void DeleteBtnClick();

@@ -4,6 +4,7 @@
 #include "LQCLient1.h"
 #include "LQCustImport.h"
 #include "LQExpCust.h"
+#include "LabelChngPrnt.h"
 #include "OpsViewClient.h"
 
 #include "data/CustomerKeys.h"
@@ -222,7 +223,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     CrDrBtn = panelButton(addButton(main, QStringLiteral("Credits/debits"), QStringLiteral("CrDrBtn"), [this] { CrDrBtnClick(); }));
     WriteOffBtn = panelButton(addButton(main, QStringLiteral("Write off selected invoice"), QStringLiteral("WriteOffBtn"),
                                         [this] { WriteOffBtnClick(); }));
-    MailLabelsBtn = panelButton(addButton(main, QStringLiteral("Mailing labels"), QStringLiteral("MailLabelsBtn")));
+    MailLabelsBtn = panelButton(addButton(main, QStringLiteral("Mailing labels"), QStringLiteral("MailLabelsBtn"),
+                                          [this] { MailLabelsBtnClick(); }));
     PrintInvoiceBtn = panelButton(addButton(main, QStringLiteral("Print selected invoice"), QStringLiteral("PrintInvoiceBtn"),
                                             [this] { PrintInvoiceBtnClick(); }));
     InvNotesBtn = panelButton(addButton(main, QStringLiteral("Invoice notes"), QStringLiteral("InvNotesBtn"),
@@ -247,8 +249,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     body()->setStretchFactor(middle, 1);
 
     // The dialogs these buttons open belong to parts of the system not built yet (quick quotes,
-    // client orders, mailing labels, jobs and job quotes); the buttons stay disabled until then.
-    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, MailLabelsBtn, JobsBtn, JobQuotesBtn})
+    // client orders, jobs and job quotes); the buttons stay disabled until then.
+    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, JobsBtn, JobQuotesBtn})
         waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
@@ -606,6 +608,15 @@ void TBillClientForm::InvNotesBtnClick()
     TInvoiceNotesForm notes(this);
     notes.iCoyCode = iCoyCode;
     ui::runModal(&notes);
+}
+
+void TBillClientForm::MailLabelsBtnClick()
+{
+    TMailChangePrinterForm labels(this);
+    labels.iCoyCode = iCoyCode;
+    labels.sCliCode = ClientCodeEdit->text();
+    labels.setWindowTitle(QStringLiteral("Select mailing labels for: ") + ClientFullNameLabel->text());
+    ui::runModal(&labels);
 }
 
 void TBillClientForm::ImportBtnClick()

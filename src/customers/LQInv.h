@@ -141,6 +141,7 @@ public:
     void WriteOffBtnClick();
     void PrintInvoiceBtnClick();
     void InvNotesBtnClick();
+    void MailLabelsBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void ViewBtnClick();

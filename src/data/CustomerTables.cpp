@@ -119,7 +119,10 @@ void declareCustomerTables(db::Schema &schema)
                    .dbl("POINTS")
                    .chr("CUSTTYPE", 10)     // "CASH" or "INV"
                    .chr("CARDID", 20)
-                   .tags({"COYCODE"}));
+                   .tags({"COYCODE"})
+                   // The loyalty dialog finds a customer's record, the save and the labels a card.
+                   .tag("COYCLICODE", {"COYCODE", "CLICODE"})
+                   .tag("COYCARDNUM", {"COYCODE", "CARDNUM"}));
 
     // Actions have no key of their own; they are read by query. BEGINACT and FINACT are added
     // to older tables at start-up.
@@ -156,7 +159,9 @@ void declareCustomerTables(db::Schema &schema)
                    .chr("CLIENTCOY", 30)
                    .chr("STKLINE", 30)
                    .chr("STKGRP", 30)
-                   .dbl("DISCOUNT"));
+                   .dbl("DISCOUNT")
+                   // One customer's discounts.
+                   .tag("COYCLICODE", {"COYCODE", "CLICODE"}));
 }
 
 }  // namespace data

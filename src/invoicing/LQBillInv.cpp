@@ -18,6 +18,7 @@
 #include "customers/CustomerOperations.h"
 #include "customers/CustomerRecords.h"
 #include "customers/ContactList.h"
+#include "customers/LabelChngPrnt.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQInv.h"
 #include "customers/NewClient.h"
@@ -162,7 +163,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     UpdateLabourBtn = addButton(row5, QStringLiteral("Update labour"), QStringLiteral("UpdateLabourBtn"),
                                 [this] { UpdateLabour(); });
     UpdateLabourBtn->setToolTip(QStringLiteral("Get labour entries from time clock for this job"));
-    MailLabelBtn = addButton(row5, QStringLiteral("Mail label"), QStringLiteral("MailLabelBtn"));
+    MailLabelBtn = addButton(row5, QStringLiteral("Mail label"), QStringLiteral("MailLabelBtn"), [this] { MailLabelClick(); });
 
     // ---- the lines
     DBGrid1 = addGrid(left, QStringLiteral("DBGrid1"));
@@ -304,7 +305,7 @@ TBillingForm::TBillingForm(QWidget *parent)
 
     // The windows these buttons open belong to other parts of the system and are wired when
     // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn, MailLabelBtn};
+    m_waiting = {JobPickBtn};
     connect(InvoiceBtn, &QPushButton::clicked, this, [this] { PrintBitBtnClick(); });
     connect(ServiceBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(JobInvoiceBtn, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -1222,6 +1223,18 @@ void TBillingForm::NewCustClick()
     ui::runModal(&entry);
     if (entry.bSaved)
         FindClient(entry.sCliCode);
+}
+
+void TBillingForm::MailLabelClick()
+{
+    // A label needs the address the invoice shows.
+    if (AddressMemo->text().trimmed().isEmpty() || !m_customer)
+        return;
+    TMailChangePrinterForm labels(this);
+    labels.iCoyCode = iCoyCode;
+    labels.sCliCode = m_customer->cliCode;
+    labels.setWindowTitle(QStringLiteral("Select mailing labels for: ") + m_customer->fullName);
+    ui::runModal(&labels);
 }
 
 void TBillingForm::ContactPickClick()

@@ -294,6 +294,7 @@ private:
     void CustPickClick();
     void NewCustClick();
     void ContactPickClick();
+    void MailLabelClick();
     void InvNotesClick();
     void MaintCustClick();
     void RetainClick();

@@ -13,6 +13,7 @@
 #include "customers/LQCustImport.h"
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
+#include "customers/LabelChngPrnt.h"
 #include "customers/OpsViewClient.h"
 #include "debtors/BillInvPay.h"
 #include "debtors/ClientCrDr.h"
@@ -448,8 +449,17 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.MailLabelsBtn, form.JobsBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobsBtn, form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The mailing label of the customer on show.
+        script.onDialog<TMailChangePrinterForm>([&form](TMailChangePrinterForm &labels) {
+            QCOMPARE(labels.iCoyCode, 1);
+            QCOMPARE(labels.sCliCode, QStringLiteral("PAID"));
+            QCOMPARE(labels.windowTitle(), QStringLiteral("Select mailing labels for: ") + form.ClientFullNameLabel->text());
+            labels.ExitBtn->click();
+        });
+        form.MailLabelsBtn->click();
+        QCOMPARE(script.dialogsRun().last(), QStringLiteral("TMailChangePrinterForm"));
         QVERIFY(form.close());
     }
 

@@ -83,10 +83,10 @@ private Q_SLOTS:
         QCOMPARE(background(form.DBGrid1, 4), QColor(Qt::yellow));
         QCOMPARE(background(form.DBGrid1, 0), ui::colours::moneyGreen());
         QCOMPARE(form.ClosedLabel->text(), QStringLiteral("Customer is closed"));
-        // The job features are not installed; the loyalty table is, its dialog not yet.
+        // The job features are not installed; the loyalty table is.
         QVERIFY(form.JobsBtn->isHidden());
         QVERIFY(!form.LoyaltyBtn->isHidden());
-        QVERIFY(!form.LoyaltyBtn->isEnabled());
+        QVERIFY(form.LoyaltyBtn->isEnabled());
         QVERIFY(form.ClientListBtn->isEnabled());
         QVERIFY(form.DeleteBtn->isVisible());
 

@@ -12,6 +12,7 @@
 #include "customers/ClientList.h"
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
+#include "customers/LabelChngPrnt.h"
 #include "customers/NewClient.h"
 #include "debtors/AgedDebtorsList.h"
 #include "debtors/ClientAgedDebtors.h"
@@ -237,8 +238,19 @@ private Q_SLOTS:
         form.CustPriorBtn->click();
         QCOMPARE(form.sCliCode, QStringLiteral("ZED"));
         QCOMPARE(form.AddressMemo->text(), QStringLiteral("\n\n\n"));
+        form.MailLabelBtn->click();  // no address: no label
         form.FindClient(QStringLiteral("SMITH"));
         QCOMPARE(form.AddressMemo->text(), QStringLiteral("PO Box 12\nTe Aro\nWellington\n6011"));
+        // The mailing label of the customer on show.
+        script.onDialog<TMailChangePrinterForm>([](TMailChangePrinterForm &labels) {
+            QCOMPARE(labels.iCoyCode, 1);
+            QCOMPARE(labels.sCliCode, QStringLiteral("SMITH"));
+            QVERIFY(labels.windowTitle().startsWith(QStringLiteral("Select mailing labels for: ")));
+            labels.ExitBtn->click();
+        });
+        QVERIFY(form.MailLabelBtn->isEnabled());
+        form.MailLabelBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{"TMailChangePrinterForm"});
         // Company 2's customers are not company 1's.
         QCOMPARE(form.sClientCoy, QStringLiteral("SMITH-1"));
         QVERIFY(script.texts().isEmpty());
@@ -879,7 +891,7 @@ private Q_SLOTS:
         QTest::keyClick(&form, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
         // The windows of other parts stay shut until they exist.
-        for (QPushButton *waiting : {form.MailLabelBtn, form.JobPickBtn})
+        for (QPushButton *waiting : {form.JobPickBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         QVERIFY(script.texts().isEmpty());
     }

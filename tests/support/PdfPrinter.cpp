@@ -14,6 +14,12 @@ PdfPrinter::PdfPrinter(const QString &file)
         printer.setOutputFileName(file);
         return true;
     };
+    services.namedPrinter = [file, named = m_named](QPrinter &printer, const QString &name, QWidget *) {
+        named->append(name);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    };
     report::setPreviewServices(services);
 }
 

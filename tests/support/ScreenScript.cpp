@@ -44,6 +44,9 @@ public:
         fail(QStringLiteral("A printer chooser was opened with no ScreenScript installed: ") + r.title);
         return std::nullopt;
     }
+    // The machine's own printers never reach a test.
+    QStringList printerNames() override { return {}; }
+    QString defaultPrinterName() override { return {}; }
 };
 
 }  // namespace
@@ -187,6 +190,12 @@ void ScreenScript::drive(QDialog &dialog)
 
 void ScreenScript::chooseFile(const QString &path) { m_choices.append({Choice::File, path}); }
 void ScreenScript::choosePrinter(const QString &printer) { m_choices.append({Choice::Printer, printer}); }
+void ScreenScript::setPrinters(const QStringList &names, const QString &defaultName)
+{
+    m_printers = names;
+    m_defaultPrinter = defaultName;
+}
+
 void ScreenScript::cancelChooser() { m_choices.append({Choice::Cancel, QStringLiteral("(cancel)")}); }
 
 std::optional<QString> ScreenScript::takeChoice(Choice::Kind kind, const QString &what)

@@ -89,6 +89,8 @@ public:
     void cancelChooser();  // the next chooser (of any kind) is cancelled
     QList<ui::FileRequest> fileRequests() const { return m_fileRequests; }
     QList<ui::PrinterRequest> printerRequests() const { return m_printerRequests; }
+    // The printers the machine has, and its default one (none of either until set).
+    void setPrinters(const QStringList &names, const QString &defaultName = {});
 
     // ---- help
     QList<QUrl> helpOpened() const { return m_help; }
@@ -98,6 +100,8 @@ public:
     void beep(int times) override;
     std::optional<QString> chooseFile(const ui::FileRequest &request) override;
     std::optional<QString> choosePrinter(const ui::PrinterRequest &request) override;
+    QStringList printerNames() override { return m_printers; }
+    QString defaultPrinterName() override { return m_defaultPrinter; }
 
 private:
     struct Handler {
@@ -127,6 +131,8 @@ private:
     QList<Choice> m_choices;
     QList<ui::FileRequest> m_fileRequests;
     QList<ui::PrinterRequest> m_printerRequests;
+    QStringList m_printers;
+    QString m_defaultPrinter;
     QList<QUrl> m_help;
 
     ui::MessageService *m_previousMessages;

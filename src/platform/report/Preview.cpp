@@ -275,6 +275,29 @@ bool PreviewWindow::printReport()
     return true;
 }
 
+bool printOn(const Document &doc, const QString &printerName, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    if (services().namedPrinter) {
+        if (!services().namedPrinter(printer, printerName, parent))
+            return false;
+    } else if (services().choosePrinter) {
+        if (!services().choosePrinter(printer, parent))
+            return false;
+    } else if (!printerName.isEmpty() && printer.printerName() != printerName) {
+        tellUser(parent, QStringLiteral("The printer %1 could not start printing.").arg(printerName));
+        return false;
+    }
+    QString error;
+    if (!printDocument(doc, printer, &error)) {
+        tellUser(parent, error);
+        return false;
+    }
+    return true;
+}
+
 bool PreviewWindow::saveAs(ExportFormat format)
 {
     if (!m_doc.exports.contains(format))

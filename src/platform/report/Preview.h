@@ -40,6 +40,9 @@ struct PreviewServices {
     std::function<QString(QWidget *parent, const QString &suggestedName, ExportFormat format)> chooseSaveFile;
     // Tells the user that printing or saving failed.
     std::function<void(QWidget *parent, const QString &text)> showError;
+    // Sets up the printer of a straight print to a named printer (printOn), told the name asked
+    // for; unset, choosePrinter stands in when it is set.
+    std::function<bool(QPrinter &printer, const QString &printerName, QWidget *parent)> namedPrinter;
 };
 void setPreviewServices(const PreviewServices &services);
 const PreviewServices &previewServices();
@@ -122,6 +125,10 @@ struct PreviewOutcome {
     bool alreadyOpen = false;
     PreviewWindow *window = nullptr;
 };
+// Prints straight on the printer named, without asking (the label windows print on the printer
+// they show; empty: the default printer). False after telling the user of a failure.
+bool printOn(const Document &doc, const QString &printerName, QWidget *parent = nullptr);
+
 // Renders and previews a report, unless a preview of its title is open: then nothing is
 // rendered and the caller is told, to show its message.
 PreviewOutcome preview(const Report &report, QWidget *parent = nullptr, const PreviewOptions &options = {});

@@ -94,6 +94,14 @@ T returned(T value)
 
 ChooserService::~ChooserService() = default;
 
+QStringList ChooserService::printerNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString ChooserService::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+
+QStringList printerNames() { return chooserService()->printerNames(); }
+
+QString defaultPrinterName() { return chooserService()->defaultPrinterName(); }
+
 ChooserService *chooserService()
 {
     static DesktopChoosers desktop;

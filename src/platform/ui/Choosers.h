@@ -40,6 +40,10 @@ public:
     virtual std::optional<QString> chooseFile(const FileRequest &request) = 0;
     // The chosen printer's name, or nothing when the user cancelled.
     virtual std::optional<QString> choosePrinter(const PrinterRequest &request) = 0;
+    // The printers installed on the machine, in the desktop's order, and the default one (empty
+    // when none is set), as the label windows list them.
+    virtual QStringList printerNames();
+    virtual QString defaultPrinterName();
 };
 
 ChooserService *chooserService();
@@ -49,6 +53,8 @@ std::optional<QString> openFile(FileRequest request);
 std::optional<QString> saveFile(FileRequest request);
 std::optional<QString> chooseFolder(const QString &title, const QString &folder = {});
 std::optional<QString> choosePrinter(const PrinterRequest &request = {});
+QStringList printerNames();
+QString defaultPrinterName();
 
 // A filter in the system's form as the desktop file dialog writes it: one entry per
 // description, "PNG files (*.png *.PNG)", "*.*" becoming "*".
