@@ -15,6 +15,7 @@
 // Medians of the runs; the book is generated once and kept in its folder.
 
 #include "BudgetBench.h"
+#include "CrossTabBench.h"
 #include "FinanceBook.h"
 #include "StatementsBench.h"
 
@@ -602,6 +603,10 @@ int main(int argc, char **argv)
     // Budgets, on the same copy.
     std::printf("%-58s %13s %13s %8s\n", "Budgets, one a month per account", "program", "plain SQLite", "ratio");
     allAgree = bench::benchBudgets(copy, plainCopy.db, 1) && allAgree;
+
+    // The cross-tab reports, on the same copy with its budgets.
+    std::printf("%-58s %13s %13s %8s\n", "Actual against budget, actuals to date", "program", "plain SQLite", "ratio");
+    allAgree = bench::benchCrossTabs(copy, plainCopy.db, 1, folder) && allAgree;
 
     sqlite3_close(plainCopy.db);
     sqlite3_close(plain.db);
