@@ -10,7 +10,7 @@
 TActualIncomeExpenseDiaForm::TActualIncomeExpenseDiaForm(QWidget *parent)
     : crosstab::CrossTabDialog(parent, crosstab::RunKind::Actuals)
 {
-    resize(560, 330);
+    resize(560, 280);
     auto *fields = addFields();
     BeginPicker = addDateEdit(fields, QStringLiteral("Beginning of reporting period :"), QStringLiteral("BeginPicker"));
     BeginPicker->setToolTip(QStringLiteral("Enter the date the year began"));

@@ -17,6 +17,7 @@ TIncomeExpenseDiaForm::TIncomeExpenseDiaForm(QWidget *parent) : crosstab::CrossT
     FirstMonthPicker = addDateEdit(fields, QStringLiteral("First day of first month in report :"), QStringLiteral("FirstMonthPicker"));
     MonthsSpin = add(fields, QStringLiteral("Number of months :"), QStringLiteral("MonthsSpin"), new QSpinBox);
     MonthsSpin->setRange(1, 2);
+    MonthsSpin->setFixedWidth(MonthsSpin->sizeHint().width() + 12);
     MonthsSpin->setToolTip(QStringLiteral("Enter the number of months the report will cover"));
     YearBeginPicker = addDateEdit(fields, QStringLiteral("Beginning of financial year :"), QStringLiteral("YearBeginPicker"));
     YearBeginPicker->setToolTip(QStringLiteral("Enter the date the year began"));
