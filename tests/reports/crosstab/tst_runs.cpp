@@ -8,6 +8,7 @@
 
 #include "CrossTabBook.h"
 #include "Readers.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "reports/CrossTabRuns.h"
@@ -537,6 +538,33 @@ private Q_SLOTS:
         QVERIFY(text.contains("Total : 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 506.00 506.00"));
         // Column 2 of the balances is column 2's income less its expenses and overheads.
         QVERIFY(text.contains("Balances 0.00 0.00 230.00 0.00 0.00 -900.00 0.00 0.00 0.00 0.00 1200.00 -748.50 -218.50"));
+    }
+
+    // Every read of a run goes through a tag: the lines of each account and range through
+    // ACCTLINES, the budgets by their link, the work rows by their key; nothing walks a table.
+    void readsUseTheirTags()
+    {
+        CrossTabBook book;
+        tvtest::StatementLog log(book.database());
+        QString key = fill(book, marchRun(2));
+        read(book.database(), RunKind::TwoMonths, key);
+        QVERIFY(removeBudgetRun(book.database(), key));
+        key = fill(book, yearRun());
+        read(book.database(), RunKind::Actuals, key);
+        QVERIFY(removeActualsRun(book.database(), key));
+        bool linesByTag = false;
+        int checked = 0;
+        for (const QString &sql : log.take()) {
+            if (!sql.startsWith(QLatin1String("SELECT")) && !sql.startsWith(QLatin1String("DELETE")))
+                continue;
+            ++checked;
+            const QStringList plan = tvtest::queryPlan(book.database(), sql);
+            for (const QString &step : plan)
+                QVERIFY2(!step.startsWith(QLatin1String("SCAN")), qPrintable(sql + QLatin1Char('\n') + plan.join('\n')));
+            linesByTag = linesByTag || plan.join(' ').contains(QLatin1String("LQACTTR_ACCTLINES"));
+        }
+        QVERIFY(checked >= 6);
+        QVERIFY(linesByTag);
     }
 
     void aRunNotFoundPrintsNoSections()
