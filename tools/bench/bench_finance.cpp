@@ -11,7 +11,8 @@
 // agree to the cent. It also times laying out the payments-basis audit and writing its PDF.
 // Then the journal-entry reports: the summary report's figures with no From date (the whole
 // history), the all-journal audit's lines of one financial year and one department's report of
-// that year, with the layout and PDF of the year's audit.
+// that year, with the layout and PDF of the year's audit. Then the budgets (BudgetBench.h) and,
+// on the same copy, the actual-against-budget and actuals-to-date runs (CrossTabBench.h).
 // Medians of the runs; the book is generated once and kept in its folder.
 
 #include "BudgetBench.h"
