@@ -1,5 +1,7 @@
 #include "LQRpts.h"
 
+#include "ActualIncomeExpenseDia.h"
+#include "IncomeExpenseDia.h"
 #include "LQTaxAdjDia.h"
 #include "BalanceDia.h"
 #include "LQTranDia.h"
@@ -37,12 +39,12 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
 
     JournalBtn = addButton(left, QStringLiteral("Transactions journal"), QStringLiteral("JournalBtn"),
                            [this] { openDialog<TAllJournalEntries>(); });
-    // TIncomeExpenseDiaForm with iCoyCode, once the actual-against-budget reports exist.
-    ActVsBudgetBtn = addButton(left, QStringLiteral("Actuals vs budget"), QStringLiteral("ActVsBudgetBtn"));
+    ActVsBudgetBtn = addButton(left, QStringLiteral("Actuals vs budget"), QStringLiteral("ActVsBudgetBtn"),
+                               [this] { openDialog<TIncomeExpenseDiaForm>(); });
     BudgetsBtn = addButton(left, QStringLiteral("Budgets"), QStringLiteral("BudgetsBtn"),
                            [this] { openDialog<TBudgetsReportDialogForm>(); });
-    // TActualIncomeExpenseDiaForm with iCoyCode, once the actuals-to-date report exists.
-    ActToDateBtn = addButton(left, QStringLiteral("Actuals to date"), QStringLiteral("ActToDateBtn"));
+    ActToDateBtn = addButton(left, QStringLiteral("Actuals to date"), QStringLiteral("ActToDateBtn"),
+                             [this] { openDialog<TActualIncomeExpenseDiaForm>(); });
     BankStatementBtn = addButton(left, QStringLiteral("Bank statement"), QStringLiteral("BankStatementBtn"), [this] {
         TBankStatementDiaForm form(this);
         form.iCoyCode = QString::number(iCoyCode);
@@ -110,8 +112,6 @@ TLQReportsForm::TLQReportsForm(QWidget *parent)
                                [this] { openDialog<TClientAgedDebtorsForm>(); });
     right->addStretch();
 
-    for (QPushButton *waiting : {ActVsBudgetBtn, ActToDateBtn})
-        waiting->setEnabled(false);
     ChangeCoyBtn->hide();
     ControlTable.setIndexName(QStringLiteral("COYCODE"));
 }

@@ -11,10 +11,12 @@
 // agree to the cent. It also times laying out the payments-basis audit and writing its PDF.
 // Then the journal-entry reports: the summary report's figures with no From date (the whole
 // history), the all-journal audit's lines of one financial year and one department's report of
-// that year, with the layout and PDF of the year's audit.
+// that year, with the layout and PDF of the year's audit. Then the budgets (BudgetBench.h) and,
+// on the same copy, the actual-against-budget and actuals-to-date runs (CrossTabBench.h).
 // Medians of the runs; the book is generated once and kept in its folder.
 
 #include "BudgetBench.h"
+#include "CrossTabBench.h"
 #include "FinanceBook.h"
 #include "StatementsBench.h"
 
@@ -602,6 +604,10 @@ int main(int argc, char **argv)
     // Budgets, on the same copy.
     std::printf("%-58s %13s %13s %8s\n", "Budgets, one a month per account", "program", "plain SQLite", "ratio");
     allAgree = bench::benchBudgets(copy, plainCopy.db, 1) && allAgree;
+
+    // The cross-tab reports, on the same copy with its budgets.
+    std::printf("%-58s %13s %13s %8s\n", "Actual against budget, actuals to date", "program", "plain SQLite", "ratio");
+    allAgree = bench::benchCrossTabs(copy, plainCopy.db, 1, folder) && allAgree;
 
     sqlite3_close(plainCopy.db);
     sqlite3_close(plain.db);

@@ -17,7 +17,9 @@
 #include "debtors/WriteOffDia.h"
 #include "ledger/BudgetsReportDialog.h"
 #include "ledger/JournalTrans.h"
+#include "reports/ActualIncomeExpenseDia.h"
 #include "reports/BalanceDia.h"
+#include "reports/IncomeExpenseDia.h"
 #include "reports/LQRpts.h"
 #include "reports/LQTaxAdjDia.h"
 #include "reports/LQTranDia.h"
@@ -119,6 +121,7 @@ private Q_SLOTS:
         expectDialog<TAgedCreditorsForm>(script, 1);
         expectDialog<TSuppRptDiaForm>(script, 1);
         expectDialog<TWriteOffDiaForm>(script, 1);
+        expectDialog<TIncomeExpenseDiaForm>(script, 1);
         expectDialog<TBudgetsReportDialogForm>(script, 1);
         expectDialog<TProfitandLostForm>(script, 1);
         expectDialog<TBalanceDiaForm>(script, 1);
@@ -127,6 +130,7 @@ private Q_SLOTS:
         expectDialog<TDebtReportDiaForm>(script, 1);
         expectDialog<TSelClientStatementDia>(script, 1);
         expectDialog<TClientAgedDebtorsForm>(script, 1);
+        expectDialog<TActualIncomeExpenseDiaForm>(script, 1);
         script.onDialog<TBankStatementDiaForm>([](TBankStatementDiaForm &d) {
             QCOMPARE(d.iCoyCode, QStringLiteral("1"));  // the number as text
             d.close();
@@ -135,21 +139,20 @@ private Q_SLOTS:
         form.iCoyCode = 1;
         tvtest::showForm(form);
         for (QPushButton *b : {form.JournalBtn, form.TaxAdjBtn, form.GSTReturnsBtn, form.AgedCreditorsBtn,
-                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.BudgetsBtn, form.BankStatementBtn,
-                               form.ProfitLossBtn, form.BalanceSheetBtn, form.TrialBalanceBtn, form.CustPaymentsBtn,
-                               form.CustBalancesBtn, form.SelStatementsBtn, form.AgedDebtorsBtn}) {
+                               form.SuppInvoicesBtn, form.WriteOffsBtn, form.ActVsBudgetBtn, form.BudgetsBtn,
+                               form.ActToDateBtn, form.BankStatementBtn, form.ProfitLossBtn, form.BalanceSheetBtn,
+                               form.TrialBalanceBtn, form.CustPaymentsBtn, form.CustBalancesBtn, form.SelStatementsBtn,
+                               form.AgedDebtorsBtn}) {
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
             b->click();
         }
         QCOMPARE(script.dialogsRun(), (QStringList{"TAllJournalEntries", "TTaxAdjJournalEntries", "TGSTRptForm",
                                                    "TAgedCreditorsForm", "TSuppRptDiaForm", "TWriteOffDiaForm",
-                                                   "TBudgetsReportDialogForm", "TBankStatementDiaForm",
+                                                   "TIncomeExpenseDiaForm", "TBudgetsReportDialogForm",
+                                                   "TActualIncomeExpenseDiaForm", "TBankStatementDiaForm",
                                                    "TProfitandLostForm", "TBalanceDiaForm", "TTrialBalanceForm",
                                                    "TPaymentsReportDiaForm", "TDebtReportDiaForm", "TSelClientStatementDia",
                                                    "TClientAgedDebtorsForm"}));
-        // The dialogs of reports not built yet wait, disabled.
-        for (QPushButton *b : {form.ActVsBudgetBtn, form.ActToDateBtn})
-            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
         QVERIFY(form.close());
     }
 
