@@ -56,7 +56,8 @@ TDepreciation_Control_Form::TDepreciation_Control_Form(QWidget *parent) : ui::Fo
     YearCombo->setEditable(true);
     YearCombo->setInsertPolicy(QComboBox::NoInsert);
     YearCombo->lineEdit()->setMaxLength(9);
-    YearCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    YearCombo->setMinimumContentsLength(9);
+    YearCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     yearRow->addStretch();
 
     CodesGroup = addGroup(QStringLiteral("  Journal Capital codes  "), QStringLiteral("CodesGroup"));

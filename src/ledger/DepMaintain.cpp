@@ -37,8 +37,8 @@ TDepMaintainForm::TDepMaintainForm(QWidget *parent) : ui::Form(parent), AssetQue
     auto *fields = addFields(boxOf(AssetGroup));
     DescEdit = addEdit(fields, QStringLiteral("Description : "), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(200);
-    PriceLabel = addLabel(fields, QStringLiteral("Purchase price : "), QStringLiteral("PriceLabel"));
-    DateLabel = addLabel(fields, QStringLiteral("Date purchased :"), QStringLiteral("DateLabel"));
+    PriceLabel = add(fields, QStringLiteral("Purchase price : "), QStringLiteral("PriceLabel"), new QLabel);
+    DateLabel = add(fields, QStringLiteral("Date purchased :"), QStringLiteral("DateLabel"), new QLabel);
     MethodGroup = addRadioGroup(boxOf(AssetGroup), QStringLiteral("  Depreciation method  "), QStringLiteral("MethodGroup"),
                                 {QStringLiteral("Straight line"), QStringLiteral("Diminishing value")});
     MethodGroup->setColumns(2);
@@ -67,8 +67,10 @@ TDepMaintainForm::TDepMaintainForm(QWidget *parent) : ui::Form(parent), AssetQue
     boxOf(AssetGroup)->addWidget(DisposalPanel);
     DisPriceEdit = addEdit(disposal, QStringLiteral("Disposal price (excl GST) :"), QStringLiteral("DisPriceEdit"));
     DisPriceEdit->setReadOnly(true);
+    DisPriceEdit->setFixedWidth(RateEdit->sizeHint().width());
     DisDateEdit = addEdit(disposal, QStringLiteral("Disposed on :"), QStringLiteral("DisDateEdit"));
     DisDateEdit->setReadOnly(true);
+    DisDateEdit->setFixedWidth(RateEdit->sizeHint().width());
 
     auto *buttons = addRow();
     AssetNavigator = addNavigator(buttons, QStringLiteral("AssetNavigator"));
@@ -83,13 +85,15 @@ TDepMaintainForm::TDepMaintainForm(QWidget *parent) : ui::Form(parent), AssetQue
 
     ScheduleGroup = addGroup(QStringLiteral("  Depreciation schedule for this item  "), QStringLiteral("ScheduleGroup"));
     ScheduleGrid = addGrid(boxOf(ScheduleGroup), QStringLiteral("ScheduleGrid"));
-    ScheduleGrid->addColumn(QStringLiteral("Year start"), QStringLiteral("PER_BEG")).mask(QStringLiteral("dd/mm/yyyy"));
-    ScheduleGrid->addColumn(QStringLiteral("Year end"), QStringLiteral("PER_END")).mask(QStringLiteral("dd/mm/yyyy"));
-    ScheduleGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("DEP_AMOUNT")).mask(QStringLiteral("0.00"));
-    ScheduleGrid->addColumn(QStringLiteral("Tax Value"), QStringLiteral("CUR_VALUE")).mask(QStringLiteral("0.00"));
+    ScheduleGrid->addColumn(QStringLiteral("Year start"), QStringLiteral("PER_BEG")).mask(QStringLiteral("dd/mm/yyyy")).width(100);
+    ScheduleGrid->addColumn(QStringLiteral("Year end"), QStringLiteral("PER_END")).mask(QStringLiteral("dd/mm/yyyy")).width(100);
+    ScheduleGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("DEP_AMOUNT")).mask(QStringLiteral("0.00")).width(110);
+    ScheduleGrid->addColumn(QStringLiteral("Tax Value"), QStringLiteral("CUR_VALUE")).mask(QStringLiteral("0.00")).width(110);
     ScheduleGrid->setQuery(&DetailQuery);
     ScheduleGrid->setRowBackground([](const ui::RowView &) { return ui::colours::moneyGreen(); });
-    ScheduleNavigator = addNavigator(boxOf(ScheduleGroup), QStringLiteral("ScheduleNavigator"));
+    auto *scheduleMoves = addRow(boxOf(ScheduleGroup));
+    ScheduleNavigator = addNavigator(scheduleMoves, QStringLiteral("ScheduleNavigator"));
+    scheduleMoves->addStretch();
     ScheduleNavigator->setQuery(&DetailQuery);
 
     highlightOnFocus({DescEdit, RateEdit, MatCodeEdit, ValueEdit, DomEdit});

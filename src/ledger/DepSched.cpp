@@ -33,15 +33,20 @@ TDepSchedForm::TDepSchedForm(QWidget *parent) : ui::Form(parent), AssetQuery(db:
     AssetSpeedButton = addButton(codeRow, QStringLiteral("..."), QStringLiteral("AssetSpeedButton"), [this] { pickAsset(); });
     codeRow->addStretch();
     AssetDescLabel = addLabel(fields, {}, QStringLiteral("AssetDescLabel"));
-    PriceLabel = addLabel(fields, QStringLiteral("Purchase price:  "), QStringLiteral("PriceLabel"));
-    ValueLabel = addLabel(fields, QStringLiteral("Current value: "), QStringLiteral("ValueLabel"));
-    AssetNavigator = addNavigator(boxOf(AssetGroup), QStringLiteral("AssetNavigator"));
+    PriceLabel = add(fields, QStringLiteral("Purchase price:  "), QStringLiteral("PriceLabel"), new QLabel);
+    ValueLabel = add(fields, QStringLiteral("Current value: "), QStringLiteral("ValueLabel"), new QLabel);
+    auto *moves = addRow(boxOf(AssetGroup));
+    AssetNavigator = addNavigator(moves, QStringLiteral("AssetNavigator"));
+    moves->addStretch();
     AssetNavigator->setQuery(&AssetQuery);
 
     YearGroup = addRadioGroup(body(), QStringLiteral("  Specify year  "), QStringLiteral("YearGroup"),
                               {QStringLiteral("All years"), QStringLiteral("Selected year")});
-    YearCombo = addCombo(body(), {}, QStringLiteral("YearCombo"));
-    YearCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto *yearRow = addRow();
+    YearCombo = addCombo(yearRow, {}, QStringLiteral("YearCombo"));
+    YearCombo->setMinimumContentsLength(9);
+    YearCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    yearRow->addStretch();
     body()->addStretch();
 
     auto *buttons = addRow();
