@@ -174,12 +174,22 @@ LastDayOfYear CheckLastDayofLastMth(int firstMonth, int year)
 
 // --- Loading the year's purchases ---------------------------------------------------------
 
+QString assetByKeySql()
+{
+    return QStringLiteral("SELECT ROWID AS RECNO, ITEMDESC, PUR_PRICE, CUR_VALUE FROM DEPITEM WHERE COYCODE = :iCoyCode "
+                          "AND SRCHCODE = :sSrchCode ORDER BY ROWID LIMIT 1");
+}
+
+QString assetScheduleSql()
+{
+    return QStringLiteral("SELECT PER_BEG, PER_END, DEP_AMOUNT, CUR_VALUE FROM DEPDETAILS WHERE COYCODE = :iCoyCode "
+                          "AND SRCHCODE = :sSrchCode ORDER BY PER_BEG");
+}
+
 bool CheckItem(const db::Database &db, int coyCode, const QString &srchCode, bool *failed)
 {
     std::optional<QVariantMap> row;
-    const bool read = readFirstRow(db,
-                                   QStringLiteral("SELECT ROWID AS RECNO FROM DEPITEM WHERE COYCODE = :iCoyCode "
-                                                  "AND SRCHCODE = :sSrchCode LIMIT 1"),
+    const bool read = readFirstRow(db, assetByKeySql(),
                                    {{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sSrchCode"), srchCode}}, row);
     if (failed)
         *failed = !read;
@@ -727,11 +737,9 @@ std::optional<QList<ScheduleAsset>> scheduleAssets(const db::Database &db, int c
     if (!creditors::selectRows(db, sql, params, rows))
         return fail();
     QList<ScheduleAsset> assets;
-    QString detailSql = QStringLiteral("SELECT PER_BEG, PER_END, DEP_AMOUNT, CUR_VALUE FROM DEPDETAILS WHERE "
-                                       "COYCODE = :iCoyCode AND SRCHCODE = :sSrchCode");
+    QString detailSql = assetScheduleSql();
     if (oneYear)
-        detailSql += QStringLiteral(" AND PER_END BETWEEN :dFirst AND :dLast");
-    detailSql += QStringLiteral(" ORDER BY PER_BEG, ROWID");
+        detailSql.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" AND PER_END BETWEEN :dFirst AND :dLast ORDER BY"));
     for (const QVariantMap &row : rows) {
         ScheduleAsset a;
         a.srchCode = row.value(QStringLiteral("SRCHCODE")).toString();

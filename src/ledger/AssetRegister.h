@@ -59,6 +59,11 @@ LastDayOfYear CheckLastDayofLastMth(int firstMonth, int year);
 
 // --- Loading the year's purchases ---------------------------------------------------------
 
+// The reads that run once per line or per asset, each served by its tag: an asset by its key
+// (:iCoyCode, :sSrchCode) and an asset's schedule rows in date order.
+QString assetByKeySql();
+QString assetScheduleSql();
+
 // CheckItem: whether an asset of the company already has the key.
 bool CheckItem(const db::Database &db, int coyCode, const QString &srchCode, bool *failed = nullptr);
 

@@ -97,8 +97,7 @@ void TDepSchedForm::codeChanged()
         return;
     }
     const auto row = creditors::selectRow(AssetQuery.database(),
-                                          QStringLiteral("SELECT ITEMDESC, PUR_PRICE, CUR_VALUE FROM DEPITEM WHERE "
-                                                         "COYCODE = :iCoyCode AND SRCHCODE = :sSrchCode LIMIT 1"),
+                                          ledger::assetByKeySql(),
                                           {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sSrchCode"), sAssetCode}});
     if (!row) {
         AssetDescLabel->setText(notFoundText());

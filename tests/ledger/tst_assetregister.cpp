@@ -647,6 +647,32 @@ private Q_SLOTS:
         QCOMPARE(one->at(0).total(), 200.0);
         QCOMPARE(scheduleAssets(app.database(), coy, QString(), QStringLiteral("NONE"))->size(), 0);
     }
+
+    // The reads made once per purchase line or per asset find their rows through a tag, in
+    // order, without a walk through the company's assets or schedule rows.
+    void perAssetReadsUseTheirTag_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("asset by key") << assetByKeySql() << "DEPITEM_ASSETKEY";
+        QTest::newRow("schedule") << assetScheduleSql() << "DEPDETAILS_ASSETROWS";
+    }
+    void perAssetReadsUseTheirTag()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, tag);
+        LedgerFixture app;
+        db::Query q(app.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        q.bind(QStringLiteral("iCoyCode"), coy);
+        q.bind(QStringLiteral("sSrchCode"), QStringLiteral("A"));
+        QVERIFY(q.open());
+        QStringList plan;
+        for (; !q.eof(); q.next())
+            plan << q.str(QStringLiteral("detail"));
+        const QString joined = plan.join(QStringLiteral(" | "));
+        QVERIFY2(joined.contains(QStringLiteral("INDEX ") + tag), qPrintable(joined));
+        QVERIFY2(!joined.contains(QStringLiteral("TEMP B-TREE")), qPrintable(joined));
+    }
 };
 
 TV_TEST_CLASS(TestAssetRegister)
