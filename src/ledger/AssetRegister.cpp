@@ -12,6 +12,7 @@
 #include "platform/ui/Format.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -63,15 +64,15 @@ std::optional<double> typedNumber(const QString &text)
 // Adds a period's depreciation to its financial year's total, creating the year's row.
 bool addToYearTotal(const db::Database &db, int coyCode, const QString &yearName, double amount)
 {
-    std::optional<QVariantMap> row;
-    if (!readFirstRow(db,
-                      QStringLiteral("SELECT ROWID AS RECNO, TOTDEP FROM DEPYRS WHERE COYCODE = :iCoyCode "
-                                     "AND DEPYEAR = :sYear ORDER BY ROWID LIMIT 1"),
-                      {{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sYear"), yearName}}, row))
+    QVariantList row;
+    bool found = false;
+    if (!db.selectRow(QStringLiteral("SELECT ROWID, TOTDEP FROM DEPYRS WHERE COYCODE = ? AND DEPYEAR = ? "
+                                     "ORDER BY ROWID LIMIT 1"),
+                      {coyCode, yearName}, row, found))
         return false;
-    if (row)
-        return creditors::updateRow(db, QStringLiteral("DEPYRS"), row->value(QStringLiteral("RECNO")).toLongLong(),
-                                    {{QStringLiteral("TOTDEP"), row->value(QStringLiteral("TOTDEP")).toDouble() + amount}});
+    if (found)
+        return db.write(QStringLiteral("UPDATE DEPYRS SET TOTDEP = ? WHERE ROWID = ?"),
+                        {row.value(1).toDouble() + amount, row.value(0)});
     return creditors::insertRow(db, QStringLiteral("DEPYRS"),
                                 {{QStringLiteral("COYCODE"), coyCode},
                                  {QStringLiteral("DEPYEAR"), yearName},
@@ -176,24 +177,24 @@ LastDayOfYear CheckLastDayofLastMth(int firstMonth, int year)
 
 QString assetByKeySql()
 {
-    return QStringLiteral("SELECT ROWID AS RECNO, ITEMDESC, PUR_PRICE, CUR_VALUE FROM DEPITEM WHERE COYCODE = :iCoyCode "
-                          "AND SRCHCODE = :sSrchCode ORDER BY ROWID LIMIT 1");
+    return QStringLiteral("SELECT ROWID, ITEMDESC, PUR_PRICE, CUR_VALUE FROM DEPITEM WHERE COYCODE = ? "
+                          "AND SRCHCODE = ? ORDER BY ROWID LIMIT 1");
 }
 
 QString assetScheduleSql()
 {
-    return QStringLiteral("SELECT PER_BEG, PER_END, DEP_AMOUNT, CUR_VALUE FROM DEPDETAILS WHERE COYCODE = :iCoyCode "
-                          "AND SRCHCODE = :sSrchCode ORDER BY PER_BEG");
+    return QStringLiteral("SELECT PER_BEG, PER_END, DEP_AMOUNT, CUR_VALUE FROM DEPDETAILS WHERE COYCODE = ? "
+                          "AND SRCHCODE = ? ORDER BY PER_BEG");
 }
 
 bool CheckItem(const db::Database &db, int coyCode, const QString &srchCode, bool *failed)
 {
-    std::optional<QVariantMap> row;
-    const bool read = readFirstRow(db, assetByKeySql(),
-                                   {{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sSrchCode"), srchCode}}, row);
+    QVariantList row;
+    bool found = false;
+    const bool read = db.selectRow(assetByKeySql(), {coyCode, srchCode}, row, found);
     if (failed)
         *failed = !read;
-    return read && row;
+    return read && found;
 }
 
 bool InsertItem(const db::Database &db, const PurchaseLine &line)
@@ -249,7 +250,10 @@ LoadResult loadPurchases(const db::Database &db, int coyCode, const QDate &today
                                    "L.AMOUNT, L.GSTAMT FROM LQACCDET A JOIN LQACTTR L ON ")
                         + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
                         + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.FULLCODE = :sDepCode "
-                                         "AND L.TRANDATE BETWEEN :dFirst AND :dLast ORDER BY L.ROWID"));
+                                         "AND L.TRANDATE BETWEEN :dFirst AND :dLast AND NOT EXISTS (SELECT 1 FROM "
+                                         "DEPITEM I WHERE I.COYCODE = :iCoyCode AND I.SRCHCODE = L.SRCHCODE) "
+                                         "ORDER BY L.ROWID"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
     q.bind(QStringLiteral("sDepCode"), control->depCode);
     q.bind(QStringLiteral("dFirst"), year.first);
@@ -270,12 +274,13 @@ LoadResult loadPurchases(const db::Database &db, int coyCode, const QDate &today
         lines << line;
     }
     q.close();
+    // Lines loaded before were left by the read, inside this transaction (CheckItem's test, made
+    // once for all the lines); a key twice among the lines loads once.
+    QSet<QString> keys;
     for (const PurchaseLine &line : lines) {
-        bool readFailed = false;
-        if (CheckItem(db, coyCode, line.srchCode, &readFailed))
+        if (keys.contains(line.srchCode))
             continue;
-        if (readFailed)
-            return failed();
+        keys.insert(line.srchCode);
         if (!InsertItem(db, line))
             return failed();
         ++result.loaded;
@@ -340,7 +345,7 @@ QString financialYearName(const QDate &perEnd, int firstMonth)
 }
 
 bool UpdateDetails(const db::Database &db, int coyCode, const QString &srchCode, const QDate &perBeg,
-                   const QDate &perEnd, const PeriodDepreciation &period, const QString &yearName)
+                   const QDate &perEnd, const PeriodDepreciation &period)
 {
     if (!creditors::insertRow(db, QStringLiteral("DEPDETAILS"),
                               {{QStringLiteral("COYCODE"), coyCode},
@@ -350,14 +355,8 @@ bool UpdateDetails(const db::Database &db, int coyCode, const QString &srchCode,
                                {QStringLiteral("DEP_AMOUNT"), period.amount},
                                {QStringLiteral("CUR_VALUE"), period.newValue}}))
         return false;
-    db::Query q(db, QStringLiteral("UPDATE DEPITEM SET CUR_VALUE = :nValue WHERE COYCODE = :iCoyCode "
-                                   "AND SRCHCODE = :sSrchCode"));
-    q.bind(QStringLiteral("nValue"), period.newValue);
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.bind(QStringLiteral("sSrchCode"), srchCode);
-    if (!q.exec())
-        return false;
-    return addToYearTotal(db, coyCode, yearName, period.amount);
+    return db.write(QStringLiteral("UPDATE DEPITEM SET CUR_VALUE = ? WHERE COYCODE = ? AND SRCHCODE = ?"),
+                    {period.newValue, coyCode, srchCode});
 }
 
 QString RunResult::message() const { return depreciated > 0 ? runCompletedMessage() : runNotCompletedMessage(); }
@@ -410,6 +409,7 @@ RunResult CalcUnpooledDep(const db::Database &db, int coyCode)
                                 {QStringLiteral("dLast"), year->last}},
                                assets))
         return failed();
+    double yearTotal = 0.0;
     for (const QVariantMap &row : assets) {
         // A year already run for the asset (a run on another desktop) is not run twice.
         if (row.value(QStringLiteral("RUN")).toInt() > 0)
@@ -420,14 +420,17 @@ RunResult CalcUnpooledDep(const db::Database &db, int coyCode)
         const int months = CalcFraction(asset, year->first, year->last, control->lastMonth);
         const PeriodDepreciation period = depreciationOf(asset, months);
         if (!UpdateDetails(db, coyCode, row.value(QStringLiteral("SRCHCODE")).toString(), year->first, year->last,
-                           period, year->name))
+                           period))
             return failed();
+        yearTotal += period.amount;
         ++result.depreciated;
     }
     if (result.depreciated == 0) {
         result.outcome = Outcome::refused(runNotCompletedMessage());
         return result;
     }
+    if (!addToYearTotal(db, coyCode, year->name, yearTotal))
+        return failed();
     const YearPair years = *storedYears(control->currentYear);
     if (!creditors::updateRow(db, QStringLiteral("LQDEPCNTR"), control->recNo,
                               {{QStringLiteral("CURR_YEAR"), yearText(years.first + 1, years.second + 1)}}))
@@ -556,7 +559,8 @@ Outcome saveOlderAsset(const db::Database &db, int coyCode, const OlderAssetInpu
     if (!creditors::insertRow(db, QStringLiteral("DEPITEM"), row))
         return Outcome::failed(db.lastError(), notSaved);
     for (const SchedulePeriod &p : *schedule)
-        if (!UpdateDetails(db, coyCode, key, p.begin, p.end, p.depreciation, p.yearName))
+        if (!UpdateDetails(db, coyCode, key, p.begin, p.end, p.depreciation)
+            || !addToYearTotal(db, coyCode, p.yearName, p.depreciation.amount))
             return Outcome::failed(db.lastError(), QStringLiteral("Asset depreciation schedule not generated."));
     if (!tx.commit())
         return Outcome::failed(tx.lastError(), notSaved);
@@ -706,11 +710,6 @@ double ScheduleAsset::total() const
 std::optional<QList<ScheduleAsset>> scheduleAssets(const db::Database &db, int coyCode, const QString &yearName,
                                                    const QString &assetCode, db::Error *error)
 {
-    const auto fail = [&db, error] {
-        if (error)
-            *error = db.lastError();
-        return std::nullopt;
-    };
     QDate first, last;
     const bool oneYear = !yearName.trimmed().isEmpty();
     if (oneYear) {
@@ -725,47 +724,53 @@ std::optional<QList<ScheduleAsset>> scheduleAssets(const db::Database &db, int c
             last = year->last;
         }
     }
-    QString sql = QStringLiteral("SELECT SRCHCODE, ITEMDESC, PUR_DATE, PUR_PRICE, CUR_VALUE, DISPOSED, DIS_DATE, "
-                                 "DIS_PRICE, GLDISPOSAL FROM DEPITEM WHERE COYCODE = :iCoyCode");
-    QVariantMap params = coyOnly(coyCode);
-    if (!assetCode.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND SRCHCODE = :sSrchCode");
-        params.insert(QStringLiteral("sSrchCode"), assetCode.trimmed());
+    // One ordered pass: each asset with its rows (none, for an asset without, or outside the
+    // selected year), the schedule found through its tag.
+    QString sql = QStringLiteral("SELECT I.ROWID, I.SRCHCODE, I.ITEMDESC, I.PUR_DATE, I.PUR_PRICE, I.CUR_VALUE, I.DISPOSED, "
+                                 "I.DIS_DATE, I.DIS_PRICE, I.GLDISPOSAL, D.PER_BEG, D.PER_END, D.DEP_AMOUNT, "
+                                 "D.CUR_VALUE FROM DEPITEM I LEFT JOIN DEPDETAILS D ON D.COYCODE = I.COYCODE "
+                                 "AND D.SRCHCODE = I.SRCHCODE");
+    QVariantList params;
+    if (oneYear) {
+        sql += QStringLiteral(" AND D.PER_END BETWEEN ? AND ?");
+        const bool valid = first.isValid() && last.isValid();
+        params << (valid ? first.toString(Qt::ISODate) : QStringLiteral("9999-12-31"))
+               << (valid ? last.toString(Qt::ISODate) : QString());
     }
-    sql += QStringLiteral(" ORDER BY PUR_DATE, ROWID");
-    QList<QVariantMap> rows;
-    if (!creditors::selectRows(db, sql, params, rows))
-        return fail();
+    sql += QStringLiteral(" WHERE I.COYCODE = ?");
+    params << coyCode;
+    if (!assetCode.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND I.SRCHCODE = ?");
+        params << assetCode.trimmed();
+    }
+    sql += QStringLiteral(" ORDER BY I.PUR_DATE, I.ROWID, D.PER_BEG");
+    const auto dateOf = [](const QVariant &v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); };
     QList<ScheduleAsset> assets;
-    QString detailSql = assetScheduleSql();
-    if (oneYear)
-        detailSql.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" AND PER_END BETWEEN :dFirst AND :dLast ORDER BY"));
-    for (const QVariantMap &row : rows) {
-        ScheduleAsset a;
-        a.srchCode = row.value(QStringLiteral("SRCHCODE")).toString();
-        a.itemDesc = row.value(QStringLiteral("ITEMDESC")).toString();
-        a.purDate = row.value(QStringLiteral("PUR_DATE")).toDate();
-        a.purPrice = row.value(QStringLiteral("PUR_PRICE")).toDouble();
-        a.curValue = row.value(QStringLiteral("CUR_VALUE")).toDouble();
-        a.disposed = row.value(QStringLiteral("DISPOSED")).toInt() != 0;
-        a.disDate = row.value(QStringLiteral("DIS_DATE")).toDate();
-        a.disPrice = row.value(QStringLiteral("DIS_PRICE")).toDouble();
-        a.glDisposal = row.value(QStringLiteral("GLDISPOSAL")).toDouble();
-        if (!oneYear || (first.isValid() && last.isValid())) {
-            QVariantMap detailParams{{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sSrchCode"), a.srchCode}};
-            if (oneYear) {
-                detailParams.insert(QStringLiteral("dFirst"), first);
-                detailParams.insert(QStringLiteral("dLast"), last);
-            }
-            QList<QVariantMap> details;
-            if (!creditors::selectRows(db, detailSql, detailParams, details))
-                return fail();
-            for (const QVariantMap &d : details)
-                a.rows << ScheduleRow{d.value(QStringLiteral("PER_BEG")).toDate(), d.value(QStringLiteral("PER_END")).toDate(),
-                                      d.value(QStringLiteral("DEP_AMOUNT")).toDouble(),
-                                      d.value(QStringLiteral("CUR_VALUE")).toDouble()};
+    qint64 current = -1;
+    const bool read = db.forEachRow(sql, params, [&](const QVariantList &r) {
+        if (r.value(0).toLongLong() != current) {
+            current = r.value(0).toLongLong();
+            ScheduleAsset a;
+            a.srchCode = r.value(1).toString();
+            a.itemDesc = r.value(2).toString();
+            a.purDate = dateOf(r.value(3));
+            a.purPrice = r.value(4).toDouble();
+            a.curValue = r.value(5).toDouble();
+            a.disposed = r.value(6).toInt() != 0;
+            a.disDate = dateOf(r.value(7));
+            a.disPrice = r.value(8).toDouble();
+            a.glDisposal = r.value(9).toDouble();
+            assets << a;
         }
-        assets << a;
+        if (!r.value(10).isNull())
+            assets.last().rows << ScheduleRow{dateOf(r.value(10)), dateOf(r.value(11)), r.value(12).toDouble(),
+                                              r.value(13).toDouble()};
+        return true;
+    });
+    if (!read) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
     }
     return assets;
 }

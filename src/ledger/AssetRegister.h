@@ -59,8 +59,9 @@ LastDayOfYear CheckLastDayofLastMth(int firstMonth, int year);
 
 // --- Loading the year's purchases ---------------------------------------------------------
 
-// The reads that run once per line or per asset, each served by its tag: an asset by its key
-// (:iCoyCode, :sSrchCode) and an asset's schedule rows in date order.
+// The reads that run once per asset, each served by its tag, with the company number and the
+// asset's key as positional values: an asset by its key (ROWID, ITEMDESC, PUR_PRICE, CUR_VALUE)
+// and an asset's schedule rows in date order.
 QString assetByKeySql();
 QString assetScheduleSql();
 
@@ -124,9 +125,10 @@ PeriodDepreciation CalcDV(const AssetFigures &asset, int months);
 PeriodDepreciation CalcSL(const AssetFigures &asset, int months);
 PeriodDepreciation depreciationOf(const AssetFigures &asset, int months);
 
-// UpdateDetails: a schedule row, the asset's new value and the year's total.
+// UpdateDetails: a schedule row and the asset's new value (the writer adds the period to its
+// year's total).
 bool UpdateDetails(const db::Database &db, int coyCode, const QString &srchCode, const QDate &perBeg,
-                   const QDate &perEnd, const PeriodDepreciation &period, const QString &yearName);
+                   const QDate &perEnd, const PeriodDepreciation &period);
 
 // The financial year's name ("2016/2017") of a period ending on `perEnd` in a year that
 // begins in month `firstMonth`.

@@ -153,7 +153,8 @@ void TDepMaintainForm::showAsset()
     m_disDate = any ? AssetQuery.date(QStringLiteral("DIS_DATE")) : QDate();
     DisDateEdit->setText(ui::formatDate(m_disDate, ui::shortDateMask()));
 
-    DetailQuery.setSql(ledger::assetScheduleSql());
+    DetailQuery.setSql(QStringLiteral("SELECT PER_BEG, PER_END, DEP_AMOUNT, CUR_VALUE FROM DEPDETAILS WHERE "
+                                      "COYCODE = :iCoyCode AND SRCHCODE = :sSrchCode ORDER BY PER_BEG"));
     DetailQuery.bind(QStringLiteral("iCoyCode"), iCoyCode);
     DetailQuery.bind(QStringLiteral("sSrchCode"), text("SRCHCODE"));
     DetailQuery.open();

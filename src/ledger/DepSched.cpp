@@ -4,7 +4,6 @@
 #include "AssetList.h"
 #include "AssetRegister.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyName.h"
 
 #include "platform/report/Preview.h"
@@ -96,18 +95,17 @@ void TDepSchedForm::codeChanged()
         ValueLabel->clear();
         return;
     }
-    const auto row = creditors::selectRow(AssetQuery.database(),
-                                          ledger::assetByKeySql(),
-                                          {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sSrchCode"), sAssetCode}});
-    if (!row) {
+    QVariantList row;
+    bool found = false;
+    if (!AssetQuery.database().selectRow(ledger::assetByKeySql(), {iCoyCode, sAssetCode}, row, found) || !found) {
         AssetDescLabel->setText(notFoundText());
         PriceLabel->clear();
         ValueLabel->clear();
         return;
     }
-    AssetDescLabel->setText(row->value(QStringLiteral("ITEMDESC")).toString());
-    PriceLabel->setText(ui::amountText(row->value(QStringLiteral("PUR_PRICE")).toDouble()));
-    ValueLabel->setText(ui::amountText(row->value(QStringLiteral("CUR_VALUE")).toDouble()));
+    AssetDescLabel->setText(row.value(1).toString());
+    PriceLabel->setText(ui::amountText(row.value(2).toDouble()));
+    ValueLabel->setText(ui::amountText(row.value(3).toDouble()));
 }
 
 void TDepSchedForm::pickAsset()

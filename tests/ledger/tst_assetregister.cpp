@@ -656,19 +656,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tag");
         QTest::newRow("asset by key") << assetByKeySql() << "DEPITEM_ASSETKEY";
         QTest::newRow("schedule") << assetScheduleSql() << "DEPDETAILS_ASSETROWS";
+        // The report's one pass: each asset's rows found through the tag.
+        QTest::newRow("report") << QStringLiteral("SELECT I.ROWID, D.PER_BEG FROM DEPITEM I LEFT JOIN DEPDETAILS D ON "
+                                                  "D.COYCODE = I.COYCODE AND D.SRCHCODE = I.SRCHCODE WHERE I.COYCODE = ? "
+                                                  "AND I.SRCHCODE = ?")
+                                << "DEPDETAILS_ASSETROWS";
     }
     void perAssetReadsUseTheirTag()
     {
         QFETCH(QString, sql);
         QFETCH(QString, tag);
         LedgerFixture app;
-        db::Query q(app.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        q.bind(QStringLiteral("iCoyCode"), coy);
-        q.bind(QStringLiteral("sSrchCode"), QStringLiteral("A"));
-        QVERIFY(q.open());
         QStringList plan;
-        for (; !q.eof(); q.next())
-            plan << q.str(QStringLiteral("detail"));
+        QVERIFY(app.database().forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {coy, QStringLiteral("A")},
+                                          [&plan](const QVariantList &row) {
+                                              plan << row.value(3).toString();
+                                              return true;
+                                          }));
         const QString joined = plan.join(QStringLiteral(" | "));
         QVERIFY2(joined.contains(QStringLiteral("INDEX ") + tag), qPrintable(joined));
         QVERIFY2(!joined.contains(QStringLiteral("TEMP B-TREE")), qPrintable(joined));

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace bench {
@@ -162,8 +164,8 @@ void undo(const Sql &s)
     s.exec("COMMIT");
 }
 
-// The load by hand: the account's lines of the year by the account-lines rule, each checked
-// against the register and inserted, in one transaction.
+// The load by hand: the account's lines of the year by the account-lines rule that the
+// register does not hold yet, each inserted, in one transaction.
 int plainLoad(const Sql &s)
 {
     s.exec("BEGIN IMMEDIATE");
@@ -172,17 +174,15 @@ int plainLoad(const Sql &s)
         "FROM LQACCDET A JOIN LQACTTR L ON L.COYCODE = A.COYCODE AND L.ACCTCODE = A.ACCTCODE AND "
         "(COALESCE(L.LINKCODE, '') = COALESCE(A.LINKCODE, '') OR (COALESCE(A.LINKCODE, '') IN ('', '0', A.COYCODE || '-0') "
         "AND COALESCE(L.LINKCODE, '') IN ('', '0', A.COYCODE, A.COYCODE || '-0'))) WHERE A.COYCODE = '1' AND "
-        "A.FULLCODE = '0-9900' AND L.TRANDATE BETWEEN '2024-04-01' AND '2025-03-31' ORDER BY L.ROWID");
-    sqlite3_stmt *check = s.prepare("SELECT ROWID FROM DEPITEM WHERE COYCODE = 1 AND SRCHCODE = ?1 LIMIT 1");
+        "A.FULLCODE = '0-9900' AND L.TRANDATE BETWEEN '2024-04-01' AND '2025-03-31' AND NOT EXISTS (SELECT 1 FROM "
+        "DEPITEM I WHERE I.COYCODE = 1 AND I.SRCHCODE = L.SRCHCODE) ORDER BY L.ROWID");
     sqlite3_stmt *insert = s.prepare("INSERT INTO DEPITEM (COYCODE, SRCHCODE, LINKCODE, DEPCODE, PUR_DATE, ITEMDESC, "
                                      "PUR_PRICE, CUR_VALUE, DISPOSED, DOM_PER, POOLED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
                                      "?7, ?7, 0, 0, 0)");
     int loaded = 0;
+    std::unordered_set<std::string> keys;
     while (sqlite3_step(lines) == SQLITE_ROW) {
-        sqlite3_bind_value(check, 1, sqlite3_column_value(lines, 1));
-        const bool known = sqlite3_step(check) == SQLITE_ROW;
-        sqlite3_reset(check);
-        if (known)
+        if (!keys.insert(reinterpret_cast<const char *>(sqlite3_column_text(lines, 1))).second)
             continue;
         sqlite3_bind_int(insert, 1, sqlite3_column_int(lines, 0));
         for (int c = 1; c <= 5; ++c)
@@ -195,7 +195,6 @@ int plainLoad(const Sql &s)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(lines);
-    sqlite3_finalize(check);
     sqlite3_finalize(insert);
     s.exec("COMMIT");
     return loaded;
@@ -204,8 +203,9 @@ int plainLoad(const Sql &s)
 // The run by hand: the qualifying assets with their count of the year's rows, each period
 // computed as the program does, its row, the asset's value and the year's total written, and
 // the year advanced, in one transaction. Gives the year's total.
-double plainRun(const Sql &s)
+double plainRun(const Sql &s, int &count)
 {
+    count = 0;
     s.exec("BEGIN IMMEDIATE");
     sqlite3_stmt *assets = s.prepare(
         "SELECT ROWID, SRCHCODE, PUR_DATE, PUR_PRICE, CUR_VALUE, DEPMETHOD, DEP_RATE, DOM_PER, (SELECT COUNT(*) FROM "
@@ -250,21 +250,17 @@ double plainRun(const Sql &s)
         sqlite3_bind_value(value, 2, sqlite3_column_value(assets, 1));
         sqlite3_step(value);
         sqlite3_reset(value);
-        if (sqlite3_step(findYear) == SQLITE_ROW) {
-            const qint64 rowId = sqlite3_column_int64(findYear, 0);
-            const double sum = sqlite3_column_double(findYear, 1) + amount;
-            sqlite3_reset(findYear);
-            sqlite3_bind_double(addYear, 1, sum);
-            sqlite3_bind_int64(addYear, 2, rowId);
-            sqlite3_step(addYear);
-            sqlite3_reset(addYear);
-        } else {
-            sqlite3_reset(findYear);
-            sqlite3_bind_double(newYear, 1, amount);
-            sqlite3_step(newYear);
-            sqlite3_reset(newYear);
-        }
         total += amount;
+        ++count;
+    }
+    if (sqlite3_step(findYear) == SQLITE_ROW) {
+        const qint64 rowId = sqlite3_column_int64(findYear, 0);
+        sqlite3_bind_double(addYear, 1, sqlite3_column_double(findYear, 1) + total);
+        sqlite3_bind_int64(addYear, 2, rowId);
+        sqlite3_step(addYear);
+    } else {
+        sqlite3_bind_double(newYear, 1, total);
+        sqlite3_step(newYear);
     }
     for (sqlite3_stmt *st : {assets, period, value, findYear, addYear, newYear})
         sqlite3_finalize(st);
@@ -273,26 +269,26 @@ double plainRun(const Sql &s)
     return total;
 }
 
-// The report's rows by hand: the assets by purchase date, and each one's schedule by PER_BEG.
+// The report's rows by hand: the assets by purchase date, each with its schedule by PER_BEG, in
+// one ordered pass, every column read.
 double plainSchedule(const Sql &s, int &rows)
 {
-    sqlite3_stmt *assets = s.prepare("SELECT SRCHCODE, ITEMDESC, PUR_DATE, PUR_PRICE, CUR_VALUE, DISPOSED, DIS_DATE, "
-                                     "DIS_PRICE, GLDISPOSAL FROM DEPITEM WHERE COYCODE = 1 ORDER BY PUR_DATE, ROWID");
-    sqlite3_stmt *details = s.prepare("SELECT PER_BEG, PER_END, DEP_AMOUNT, CUR_VALUE FROM DEPDETAILS WHERE "
-                                      "COYCODE = 1 AND SRCHCODE = ?1 ORDER BY PER_BEG");
+    sqlite3_stmt *pass = s.prepare(
+        "SELECT I.ROWID, I.SRCHCODE, I.ITEMDESC, I.PUR_DATE, I.PUR_PRICE, I.CUR_VALUE, I.DISPOSED, I.DIS_DATE, "
+        "I.DIS_PRICE, I.GLDISPOSAL, D.PER_BEG, D.PER_END, D.DEP_AMOUNT, D.CUR_VALUE FROM DEPITEM I LEFT JOIN "
+        "DEPDETAILS D ON D.COYCODE = I.COYCODE AND D.SRCHCODE = I.SRCHCODE WHERE I.COYCODE = 1 "
+        "ORDER BY I.PUR_DATE, I.ROWID, D.PER_BEG");
     double total = 0;
     rows = 0;
-    while (sqlite3_step(assets) == SQLITE_ROW) {
-        sqlite3_bind_value(details, 1, sqlite3_column_value(assets, 0));
-        while (sqlite3_step(details) == SQLITE_ROW) {
-            total += sqlite3_column_double(details, 2);
-            g_touch = g_touch + sqlite3_column_bytes(details, 0) + sqlite3_column_bytes(details, 1);
+    while (sqlite3_step(pass) == SQLITE_ROW) {
+        for (int c = 0; c < 14; ++c)
+            g_touch = g_touch + size_t(sqlite3_column_bytes(pass, c));
+        if (sqlite3_column_type(pass, 10) != SQLITE_NULL) {
+            total += sqlite3_column_double(pass, 12);
             ++rows;
         }
-        sqlite3_reset(details);
     }
-    sqlite3_finalize(assets);
-    sqlite3_finalize(details);
+    sqlite3_finalize(pass);
     return total;
 }
 
@@ -346,8 +342,9 @@ bool assetBench(const FinanceBook &book, const QString &folder)
                 runTotal += a.total();
     }
     double handTotal = 0;
-    const double runPlain = median([&] { handTotal = plainRun(plain); }, putBack);
-    const bool sameRun = depreciated == kAssets && cents(runTotal) == cents(handTotal);
+    int handCount = 0;
+    const double runPlain = median([&] { handTotal = plainRun(plain, handCount); }, putBack);
+    const bool sameRun = depreciated == handCount && cents(runTotal) == cents(handTotal);
     allAgree = allAgree && sameRun;
     row(qPrintable(QStringLiteral("yearly run (%1 assets)").arg(depreciated)), runProgram, runPlain, sameRun);
     undo(plain);
