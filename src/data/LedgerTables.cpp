@@ -152,7 +152,10 @@ static void declareAssetTables(db::Schema &schema)
                    .chr("ASSETPOOL", 25)
                    .dbl("GLDISPOSAL")
                    .integer("POOLED")
-                   .tags({"COYCODE", "SRCHCODE", "ASSETPOOL"}));
+                   .tags({"COYCODE", "SRCHCODE", "ASSETPOOL"})
+                   // An asset found by its key within its company: the load's test for a line
+                   // loaded before, the older asset's key in use, the schedule dialog's code.
+                   .tag("ASSETKEY", {"COYCODE", "SRCHCODE"}));
 
     // An asset's schedule rows are those with its SRCHCODE, which they hold in full.
     schema.add(db::TableDef("DEPDETAILS")
@@ -165,7 +168,10 @@ static void declareAssetTables(db::Schema &schema)
                    .dbl("DEP_AMOUNT")
                    .dbl("CUR_VALUE")
                    .dbl("RES_VALUE")
-                   .tags({"COYCODE", "SRCHCODE"}));
+                   .tags({"COYCODE", "SRCHCODE"})
+                   // An asset's schedule in date order: the yearly run's test for a year already
+                   // run, the maintenance window's grid, the schedule report, deleting an asset.
+                   .tag("ASSETROWS", {"COYCODE", "SRCHCODE", "PER_BEG"}));
 
     schema.add(db::TableDef("DEPYRS")
                    .integer("COYCODE")

@@ -1,6 +1,7 @@
 #include "JournalTrans.h"
 
 #include "AccountBox.h"
+#include "DepControl.h"
 #include "JournalControl.h"
 #include "JournalList.h"
 #include "JournalPosting.h"
@@ -87,7 +88,11 @@ TJournalTransForm::TJournalTransForm(QWidget *parent)
         form.iCoyCode = iCoyCode;  // bFromEnt stays true: the menu may change the company
         runArea(form);
     });
-    AssetsBtn = addButton(areas, QStringLiteral("Assets register"), QStringLiteral("AssetsBtn"));
+    AssetsBtn = addButton(areas, QStringLiteral("Assets register"), QStringLiteral("AssetsBtn"), [this] {
+        TDepreciation_Control_Form form(this);
+        form.iCoyCode = iCoyCode;
+        runArea(form);
+    });
     JournalsBtn = addButton(areas, QStringLiteral("Maintain journals"), QStringLiteral("JournalsBtn"), [this] {
         TJournalsForm form(this);
         form.iCoyCode = iCoyCode;
@@ -349,8 +354,7 @@ void TJournalTransForm::setControls()
     ControlBtn->setEnabled(browsing);
     CashTranBtn->setEnabled(browsing);
     ReportsBtn->setEnabled(browsing);
-    // Its window is not part of the program yet.
-    AssetsBtn->setEnabled(false);
+    AssetsBtn->setEnabled(browsing);
     SaveBtn->setEnabled(!browsing && m_validAccount);
     CancelBtn->setEnabled(!browsing);
     statusBar()->setText(0, modeText(m_mode));

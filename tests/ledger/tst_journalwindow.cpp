@@ -72,10 +72,10 @@ private Q_SLOTS:
         QCOMPARE(form.PostBtn->toolTip(), QStringLiteral("Post the journal entries to the ledger"));
         QCOMPARE(form.UnpostedGrid->titles(), (QStringList{"Ledger Account", "Description", "Date", "Amount"}));
         QCOMPARE(form.PostedGrid->titles(), (QStringList{"Ledger Account", "Description", "Credit/Debit", "Date", "Amount"}));
-        // One of the five buttons waits for its window.
+        // Each of the five buttons opens its window.
         QVERIFY(form.CashTranBtn->isEnabled());
         QVERIFY(form.ReportsBtn->isEnabled());
-        QVERIFY(!form.AssetsBtn->isEnabled());
+        QVERIFY(form.AssetsBtn->isEnabled());
         QVERIFY(form.JournalsBtn->isEnabled());
         QVERIFY(form.ControlBtn->isEnabled());
 

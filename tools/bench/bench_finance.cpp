@@ -1,8 +1,9 @@
 // Benchmark of the GST return and the journal-entry reports against plain SQLite on the same
 // file, in the same run, over the generated finance book (FinanceBook.h).
 //
-//   build/tools/bench/bench_finance [journal rows] [folder] [statements]   (default 1,000,000, a folder
-//   in /tmp; "statements" runs only the financial statements, StatementsBench.h)
+//   build/tools/bench/bench_finance [journal rows] [folder] [statements|assets]   (default 1,000,000, a folder
+//   in /tmp; "statements" runs only the financial statements, StatementsBench.h; "assets" only
+//   the fixed-asset register, AssetBench.h)
 //
 // For the open two-month period of company 1 it times, each beside the sqlite3 C API doing the
 // same work with hand-written SQL: the return's Recalc on each basis, the rows of each basis's
@@ -15,6 +16,7 @@
 // on the same copy, the actual-against-budget and actuals-to-date runs (CrossTabBench.h).
 // Medians of the runs; the book is generated once and kept in its folder.
 
+#include "AssetBench.h"
 #include "BudgetBench.h"
 #include "CrossTabBench.h"
 #include "FinanceBook.h"
@@ -441,6 +443,12 @@ int main(int argc, char **argv)
     if (!database.isOpen()) {
         std::fprintf(stderr, "%s\n", qPrintable(db::Database::lastOpenError().toString()));
         return 1;
+    }
+    // "assets" as the third argument runs only the fixed-asset register's part.
+    if (argc > 3 && QByteArray(argv[3]) == "assets") {
+        const bool agreed = bench::assetBench(book, folder);
+        std::printf("%s\n", agreed ? "Program and plain SQLite agree to the cent." : "FIGURES DISAGREE.");
+        return agreed ? 0 : 1;
     }
     // "statements" as the third argument runs only the financial statements' part.
     if (argc > 3 && QByteArray(argv[3]) == "statements") {
