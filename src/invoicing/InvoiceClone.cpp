@@ -1,6 +1,7 @@
 #include "InvoiceClone.h"
 
 #include "InvoicePosting.h"
+#include "TableWrites.h"
 
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
@@ -35,29 +36,6 @@ QDate cloneDueDate(const QDate &shownDue, const QDate &today)
     const QDate month = QDate(later.year(), later.month(), 1).addMonths(1);
     return QDate(month.year(), month.month(), std::min(due.day(), month.daysInMonth()));
 }
-
-namespace {
-
-bool post(db::Table &t, db::Error &error)
-{
-    if (t.post())
-        return true;
-    error = t.lastError();
-    t.cancel();
-    return false;
-}
-
-bool openForInsert(db::Table &t, const QString &tag, const QVariant &key, db::Error &error)
-{
-    t.setIndexName(tag);
-    t.setRange(key);
-    if (t.open())
-        return true;
-    error = t.lastError();
-    return false;
-}
-
-}  // namespace
 
 CloneResult cloneInvoice(const db::Database &db, const CloneRequest &r)
 {
@@ -108,7 +86,7 @@ CloneResult cloneInvoice(const db::Database &db, const CloneRequest &r)
     headers.setValue(QStringLiteral("INVGST"), money::roundCents(r.gst));
     headers.setValue(QStringLiteral("DUEDATE"), cloneDueDate(r.shownDue, r.today));
     headers.setValue(QStringLiteral("GSTCALC"), 0);
-    if (!post(headers, error))
+    if (!postOrCancel(headers, error))
         return failed(headerNotClonedText(), error);
 
     // Clonedetails: every line, first to last, with the stock of its stock line.
@@ -135,7 +113,7 @@ CloneResult cloneInvoice(const db::Database &db, const CloneRequest &r)
             lines.setValue(QString::fromLatin1(field), source.str(QString::fromLatin1(field)));
         for (const char *field : {"LINEUNITS", "NETAMT", "LINEAMT", "UNITCHAR", "LINEDISC", "LINEGST"})
             lines.setValue(QString::fromLatin1(field), source.num(QString::fromLatin1(field)));
-        if (!post(lines, error))
+        if (!postOrCancel(lines, error))
             return failed(linesNotClonedText(), error);
 
         // A code with no item of the company is passed over.
@@ -151,7 +129,7 @@ CloneResult cloneInvoice(const db::Database &db, const CloneRequest &r)
             return failed(linesNotClonedText(), items.lastError());
         items.setValue(QStringLiteral("NOITEMS"),
                        items.num(QStringLiteral("NOITEMS")) - source.num(QStringLiteral("LINEUNITS")));
-        if (!post(items, error))
+        if (!postOrCancel(items, error))
             return failed(linesNotClonedText(), error);
     }
 

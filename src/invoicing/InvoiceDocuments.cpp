@@ -88,19 +88,34 @@ void putAddress(DocumentValues &v, const std::optional<DeliveryAddress> &address
     v.sTempPZ = address->postZone;
 }
 
-// The values of the credit note, from "Invoice" and from the e-mail road.
-DocumentValues creditNoteValues(const PrintControls &c, const ShownInvoice &s)
+// The print controls a document takes; the others keep their defaults.
+enum Takes : unsigned {
+    Paid = 1u << 0,
+    ExclTaxTot = 1u << 1,
+    UseContact = 1u << 2,
+    IncNotes = 1u << 3,
+    IncPhNo = 1u << 4,
+    Letterhead = 1u << 5,
+};
+
+void take(DocumentValues &v, const PrintControls &c, const ShownInvoice &s, unsigned takes)
 {
-    DocumentValues v;
-    v.iCoyCode = s.coyCode;
-    v.bPaid = s.paid;
-    v.sInvoiceNo = s.invoiceNo;
-    v.sCliCode = s.cliCode;
-    v.sComment = s.comment;
-    v.bIncNotes = c.incNotes;
-    v.bLetterhead = c.letterhead;
-    return v;
+    if (takes & Paid)
+        v.bPaid = s.paid;
+    if (takes & ExclTaxTot)
+        v.bExclTaxTot = c.exclTaxTot;
+    if (takes & UseContact)
+        v.bUseContact = c.useContact;
+    if (takes & IncNotes)
+        v.bIncNotes = c.incNotes;
+    if (takes & IncPhNo)
+        v.bIncPhNo = c.incPhNo;
+    if (takes & Letterhead)
+        v.bLetterhead = c.letterhead;
 }
+
+// The credit note, from "Invoice" and from the e-mail road: no delivery address.
+constexpr unsigned kCreditNoteTakes = Paid | IncNotes | Letterhead;
 
 }  // namespace
 
@@ -117,63 +132,43 @@ DocumentChoice chooseDocument(DocumentButton button, const PrintControls &c, con
     case DocumentButton::Invoice:
         if (s.creditCoupon) {
             choice.member = M::TClientCreditNote;
-            v = creditNoteValues(c, s);
+            take(v, c, s, kCreditNoteTakes);
             break;
         }
         choice.member = invoiceMember(c);
-        v.bPaid = s.paid;
-        v.bExclTaxTot = c.exclTaxTot;
-        v.bUseContact = c.useContact;
-        v.bIncNotes = c.incNotes;
-        v.bIncPhNo = c.incPhNo;
-        v.bLetterhead = c.letterhead;
+        take(v, c, s, Paid | ExclTaxTot | UseContact | IncNotes | IncPhNo | Letterhead);
         putAddress(v, address);
         break;
     case DocumentButton::Service:
         choice.member = serviceMember(c);
-        v.bExclTaxTot = c.exclTaxTot;
-        v.bUseContact = c.useContact;
-        v.bIncPhNo = c.incPhNo;
-        v.bLetterhead = c.letterhead;
+        take(v, c, s, ExclTaxTot | UseContact | IncPhNo | Letterhead);
         putAddress(v, address);
         break;
     case DocumentButton::JobInvoice:
         choice.member = M::TJobInvoice;
         v.sCliCode = s.headerCliCode;
-        v.bPaid = s.paid;
-        v.bUseContact = c.useContact;
-        v.bIncNotes = c.incNotes;
+        take(v, c, s, Paid | UseContact | IncNotes);
         putAddress(v, address);
         break;
     case DocumentButton::ForeignInvoice:
         choice.member = c.noDiscount ? M::TFCInvoiceNoDiscount : M::TFCInvoiceForm;
-        v.bPaid = s.paid;
-        v.bUseContact = c.useContact;
-        v.bIncNotes = c.incNotes;
-        v.bIncPhNo = c.incPhNo;
-        v.bLetterhead = c.letterhead;
+        take(v, c, s, Paid | UseContact | IncNotes | IncPhNo | Letterhead);
         putAddress(v, address);
         break;
     case DocumentButton::DeliveryDocket:
         choice.member = M::TClientDelivery;
-        v.bIncNotes = c.incNotes;
-        v.bIncPhNo = c.incPhNo;
-        v.bLetterhead = c.letterhead;
+        take(v, c, s, IncNotes | IncPhNo | Letterhead);
         putAddress(v, address);
         break;
     case DocumentButton::Email:
         if (s.creditCoupon) {
             choice.member = M::TClientCreditNote;
-            v = creditNoteValues(c, s);
+            take(v, c, s, kCreditNoteTakes);
             choice.exportFile = QStringLiteral("creditnote.pdf");
             break;
         }
         choice.member = emailMember(c, s);
-        v.bPaid = s.paid;
-        v.bUseContact = c.useContact;
-        v.bIncNotes = c.incNotes;
-        v.bIncPhNo = c.incPhNo;
-        v.bLetterhead = c.letterhead;
+        take(v, c, s, Paid | UseContact | IncNotes | IncPhNo | Letterhead);
         putAddress(v, address);
         choice.exportFile = QStringLiteral("invoice.pdf");
         break;

@@ -3,6 +3,7 @@
 #include "InvoiceLineSave.h"
 #include "InvoiceLineTexts.h"
 #include "RowLookup.h"
+#include "TableWrites.h"
 
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
@@ -108,15 +109,6 @@ bool openRange(db::Table &t, const QString &tag, const QVariant &value)
 // Positions a header cursor on the header with this key (the first, in stored order).
 bool openHeader(db::Table &t, const QString &invoiceKey) { return openRange(t, QStringLiteral("INVCLICOY"), invoiceKey) && !t.isEmpty(); }
 
-bool post(db::Table &t, db::Error &error)
-{
-    if (t.post())
-        return true;
-    error = t.lastError();
-    t.cancel();
-    return false;
-}
-
 void add(db::Table &t, const QString &field, double amount) { t.setValue(field, t.num(field) + amount); }
 
 // The job of a job invoice, by its number among the customer's jobs.
@@ -146,7 +138,7 @@ bool openLedger(db::Table &ledger, int coyCode, const QString &cliCode, db::Erro
     ledger.setValue(QStringLiteral("CLICODE"), cliCode);
     ledger.setValue(QStringLiteral("COYCODE"), data::companyText(coyCode));
     ledger.setValue(QStringLiteral("CLIENTCOY"), data::customerKey(cliCode, coyCode));
-    return post(ledger, error);
+    return postOrCancel(ledger, error);
 }
 
 struct Billing {
@@ -198,7 +190,7 @@ bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, in
     }
     add(ledger, QStringLiteral("YTDBILLED"), change);
     add(ledger, QStringLiteral("CURRDUE"), change);
-    if (!post(ledger, error))
+    if (!postOrCancel(ledger, error))
         return false;
     if (!header.isJob())
         return true;
@@ -215,7 +207,7 @@ bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, in
     add(jobs, QStringLiteral("CURRDUE"), change);
     if (header.fromJobLedgers())
         add(jobs, QStringLiteral("YTDBILLED"), change);
-    return post(jobs, error);
+    return postOrCancel(jobs, error);
 }
 
 // Creates the debtor row of an invoice that has none, with the job ledgers billed for an
@@ -272,7 +264,7 @@ bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode
             add(jobs, QStringLiteral("TOTALBILL"), total);
             jobs.setValue(QStringLiteral("CHARDATE"), header.invDate);
             jobs.setValue(QStringLiteral("INVOICED"), 0);
-            if (!post(jobs, error))
+            if (!postOrCancel(jobs, error))
                 return false;
         }
     }
@@ -300,7 +292,7 @@ bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode
     for (const char *zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND"})
         debtors.setValue(QString::fromLatin1(zero), 0.0);
     debtors.setValue(QStringLiteral("HASNOTES"), 0);
-    if (!post(debtors, error))
+    if (!postOrCancel(debtors, error))
         return false;
 
     db::Table ledger(db, QStringLiteral("CLILEDG"));
@@ -313,7 +305,7 @@ bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode
     add(ledger, QStringLiteral("YTDBILLED"), total);
     ledger.setValue(QStringLiteral("CURRDUE"), total);
     ledger.setValue(QStringLiteral("CHARDATE"), header.dueDate);
-    return post(ledger, error);
+    return postOrCancel(ledger, error);
 }
 
 // UpDateDebtors: the debtor row follows the header; created when missing.
@@ -344,7 +336,7 @@ bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyC
     debtors.setValue(QStringLiteral("AMOUNT"), total);
     debtors.setValue(QStringLiteral("GSTAMOUNT"), gst);
     debtors.setValue(QStringLiteral("MINUSGST"), roundCents(total - gst));
-    if (!post(debtors, error))
+    if (!postOrCancel(debtors, error))
         return false;
     return moveFollowingTotals(db, header, coyCode, total - before, error);
 }
@@ -564,7 +556,7 @@ Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
     headers.setValue(QStringLiteral("DESC"), entry.desc);
     headers.setValue(QStringLiteral("DUEDATE"), entry.dueDate);
     db::Error error;
-    if (!post(headers, error))
+    if (!postOrCancel(headers, error))
         return Outcome::failed(error);
     const qint64 recNo = headers.recNo();
 
@@ -660,7 +652,7 @@ Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoic
     lines.setValue(QStringLiteral("LINEUNITS"), hours);
     lines.setValue(QStringLiteral("DETTYPE"), QStringLiteral("J"));
     db::Error error;
-    if (!post(lines, error))
+    if (!postOrCancel(lines, error))
         return Outcome::failed(error);
 
     if (!headers.edit())
@@ -669,7 +661,7 @@ Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoic
     headers.setValue(QStringLiteral("HASDETAILS"), 1);
     headers.setValue(QStringLiteral("INVAMOUNT"), roundCents(headers.num(QStringLiteral("INVAMOUNT")) + contribution));
     headers.setValue(QStringLiteral("INVGST"), roundCents(headers.num(QStringLiteral("INVGST")) + gst));
-    if (!post(headers, error))
+    if (!postOrCancel(headers, error))
         return Outcome::failed(error);
     if (!updateDebtors(db, headerOf(headers), coyCode, error))
         return Outcome::failed(error, debtorsNotUpdatedText(), 1);
@@ -728,7 +720,7 @@ LineDeletion deleteInvoiceLine(const db::Database &db, int coyCode, const QStrin
         return finish(Outcome::failed(headers.lastError()));
     takeLineOff(headers, company, lines.num(QStringLiteral("LINEAMT")), lines.num(QStringLiteral("LINEGST")));
     db::Error error;
-    if (!post(headers, error))
+    if (!postOrCancel(headers, error))
         return finish(Outcome::failed(error));
     if (!lines.remove())
         return finish(Outcome::failed(lines.lastError()));

@@ -2,6 +2,7 @@
 
 #include "InvoicePosting.h"
 #include "RowLookup.h"
+#include "TableWrites.h"
 
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
@@ -63,26 +64,6 @@ bool sameSchedule(const RecurringSchedule &a, const RecurringSchedule &b)
 QString withCause(const QString &text, const db::Error &error)
 {
     return error.isSet() ? text + QLatin1Char('\n') + error.cause() : text;
-}
-
-bool post(db::Table &t, db::Error &error)
-{
-    if (t.post())
-        return true;
-    error = t.lastError();
-    t.cancel();
-    return false;
-}
-
-// An empty cursor positioned for inserting: the range names nothing that exists yet.
-bool openForInsert(db::Table &t, const QString &tag, const QVariant &key, db::Error &error)
-{
-    t.setIndexName(tag);
-    t.setRange(key);
-    if (t.open())
-        return true;
-    error = t.lastError();
-    return false;
 }
 
 }  // namespace
@@ -278,7 +259,7 @@ bool createInvoiceDetails(const db::Database &db, int coy, const RecurringSchedu
         // A discount or GST the source line holds nothing in is copied as 0.
         for (const char *field : {"LINEUNITS", "NETAMT", "LINEAMT", "UNITCHAR", "LINEDISC", "LINEGST"})
             lines.setValue(QString::fromLatin1(field), source.num(QString::fromLatin1(field)));
-        if (!post(lines, error))
+        if (!postOrCancel(lines, error))
             return failed(error);
 
         // UpdateInventory: a code with no item is passed over.
@@ -294,7 +275,7 @@ bool createInvoiceDetails(const db::Database &db, int coy, const RecurringSchedu
             return failed(items.lastError());
         items.setValue(QStringLiteral("NOITEMS"),
                        items.num(QStringLiteral("NOITEMS")) - source.num(QStringLiteral("LINEUNITS")));
-        if (!post(items, error))
+        if (!postOrCancel(items, error))
             return failed(error);
     }
     return true;
@@ -329,7 +310,7 @@ bool createHeader(const db::Database &db, int coy, const RecurringSchedule &s, c
     headers.setValue(QStringLiteral("INVGST"), money::roundCents(s.gstAmt));
     headers.setValue(QStringLiteral("DUEDATE"), due);
     headers.setValue(QStringLiteral("GSTCALC"), 0);
-    return post(headers, error);
+    return postOrCancel(headers, error);
 }
 
 bool advanceSchedule(const db::Database &db, const RecurringSchedule &s, const QString &number,
@@ -352,7 +333,7 @@ bool advanceSchedule(const db::Database &db, const RecurringSchedule &s, const Q
     schedules.setValue(QStringLiteral("TRACTIVE"), end.active ? 1 : 0);
     schedules.setValue(QStringLiteral("RUNDATE"), due);
     schedules.setValue(QStringLiteral("NEXTRUN"), next);
-    return post(schedules, error);
+    return postOrCancel(schedules, error);
 }
 
 }  // namespace

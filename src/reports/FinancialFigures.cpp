@@ -120,6 +120,38 @@ AmountGst pairOf(const db::Query &q, const QString &amount, const QString &gst)
     return {roundCents(q.num(amount)), roundCents(q.num(gst))};
 }
 
+// The sums "A" (amount) and "G" (GST) of the one row `sql` reads, to the cent.
+bool readAmountGst(const db::Database &db, const QString &sql, const QVariantMap &values, AmountGst &out,
+                   db::Error *error)
+{
+    db::Query q(db, sql);
+    if (!openQuery(q, values, error))
+        return false;
+    out = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
+    return true;
+}
+
+// The credit notes and the debit notes dated on or before dTo of one side of the books: a note
+// is a customer's or a supplier's when it names one in `partyField` (CLICODE or SUPPCODE); an
+// empty code is stored as empty text.
+bool readNotes(const db::Database &db, const QString &partyField, const QVariantMap &values, AmountGst &credits,
+               AmountGst &debits, db::Error *error)
+{
+    db::Query q(db, QStringLiteral("SELECT "
+                                   "TOTAL(CASE WHEN CRDR = 'CR' THEN CRDRAMOUNT END) AS CA, "
+                                   "TOTAL(CASE WHEN CRDR = 'CR' THEN GSTAMT END) AS CG, "
+                                   "TOTAL(CASE WHEN CRDR = 'DR' THEN CRDRAMOUNT END) AS DA, "
+                                   "TOTAL(CASE WHEN CRDR = 'DR' THEN GSTAMT END) AS DG "
+                                   "FROM LQNOTES WHERE COYCODE = :sCoyCode AND CRDR_DATE <= :dTo "
+                                   "AND IFNULL(%1, '') <> ''")
+                        .arg(partyField));
+    if (!openQuery(q, values, error))
+        return false;
+    credits = pairOf(q, QStringLiteral("CA"), QStringLiteral("CG"));
+    debits = pairOf(q, QStringLiteral("DA"), QStringLiteral("DG"));
+    return true;
+}
+
 }  // namespace
 
 double ReportCompany::gstContentOf(double amount) const { return money::gstContent(amount, gstRate); }
@@ -323,49 +355,22 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
     Receivables r;
-    {
-        db::Query q(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
-                                       "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        r.invoices = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
-    }
-    {
-        db::Query q(db, QStringLiteral("SELECT "
-                                       "TOTAL(CASE WHEN CRDR = 'CR' THEN CRDRAMOUNT END) AS CA, "
-                                       "TOTAL(CASE WHEN CRDR = 'CR' THEN GSTAMT END) AS CG, "
-                                       "TOTAL(CASE WHEN CRDR = 'DR' THEN CRDRAMOUNT END) AS DA, "
-                                       "TOTAL(CASE WHEN CRDR = 'DR' THEN GSTAMT END) AS DG "
-                                       "FROM LQNOTES WHERE COYCODE = :sCoyCode AND CRDR_DATE <= :dTo "
-                                       "AND IFNULL(CLICODE, '') <> ''"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        r.customerCredits = pairOf(q, QStringLiteral("CA"), QStringLiteral("CG"));
-        r.customerDebits = pairOf(q, QStringLiteral("DA"), QStringLiteral("DG"));
-    }
-    {
+    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
+                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
+                       values, r.invoices, error)
+        || !readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
         // money back from a supplier pays no customer's invoice.
-        db::Query q(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM TRANJOU "
-                                       "WHERE COYCODE = :sCoyCode AND PAY_DATE <= :dTo AND IFNULL(SUPPCOY, '') = ''"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        r.receipts = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
-    }
-    {
-        db::Query q(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHHDR "
-                                       "WHERE COYCODE = :sCoyCode AND CHQDATE <= :dTo AND IFNULL(CLICODE, '') <> ''"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        r.customerRefunds = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
-    }
-    {
-        db::Query q(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM WRITEOFF "
-                                       "WHERE COYCODE = :sCoyCode AND ENT_DATE <= :dTo AND IFNULL(INVOICENO, '') <> ''"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        r.writeOffs = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
-    }
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM TRANJOU "
+                                             "WHERE COYCODE = :sCoyCode AND PAY_DATE <= :dTo AND IFNULL(SUPPCOY, '') = ''"),
+                          values, r.receipts, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHHDR "
+                                             "WHERE COYCODE = :sCoyCode AND CHQDATE <= :dTo AND IFNULL(CLICODE, '') <> ''"),
+                          values, r.customerRefunds, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM WRITEOFF "
+                                             "WHERE COYCODE = :sCoyCode AND ENT_DATE <= :dTo AND IFNULL(INVOICENO, '') <> ''"),
+                          values, r.writeOffs, error))
+        return std::nullopt;
     return r;
 }
 
@@ -384,35 +389,15 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
     Payables p;
-    {
-        db::Query q(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM CREDITORS "
-                                       "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        p.charges = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
-    }
-    {
-        // A note is a supplier's when it names one; an empty code is stored as empty text.
-        db::Query q(db, QStringLiteral("SELECT "
-                                       "TOTAL(CASE WHEN CRDR = 'CR' THEN CRDRAMOUNT END) AS CA, "
-                                       "TOTAL(CASE WHEN CRDR = 'CR' THEN GSTAMT END) AS CG, "
-                                       "TOTAL(CASE WHEN CRDR = 'DR' THEN CRDRAMOUNT END) AS DA, "
-                                       "TOTAL(CASE WHEN CRDR = 'DR' THEN GSTAMT END) AS DG "
-                                       "FROM LQNOTES WHERE COYCODE = :sCoyCode AND CRDR_DATE <= :dTo "
-                                       "AND IFNULL(SUPPCODE, '') <> ''"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        p.supplierCredits = pairOf(q, QStringLiteral("CA"), QStringLiteral("CG"));
-        p.supplierDebits = pairOf(q, QStringLiteral("DA"), QStringLiteral("DG"));
-    }
-    {
-        db::Query q(db, QStringLiteral("SELECT TOTAL(BUS_AMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHQDET "
-                                       "WHERE COYCODE = :iCoyCode AND CHQDATE <= :dTo AND IFNULL(SUPPCODE, '') <> '' "
-                                       "AND IFNULL(INVOICENO, '') <> ''"));
-        if (!openQuery(q, values, error))
-            return std::nullopt;
-        p.payments = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
-    }
+    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM CREDITORS "
+                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
+                       values, p.charges, error)
+        || !readNotes(db, QStringLiteral("SUPPCODE"), values, p.supplierCredits, p.supplierDebits, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUS_AMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHQDET "
+                                             "WHERE COYCODE = :iCoyCode AND CHQDATE <= :dTo AND IFNULL(SUPPCODE, '') <> '' "
+                                             "AND IFNULL(INVOICENO, '') <> ''"),
+                          values, p.payments, error))
+        return std::nullopt;
     return p;
 }
 

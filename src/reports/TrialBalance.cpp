@@ -6,13 +6,6 @@
 
 #include "data/CompanyName.h"
 #include "ledger/AssetRecords.h"
-#include "startup/CashSummary.h"
-
-#include "platform/report/Preview.h"
-#include "platform/ui/Edits.h"
-
-#include <QFormLayout>
-#include <QHBoxLayout>
 
 namespace {
 
@@ -23,32 +16,22 @@ db::Database books() { return db::Database::forAlias(QStringLiteral("KDW")); }
 TTrialBalanceForm::TTrialBalanceForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Trial balance for : "));
-    // "E&xit" closes it: the title bar has no system menu and so no close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const reports::StatementControls controls = reports::addStatementControls(
+        *this, QStringLiteral("For the period"), QStringLiteral("to"), [this](bool print) { showReport(print); });
+    FromDatePicker = controls.from;
+    ToDatePicker = controls.to;
+    PrintBtn = controls.print;
+    PreviewBtn = controls.preview;
+    HelpLabel = controls.help;
+    ExitBtn = controls.exit;
     resize(520, 150);
-    auto *period = addRow();
-    FromDatePicker = add(period, QStringLiteral("For the period"), QStringLiteral("FromDatePicker"), new ui::DateEdit);
-    ToDatePicker = add(period, QStringLiteral("to"), QStringLiteral("ToDatePicker"), new ui::DateEdit);
-    FromDatePicker->setMask(ui::longDateMask());
-    ToDatePicker->setMask(ui::longDateMask());
-    period->addStretch();
-
-    auto *buttons = addRow();
-    PrintBtn = addButton(buttons, QStringLiteral("Print"), QStringLiteral("PrintBtn"), [this] { showReport(true); });
-    PreviewBtn = addButton(buttons, QStringLiteral("Pre&View"), QStringLiteral("PreviewBtn"), [this] { showReport(false); });
-    PreviewBtn->setDefault(true);
-    buttons->addStretch();
-    HelpLabel = addLabel(buttons, QStringLiteral("F1 - help"), QStringLiteral("HelpLabel"));
-    ExitBtn = addButton(buttons, QStringLiteral("E&xit"), QStringLiteral("ExitBtn"), [this] { close(); });
     setHelpContext(760);
 }
 
 void TTrialBalanceForm::formActivate(bool)
 {
     setWindowTitle(QStringLiteral("Trial balance for : ") + data::companyName(books(), iCoyCode).value_or(QString()));
-    const QDate today = QDate::currentDate();
-    ToDatePicker->setDate(today);
-    FromDatePicker->setDate(startup::financialYearStart(today));
+    reports::showCurrentYear(FromDatePicker, ToDatePicker);
     sLoanCode = GetLoanCode();
 }
 
@@ -85,8 +68,5 @@ void TTrialBalanceForm::showReport(bool print)
 
 bool TTrialBalanceForm::formCanClose()
 {
-    if (!report::previewIsOpen(TTrialBalanceReport::title()))
-        return true;
-    ui::warning(reports::previewStillActiveText(), 2);
-    return false;
+    return reports::statementDialogCanClose(TTrialBalanceReport::title());
 }

@@ -83,6 +83,20 @@ invoicing::PrintControls controls(bool text, bool noDisc, bool noCodes)
     return c;
 }
 
+// Cloning SMITH's invoice `source`, as its window asks on 1 July 2024.
+invoicing::CloneRequest cloneRequestOf(const Invoice &source)
+{
+    invoicing::CloneRequest request;
+    request.coyCode = 1;
+    request.sourceKey = source.key();
+    request.cliCode = QStringLiteral("SMITH");
+    request.clientCoy = QStringLiteral("SMITH-1");
+    request.amount = source.amount;
+    request.shownDue = source.dueDate;
+    request.today = QDate(2024, 7, 1);
+    return request;
+}
+
 void closePreviews()
 {
     for (report::PreviewWindow *w : report::openPreviews())
@@ -651,14 +665,7 @@ private Q_SLOTS:
         // The lines cannot be written: the header and everything else go back with them.
         QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_lines BEFORE INSERT ON INVDETAIL "
                                                    "BEGIN SELECT RAISE(ABORT, 'lines refused'); END")));
-        invoicing::CloneRequest request;
-        request.coyCode = 1;
-        request.sourceKey = source.key();
-        request.cliCode = QStringLiteral("SMITH");
-        request.clientCoy = QStringLiteral("SMITH-1");
-        request.amount = 115.0;
-        request.shownDue = source.dueDate;
-        request.today = QDate(2024, 7, 1);
+        const invoicing::CloneRequest request = cloneRequestOf(source);
         ScreenScript script;
         const invoicing::CloneResult result = invoicing::cloneInvoice(app.database(), request);
         QVERIFY(!result.outcome);
@@ -683,14 +690,7 @@ private Q_SLOTS:
         source.hasDetails = true;
         invtest::addInvoice(app, source);  // 1001, the counter's next number
         invtest::addLine(app, source, {1, "Coach bolts", "BOLT", {}, 3.0, 115.0, 15.0});
-        invoicing::CloneRequest request;
-        request.coyCode = 1;
-        request.sourceKey = source.key();
-        request.cliCode = QStringLiteral("SMITH");
-        request.clientCoy = QStringLiteral("SMITH-1");
-        request.amount = 115.0;
-        request.shownDue = source.dueDate;
-        request.today = QDate(2024, 7, 1);
+        const invoicing::CloneRequest request = cloneRequestOf(source);
         const invoicing::CloneResult result = invoicing::cloneInvoice(app.database(), request);
         QVERIFY(!result.outcome);
         QCOMPARE(result.outcome.message, invoicing::duplicateNumberText());
