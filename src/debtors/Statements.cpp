@@ -219,6 +219,35 @@ void StatementDocument::addPageHeader(report::Report &rpt, bool letterHead)
     documents::placeText(header, width(), letterHead ? QString() : m_company.busName, m_letterhead.name, 1);
 }
 
+void StatementDocument::addAddress(report::Band &band, const QStringList &lines, double top, bool letterHead)
+{
+    documents::LetterheadItem side = m_letterhead.side;
+    side.align = report::Align::Right;
+    double y = top;
+    for (const QString &line : lines) {
+        documents::placeText(band, width(), letterHead ? QString() : line, side, y);
+        y += 5;
+    }
+}
+
+void StatementDocument::addClientTitle(report::Report &rpt, bool letterHead)
+{
+    report::Band &title = rpt.titleBand(30).ruleBottom(0.5, kGrey);
+    if (m_letterhead.logoVisible)
+        title.image(m_letterhead.logo).box(m_letterhead.logoLeft, 1, 40, 26);
+    documents::placeText(title, width(), letterHead ? QString() : QStringLiteral("Client Statement."), m_letterhead.desc, 2);
+    addAddress(title, {m_company.address1, m_company.address2, m_company.address3, m_company.phone}, 8, letterHead);
+}
+
+void StatementDocument::setCustomerRow(report::Report &rpt, const StatementCustomer &c)
+{
+    // A customer that is not on file prints no section.
+    auto rows = std::make_shared<report::ListData>(QStringList{QStringLiteral("CLICODE")});
+    if (c.found)
+        rows->add({c.cliCode});
+    rpt.setData(rows);
+}
+
 void StatementDocument::addHeading(report::Band &band, double top, const StatementCustomer &c, const QString &dateCaption,
                                    const QDate &date, const QString &taxInvoiceText)
 {
@@ -282,6 +311,39 @@ struct ListLayout {
     QString invoicesHeading;
 };
 
+// The fields of a statement list's rows: number, text, amount, GST and date.
+const QStringList kItemFields{QStringLiteral("NO"), QStringLiteral("TEXT"), QStringLiteral("AMOUNT"), QStringLiteral("GST"),
+                              QStringLiteral("DATE")};
+
+// A list under the customer's row over the rows `fill` adds.
+report::SubDetail &addItemList(report::Report &rpt, std::function<void(report::ListData &)> fill)
+{
+    return rpt.addSubDetail([fill](const report::Context &) {
+        auto rows = std::make_shared<report::ListData>(kItemFields);
+        fill(*rows);
+        return report::Data(rows);
+    });
+}
+
+void addListHeading(report::Band &band, const Columns &col, const QString &title, bool underline,
+                    const QString &amountCaption, const QString &taxCaption, const QString &dateCaption)
+{
+    band.ruleBottom();
+    band.text(title).at(col.number(), 2).bold().underline(underline);
+    band.text(amountCaption).rightTo(col.amount(), 2).bold();
+    band.text(taxCaption).rightTo(col.tax(), 2).bold();
+    band.text(dateCaption).rightTo(col.date(), 2).bold();
+}
+
+void addItemRow(report::Band &band, const Columns &col, const QString &amountMask)
+{
+    band.field(QStringLiteral("NO")).at(col.number(), 0.5);
+    band.memo(QStringLiteral("TEXT")).box(col.text(), 0.5, col.textWidth());
+    band.field(QStringLiteral("AMOUNT"), amountMask).rightTo(col.amount(), 0.5);
+    band.field(QStringLiteral("GST"), kMask).rightTo(col.tax(), 0.5);
+    band.field(QStringLiteral("DATE"), kLongDate).rightTo(col.date(), 0.5);
+}
+
 // The invoices, and with the payments itemised the receipts, write-offs and notes of the
 // customer `debt()` gives, as sub-details of the customer's row.
 void addLists(report::Report &rpt, const ListLayout &l, std::function<const CustomerDebt &()> debt)
@@ -297,59 +359,40 @@ void addLists(report::Report &rpt, const ListLayout &l, std::function<const Cust
     };
     const auto heading = [&](report::Band &band, const QString &title, bool underline, const QString &amountCaption,
                              const QString &dateCaption) {
-        band.ruleBottom();
-        band.text(title).at(col.number(), 2).bold().underline(underline);
-        band.text(amountCaption).rightTo(col.amount(), 2).bold();
-        band.text(QStringLiteral("Tax")).rightTo(col.tax(), 2).bold();
-        band.text(dateCaption).rightTo(col.date(), 2).bold();
+        addListHeading(band, col, title, underline, amountCaption, QStringLiteral("Tax"), dateCaption);
     };
-    const auto itemRow = [&](report::Band &band, const QString &amountMask) {
-        band.field(QStringLiteral("NO")).at(col.number(), 0.5);
-        band.memo(QStringLiteral("TEXT")).box(col.text(), 0.5, col.textWidth());
-        band.field(QStringLiteral("AMOUNT"), amountMask).rightTo(col.amount(), 0.5);
-        band.field(QStringLiteral("GST"), kMask).rightTo(col.tax(), 0.5);
-        band.field(QStringLiteral("DATE"), kLongDate).rightTo(col.date(), 0.5);
+    const auto itemRow = [&](report::Band &band, const QString &amountMask) { addItemRow(band, col, amountMask); };
+    // Receipts and write-offs: the items of the list `items` names.
+    const auto addStatementItems = [&](QList<StatementItem> CustomerDebt::*items) -> report::SubDetail & {
+        return addItemList(rpt, [debt, items](report::ListData &rows) {
+            for (const StatementItem &p : debt().*items)
+                rows.add({p.invoiceNo, p.narrative, p.amount, p.gst, p.date});
+        });
     };
-    const QStringList fields{QStringLiteral("NO"), QStringLiteral("TEXT"), QStringLiteral("AMOUNT"), QStringLiteral("GST"),
-                             QStringLiteral("DATE")};
 
-    report::SubDetail &invoices = rpt.addSubDetail([debt, fields](const report::Context &) {
-        auto rows = std::make_shared<report::ListData>(fields);
+    report::SubDetail &invoices = addItemList(rpt, [debt](report::ListData &rows) {
         for (const StatementInvoice &i : debt().invoices)
-            rows->add({i.invoiceNo, i.desc, i.amount, i.gst, i.dueDate});
-        return report::Data(rows);
+            rows.add({i.invoiceNo, i.desc, i.amount, i.gst, i.dueDate});
     });
     invoices.printIfEmpty();
     heading(invoices.header(8), l.invoicesHeading, false, QStringLiteral("Amount"), QStringLiteral("Due date"));
     itemRow(invoices.detail(5.5), kMask);
     sumBand(invoices.footer(7), QStringLiteral("Total billed :"), [debt] { return debt().debt; });
 
-    report::SubDetail &payments = rpt.addSubDetail([debt, fields](const report::Context &) {
-        auto rows = std::make_shared<report::ListData>(fields);
-        for (const StatementItem &p : debt().payments)
-            rows->add({p.invoiceNo, p.narrative, p.amount, p.gst, p.date});
-        return report::Data(rows);
-    });
+    report::SubDetail &payments = addStatementItems(&CustomerDebt::payments);
     heading(payments.header(8), QStringLiteral("Payments "), true, QStringLiteral("Amount paid"), QStringLiteral("Pay Date"));
     itemRow(payments.detail(5.5), kMask);
     sumBand(payments.footer(7), QStringLiteral("Total Paid :"), [debt] { return debt().paid; });
 
-    report::SubDetail &writeOffs = rpt.addSubDetail([debt, fields](const report::Context &) {
-        auto rows = std::make_shared<report::ListData>(fields);
-        for (const StatementItem &w : debt().writeOffs)
-            rows->add({w.invoiceNo, w.narrative, w.amount, w.gst, w.date});
-        return report::Data(rows);
-    });
+    report::SubDetail &writeOffs = addStatementItems(&CustomerDebt::writeOffs);
     heading(writeOffs.header(8), QStringLiteral("Write Offs "), false, QStringLiteral("Amount Written Off"),
             QStringLiteral("Entry Date"));
     itemRow(writeOffs.detail(5.5), QStringLiteral("00.00"));
     sumBand(writeOffs.footer(7), QStringLiteral("Total Written off :"), [debt] { return debt().writeOff; });
 
-    report::SubDetail &notes = rpt.addSubDetail([debt, fields](const report::Context &) {
-        auto rows = std::make_shared<report::ListData>(fields);
+    report::SubDetail &notes = addItemList(rpt, [debt](report::ListData &rows) {
         for (const StatementNote &n : debt().notes)
-            rows->add({n.crDr, n.desc, n.amount, n.gst, n.date});
-        return report::Data(rows);
+            rows.add({n.crDr, n.desc, n.amount, n.gst, n.date});
     });
     heading(notes.header(8), QStringLiteral("Credits/Debits"), false, QStringLiteral("Credit/Debit Amount"),
             QStringLiteral("Credit/Debit Date"));
@@ -429,23 +472,8 @@ void TClientInvStatement::layOut(report::Report &rpt)
     const double w = width();
     addPageHeader(rpt, bLetterHead);
 
-    report::Band &title = rpt.titleBand(30).ruleBottom(0.5, kGrey);
-    if (m_letterhead.logoVisible)
-        title.image(m_letterhead.logo).box(m_letterhead.logoLeft, 1, 40, 26);
-    documents::placeText(title, w, bLetterHead ? QString() : QStringLiteral("Client Statement."), m_letterhead.desc, 2);
-    double y = 8;
-    for (const QString &line : {m_company.address1, m_company.address2, m_company.address3, m_company.phone}) {
-        documents::LetterheadItem side = m_letterhead.side;
-        side.align = report::Align::Right;
-        documents::placeText(title, w, bLetterHead ? QString() : line, side, y);
-        y += 5;
-    }
-
-    // A customer that is not on file prints no section.
-    auto rows = std::make_shared<report::ListData>(QStringList{QStringLiteral("CLICODE")});
-    if (m_customer.found)
-        rows->add({m_customer.cliCode});
-    rpt.setData(rows);
+    addClientTitle(rpt, bLetterHead);
+    setCustomerRow(rpt, m_customer);
     report::Band &heading = rpt.detail(30);
     addHeading(heading, 3, m_customer, QStringLiteral("For the period to : "), dtDateTo,
                QStringLiteral("Tax Invoice if Payment made "));
@@ -530,13 +558,7 @@ void TDebtorsStatementForm::layOut(report::Report &rpt)
     });
     if (m_letterhead.logoVisible)
         section.image(m_letterhead.logo).box(0, 1, 40, 26);
-    double y = 2;
-    for (const QString &line : {m_company.address1, m_company.address2, m_company.address3}) {
-        documents::LetterheadItem side = m_letterhead.side;
-        side.align = report::Align::Right;
-        documents::placeText(section, w, bLetterHead ? QString() : line, side, y);
-        y += 5;
-    }
+    addAddress(section, {m_company.address1, m_company.address2, m_company.address3}, 2, bLetterHead);
     documents::placeText(section, w, QStringLiteral("Statement"), m_letterhead.desc, 22);
     section.line(0, 29, w, 29);
     // The heading's texts are those of the customer the row names.
@@ -593,43 +615,19 @@ void TOverDueInvStatement::layOut(report::Report &rpt)
     const double w = width();
     const Columns col{w};
     addPageHeader(rpt, bLetterHead);
-    report::Band &title = rpt.titleBand(30).ruleBottom(0.5, kGrey);
-    documents::placeText(title, w, bLetterHead ? QString() : QStringLiteral("Client Statement."), m_letterhead.desc, 2);
-    double y = 8;
-    for (const QString &line : {m_company.address1, m_company.address2, m_company.address3, m_company.phone}) {
-        documents::LetterheadItem side = m_letterhead.side;
-        side.align = report::Align::Right;
-        documents::placeText(title, w, bLetterHead ? QString() : line, side, y);
-        y += 5;
-    }
-
-    auto rows = std::make_shared<report::ListData>(QStringList{QStringLiteral("CLICODE")});
-    if (m_customer.found)
-        rows->add({m_customer.cliCode});
-    rpt.setData(rows);
+    addClientTitle(rpt, bLetterHead);
+    setCustomerRow(rpt, m_customer);
     addHeading(rpt.detail(30), 3, m_customer, QStringLiteral("For the period to : "), dtDateTo,
                QStringLiteral("Tax invoice if payment made "));
 
-    const QStringList fields{QStringLiteral("NO"), QStringLiteral("TEXT"), QStringLiteral("AMOUNT"), QStringLiteral("GST"),
-                             QStringLiteral("DATE")};
-    report::SubDetail &list = rpt.addSubDetail([this, fields](const report::Context &) {
-        auto data = std::make_shared<report::ListData>(fields);
+    report::SubDetail &list = addItemList(rpt, [this](report::ListData &rows) {
         for (const OverdueInvoice &i : std::as_const(m_rows))
-            data->add({i.invoiceNo, i.desc, i.due, i.gst, i.dueDate});
-        return report::Data(data);
+            rows.add({i.invoiceNo, i.desc, i.due, i.gst, i.dueDate});
     });
     list.printIfEmpty();
-    report::Band &head = list.header(8).ruleBottom();
-    head.text(QStringLiteral("Invoice")).at(col.number(), 2).bold();
-    head.text(QStringLiteral("Amount due")).rightTo(col.amount(), 2).bold();
-    head.text(QStringLiteral("Tax ")).rightTo(col.tax(), 2).bold();
-    head.text(QStringLiteral("Due date")).rightTo(col.date(), 2).bold();
-    report::Band &line = list.detail(5.5);
-    line.field(QStringLiteral("NO")).at(col.number(), 0.5);
-    line.memo(QStringLiteral("TEXT")).box(col.text(), 0.5, col.textWidth());
-    line.field(QStringLiteral("AMOUNT"), kMask).rightTo(col.amount(), 0.5);
-    line.field(QStringLiteral("GST"), kMask).rightTo(col.tax(), 0.5);
-    line.field(QStringLiteral("DATE"), kLongDate).rightTo(col.date(), 0.5);
+    addListHeading(list.header(8), col, QStringLiteral("Invoice"), false, QStringLiteral("Amount due"), QStringLiteral("Tax "),
+                   QStringLiteral("Due date"));
+    addItemRow(list.detail(5.5), col, kMask);
 
     report::Band &totals = rpt.summary(21 + 5.0 * m_notes.size()).ruleTop();
     const double captionLeft = w - 120, right = w - 42;

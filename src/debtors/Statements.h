@@ -81,6 +81,12 @@ protected:
 
     double width() const;
     void addPageHeader(report::Report &rpt, bool letterHead);
+    // The company's address lines at the right of `band`, 5 mm apart from `top`; blank on letterhead.
+    void addAddress(report::Band &band, const QStringList &lines, double top, bool letterHead);
+    // The title of a one-customer statement: the logo, "Client Statement." and the address and phone.
+    void addClientTitle(report::Report &rpt, bool letterHead);
+    // The report's one row: the customer when on file, else none.
+    static void setCustomerRow(report::Report &rpt, const StatementCustomer &c);
     // The customer's name and postal address at the left, the period and tax lines at the right.
     void addHeading(report::Band &band, double top, const StatementCustomer &c, const QString &dateCaption, const QDate &date,
                     const QString &taxInvoiceText);
