@@ -1,12 +1,13 @@
 #include "AllAssetsReport.h"
 
+#include "ReportPreview.h"
+
 #include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
 
 #include "platform/report/Data.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Format.h"
-#include "platform/ui/Messages.h"
 
 namespace ledger {
 
@@ -106,29 +107,25 @@ std::optional<report::Document> TAllAssetsReport::document(db::Error *error) con
     return rpt->render();
 }
 
+std::optional<report::Document> TAllAssetsReport::readDocument() const
+{
+    return ledger::readOrShow([this](db::Error *error) { return document(error); }, QStringLiteral("The assets could not be read."));
+}
+
 report::PreviewWindow *TAllAssetsReport::preview()
 {
-    db::Error error;
-    auto doc = document(&error);
-    if (!doc) {
-        ui::error(QStringLiteral("The assets could not be read.\n") + error.cause(), 1);
+    auto doc = readDocument();
+    if (!doc)
         return nullptr;
-    }
     report::removeMinimiseButtons();
-    report::PreviewWindow *shown = report::openPreview(std::move(*doc), m_owner);
-    if (shown)
-        shown->removeMinimiseButton();
-    return shown;
+    return ledger::showPreview(std::move(*doc), m_owner);
 }
 
 bool TAllAssetsReport::print()
 {
-    db::Error error;
-    auto doc = document(&error);
-    if (!doc) {
-        ui::error(QStringLiteral("The assets could not be read.\n") + error.cause(), 1);
+    auto doc = readDocument();
+    if (!doc)
         return false;
-    }
     report::removeMinimiseButtons();
     return creditors::printStraight(*doc, m_owner);
 }

@@ -1,11 +1,11 @@
 #include "BusinessPlanReport.h"
 
+#include "ReportPreview.h"
+
 #include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
 
 #include "platform/db/Query.h"
-#include "platform/report/Preview.h"
-#include "platform/ui/Messages.h"
 
 TBusinessPlanReportForm::TBusinessPlanReportForm(QWidget *owner, const db::Database &db) : m_owner(owner), m_db(db) {}
 
@@ -44,27 +44,19 @@ std::optional<report::Document> TBusinessPlanReportForm::document(db::Error *err
     return rpt->render();
 }
 
+std::optional<report::Document> TBusinessPlanReportForm::readDocument() const
+{
+    return ledger::readOrShow([this](db::Error *error) { return document(error); }, QStringLiteral("The budgets could not be read."));
+}
+
 report::PreviewWindow *TBusinessPlanReportForm::preview()
 {
-    db::Error error;
-    auto doc = document(&error);
-    if (!doc) {
-        ui::error(QStringLiteral("The budgets could not be read.\n") + error.cause(), 1);
-        return nullptr;
-    }
-    report::PreviewWindow *shown = report::openPreview(std::move(*doc), m_owner);
-    if (shown)
-        shown->removeMinimiseButton();
-    return shown;
+    auto doc = readDocument();
+    return doc ? ledger::showPreview(std::move(*doc), m_owner) : nullptr;
 }
 
 bool TBusinessPlanReportForm::print()
 {
-    db::Error error;
-    auto doc = document(&error);
-    if (!doc) {
-        ui::error(QStringLiteral("The budgets could not be read.\n") + error.cause(), 1);
-        return false;
-    }
-    return creditors::printStraight(*doc, m_owner);
+    auto doc = readDocument();
+    return doc && creditors::printStraight(*doc, m_owner);
 }

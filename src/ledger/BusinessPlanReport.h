@@ -36,6 +36,8 @@ public:
 
 private:
     ledger::BusinessPlanSelection selection() const;
+    // The pages, or nothing once the dialog has shown why they could not be read.
+    std::optional<report::Document> readDocument() const;
 
     QPointer<QWidget> m_owner;
     db::Database m_db;

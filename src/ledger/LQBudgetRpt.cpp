@@ -1,10 +1,9 @@
 #include "LQBudgetRpt.h"
 
+#include "ReportPreview.h"
+
 #include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
-
-#include "platform/report/Preview.h"
-#include "platform/ui/Messages.h"
 
 TLQBudgetRptForm::TLQBudgetRptForm(QWidget *owner, const db::Database &db) : m_owner(owner), m_db(db) {}
 
@@ -32,27 +31,19 @@ std::optional<report::Document> TLQBudgetRptForm::document(db::Error *error) con
     return rpt->render();
 }
 
+std::optional<report::Document> TLQBudgetRptForm::readDocument() const
+{
+    return ledger::readOrShow([this](db::Error *error) { return document(error); }, QStringLiteral("The budgets could not be read."));
+}
+
 report::PreviewWindow *TLQBudgetRptForm::preview()
 {
-    db::Error error;
-    auto doc = document(&error);
-    if (!doc) {
-        ui::error(QStringLiteral("The budgets could not be read.\n") + error.cause(), 1);
-        return nullptr;
-    }
-    report::PreviewWindow *shown = report::openPreview(std::move(*doc), m_owner);
-    if (shown)
-        shown->removeMinimiseButton();
-    return shown;
+    auto doc = readDocument();
+    return doc ? ledger::showPreview(std::move(*doc), m_owner) : nullptr;
 }
 
 bool TLQBudgetRptForm::print()
 {
-    db::Error error;
-    auto doc = document(&error);
-    if (!doc) {
-        ui::error(QStringLiteral("The budgets could not be read.\n") + error.cause(), 1);
-        return false;
-    }
-    return creditors::printStraight(*doc, m_owner);
+    auto doc = readDocument();
+    return doc && creditors::printStraight(*doc, m_owner);
 }

@@ -47,4 +47,8 @@ protected:
 
     QPointer<QWidget> m_owner;
     db::Database m_db;
+
+private:
+    // The pages, or nothing once the dialog has shown why they could not be read.
+    std::optional<report::Document> readDocument() const;
 };

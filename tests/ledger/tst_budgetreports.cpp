@@ -16,6 +16,8 @@
 #include "ledger/BudgetReports.h"
 #include "ledger/BudgetsReportDialog.h"
 #include "ledger/BusinessPlan.h"
+#include "ledger/BusinessPlanReport.h"
+#include "ledger/LQBudgetRpt.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
@@ -293,6 +295,36 @@ private Q_SLOTS:
         closePreview();
         form.ExitBtn->click();
         QVERIFY(!form.isVisible());
+    }
+
+    // Budgets that cannot be read: each report says so with the cause, opens no preview and
+    // prints nothing.
+    void unreadableBudgets()
+    {
+        LedgerFixture app;
+        budget(app, "200", "A");
+        QVERIFY(app.database().exec(QStringLiteral("DROP TABLE LQBUDCNTR")));
+        const QString failure = QStringLiteral("The budgets could not be read.\n");
+        ScreenScript script;
+        TLQBudgetRptForm budgets(nullptr, app.database());
+        budgets.sCoyCode = QStringLiteral("1");
+        TBusinessPlanReportForm plan(nullptr, app.database());
+        plan.sCoyCode = QStringLiteral("1");
+        plan.dBegin = QDate(2025, 4, 1);
+        plan.dEnd = QDate(2026, 3, 31);
+        const QList<std::function<bool()>> shows{[&] { return budgets.preview() != nullptr; }, [&] { return budgets.print(); },
+                                                 [&] { return plan.preview() != nullptr; }, [&] { return plan.print(); }};
+        QTemporaryDir dir;
+        for (const auto &show : shows) {
+            tvtest::PdfPrinter printer(dir.filePath(QStringLiteral("printed.pdf")));
+            QVERIFY(!show());
+            QVERIFY2(script.lastText().startsWith(failure) && script.lastText().size() > failure.size(),
+                     qPrintable(script.lastText()));
+            QCOMPARE(script.messages().last().beeps, 1);
+            QVERIFY(!report::previewIsOpen(budgetReportTitle()));
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("printed.pdf"))));
+        }
+        QCOMPARE(script.messages().size(), 4);
     }
 
     void businessPlan_data()
