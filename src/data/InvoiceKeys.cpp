@@ -133,16 +133,26 @@ QString debtorStateText(DebtorState state)
 
 bool defineDebtorStateFunction(const db::Database &db)
 {
-    return db.defineFunction(QStringLiteral("DEBTORSTATE"), 6, [](const QVariantList &args) -> QVariant {
-        DebtorAmounts d;
-        d.amount = args.value(0).toDouble();
-        d.totDebit = args.value(1).toDouble();
-        d.amtPaid = args.value(2).toDouble();
-        d.totCredit = args.value(3).toDouble();
-        d.wrOff = args.value(4).toDouble();
-        d.refund = args.value(5).toDouble();
-        return debtorStateText(debtorState(d));
-    });
+    // The same rule for a server, in cents: written off, owing, overpaid, paid or nil.
+    static const QString cents = QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 2)");
+    const QString owing = cents.arg(QStringLiteral("($1 + $2) - ($3 + $4 + $5 + $6)"));
+    const QString server = QStringLiteral("CASE WHEN %1 <> 0 AND %2 = %1 THEN 'WROFF' WHEN %3 > 0 THEN 'UNPAID' "
+                                          "WHEN %3 < 0 THEN 'OVERPAID' WHEN %4 <> 0 THEN 'PAID' ELSE 'NIL' END")
+                               .arg(cents.arg(QStringLiteral("$1")), cents.arg(QStringLiteral("$5")), owing,
+                                    cents.arg(QStringLiteral("$1 + $2")));
+    return db.defineFunction(
+        QStringLiteral("DEBTORSTATE"), 6,
+        [](const QVariantList &args) -> QVariant {
+            DebtorAmounts d;
+            d.amount = args.value(0).toDouble();
+            d.totDebit = args.value(1).toDouble();
+            d.amtPaid = args.value(2).toDouble();
+            d.totCredit = args.value(3).toDouble();
+            d.wrOff = args.value(4).toDouble();
+            d.refund = args.value(5).toDouble();
+            return debtorStateText(debtorState(d));
+        },
+        {server, true});
 }
 
 QString debtorStateSql(const QString &alias)

@@ -5,13 +5,13 @@
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
 #include "invoicing/InvoiceNotes.h"
+#include "platform/db/DataFiles.h"
 #include "platform/money/Money.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Messages.h"
 
-#include <QFile>
 #include <QImage>
 
 #include <cmath>
@@ -199,11 +199,11 @@ bool StatementDocument::prepareCommon(int coyCode, bool letterHead, bool notes)
 void StatementDocument::loadLogo(int coyCode, bool recordedOnly, bool letterHead)
 {
     const QString bitmap = company::logoBitmapFile();
-    if (letterHead || !QFile::exists(bitmap))
+    if (letterHead || !db::files::exists(bitmap))
         return;
     if (recordedOnly && company::recordedLogo(coyCode).isEmpty())
         return;
-    const QImage picture(bitmap);
+    const QImage picture = QImage::fromData(db::files::read(bitmap).value_or(QByteArray()));
     if (picture.isNull()) {
         if (recordedOnly)
             ui::showMessage(documents::logoNotFoundText(bitmap), 1);

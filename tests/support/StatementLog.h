@@ -26,13 +26,12 @@ public:
     QStringList take();
 
 private:
-    static int traced(unsigned, void *self, void *, void *text);
     db::Database m_db;
     QStringList m_statements;
 };
 
-// The lines of "EXPLAIN QUERY PLAN" for a statement (its values left unbound), e.g.
-// "SEARCH LQBNKTR USING INDEX LQBNKTR_BANKDATE (BANKLINK=?)".
+// The lines of the statement's plan in SQLite's words, on either engine (db::queryPlan; its
+// values left unbound), e.g. "SEARCH LQBNKTR USING INDEX LQBNKTR_BANKDATE (BANKLINK=?)".
 QStringList queryPlan(const db::Database &database, const QString &sql);
 
 }  // namespace tvtest

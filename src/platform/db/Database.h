@@ -1,15 +1,19 @@
 #pragma once
 
-// One open database: the SQLite file of a data folder, holding every table of a schema.
+// One open database holding every table of a schema: the SQLite file of a data folder, or a
+// PostgreSQL database on a server that desktops on several machines share (Server.h).
 //
 // A Database is a handle; copies share one connection. Database::forAlias("KDW") gives the
-// connection of the folder the alias names, shared by every screen of the process, so that each
-// screen re-reads what another has posted. A folder without a database file gets a blank one:
-// every table of the schema and whatever the schema's blank-database hook adds.
+// connection of the books the alias names, shared by every screen of the process, so that each
+// screen re-reads what another has posted. Books without tables (a folder without a database
+// file, an empty server database) get blank ones: every table of the schema and whatever the
+// schema's blank-database hook adds.
 //
-// Several programs may use one data folder: the file is in WAL mode with a busy timeout, so a
-// reader is never blocked by a writer and a post that stays locked fails with its message.
+// Several programs may use one set of books: one writer at a time with a busy timeout, readers
+// never blocked by a writer, and a post that stays locked fails with its message. On SQLite the
+// file is in WAL mode; on a server each write transaction holds the books' writer lock.
 
+#include "Dialect.h"
 #include "Schema.h"
 
 #include <QSqlDatabase>
@@ -25,14 +29,19 @@ struct sqlite3;
 
 namespace db {
 
+namespace detail {
+class Engine;
+}
+
 // What went wrong in the engine: the driver's text, the statement that failed and SQLite's
-// result code (0 for a text of the program's own, such as "The payment is no longer on file.").
-// The statement is for the log (db::logFailure), never for a screen: a screen shows its own
-// message and, under it, cause().
+// result code or the server's SQLSTATE (neither for a text of the program's own, such as "The
+// payment is no longer on file."). The statement is for the log (db::logFailure), never for a
+// screen: a screen shows its own message and, under it, cause().
 struct Error {
     QString text;
     QString sql;
     int code = 0;
+    QString state;  // the server's five-character SQLSTATE ("55P03")
 
     bool isSet() const { return !text.isEmpty(); }
     QString toString() const { return sql.isEmpty() ? text : text + QStringLiteral(" [") + sql + QLatin1Char(']'); }
@@ -57,8 +66,17 @@ public:
 
 private:
     friend class Database;
-    explicit ExclusiveUse(int fd) : m_fd(fd) {}
-    int m_fd;
+    explicit ExclusiveUse(std::function<void()> release) : m_release(std::move(release)) {}
+    std::function<void()> m_release;
+};
+
+// A function of the program for the database server, which cannot call the program: the same
+// rule as one SQL expression of the arguments $1, $2 ... (numbers) in forms both engines read
+// (CASE, ABS, ROUND(CAST(x AS NUMERIC), 2) ...), and whether it gives a text or a number.
+struct ServerFunction {
+    QString expression;
+    bool text = false;
+    QString arguments;  // one letter for each argument: N a number (the default), T a text
 };
 
 class Database {
@@ -70,12 +88,13 @@ public:
     Database(const Database &);
     Database &operator=(const Database &);
 
-    // The shared connection of the folder that the alias names, opened on first use with the
-    // application schema. Not open (with lastOpenError()) when the file cannot be opened.
+    // The shared connection of the books that the alias names, opened on first use with the
+    // application schema. Not open (with lastOpenError()) when they cannot be opened.
     static Database forAlias(const QString &alias = QStringLiteral("KDW"));
-    // Opens (or creates blank) the database of a folder. `shared` connections are kept for the
-    // process and returned again for the same folder; a private one is a connection of its own.
-    static Database open(const QString &dataFolder, const Schema &schema = Schema::application(),
+    // Opens (or creates blank) the books of a data folder or of a server's connection URI
+    // (isServerUri). `shared` connections are kept for the process and returned again for the
+    // same books; a private one is a connection of its own (another desktop).
+    static Database open(const QString &location, const Schema &schema = Schema::application(),
                          bool shared = true);
     // Forgets the shared connections (tests between cases; each closes when its last user goes).
     static void closeShared();
@@ -87,10 +106,22 @@ public:
     static void setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook);
 
     bool isOpen() const;
+    // Whether this connection made the books (blank) when it opened them.
+    bool madeBlank() const;
+    EngineKind engine() const;
+    const Dialect &dialect() const;
+    bool isServer() const { return engine() == EngineKind::Postgres; }
+    // The folder of the books' files (DataFiles.h): the data folder, or for books on a server
+    // the name that stands for their files (":books:/1"). Either opens the same books again.
     QString dataFolder() const;
+    // Where the books are, as messages and the log show it: the data folder, or the server's
+    // URI without its password.
+    QString location() const;
+    // The SQLite file (empty on a server).
     QString filePath() const;
     const Schema &schema() const;
     QSqlDatabase sql() const;
+    // The SQLite connection (null on a server).
     sqlite3 *handle() const;
     Error lastError() const;
     void setLastError(const Error &error) const;
@@ -104,11 +135,14 @@ public:
     // Makes a function of the program callable from SQL on this connection, so that a rule
     // kept in one routine (an amount still owing, say) decides in a WHERE clause exactly as it
     // does in code. Arguments arrive as SQLite gives them (qint64, double, QString, null); the
-    // result must be a number, a text or null. Defining a name again replaces it.
+    // result must be a number, a text or null. Defining a name again replaces it. A server
+    // runs `server` instead (kept with the books, written again when it changes); without it
+    // the function cannot be used there.
     using SqlFunction = std::function<QVariant(const QVariantList &args)>;
-    bool defineFunction(const QString &name, int argCount, SqlFunction function) const;
+    bool defineFunction(const QString &name, int argCount, SqlFunction function,
+                        const ServerFunction &server = {}) const;
 
-    // Tables and columns as they exist in the file.
+    // Tables and columns as they exist in the books.
     QStringList tableNames() const;
     bool tableExists(const QString &table) const;
     bool hasColumn(const QString &table, const QString &column) const;
@@ -119,14 +153,17 @@ public:
     bool createTable(const QString &table);
     // Creates the declared tags that the tables in the file lack (an older data folder).
     bool addMissingTags();
+    // The names (upper case) of the indexes the books hold for a table.
+    QStringList indexNames(const QString &table) const;
     // Drops and recreates every tag of a table, as declared.
     bool rebuildTags(const QString &table);
     // Deletes every row of a table.
     bool emptyTable(const QString &table);
-    // Compacts the file, giving back the space of deleted rows.
+    // Compacts the file, giving back the space of deleted rows (on a server: VACUUM).
     bool pack();
     // Copies the open database into a file, or replaces it with the database of a file. Restore
     // needs exclusive use: it fails cleanly while another program has the database open.
+    // SQLite books only.
     bool backupTo(const QString &filePath);
     bool restoreFrom(const QString &filePath);
     // Exclusive use of the data folder's database: null (with lastError()) while another
@@ -134,6 +171,8 @@ public:
     std::unique_ptr<ExclusiveUse> tryExclusive();
 
     bool inTransaction() const;
+    // Inside a read transaction (ReadSnapshot) or a write transaction.
+    bool inReadTransaction() const;
 
     // Changes whenever the file's content changes, by this connection or another program: a
     // cursor knows from it whether rows it read are still as stored.
@@ -144,26 +183,39 @@ public:
     void registerCursor(class Table *cursor) const;
     void unregisterCursor(class Table *cursor) const;
 
-    // Fast reads for cursors: one row's columns of a SELECT with bound positional values.
+    // Fast reads for cursors: one row's columns of a SELECT with bound positional "?" values.
     bool selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const;
     // Every row's columns of a SELECT with bound positional values (a page of a cursor).
     bool selectRows(const QString &sql, const QVariantList &params, std::vector<QVariantList> &rows) const;
     // Hands each row of a SELECT to `row` in turn without keeping them, for a report's one
-    // ordered pass over many rows; `row` returns false to stop. Values come as SQLite gives
-    // them (qint64, double, QString, null).
+    // ordered pass over many rows; `row` returns false to stop and may run other statements of
+    // the connection. Values come as SQLite gives them (qint64, double, QString, null; a date
+    // as its ISO text).
     bool forEachRow(const QString &sql, const QVariantList &params,
                     const std::function<bool(const QVariantList &row)> &row) const;
-    // INSERT/UPDATE/DELETE with positional values; `lastId` gets the new rowid of an insert.
-    bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr) const;
+    // INSERT/UPDATE/DELETE with positional values; `lastId` gets the new rowid of an insert,
+    // `changed` the number of rows the statement wrote.
+    bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr,
+               qint64 *changed = nullptr) const;
+
+    // The engine behind the connection, for the rest of platform/db.
+    detail::Engine *engineImpl() const;
+
+    // Told of each statement of this connection as it starts, by its text as the engine gets
+    // it (tests that watch what a routine runs); an empty function stops it.
+    void setStatementObserver(std::function<void(const QString &sql)> observer) const;
 
     bool operator==(const Database &other) const { return d == other.d; }
 
 private:
     friend class Transaction;
+    friend class ReadSnapshot;
     explicit Database(std::shared_ptr<Impl> impl);
     bool begin();
     bool commit();
     void rollback();
+    bool beginRead();
+    void endRead();
 
     std::shared_ptr<Impl> d;
 };

@@ -93,10 +93,8 @@ public:
     const FieldDef &fieldDef(const QString &field) const;
     const TagDef *findTag(const QString &name) const;
 
-    // The SQLite name of a tag's index: the table name, "_", the tag name.
+    // The name of a tag's index: the table name, "_", the tag name.
     QString indexName(const TagDef &tag) const;
-    QString createTableSql() const;
-    QStringList createIndexSql() const;
 
 private:
     QString m_name;

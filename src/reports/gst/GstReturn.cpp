@@ -219,14 +219,30 @@ double businessGstClaim(double storedGst, double amount, double businessPercent,
 
 bool defineGstFunctions(const db::Database &db)
 {
-    const bool claim = db.defineFunction(QStringLiteral("GSTCLAIM"), 4, [](const QVariantList &a) -> QVariant {
-        return businessGstClaim(a.value(0).toDouble(), a.value(1).toDouble(), a.value(2).toDouble(),
-                                a.value(3).toDouble());
-    });
-    const bool content = db.defineFunction(QStringLiteral("GSTCONTENT"), 2, [](const QVariantList &a) -> QVariant {
-        return money::gstContent(a.value(0).toDouble(), a.value(1).toDouble());
-    });
-    return claim && content;
+    // The same rules for a server, on amounts in cents and rates to four decimals.
+    const auto cents = [](const QString &x) { return QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 2)").arg(x); };
+    const auto rate = [](const QString &x) { return QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 4)").arg(x); };
+    const auto content = [&](const QString &amount, const QString &r) {
+        return QStringLiteral("CASE WHEN %2 > 0 THEN ROUND(%1 * %3 / (100 + %3), 2) ELSE 0 END").arg(cents(amount), r, rate(r));
+    };
+    const QString share = QStringLiteral("CASE WHEN $3 >= 100 THEN %1 ELSE SIGN($3) * ROUND(%1 * %2 / 100, 2) END")
+                              .arg(cents(QStringLiteral("$2")), rate(QStringLiteral("ABS($3)")));
+    const QString claimed = QStringLiteral("ABS(%1)").arg(content(QLatin1Char('(') + share + QLatin1Char(')'), QStringLiteral("$4")));
+    const QString stored = cents(QStringLiteral("$1"));
+    const QString size = QStringLiteral("(CASE WHEN ABS(%1) < %2 THEN ABS(%1) ELSE %2 END)").arg(stored, claimed);
+    const QString claimServer = QStringLiteral("CASE WHEN %1 < 0 THEN -%2 ELSE %2 END").arg(stored, size);
+    const bool claim = db.defineFunction(
+        QStringLiteral("GSTCLAIM"), 4,
+        [](const QVariantList &a) -> QVariant {
+            return businessGstClaim(a.value(0).toDouble(), a.value(1).toDouble(), a.value(2).toDouble(),
+                                    a.value(3).toDouble());
+        },
+        {claimServer});
+    const bool gstContent = db.defineFunction(
+        QStringLiteral("GSTCONTENT"), 2,
+        [](const QVariantList &a) -> QVariant { return money::gstContent(a.value(0).toDouble(), a.value(1).toDouble()); },
+        {content(QStringLiteral("$1"), QStringLiteral("$2"))});
+    return claim && gstContent;
 }
 
 Amounts &Amounts::operator+=(const Amounts &other)
