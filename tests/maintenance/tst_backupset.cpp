@@ -353,8 +353,10 @@ private Q_SLOTS:
         const QMap<QString, QString> files = otherFiles(app.dataFolder());
 
         changeEverything(app);
-        // A picture larger than the room left, copied after the books.
-        tvtest::writeBytes(app.dataPath(QStringLiteral("images/photo.bmp")), QByteArray(3 << 20, 'p'));
+        // A picture larger than the largest file the disk takes (which holds the books), copied
+        // after the books.
+        const qint64 largest = app.database().sizeInBytes() + (1 << 20);
+        tvtest::writeBytes(app.dataPath(QStringLiteral("images/photo.bmp")), QByteArray(largest + (1 << 20), 'p'));
         ScriptedRun bad;
         BackupOutcome second;
         if (failure == QLatin1String("room")) {
@@ -362,7 +364,7 @@ private Q_SLOTS:
             QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
             auto *const previous = std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit small = before;
-            small.rlim_cur = 2 << 20;
+            small.rlim_cur = rlim_t(largest);
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
             second = maintenance::backUp(app.database(), target, bad);
             ::setrlimit(RLIMIT_FSIZE, &before);
