@@ -471,7 +471,11 @@ BackupOutcome BackupRun::run()
 
 BackupOutcome backUp(db::Database &books, const QString &target, SetObserver &observer)
 {
-    BackupRun run(books, target, observer);
+    // A set's own folder chosen as the target: the new set takes its place, rather than going
+    // inside it where a restore from that folder would find the older one first.
+    const QString folder = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    const bool isSet = setFolderIn(folder) == folder && QFileInfo(folder).fileName() == setFolderName();
+    BackupRun run(books, isSet ? QFileInfo(folder).absolutePath() : target, observer);
     return run.run();
 }
 

@@ -127,6 +127,13 @@ private Q_SLOTS:
         QCOMPARE(otherFiles(app.dataFolder()), files);
         QVERIFY(!QFileInfo::exists(app.dataPath(maintenance::stagingFolderName())));
 
+        // A set's own folder chosen as the target again: the new set takes its place.
+        ScriptedRun into;
+        const BackupOutcome replaced = maintenance::backUp(app.database(), out.setFolder, into);
+        QCOMPARE(replaced.result, BackupOutcome::Done);
+        QCOMPARE(replaced.setFolder, out.setFolder);
+        QVERIFY(!QFileInfo::exists(QDir(out.setFolder).filePath(maintenance::setFolderName())));
+
         // The set's own folder serves as well, and a no to the question changes nothing.
         changeEverything(app);
         ScriptedRun no;
