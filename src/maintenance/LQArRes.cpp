@@ -1,6 +1,7 @@
 #include "LQArRes.h"
 
 #include "RunDisplay.h"
+#include "SetWindows.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Format.h"
@@ -9,18 +10,7 @@
 #include <QGuiApplication>
 
 using maintenance::RunDisplay;
-
-namespace {
-
-QString withSeparator(const QString &folder)
-{
-    QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
-    if (!shown.endsWith(QDir::separator()))
-        shown += QDir::separator();
-    return shown;
-}
-
-}  // namespace
+using maintenance::withSeparator;
 
 QString TRestoreArchiveForm::insertDiskText(const QString &path)
 {
@@ -43,28 +33,21 @@ TRestoreArchiveForm::TRestoreArchiveForm(QWidget *parent) : ui::Form(parent)
     setHelpContext(1210);
     resize(560, 500);
 
-    auto *lists = addRow();
-    auto *drives = new QVBoxLayout;
-    auto *folders = new QVBoxLayout;
-    lists->addLayout(drives);
-    lists->addLayout(folders, 1);
-    Label1 = addLabel(drives, QStringLiteral("Select a drive to restore from"), QStringLiteral("Label1"));
-    DriveComboBox1 = add(drives, {}, QStringLiteral("DriveComboBox1"), new ui::DriveList);
-    DriveComboBox1->setMinimumWidth(200);
-    drives->addStretch();
-    Label2 = addLabel(folders, QStringLiteral("Select folder to restore from"), QStringLiteral("Label2"));
-    DirectoryListBox1 = add(folders, {}, QStringLiteral("DirectoryListBox1"), new ui::FolderList);
-    DirectoryListBox1->setMinimumHeight(220);
+    const maintenance::DriveAndFolder lists = maintenance::addDriveAndFolder(
+        *this, QStringLiteral("Select a drive to restore from"), QStringLiteral("Select folder to restore from"),
+        [this] { bCanCont = false; });
+    Label1 = lists.driveCaption;
+    DriveComboBox1 = lists.drives;
+    Label2 = lists.folderCaption;
+    DirectoryListBox1 = lists.folders;
+    connect(DirectoryListBox1, &ui::FolderList::folderChosen, this, &TRestoreArchiveForm::folderChosen);
 
     DBDirLabel = addLabel(body(), restoringToText(), QStringLiteral("DBDirLabel"));
     SourceLabel = addLabel(body(), {}, QStringLiteral("SourceLabel"));
     StatusLabel = addLabel(body(), {}, QStringLiteral("StatusLabel"));
     for (QLabel *l : {DBDirLabel, SourceLabel, StatusLabel})
         l->setWordWrap(true);
-    ProgressBar1 = add(body(), {}, QStringLiteral("ProgressBar1"), new QProgressBar);
-    ProgressBar1->setRange(0, 1000);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1 = maintenance::addRunBar(*this);
 
     auto *buttons = addRow();
     HelpLabel = addLabel(buttons, QStringLiteral("F1 - Help"), QStringLiteral("HelpLabel"));
@@ -73,34 +56,17 @@ TRestoreArchiveForm::TRestoreArchiveForm(QWidget *parent) : ui::Form(parent)
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
     refuseCloseWhile([this] { return m_running; }, QStringLiteral("Recovering Tallyvane database."),
                      ui::MsgKind::Information);
-
-    connect(DriveComboBox1, &ui::DriveList::driveChosen, this, [this](const QString &root, bool ready) {
-        DirectoryListBox1->showDrive(root);
-        if (!ready)
-            bCanCont = false;
-    });
-    connect(DirectoryListBox1, &ui::FolderList::folderChosen, this, &TRestoreArchiveForm::folderChosen);
-
-    const QSignalBlocker quietDrives(DriveComboBox1);
-    const QSignalBlocker quietFolders(DirectoryListBox1);
-    const QString here = QDir::currentPath();
-    const int drive = DriveComboBox1->findData(DriveComboBox1->rootOf(here));
-    if (drive >= 0)
-        DriveComboBox1->setCurrentIndex(drive);
-    DirectoryListBox1->showFolder(here);
 }
 
 void TRestoreArchiveForm::formActivate(bool first)
 {
     if (!first)
         return;
-    const db::Database books = db::Database::forAlias(QStringLiteral("KDW"));
-    if (!books.isOpen()) {
-        ui::error(QStringLiteral("The database could not be opened.  ") + db::Database::lastOpenError().text, 1);
+    sDBDirectory = maintenance::booksFolder();
+    if (sDBDirectory.isEmpty()) {
         RestoreBtn->setEnabled(false);
         return;
     }
-    sDBDirectory = withSeparator(books.dataFolder());
     DBDirLabel->setText(restoringToText() + sDBDirectory);
     bCanCont = true;
 }
@@ -131,18 +97,15 @@ void TRestoreArchiveForm::RunRecovery()
         void progress(qint64 done, qint64 total) override { m_display.progress(done, total); }
         bool insertDisk(const QString &path) override
         {
-            QGuiApplication::restoreOverrideCursor();
-            const bool ready = ui::ask(ui::MsgKind::Confirmation, insertDiskText(path), {ui::Answer::Ok, ui::Answer::Cancel})
-                               == ui::Answer::Ok;
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            return ready;
+            return maintenance::askDuringRun(ui::MsgKind::Confirmation, insertDiskText(path),
+                                             {ui::Answer::Ok, ui::Answer::Cancel})
+                   == ui::Answer::Ok;
         }
         bool confirmRestore(const maintenance::SetRecord &record) override
         {
-            QGuiApplication::restoreOverrideCursor();
-            const bool yes = ui::confirm(questionText(m_form.sDBDirectory, record.taken));
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            return yes;
+            return maintenance::askDuringRun(ui::MsgKind::Confirmation, questionText(m_form.sDBDirectory, record.taken),
+                                             {ui::Answer::Yes, ui::Answer::No})
+                   == ui::Answer::Yes;
         }
 
     private:

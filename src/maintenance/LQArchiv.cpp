@@ -1,6 +1,7 @@
 #include "LQArchiv.h"
 
 #include "RunDisplay.h"
+#include "SetWindows.h"
 
 #include "platform/db/Database.h"
 #include "platform/files/Volumes.h"
@@ -10,19 +11,11 @@
 #include <QGuiApplication>
 
 using maintenance::RunDisplay;
+using maintenance::withSeparator;
 
 namespace {
 
 const QString kSection = QStringLiteral("LQArchiveForm");
-
-// A folder as the window keeps it: native separators, one at the end unless it is a drive's root.
-QString withSeparator(const QString &folder)
-{
-    QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
-    if (!shown.endsWith(QDir::separator()))
-        shown += QDir::separator();
-    return shown;
-}
 
 }  // namespace
 
@@ -44,18 +37,15 @@ TLQArchiveForm::TLQArchiveForm(QWidget *parent) : ui::Form(parent)
     setHelpContext(1200);
     resize(560, 520);
 
-    auto *lists = addRow();
-    auto *drives = new QVBoxLayout;
-    auto *folders = new QVBoxLayout;
-    lists->addLayout(drives);
-    lists->addLayout(folders, 1);
-    Label1 = addLabel(drives, QStringLiteral("Select a drive to save to"), QStringLiteral("Label1"));
-    DriveComboBox1 = add(drives, {}, QStringLiteral("DriveComboBox1"), new ui::DriveList);
-    DriveComboBox1->setMinimumWidth(200);
-    drives->addStretch();
-    Label2 = addLabel(folders, QStringLiteral("Select a folder to save to."), QStringLiteral("Label2"));
-    DirectoryListBox1 = add(folders, {}, QStringLiteral("DirectoryListBox1"), new ui::FolderList);
-    DirectoryListBox1->setMinimumHeight(220);
+    const maintenance::DriveAndFolder lists = maintenance::addDriveAndFolder(
+        *this, QStringLiteral("Select a drive to save to"), QStringLiteral("Select a folder to save to."),
+        [this] { bCanCont = false; });
+    Label1 = lists.driveCaption;
+    DriveComboBox1 = lists.drives;
+    Label2 = lists.folderCaption;
+    DirectoryListBox1 = lists.folders;
+    // The lists show the current folder; a remembered target does not move them.
+    connect(DirectoryListBox1, &ui::FolderList::folderChosen, this, &TLQArchiveForm::folderChosen);
 
     SourceLabel = addLabel(body(), QStringLiteral("Source database is: "), QStringLiteral("SourceLabel"));
     TargetLabel = addLabel(body(), {}, QStringLiteral("TargetLabel"));
@@ -63,10 +53,7 @@ TLQArchiveForm::TLQArchiveForm(QWidget *parent) : ui::Form(parent)
     StatusLabel = addLabel(body(), {}, QStringLiteral("StatusLabel"));
     for (QLabel *l : {SourceLabel, TargetLabel, StatusLabel})
         l->setWordWrap(true);
-    ProgressBar1 = add(body(), {}, QStringLiteral("ProgressBar1"), new QProgressBar);
-    ProgressBar1->setRange(0, 1000);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1 = maintenance::addRunBar(*this);
 
     auto *buttons = addRow();
     HelpLabel = addLabel(buttons, QStringLiteral("F1 - Help"), QStringLiteral("HelpLabel"));
@@ -74,35 +61,17 @@ TLQArchiveForm::TLQArchiveForm(QWidget *parent) : ui::Form(parent)
     BackupBtn = addButton(buttons, QStringLiteral("Back Up"), QStringLiteral("BackupBtn"), [this] { RunArchive(); });
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
     refuseCloseWhile([this] { return m_running; }, QStringLiteral("Please wait...archiving. "), ui::MsgKind::Information);
-
-    connect(DriveComboBox1, &ui::DriveList::driveChosen, this, [this](const QString &root, bool ready) {
-        DirectoryListBox1->showDrive(root);
-        if (!ready)
-            bCanCont = false;
-    });
-    connect(DirectoryListBox1, &ui::FolderList::folderChosen, this, &TLQArchiveForm::folderChosen);
-
-    // The lists show the current folder; a remembered target does not move them.
-    const QSignalBlocker quietDrives(DriveComboBox1);
-    const QSignalBlocker quietFolders(DirectoryListBox1);
-    const QString here = QDir::currentPath();
-    const int drive = DriveComboBox1->findData(DriveComboBox1->rootOf(here));
-    if (drive >= 0)
-        DriveComboBox1->setCurrentIndex(drive);
-    DirectoryListBox1->showFolder(here);
 }
 
 void TLQArchiveForm::formActivate(bool first)
 {
     if (!first)
         return;
-    const db::Database books = db::Database::forAlias(QStringLiteral("KDW"));
-    if (!books.isOpen()) {
-        ui::error(QStringLiteral("The database could not be opened.  ") + db::Database::lastOpenError().text, 1);
+    sSourceDir = maintenance::booksFolder();
+    if (sSourceDir.isEmpty()) {
         BackupBtn->setEnabled(false);
         return;
     }
-    sSourceDir = withSeparator(books.dataFolder());
     SourceLabel->setText(sourceText() + sSourceDir);
 
     const ini::IniFile ini = settings();
@@ -221,11 +190,9 @@ void TLQArchiveForm::CreateArchive()
         }
         bool replaceDisk(int current, int next) override
         {
-            QGuiApplication::restoreOverrideCursor();
-            const bool ready = ui::ask(ui::MsgKind::Confirmation, replaceDiskText(current, next),
-                                       {ui::Answer::Ok, ui::Answer::Cancel})
+            const bool ready = maintenance::askDuringRun(ui::MsgKind::Confirmation, replaceDiskText(current, next),
+                                                         {ui::Answer::Ok, ui::Answer::Cancel})
                                == ui::Answer::Ok;
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             if (ready) {
                 m_form.iCurrentDisk = next;
                 m_form.sDiskNumber = QString::number(next);
