@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using tvtest::AppDatabase;
 
 namespace {
@@ -177,6 +180,26 @@ private Q_SLOTS:
         QVERIFY(books.write(QStringLiteral("DELETE FROM LQACTTR WHERE DESC LIKE 'Journal line %'"), {}));
         const QMap<QString, QStringList> rows = tvtest::tableRows(books);
         const qint64 before = books.sizeInBytes();
+
+        // No room for the compacted copy (here: the largest file the process may write is
+        // smaller than it): nothing changes.
+        {
+            struct rlimit limits{};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limits), 0);
+            auto *const previous = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small = limits;
+            small.rlim_cur = rlim_t(before / 8);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            PackSeen full;
+            const bool packed = maintenance::packTables(books, full);
+            ::setrlimit(RLIMIT_FSIZE, &limits);
+            std::signal(SIGXFSZ, previous);
+            QVERIFY(!packed);
+            QCOMPARE(full.failed, QStringList{QStringLiteral("LQACCBUD.DBF")});
+            QCOMPARE(books.sizeInBytes(), before);
+            QCOMPARE(tvtest::tableRows(books), rows);
+        }
+
         PackSeen seen;
         QVERIFY(maintenance::packTables(books, seen));
         QVERIFY2(books.sizeInBytes() < before / 2, qPrintable(QString::number(books.sizeInBytes())));
