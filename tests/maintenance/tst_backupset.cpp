@@ -124,6 +124,8 @@ private Q_SLOTS:
         QVERIFY2(back.result == RestoreOutcome::Restored, qPrintable(back.message));
         QCOMPARE(restore.questions, QStringList{QStringLiteral("restore?")});
         QCOMPARE(tvtest::tableRows(app.database()), rows);
+        // The log that took the whole file is given back.
+        QCOMPARE(QFileInfo(app.database().filePath() + QStringLiteral("-wal")).size(), 0);
         QCOMPARE(otherFiles(app.dataFolder()), files);
         QVERIFY(!QFileInfo::exists(app.dataPath(maintenance::stagingFolderName())));
 

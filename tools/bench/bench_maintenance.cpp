@@ -135,6 +135,19 @@ void onlineBackup(sqlite3 *to, sqlite3 *from)
     }
 }
 
+// The set's copy of the books, as its record names it.
+QString databaseCopyIn(const QString &setFolder)
+{
+    QFile f(QDir(setFolder).filePath(maintenance::recordFileName()));
+    const std::optional<maintenance::SetRecord> record =
+        f.open(QIODevice::ReadOnly) ? maintenance::SetRecord::fromJson(f.readAll()) : std::nullopt;
+    if (!record || !record->database()) {
+        std::fprintf(stderr, "no set in %s\n", qPrintable(setFolder));
+        std::exit(1);
+    }
+    return QDir(setFolder).filePath(record->database()->name);
+}
+
 // The data folder's own files, as a user's has them.
 void writeFolderFiles(const QString &dataFolder)
 {
@@ -202,6 +215,10 @@ void benchOneBook(const QString &root, int rows)
         integrityCheck(plainCopy);
     });
     printRow("backup with its verification", backup, plainBackup);
+    // The copies take room: the plain side restores from the set's copy of the books.
+    QFile::remove(plainCopy);
+    const QString setFolder = QDir(target).filePath(maintenance::setFolderName());
+    const QString setCopy = databaseCopyIn(setFolder);
 
     const double restore = timeIt([&] {
         TRestoreArchiveForm form;
@@ -217,15 +234,16 @@ void benchOneBook(const QString &root, int rows)
         form.close();
     });
     const double plainRestore = timeIt([&] {
-        integrityCheck(plainCopy);
+        integrityCheck(setCopy);
         sqlite3 *from = nullptr;
-        sqlite3_open_v2(QFile::encodeName(plainCopy).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(QFile::encodeName(setCopy).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
         sqlite3 *to = openPlain(dbFile);
         onlineBackup(to, from);
         sqlite3_close(from);
         sqlite3_close(to);
     });
     printRow("restore with its verification", restore, plainRestore);
+    QDir(target).removeRecursively();
 
     const double rebuild = timeIt([&] {
         TRebuildIndexForm form;
@@ -267,9 +285,7 @@ void benchOneBook(const QString &root, int rows)
 
     books = db::Database();
     db::Database::closeShared();
-    // The copies go; the book stays for the next run.
-    QDir(target).removeRecursively();
-    QFile::remove(plainCopy);
+    // The book stays for the next run.
 }
 
 }  // namespace

@@ -831,6 +831,8 @@ bool Database::restoreFrom(const QString &filePath, const CopyProgress &progress
         return false;
     }
     d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The whole file went through the log: give the log's room back (as packing does).
+    sqlite3_wal_checkpoint_v2(d->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ensureSchema(*this);
     return true;
 }
