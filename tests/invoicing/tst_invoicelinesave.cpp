@@ -542,6 +542,16 @@ private Q_SLOTS:
                                      << "TIMCODE_";
         QTest::newRow("an employee's rates") << "SELECT CHRATE FROM EMPRATES WHERE EMPCOY = :c ORDER BY STARTDATE, rowid"
                                              << "EMPRATES_EMPCOY";
+        // The payments of an invoice as stored, asked by every line change.
+        QTest::newRow("the invoice's debtor row") << "SELECT AMTPAID FROM DEBTORS WHERE CLIENTCOY = :c AND INVOICENO = :n"
+                                                  << "DEBTORS_";
+        // The current due: the newest debtor row of the customer and of a job.
+        QTest::newRow("the customer's newest invoice")
+            << "SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = :c ORDER BY rowid DESC LIMIT 1" << "DEBTORS_CLIENTCOY";
+        QTest::newRow("the job's newest invoice")
+            << "SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = :c AND (CLIJOBNO = :n OR (CLIJOBLINK <> '' AND "
+               "CLIJOBLINK = :n)) ORDER BY rowid DESC LIMIT 1"
+            << "DEBTORS_";
     }
     void theEditorsLookUpsUseAnIndex()
     {
@@ -561,6 +571,9 @@ private Q_SLOTS:
             steps << q.str(QStringLiteral("detail"));
         const QString plan = steps.join(QStringLiteral(" | "));
         QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));
+        // The newest debtor row is read backwards on the tag, without a sort.
+        if (sql.contains(QStringLiteral("DESC LIMIT 1")))
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }
 };
 
