@@ -184,6 +184,31 @@ bool billLedger(const db::Database &db, const QString &table, const QString &dat
     return true;
 }
 
+// Positions `jobs` on the job of a job invoice, by its number among the customer's jobs; `found`
+// is false when the number matches no job (whose totals are then left alone). False on an
+// engine failure.
+bool openInvoiceJob(db::Table &jobs, const InvoiceHeader &header, bool &found, db::Error &error)
+{
+    found = false;
+    if (!openJobs(jobs, header.clientCoy, error))
+        return false;
+    found = jobs.locate(QStringLiteral("JOBNO"), header.orderNo);
+    return true;
+}
+
+// Writes CURRDUE of the row a cursor stands on, when it holds another figure.
+bool setCurrentDue(db::Table &t, double amount, db::Error &error)
+{
+    if (money::cents(t.num(QStringLiteral("CURRDUE"))) == money::cents(amount))
+        return true;
+    if (!t.edit()) {
+        error = t.lastError();
+        return false;
+    }
+    t.setValue(QStringLiteral("CURRDUE"), amount);
+    return postOrCancel(t, error);
+}
+
 // Moves the running totals that follow the invoice's amount: the customer ledger's billed to
 // date and, on a job invoice, the job's.
 bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, int coyCode, double change,
@@ -203,10 +228,11 @@ bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, in
     if (!header.isJob())
         return true;
     db::Table jobs(db, QStringLiteral("CLIJOBS"));
-    if (!openJobs(jobs, header.clientCoy, error))
+    bool found = false;
+    if (!openInvoiceJob(jobs, header, found, error))
         return false;
-    if (!jobs.locate(QStringLiteral("JOBNO"), header.orderNo))
-        return true;  // a job number that matches no job leaves the jobs alone
+    if (!found)
+        return true;
     if (!jobs.edit()) {
         error = jobs.lastError();
         return false;
@@ -243,38 +269,22 @@ bool followLatestInvoice(const db::Database &db, const InvoiceHeader &header, in
     if (!newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ?"), {header.clientCoy}, latest, error))
         return false;
     db::Table ledger(db, QStringLiteral("CLILEDG"));
-    if (!openLedger(ledger, coyCode, header.cliCode, error))
+    if (!openLedger(ledger, coyCode, header.cliCode, error) || !setCurrentDue(ledger, latest, error))
         return false;
-    if (money::cents(ledger.num(QStringLiteral("CURRDUE"))) != money::cents(latest)) {
-        if (!ledger.edit()) {
-            error = ledger.lastError();
-            return false;
-        }
-        ledger.setValue(QStringLiteral("CURRDUE"), latest);
-        if (!postOrCancel(ledger, error))
-            return false;
-    }
     if (!header.isJob())
         return true;
     db::Table jobs(db, QStringLiteral("CLIJOBS"));
-    if (!openJobs(jobs, header.clientCoy, error))
+    bool found = false;
+    if (!openInvoiceJob(jobs, header, found, error))
         return false;
-    if (!jobs.locate(QStringLiteral("JOBNO"), header.orderNo))
+    if (!found)
         return true;
     // The job's invoices: its number, or for rows written when the column held only ten
     // characters of it, its ledger link.
     const QString jobLink = jobs.str(QStringLiteral("CLIJOBLINK")).trimmed();
-    if (!newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ? AND (CLIJOBNO = ? OR (CLIJOBLINK <> '' AND CLIJOBLINK = ?))"),
-                            {header.clientCoy, header.orderNo, jobLink}, latest, error))
-        return false;
-    if (money::cents(jobs.num(QStringLiteral("CURRDUE"))) == money::cents(latest))
-        return true;
-    if (!jobs.edit()) {
-        error = jobs.lastError();
-        return false;
-    }
-    jobs.setValue(QStringLiteral("CURRDUE"), latest);
-    return postOrCancel(jobs, error);
+    return newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ? AND (CLIJOBNO = ? OR (CLIJOBLINK <> '' AND CLIJOBLINK = ?))"),
+                              {header.clientCoy, header.orderNo, jobLink}, latest, error)
+           && setCurrentDue(jobs, latest, error);
 }
 
 // Creates the debtor row of an invoice that has none, with the job ledgers billed for an
