@@ -36,6 +36,18 @@ void seedParties(tvtest::AppDatabase &app)
                                             {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"AMTPAID", 0.0}});
 }
 
+// The import window on the ANZ account with the test statement open, standing on its last line
+// (Brown Ltd's 57.50).
+void openOnTheBrownLine(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
+{
+    form.iCoyCode = 1;
+    form.sAcctNo = kAnzAcct;
+    tvtest::showForm(form);
+    script.chooseFile(path);
+    form.OpenBtn->click();
+    form.LinesGrid->setCurrentCell(5, 0);
+}
+
 QList<ImportLine> assigned(const banking::StatementFile &file)
 {
     QList<ImportLine> lines;
@@ -456,12 +468,7 @@ private Q_SLOTS:
             picker.SelectBtn->click();
         });
         TImportTextForm form;
-        form.iCoyCode = 1;
-        form.sAcctNo = kAnzAcct;
-        tvtest::showForm(form);
-        script.chooseFile(QFINDTESTDATA("statements/import.csv"));
-        form.OpenBtn->click();
-        form.LinesGrid->setCurrentCell(5, 0);
+        openOnTheBrownLine(form, script, QFINDTESTDATA("statements/import.csv"));
         QVERIFY(form.ReceiptBtn->isEnabled());
         QCOMPARE(form.LinesGrid->item(5, 8)->text(), QStringLiteral("Needs an account"));
         form.KindCombo->setCurrentText(QStringLiteral("Customer receipt"));
@@ -506,12 +513,7 @@ private Q_SLOTS:
             picker.SelectBtn->click();
         });
         TImportTextForm form;
-        form.iCoyCode = 1;
-        form.sAcctNo = kAnzAcct;
-        tvtest::showForm(form);
-        script.chooseFile(QFINDTESTDATA("statements/import.csv"));
-        form.OpenBtn->click();
-        form.LinesGrid->setCurrentCell(5, 0);
+        openOnTheBrownLine(form, script, QFINDTESTDATA("statements/import.csv"));
         form.KindCombo->setCurrentText(QStringLiteral("Customer receipt"));
         form.ReceiptBtn->click();
         QCOMPARE(form.importLines().at(5).jobNo, QStringLiteral("BROWN-3"));
