@@ -1,14 +1,15 @@
 #include "CreditorRecords.h"
 
 
-#include "RowAccess.h"
-
 #include "data/CreditorKeys.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowAccess.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
+
+using db::selectRow;
 
 Outcome postTogether(const db::Database &db, const std::function<Outcome()> &work)
 {

@@ -2,9 +2,9 @@
 
 #include "creditors/AgeingRun.h"
 #include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 #include <QHash>
@@ -69,8 +69,8 @@ data::Outcome buildAgedDebtorsRun(const db::Database &db, int coyCode, const QDa
         return data::Outcome::failed(db.lastError());
 
     QList<QVariantMap> customers;
-    if (!creditors::selectRows(db, QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"),
-                               {{QStringLiteral("sCoyCode"), coy}}, customers))
+    if (!db::selectRows(db, QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"),
+                        {{QStringLiteral("sCoyCode"), coy}}, customers))
         return data::Outcome::failed(db.lastError());
 
     return creditors::postTogether(db, [&] {
@@ -98,7 +98,7 @@ data::Outcome buildAgedDebtorsRun(const db::Database &db, int coyCode, const QDa
                                   {QStringLiteral("MTHTWO"), buckets[2]},
                                   {QStringLiteral("MTHTHREE"), buckets[3]},
                                   {QStringLiteral("AMOUNTDUE"), money::roundCents(total)}};
-            if (!creditors::insertRow(db, QStringLiteral("WOBDEBT"), row))
+            if (!db::insertRow(db, QStringLiteral("WOBDEBT"), row))
                 return data::Outcome::failed(db.lastError());
         }
         if (runKey)

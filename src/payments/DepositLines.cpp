@@ -3,10 +3,10 @@
 #include "banking/BankAccounts.h"
 #include "banking/BankRows.h"
 #include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
@@ -17,8 +17,8 @@
 namespace payments {
 
 using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 
