@@ -1,16 +1,16 @@
 #include "CustomerNotes.h"
 
-#include "creditors/CreditorRecords.h"
 #include "creditors/SupplierNotes.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace debtors {
 
-using creditors::postTogether;
+using data::postTogether;
 using db::deleteRow;
 using db::insertRow;
 using db::selectRow;

@@ -11,13 +11,14 @@
 #include "data/LedgerLines.h"
 #include "data/InvoiceKeys.h"
 #include "data/PaymentKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace debtors {
 
-using creditors::postTogether;
+using data::postTogether;
 using db::deleteRow;
 using db::insertRow;
 using db::selectRow;

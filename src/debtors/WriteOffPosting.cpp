@@ -2,11 +2,11 @@
 
 #include "ReceiptPosting.h"
 
-#include "creditors/CreditorRecords.h"
 #include "data/CashJournal.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
@@ -15,7 +15,7 @@
 
 namespace debtors {
 
-using creditors::postTogether;
+using data::postTogether;
 using db::deleteRow;
 using db::insertRow;
 using db::selectRow;

@@ -5,6 +5,7 @@
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
 #include "data/LedgerLines.h"
+#include "data/UnitOfWork.h"
 #include "payments/PaymentRows.h"
 #include "platform/db/RowAccess.h"
 
@@ -16,7 +17,7 @@
 
 namespace payments {
 
-using creditors::postTogether;
+using data::postTogether;
 using db::deleteRow;
 using db::insertRow;
 using db::selectRow;

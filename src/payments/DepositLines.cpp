@@ -2,10 +2,10 @@
 
 #include "banking/BankAccounts.h"
 #include "banking/BankRows.h"
-#include "creditors/CreditorRecords.h"
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/RowAccess.h"
 
 #include "platform/db/PagedQuery.h"
@@ -16,7 +16,7 @@
 
 namespace payments {
 
-using creditors::postTogether;
+using data::postTogether;
 using db::selectRow;
 using db::updateRow;
 

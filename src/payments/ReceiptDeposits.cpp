@@ -1,9 +1,9 @@
 #include "ReceiptDeposits.h"
 
-#include "creditors/CreditorRecords.h"
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/RowAccess.h"
 
 #include "platform/db/PagedQuery.h"
@@ -115,7 +115,7 @@ qint64 undepositedReceiptForInvoiceLike(const db::Database &db, int coyCode, con
 Outcome depositReceiptInto(const db::Database &db, int coyCode, qint64 receiptRecNo, const DepositKeys &keys,
                            DepositedReceipt *deposited)
 {
-    return creditors::postTogether(db, [&] { return depositWithin(db, coyCode, receiptRecNo, keys, deposited); });
+    return data::postTogether(db, [&] { return depositWithin(db, coyCode, receiptRecNo, keys, deposited); });
 }
 
 }  // namespace payments
