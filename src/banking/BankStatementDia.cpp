@@ -5,7 +5,7 @@
 #include "BankStatement.h"
 #include "BankingScreens.h"
 
-#include "creditors/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 #include "startup/CashSummary.h"
 
 #include "platform/report/Preview.h"
@@ -86,5 +86,5 @@ void TBankStatementDiaForm::PrintClick()
         return;
     const banking::BankStatement statement = banking::computeBankStatement(
         db::Database::forAlias(QStringLiteral("KDW")), coy(), AcctNoEdit->text(), FromDateEdit->date(), ToDateEdit->date());
-    creditors::printStraight(banking::bankStatementReport(statement)->render(), this);
+    report::printStraight(banking::bankStatementReport(statement)->render(), this);
 }

@@ -1,6 +1,6 @@
 #include "StatementOutput.h"
 
-#include "creditors/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 #include "startup/CashSummary.h"
 
 #include "platform/report/Preview.h"
@@ -29,7 +29,7 @@ bool showStatement(QWidget *parent, const QString &title, bool print,
         return false;
     }
     if (print)
-        return creditors::printStraight(rpt->render(), parent);
+        return report::printStraight(rpt->render(), parent);
     return report::openPreview(rpt->render(), parent) != nullptr;
 }
 
