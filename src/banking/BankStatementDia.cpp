@@ -5,8 +5,8 @@
 #include "BankStatement.h"
 #include "BankingScreens.h"
 
+#include "data/CashSummary.h"
 #include "platform/report/ReportOutput.h"
-#include "startup/CashSummary.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -47,7 +47,7 @@ TBankStatementDiaForm::TBankStatementDiaForm(QWidget *parent) : ui::Form(parent)
 
 void TBankStatementDiaForm::formShow()
 {
-    FromDateEdit->setDate(startup::financialYearStart(QDate::currentDate()));
+    FromDateEdit->setDate(data::financialYearStart(QDate::currentDate()));
     ToDateEdit->setDate(QDate::currentDate());
     const auto account = banking::startingAccount(db::Database::forAlias(QStringLiteral("KDW")), coy(), sAcctNo);
     openAccount(account ? account->bankLink : QString());

@@ -1,7 +1,7 @@
 #include "StatementOutput.h"
 
+#include "data/CashSummary.h"
 #include "platform/report/ReportOutput.h"
-#include "startup/CashSummary.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
@@ -59,7 +59,7 @@ void showCurrentYear(ui::DateEdit *from, ui::DateEdit *to)
 {
     const QDate today = QDate::currentDate();
     to->setDate(today);
-    from->setDate(startup::financialYearStart(today));
+    from->setDate(data::financialYearStart(today));
 }
 
 bool statementDialogCanClose(const QString &title)
