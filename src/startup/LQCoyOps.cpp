@@ -1,8 +1,8 @@
 #include "LQCoyOps.h"
 
-#include "ActiveCompany.h"
 #include "CoyOpsAreas.h"
 
+#include "company/ActiveCompany.h"
 #include "company/SetupWizard.h"
 #include "data/CompanyKeys.h"
 #include "data/StartupUpgrades.h"
@@ -208,7 +208,7 @@ void TLQCoyOpsForm::runColumnUpgrades()
 bool TLQCoyOpsForm::openTables()
 {
     closeTables();
-    iCoyCode = startup::activeCompany(m_db);
+    iCoyCode = company::activeCompany(m_db);
     for (const QString &name : kTables) {
         if (!m_db.tableExists(name)) {
             closeTables();

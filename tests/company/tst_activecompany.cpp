@@ -3,9 +3,9 @@
 #include "AppDatabase.h"
 #include "TestMain.h"
 
+#include "company/ActiveCompany.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
-#include "startup/ActiveCompany.h"
 
 #include <QTest>
 
@@ -20,13 +20,13 @@ private Q_SLOTS:
         AppDatabase app;
         app.setCompany({{"BUSNAME", "Alpha"}});
         app.setCompany({{"BUSNAME", "Beta"}}, 2);
-        QCOMPARE(startup::activeCompany(app.database()), 1);
-        QVERIFY(startup::rememberActiveCompany(2));
+        QCOMPARE(company::activeCompany(app.database()), 1);
+        QVERIFY(company::rememberActiveCompany(2));
         QCOMPARE(ini::IniFile(paths::kdwCashIni()).readString("LQCoyOpsForm", "ActiveCoy"), QStringLiteral("2"));
-        QCOMPARE(startup::activeCompany(app.database()), 2);
+        QCOMPARE(company::activeCompany(app.database()), 2);
         // A remembered company that is gone falls back to the first.
-        QVERIFY(startup::rememberActiveCompany(5));
-        QCOMPARE(startup::activeCompany(app.database()), 1);
+        QVERIFY(company::rememberActiveCompany(5));
+        QCOMPARE(company::activeCompany(app.database()), 1);
     }
 };
 
