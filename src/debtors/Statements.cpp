@@ -3,7 +3,7 @@
 #include "company/CompanyLogo.h"
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
-#include "invoicing/InvoiceNotes.h"
+#include "data/InvoiceNotes.h"
 #include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 #include "platform/report/Preview.h"
@@ -186,7 +186,7 @@ bool StatementDocument::prepareCommon(int coyCode, bool letterHead, bool notes)
     m_notes.clear();
     if (notes) {
         db::Query q(db);
-        if (!invoicing::openStandingNotes(q, coyCode, invoicing::noteKindCode(QString()))) {
+        if (!data::openStandingNotes(q, coyCode, data::noteKindCode(QString()))) {
             ui::error(q.lastError().text);
             return false;
         }
