@@ -1,7 +1,6 @@
 #include "ReceiptPosting.h"
 
 #include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "creditors/SupplierRefunds.h"
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
@@ -12,16 +11,18 @@
 #include "data/LedgerLines.h"
 #include "data/InvoiceKeys.h"
 #include "data/PaymentKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace debtors {
 
-using creditors::deleteRow;
-using creditors::insertRow;
-using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using data::postTogether;
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 
@@ -46,7 +47,7 @@ bool addTo(const db::Database &db, const QString &table, const QString &keyField
         params.insert(QStringLiteral("sAlso"), alsoValue.trimmed());
     }
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(db, sql + QStringLiteral(" ORDER BY ROWID LIMIT 1"), params, rows))
+    if (!db::selectRows(db, sql + QStringLiteral(" ORDER BY ROWID LIMIT 1"), params, rows))
         return false;
     if (rows.isEmpty())
         return true;

@@ -4,8 +4,8 @@
 #include "RowLookup.h"
 #include "StockMovement.h"
 
-#include "creditors/RowAccess.h"
 #include "data/InvoiceKeys.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -189,9 +189,9 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
         values.insert(QStringLiteral("INVCLICOY"), invoiceKey);
         values.insert(QStringLiteral("COYCODE"), double(coyCode));
         values.insert(QStringLiteral("DETTYPE"), row.detType);
-        if (!creditors::insertRow(db, QStringLiteral("INVDETAIL"), values, &lineRecNo))
+        if (!db::insertRow(db, QStringLiteral("INVDETAIL"), values, &lineRecNo))
             return failed(db.lastError());
-    } else if (!creditors::updateRow(db, QStringLiteral("INVDETAIL"), lineRecNo, values)) {
+    } else if (!db::updateRow(db, QStringLiteral("INVDETAIL"), lineRecNo, values)) {
         return failed(db.lastError());
     }
 
@@ -231,10 +231,10 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
                               - lineContribution(company, before.lineAmt, before.lineGst)
                               + lineContribution(company, roundCents(row.lineAmt), roundCents(row.lineGst));
         const double gst = header->num(QStringLiteral("INVGST")) - before.lineGst + roundCents(row.lineGst);
-        if (!creditors::updateRow(db, QStringLiteral("LQINVOICE"), header->recNo(),
-                                  {{QStringLiteral("HASDETAILS"), 1},
-                                   {QStringLiteral("INVAMOUNT"), roundCents(amount)},
-                                   {QStringLiteral("INVGST"), roundCents(gst)}}))
+        if (!db::updateRow(db, QStringLiteral("LQINVOICE"), header->recNo(),
+                           {{QStringLiteral("HASDETAILS"), 1},
+                            {QStringLiteral("INVAMOUNT"), roundCents(amount)},
+                            {QStringLiteral("INVGST"), roundCents(gst)}}))
             return failed(db.lastError());
     }
 

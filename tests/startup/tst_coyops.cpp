@@ -362,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(form.GSTBasisLabel->text(), QStringLiteral("Hybrid"));
         QCOMPARE(form.GSTPeriodLabel->text(), QStringLiteral("2 months"));
         QCOMPARE(form.GSTPricesLabel->text(), QStringLiteral("Exclusive of GST"));
-        QCOMPARE(form.FromDatePicker->date(), startup::financialYearStart(QDate::currentDate()));
+        QCOMPARE(form.FromDatePicker->date(), data::financialYearStart(QDate::currentDate()));
         QCOMPARE(form.ToDatePicker->date(), QDate::currentDate());
 
         form.FromDatePicker->setDate(QDate(2024, 4, 1));
