@@ -43,11 +43,12 @@ AppDatabase::AppDatabase(const std::function<void(const QString &dataFolder)> &p
 {
     data::declareApplicationSchema();
     if (onServer()) {
-        // The books are a fresh copy of the blank books on the run's server.
+        // The books are a fresh copy of the blank books on the run's server; a case that starts
+        // from what an older version left gets an empty database to leave it in.
         TestServer *server = TestServer::instance();
         if (!server)
             qFatal("the tests run on the server engine and the test server cannot start");
-        m_serverBooks = server->createBlankBooks();
+        m_serverBooks = prepare ? server->createDatabase() : server->createBlankBooks();
         db::setAliasFolder(QStringLiteral("KDW"), m_serverBooks);
     }
     if (prepare)

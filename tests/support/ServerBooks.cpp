@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <libpq-fe.h>
 
@@ -279,7 +280,16 @@ QString TestServer::createBlankBooks()
     }
     const QString name = QStringLiteral("books_%1").arg(++m_next);
     QString why;
-    if (!admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE tv_blank").arg(name), &why))
+    // The connection that made the blank books leaves the server a moment after it closed.
+    bool made = false;
+    for (int attempt = 0; attempt < 100 && !made; ++attempt) {
+        made = admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE tv_blank").arg(name), &why);
+        if (!made && why.contains(QLatin1String("being accessed by other users")))
+            QThread::msleep(50);
+        else
+            break;
+    }
+    if (!made)
         qFatal("a test database cannot be made: %s", qPrintable(why));
     madeDatabases() << name;
     return uri(name);

@@ -52,6 +52,7 @@ struct Database::Impl {
     detail::PostgresEngine *server = nullptr;    // ...or a server
     const Schema *schema = nullptr;
     mutable Error lastError;
+    int exclusiveHolders = 0;
     int txDepth = 0;
     bool txFailed = false;
     int readDepth = 0;
@@ -102,6 +103,13 @@ Database &Database::operator=(const Database &) = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
 QString Database::fileName() { return detail::SqliteEngine::fileName(); }
+
+QStringList Database::engineFiles()
+{
+    const QString db = fileName();
+    return {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"), db + QStringLiteral("-journal"),
+            db + QStringLiteral(".users")};
+}
 
 Error Database::lastOpenError() { return openError(); }
 
@@ -503,8 +511,10 @@ bool Database::pack()
     return true;
 }
 
-// Copies every page of `from` into `to` through SQLite's online backup.
-static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
+// Copies every page of `from` into `to` through SQLite's online backup. The destination is
+// written in one write transaction from the first step to the last, which rolls back when the
+// copy stops part way.
+static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error, const CopyProgress &progress = {})
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
@@ -516,6 +526,10 @@ static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
         rc = sqlite3_backup_step(backup, 256);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             sqlite3_sleep(20);
+        else if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+            const int total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
@@ -533,36 +547,71 @@ static bool sqliteOnly(const Database::Impl &impl)
     return false;
 }
 
-bool Database::backupTo(const QString &filePath)
+bool Database::backupTo(const QString &filePath, const CopyProgress &progress)
 {
     if (!isOpen() || !sqliteOnly(*d))
         return false;
+    // The copy reads through a connection of its own that holds one read transaction from the
+    // first page to the last: every page comes from one snapshot of the books, and what other
+    // desktops post meanwhile goes to the log beside it, so it neither waits for the copy nor
+    // makes it start again (as a copy read through a shared connection does on every change).
+    sqlite3 *source = nullptr;
+    const auto openFailed = [&](sqlite3 *handle, const QString &what) {
+        d->lastError = {QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "out of memory"), what,
+                        handle ? sqlite3_extended_errcode(handle) : SQLITE_NOMEM};
+        logFailure(d->lastError, location());
+        return false;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(this->filePath()).constData(), &source, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        openFailed(source, QStringLiteral("snapshot of ") + this->filePath());
+        sqlite3_close(source);
+        return false;
+    }
+    sqlite3_busy_timeout(source, 5000);
+    if (sqlite3_exec(source, "BEGIN; SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        openFailed(source, QStringLiteral("snapshot of ") + this->filePath());
+        sqlite3_close(source);
+        return false;
+    }
     QFile::remove(filePath);
     sqlite3 *target = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr)
-        != SQLITE_OK) {
-        d->lastError = {QString::fromUtf8(sqlite3_errmsg(target)), QStringLiteral("backup to ") + filePath};
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &target,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        openFailed(target, QStringLiteral("backup to ") + filePath);
         sqlite3_close(target);
+        sqlite3_close(source);
         return false;
     }
     Error e;
-    const bool ok = copyDatabase(target, d->sqlite->handle(), e);
+    bool ok = copyDatabase(target, source, e, progress);
     // A backup is one self-contained file: no write-ahead log beside it.
-    if (ok)
-        sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        e = {QString::fromUtf8(sqlite3_errmsg(target)), QStringLiteral("PRAGMA journal_mode=DELETE"),
+             sqlite3_extended_errcode(target)};
+        ok = false;
+    }
     sqlite3_close(target);
-    if (!ok)
+    sqlite3_exec(source, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(source);
+    if (!ok) {
         d->lastError = e;
+        logFailure(e, location());
+        QFile::remove(filePath);
+        QFile::remove(filePath + QStringLiteral("-journal"));
+    }
     return ok;
 }
 
-bool Database::restoreFrom(const QString &filePath)
+bool Database::restoreFrom(const QString &filePath, const CopyProgress &progress)
 {
     if (!isOpen() || !sqliteOnly(*d))
         return false;
     if (!QFileInfo::exists(filePath)) {
         d->lastError = {QStringLiteral("The backup file %1 does not exist.").arg(filePath), {}};
+        return false;
+    }
+    if (inTransaction()) {
+        d->lastError = {QStringLiteral("The books cannot be restored inside a transaction."), {}};
         return false;
     }
     auto exclusive = tryExclusive();
@@ -576,31 +625,53 @@ bool Database::restoreFrom(const QString &filePath)
     }
     d->engine->dropStatements();
     Error e;
-    const bool ok = copyDatabase(d->sqlite->handle(), source, e);
+    const bool ok = copyDatabase(d->sqlite->handle(), source, e, progress);
     sqlite3_close(source);
     refreshCursors(*d);
     if (!ok) {
         d->lastError = e;
+        logFailure(e, location());
         return false;
     }
     d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The whole file went through the log: give the log's room back (as packing does).
+    sqlite3_wal_checkpoint_v2(d->sqlite->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ensureSchema(*this);
     return true;
+}
+
+qint64 Database::sizeInBytes() const
+{
+    QVariantList count, size;
+    bool found = false;
+    if (d && d->server) {
+        selectRow(QStringLiteral("SELECT pg_database_size(current_database())"), {}, size, found);
+        return size.value(0).toLongLong();
+    }
+    if (!selectRow(QStringLiteral("PRAGMA page_count"), {}, count, found) || !found
+        || !selectRow(QStringLiteral("PRAGMA page_size"), {}, size, found) || !found)
+        return QFileInfo(filePath()).size();
+    return count.value(0).toLongLong() * size.value(0).toLongLong();
 }
 
 std::unique_ptr<ExclusiveUse> Database::tryExclusive()
 {
     if (!isOpen())
         return nullptr;
-    Error e;
-    if (!d->engine->takeExclusive(e)) {
-        d->lastError = e;
-        return nullptr;
+    // A holder asking again shares what it holds; the books are shared again when the last
+    // holder goes (the holder keeps the connection, and so its lock, open).
+    if (d->exclusiveHolders == 0) {
+        Error e;
+        if (!d->engine->takeExclusive(e)) {
+            d->lastError = e;
+            return nullptr;
+        }
     }
-    std::weak_ptr<Impl> weak = d;
-    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse([weak] {
-        if (auto impl = weak.lock())
-            impl->engine->releaseExclusive();
+    ++d->exclusiveHolders;
+    std::shared_ptr<Impl> owner = d;
+    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse([owner] {
+        if (--owner->exclusiveHolders == 0)
+            owner->engine->releaseExclusive();
     }));
 }
 

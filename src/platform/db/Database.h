@@ -57,7 +57,9 @@ class Database;
 // false (with the error set) leaves no database file behind.
 using BlankDatabaseHook = std::function<bool(Database &, Error &)>;
 
-// Holds the database for this program alone while it lives (see Database::tryExclusive).
+// Holds the database for this program alone while it lives (see Database::tryExclusive). A
+// connection that holds it may ask again (a routine that needs exclusive use, run by one that
+// holds it): the database is shared again only when the last holder goes.
 class ExclusiveUse {
 public:
     ExclusiveUse(const ExclusiveUse &) = delete;
@@ -67,7 +69,7 @@ public:
 private:
     friend class Database;
     explicit ExclusiveUse(std::function<void()> release) : m_release(std::move(release)) {}
-    std::function<void()> m_release;
+    std::function<void()> m_release;  // lets the lock go when the last holder of the process does
 };
 
 // A function of the program for the database server, which cannot call the program: the same
@@ -78,6 +80,9 @@ struct ServerFunction {
     bool text = false;
     QString arguments;  // one letter for each argument: N a number (the default), T a text
 };
+
+// How far a copy of the books has come: pages copied of pages in all.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 
 class Database {
 public:
@@ -161,11 +166,22 @@ public:
     bool emptyTable(const QString &table);
     // Compacts the file, giving back the space of deleted rows (on a server: VACUUM).
     bool pack();
-    // Copies the open database into a file, or replaces it with the database of a file. Restore
-    // needs exclusive use: it fails cleanly while another program has the database open.
-    // SQLite books only.
-    bool backupTo(const QString &filePath);
-    bool restoreFrom(const QString &filePath);
+    // Copies the books into a self-contained database file (no log beside it) as one snapshot:
+    // every page as it stood when the copy began, while other desktops go on posting; they
+    // neither wait for the copy nor make it start again.
+    bool backupTo(const QString &filePath, const CopyProgress &progress = {});
+    // Replaces the books with the snapshot in a file, in one transaction: a failure part way
+    // leaves them as they were. Needs exclusive use (taken here, or held by the caller): it
+    // fails cleanly while another program has the database open. The snapshot is trusted: check
+    // it first (db::checkSnapshot). SQLite books only: books on a server are copied with
+    // copyBooks (BooksCopy.h).
+    bool restoreFrom(const QString &filePath, const CopyProgress &progress = {});
+    // The files the engine keeps in a data folder for the books (the database, its log and lock
+    // files), which a copy of the data folder's other files leaves out: the books themselves go
+    // through backupTo and restoreFrom.
+    static QStringList engineFiles();
+    // The size of the books as a copy of them takes it (every page, the log's folded in).
+    qint64 sizeInBytes() const;
     // Exclusive use of the data folder's database: null (with lastError()) while another
     // connection or program has it open.
     std::unique_ptr<ExclusiveUse> tryExclusive();

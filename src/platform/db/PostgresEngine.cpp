@@ -670,19 +670,25 @@ std::unique_ptr<Rows> PostgresEngine::open(const QString &sql, const QVariantLis
     return std::make_unique<PostgresRows>(*this, r);
 }
 
+bool PostgresEngine::underWriterLock(const std::function<bool()> &work, Error &error)
+{
+    if (m_inTransaction)
+        return work();
+    if (!begin(error))
+        return false;
+    if (!work()) {
+        rollback();
+        return false;
+    }
+    return commit(error);
+}
+
 bool PostgresEngine::write(const QString &sql, const QVariantList &params, qint64 *lastId, qint64 *changed,
                            Error &error)
 {
     // A write outside a transaction is one of its own, with the writer lock as on SQLite.
-    if (!m_inTransaction) {
-        if (!begin(error))
-            return false;
-        if (!write(sql, params, lastId, changed, error)) {
-            rollback();
-            return false;
-        }
-        return commit(error);
-    }
+    if (!m_inTransaction)
+        return underWriterLock([&] { return write(sql, params, lastId, changed, error); }, error);
     const bool wantId = lastId && isInsert(sql);
     PGresult *r = run(wantId ? sql + QStringLiteral(" RETURNING rowid") : sql, params, error);
     if (!r)
@@ -901,21 +907,15 @@ bool PostgresEngine::readVersion(int &version, Error &error)
 
 bool PostgresEngine::writeVersion(int version, Error &error)
 {
-    const bool own = !m_inTransaction;
-    if (own && !begin(error))
-        return false;
-    const bool ok = execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tallyvane_books (version integer NOT NULL); "
-                                              "DELETE FROM tallyvane_books; INSERT INTO tallyvane_books VALUES (%1)")
-                                   .arg(version),
-                               error);
-    m_wrote = true;
-    if (!own)
-        return ok;
-    if (!ok) {
-        rollback();
-        return false;
-    }
-    return commit(error);
+    return underWriterLock(
+        [&] {
+            m_wrote = true;
+            return execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tallyvane_books (version integer NOT NULL); "
+                                             "DELETE FROM tallyvane_books; INSERT INTO tallyvane_books VALUES (%1)")
+                                  .arg(version),
+                              error);
+        },
+        error);
 }
 
 quint64 PostgresEngine::changeStamp()
@@ -967,29 +967,26 @@ bool PostgresEngine::defineFunction(const QString &name, int argCount, const Dat
         m_functions.insert(lower, signature);
         return true;
     }
-    const bool own = !m_inTransaction;
-    if (own && !begin(error))
-        return false;
-    bool ok = sameAsStored(same);
-    if (ok && !same) {
-        // An older form goes first (whatever its arguments), so that a call finds one only.
-        ok = execScript(QStringLiteral("DO $tvdrop$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid::regprocedure "
-                                       "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = "
-                                       "current_schema() AND p.proname = '%1' LOOP EXECUTE 'DROP FUNCTION ' || f; END LOOP; "
-                                       "END $tvdrop$; CREATE FUNCTION %1(%2) RETURNS %3 LANGUAGE sql IMMUTABLE AS $tv$%4$tv$")
-                            .arg(lower, args.join(QStringLiteral(", ")), result, body),
-                        error);
-        m_wrote = true;
-    }
-    if (ok)
-        m_functions.insert(lower, signature);
-    if (!own)
-        return ok;
-    if (!ok) {
-        rollback();
-        return false;
-    }
-    return commit(error);
+    return underWriterLock(
+        [&] {
+            if (!sameAsStored(same))
+                return false;
+            if (!same) {
+                // An older form goes first (whatever its arguments), so that a call finds one only.
+                m_wrote = true;
+                if (!execScript(QStringLiteral("DO $tvdrop$ DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid::regprocedure "
+                                               "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = "
+                                               "current_schema() AND p.proname = '%1' LOOP EXECUTE 'DROP FUNCTION ' || f; END "
+                                               "LOOP; END $tvdrop$; CREATE FUNCTION %1(%2) RETURNS %3 LANGUAGE sql IMMUTABLE "
+                                               "AS $tv$%4$tv$")
+                                    .arg(lower, args.join(QStringLiteral(", ")), result, body),
+                                error))
+                    return false;
+            }
+            m_functions.insert(lower, signature);
+            return true;
+        },
+        error);
 }
 
 // The table of the data folder's files (DataFiles.h); SQLite's IFNULL(a, b), TOTAL(x) (a sum
@@ -1018,13 +1015,14 @@ bool PostgresEngine::ensureServerObjects(Error &error)
         return false;
     if (present)
         return true;
-    const bool own = !m_inTransaction;
-    if (own && !begin(error))
-        return false;
-    bool ok = find();
-    if (ok && !present) {
-        ok = execScript(
-            QStringLiteral(
+    return underWriterLock(
+        [&] {
+            if (!find())
+                return false;
+            if (present)
+                return true;
+            m_wrote = true;
+            return execScript(QStringLiteral(
                 "CREATE TABLE IF NOT EXISTS tallyvane_files (name text COLLATE \"C\" NOT NULL, content bytea NOT NULL, "
                 "changed timestamp with time zone NOT NULL DEFAULT now()); "
                 "CREATE UNIQUE INDEX IF NOT EXISTS tallyvane_files_name ON tallyvane_files ((lower(name))); "
@@ -1043,16 +1041,9 @@ bool PostgresEngine::ensureServerObjects(Error &error)
                 "CREATE OPERATOR + (RIGHTARG = text, FUNCTION = tallyvane_same); "
                 "COMMENT ON FUNCTION ifnull(anycompatible, anycompatible) IS '%1'")
                 .arg(QLatin1String(kSqliteFormsVersion)),
-            error);
-        m_wrote = true;
-    }
-    if (!own)
-        return ok;
-    if (!ok) {
-        rollback();
-        return false;
-    }
-    return commit(error);
+                error);
+        },
+        error);
 }
 
 bool PostgresEngine::takeExclusive(Error &error)

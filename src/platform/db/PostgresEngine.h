@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -95,6 +96,8 @@ private:
     Error resultError(PGresult *result, const QString &sql) const;
     Error connectionError(const QString &sql) const;
     void failed(const Error &error);
+    // Runs `work` inside the open transaction, or in one of its own under the writer lock.
+    bool underWriterLock(const std::function<bool()> &work, Error &error);
 
     QString m_connectionName;
     QSqlDatabase m_qdb;

@@ -641,7 +641,12 @@ bool SqliteEngine::renumberAfter(const QString &, Error &) { return true; }
 bool SqliteEngine::pack(Error &error)
 {
     dropStatements();
-    return execScript(QStringLiteral("VACUUM"), error);
+    if (!execScript(QStringLiteral("VACUUM"), error))
+        return false;
+    // The compacted file went through the log: give the log's room back too. A reader of another
+    // program may keep it for now; the next checkpoint does it then.
+    sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
 }
 
 }  // namespace db::detail
