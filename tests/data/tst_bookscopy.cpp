@@ -60,6 +60,8 @@ void fillEveryTable(const db::Database &database)
     db::Transaction tx(books);
     QVERIFY(tx.isActive());
     for (const db::TableDef *t : books.schema().tables()) {
+        if (t->fields().isEmpty())
+            continue;  // declared for another program, with no field of its own: no table to fill
         if (!books.tableExists(t->name()))
             QVERIFY2(books.createTable(t->name()), qPrintable(books.lastError().toString()));
         QVERIFY(books.emptyTable(t->name()));
@@ -117,9 +119,9 @@ private Q_SLOTS:
         db::CopyReport report;
         db::Error error;
         QVERIFY2(db::copyBooks(sqlite, server, {}, &report, &error), qPrintable(error.toString()));
-        QCOMPARE(report.tables, int(db::Schema::application().tables().size()));
+        QCOMPARE(report.tables, int(sqlite.tableNames().size()));
         QCOMPARE(report.rows, qint64(3) * report.tables);
-        QCOMPARE(report.files, 3);
+        QCOMPARE(report.files, 4);  // the three written here and the agreement of the blank books
         QList<db::Difference> left = db::compareBooks(sqlite, server, 100, &error);
         QVERIFY2(left.isEmpty() && !error.isSet(), qPrintable(describe(left) + error.text));
 
@@ -136,9 +138,12 @@ private Q_SLOTS:
             QVERIFY(t.remove());
         }
 
-        // Books that hold rows are not written over by mistake; a refused copy writes nothing.
-        QVERIFY(!db::copyBooks(sqlite, server, {}, nullptr, &error));
+        // Books that hold rows (opened again: not made blank by that opening) are not written
+        // over by mistake; a refused copy writes nothing.
+        const db::Database full = db::Database::open(books, db::Schema::application(), false);
+        QVERIFY(!db::copyBooks(sqlite, full, {}, nullptr, &error));
         QVERIFY(error.text.contains(QStringLiteral("already hold rows")));
+        error = {};
 
         // And back, into a new data folder: the same books as the first.
         db::Database again = db::Database::open(back, db::Schema::application(), false);

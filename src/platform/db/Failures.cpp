@@ -13,6 +13,9 @@ namespace db {
 // The server's SQLSTATE classes in words.
 static QString serverCause(const QString &state, const QString &text)
 {
+    // A connection that could not be made says why in the program's own words.
+    if (state == QLatin1String("08001"))
+        return text;
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return QStringLiteral("Another desktop is saving; try again.");
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
