@@ -4,6 +4,7 @@
 #include "BankingFixture.h"
 #include "TestMain.h"
 
+#include "banking/BankEntry.h"
 #include "banking/ImportText.h"
 #include "banking/StatementImport.h"
 #include "debtors/ClientReceipts.h"
@@ -204,6 +205,68 @@ private Q_SLOTS:
         QCOMPARE(s.alreadyIn, 3);
         QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -4.5")), 4);
         QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, four).posted, 0);
+    }
+
+    // A withdrawal and a deposit typed in by hand before the statement came: same date and
+    // amount, the user's own narrative. Their statement lines are possible doubles, left out
+    // unless marked as none; each row answers for one line, after the lines alike to a row.
+    void transactionsTypedInByHandAreNotImportedTwice()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const auto typeIn = [&](const QDate &date, double amount, const QString &purpose, const QString &narrative) {
+            banking::BankEntry e;
+            e.coyCode = 1;
+            e.bankLink = kAnzLink;
+            e.type = amount > 0 ? banking::EntryType::Deposit : banking::EntryType::Withdrawal;
+            e.date = date;
+            e.refNo = 900 + app.count(QStringLiteral("LQBNKTR"));
+            e.amount = amount;
+            e.purpose = purpose;
+            e.source = QStringLiteral("Misc");
+            e.narrative = narrative;
+            QVERIFY(banking::postBankEntry(app.database(), e).ok);
+        };
+        typeIn(QDate(2024, 6, 4), -46.00, QStringLiteral("400"), QStringLiteral("Paper and toner"));
+        typeIn(QDate(2024, 6, 3), 115.00, QStringLiteral("200"), QStringLiteral("J Smith paid inv 77"));
+        QCOMPARE(balanceOf(app, kAnzLink), 169.0);
+
+        QList<ImportLine> lines = ownLines({QStringLiteral("03/06/2024,115.00,Inv 77,,,Smith J"),
+                                            QStringLiteral("04/06/2024,-46.00,,,,Stationery Shop"),
+                                            QStringLiteral("04/06/2024,-46.00,,,,Stationery Shop"),
+                                            QStringLiteral("04/06/2024,-12.00,,,,Stationery Shop")});
+        const QList<banking::LineStanding> standings = banking::lineStandings(app.database(), kAnzLink, lines);
+        QList<banking::LineMatch> matches;
+        for (const banking::LineStanding &s : standings)
+            matches << s.match;
+        // The second stationery line of 46.00 has no row left to double: a second purchase.
+        QCOMPARE(matches, (QList<banking::LineMatch>{banking::LineMatch::PossibleDouble,
+                                                     banking::LineMatch::PossibleDouble, banking::LineMatch::New,
+                                                     banking::LineMatch::New}));
+        QCOMPARE(standings[0].resembles, QStringLiteral("J Smith paid inv 77"));
+
+        banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.posted, 2);
+        QCOMPARE(s.possibleDoubles, 2);
+        QCOMPARE(s.outcomes, (QList<banking::LineOutcome>{banking::LineOutcome::PossibleDouble,
+                                                          banking::LineOutcome::PossibleDouble,
+                                                          banking::LineOutcome::Posted, banking::LineOutcome::Posted}));
+        QCOMPARE(balanceOf(app, kAnzLink), 111.0);  // 169 - 46 - 12
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = 115")), 1);
+
+        // The same file again: the lines posted are alike to their rows now, the possible doubles
+        // are still left out; one marked as not a double is posted, once.
+        lines[1].notDouble = true;
+        s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.outcomes, (QList<banking::LineOutcome>{banking::LineOutcome::PossibleDouble,
+                                                          banking::LineOutcome::Posted, banking::LineOutcome::AlreadyIn,
+                                                          banking::LineOutcome::AlreadyIn}));
+        QCOMPARE(balanceOf(app, kAnzLink), 65.0);
+        s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.posted, 0);
+        QCOMPARE(s.alreadyIn, 3);
+        QCOMPARE(s.possibleDoubles, 1);
+        QCOMPARE(balanceOf(app, kAnzLink), 65.0);
     }
 
     // A narrative longer than the bank row holds is compared as the row holds it: cut to its
@@ -532,6 +595,65 @@ private Q_SLOTS:
                                                    "4 lines have no account or cheque number and were not imported."));
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 2);
         QCOMPARE(status(1), TImportTextForm::importedText());
+        form.close();
+    }
+
+    // A line with the date and amount of a transaction typed in by hand reads as a possible
+    // double, is left out and counted, and is imported once ticked.
+    void possibleDoublesWaitForATick()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        banking::BankEntry e;
+        e.coyCode = 1;
+        e.bankLink = kAnzLink;
+        e.type = banking::EntryType::Withdrawal;
+        e.date = QDate(2024, 6, 4);
+        e.refNo = 900;
+        e.amount = -46.0;
+        e.purpose = QStringLiteral("400");
+        e.narrative = QStringLiteral("Paper and toner");
+        QVERIFY(banking::postBankEntry(app.database(), e).ok);
+
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        form.iCoyCode = 1;
+        form.sAcctNo = kAnzAcct;
+        tvtest::showForm(form);
+        script.chooseFile(QFINDTESTDATA("statements/import.csv"));
+        form.OpenBtn->click();
+        QTableWidgetItem *status = form.LinesGrid->item(1, 8);
+        QCOMPARE(status->text(), TImportTextForm::possibleDoubleText());
+        QVERIFY(status->toolTip().contains(QStringLiteral("\"Paper and toner\"")));
+        QCOMPARE(status->checkState(), Qt::Unchecked);
+        form.LinesGrid->setCurrentCell(0, 0);
+        QVERIFY(!form.NotDoubleCheck->isEnabled());
+        form.AcctEdit->setText(QStringLiteral("200"));
+        form.LinesGrid->setCurrentCell(1, 0);
+        QVERIFY(form.NotDoubleCheck->isEnabled());
+        form.AcctEdit->setText(QStringLiteral("400"));
+        QCOMPARE(status->text(), TImportTextForm::possibleDoubleText());
+
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("1 line imported.\n"
+                                                   "1 line has the date and amount of a transaction already in this "
+                                                   "account and was not imported: tick \"Not a double\" to import one.\n"
+                                                   "4 lines have no account or cheque number and were not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -46")), 1);
+
+        // The tick in the Status column and the box below it say one thing.
+        status->setCheckState(Qt::Checked);
+        QVERIFY(form.NotDoubleCheck->isChecked());
+        QCOMPARE(status->text(), TImportTextForm::notDoubleText());
+        form.NotDoubleCheck->click();
+        QCOMPARE(status->checkState(), Qt::Unchecked);
+        form.NotDoubleCheck->click();
+        form.ImportBtn->click();
+        QVERIFY(script.lastText().startsWith(QStringLiteral("1 line imported.\n1 line was already in this account.")));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -46")), 2);
+        QCOMPARE(status->text(), TImportTextForm::importedText());
+        QVERIFY(!form.NotDoubleCheck->isEnabled());
         form.close();
     }
 
