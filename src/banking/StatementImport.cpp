@@ -11,6 +11,7 @@
 #include "data/InvoiceKeys.h"
 #include "data/LedgerLines.h"
 #include "data/PaymentKeys.h"
+#include "debtors/InvoiceGst.h"
 #include "payments/PaymentHeader.h"
 
 #include "platform/db/Query.h"
@@ -182,6 +183,15 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         values.gstAmt = 0.0;
         values.hasGst = false;
     }
+    // A customer's receipt carries its invoice's own GST in proportion: none for a zero-rated
+    // invoice, less than the full rate for one with zero-rated lines.
+    const double receiptGst =
+        l.kind == LineKind::Receipt && gst.enabled
+            ? debtors::invoiceGstOf(size, debtors::findInvoiceGst(db, data::invoiceKey(l.invoiceNo, l.clientCode, coyCode)),
+                                    gst.percent)
+            : 0.0;
+    if (l.kind == LineKind::Receipt && values.hasGst)
+        values.gstAmt = receiptGst;
     // A customer's receipt pays an invoice: its line and its receipts-journal row are settled
     // where the basis counts the invoice. A cheque here pays no supplier charge.
     values.gstCalc = data::gstCalcOnWriting(
@@ -302,8 +312,6 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
 
     if (l.kind == LineKind::Receipt) {
         const QString clientCoy = data::customerKey(l.clientCode, coyCode);
-        const double receiptGst =
-            gst.enabled ? money::roundCents(money::gstContent(size, gst.percent)) : 0.0;
         db::Table receipt(db, QStringLiteral("TRANJOU"));
         if (!receipt.open())
             return postFailed(receipt.lastError());

@@ -1,6 +1,7 @@
 #include "Payments.h"
 
 #include "CoyUnpaidInvList.h"
+#include "InvoiceGst.h"
 #include "PaymentsList.h"
 #include "ReceiptLists.h"
 
@@ -700,7 +701,15 @@ void TPaymentsForm::computeTax()
         TaxEdit->setText(QStringLiteral("00.00"));
         return;
     }
-    TaxEdit->setValue(debtors::proposedReceiptTax(amount, int(dBusPercent), dGSTPercent, bGSTApplies, false));
+    if (isRefund() || !(dGSTPercent > 0.0)) {
+        TaxEdit->setValue(debtors::proposedReceiptTax(amount, int(dBusPercent), dGSTPercent, bGSTApplies, false));
+        return;
+    }
+    // A customer's payment carries its invoice's own GST in proportion to the business part:
+    // less than the full rate when some of the invoice's lines are zero-rated.
+    const auto invoice = debtors::findInvoiceGst(
+        PaymentsList.database(), data::invoiceKey(InvoiceEdit->text(), PayerEdit->text(), iCoyCode));
+    TaxEdit->setValue(dBusPercent <= 0 ? 0.0 : debtors::invoiceGstOf(dBusAmount, invoice, dGSTPercent));
 }
 
 void TPaymentsForm::payMethodChosen()

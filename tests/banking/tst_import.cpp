@@ -33,7 +33,8 @@ void seedParties(tvtest::AppDatabase &app)
     app.insert(QStringLiteral("CLILEDG"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"CLIENTCOY", "BROWN-1"},
                                             {"YTDPAID", 100.0}});
     app.insert(QStringLiteral("DEBTORS"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"INVOICENO", 1042},
-                                            {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"AMTPAID", 0.0}});
+                                            {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"GSTAMOUNT", 7.5},
+                                            {"AMTPAID", 0.0}});
 }
 
 QList<ImportLine> assigned(const banking::StatementFile &file)
@@ -171,6 +172,8 @@ private Q_SLOTS:
         QCOMPARE(receipt["PAYEE"].toString(), QStringLiteral("C"));
         QCOMPARE(receipt["CLIJOBLINK"].toString(), QStringLiteral("\\1"));
         QCOMPARE(receipt["AMOUNT"].toDouble(), 57.5);
+        QCOMPARE(receipt["GSTAMT"].toDouble(), 7.5);
+        QCOMPARE(journal[5]["GSTAMT"].toDouble(), 7.5);
         QCOMPARE(app.value("CLILEDG", "YTDPAID").toDouble(), 157.5);
         QCOMPARE(app.value("DEBTORS", "AMTPAID").toDouble(), 57.5);
 
@@ -181,6 +184,29 @@ private Q_SLOTS:
         QVERIFY(again.failures.isEmpty());
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 6);
         QCOMPARE(balanceOf(app, kAnzLink), -8.0);
+    }
+
+    // A customer's receipt carries its invoice's own GST in proportion: none for a zero-rated
+    // invoice, less than the full rate for one with zero-rated lines.
+    void aReceiptCarriesItsInvoicesGst_data()
+    {
+        QTest::addColumn<double>("invoiceGst");
+        QTest::addColumn<double>("gst");
+        QTest::newRow("zero-rated") << 0.0 << 0.0;
+        QTest::newRow("part zero-rated") << 5.0 << 5.0;
+    }
+    void aReceiptCarriesItsInvoicesGst()
+    {
+        QFETCH(double, invoiceGst);
+        QFETCH(double, gst);
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        app.update(QStringLiteral("DEBTORS"), {}, {}, {{"GSTAMOUNT", invoiceGst}});
+        const QList<ImportLine> lines = assigned(banking::readStatementFile(QFINDTESTDATA("statements/import.csv")));
+        QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, {lines[5]}).posted, 1);
+        QCOMPARE(app.value("TRANJOU", "GSTAMT").toDouble(), gst);
+        QCOMPARE(app.value("LQACTTR", "GSTAMT").toDouble(), gst);
     }
 
     // Three coffees of 4.50 on one day are three lines: alike lines of a file count against
