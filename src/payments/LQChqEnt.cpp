@@ -824,6 +824,14 @@ void TChqEntryForm::DeleteBtnClick()
         return;
     payments::OpenPayment payment = openPayment();
     const int position = ChqHdrTable.position();
+    // A posted payment goes with its lines and bank transaction: the window asks first, naming them.
+    const payments::PaymentDeletion deletion = payments::paymentDeletion(ChqHdrTable.database(), payment);
+    if (!deletion.refusal) {
+        ui::showMessage(deletion.refusal.text(), deletion.refusal.beeps);
+        return;
+    }
+    if (!ui::confirm(deletion.question))
+        return;
     const payments::Outcome deleted = payments::deletePayment(ChqHdrTable.database(), payment);
     if (!deleted) {
         ui::showMessage(deleted.text(), deleted.beeps);

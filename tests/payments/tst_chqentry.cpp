@@ -838,10 +838,11 @@ private Q_SLOTS:
         QCOMPARE(header(app, 40).value("CHQDATE").toDate(), QDate(2024, 9, 1));
         QVERIFY(form.bHdrSaved);
 
-        // F6 deletes the payment while browsing.
+        // F6 deletes the payment while browsing, once asked.
+        script.answer(QStringLiteral("Delete payment 40 to Acme Timber Ltd? It has no lines."), ui::Answer::Yes);
         form.handleKey(Qt::Key_F6, Qt::NoModifier);
         QCOMPARE(app.count("LQCHHDR"), 0);
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(script.texts().size(), 1);
     }
 
     void closingIsRefusedWhileAHeaderIsAddedOrEdited()
