@@ -620,6 +620,21 @@ void TChqEntryForm::ExitBtnClick()
     close();
 }
 
+bool TChqEntryForm::formCanClose()
+{
+    if (m_mode != Mode::Browsing || ChqHdrTable.isEmpty())
+        return true;
+    payments::OpenPayment payment = openPayment();
+    const QString question = payments::emptyPaymentQuestion(ChqHdrTable.database(), payment);
+    if (question.isEmpty() || !ui::confirm(question))
+        return true;
+    const payments::Outcome deleted = payments::deletePayment(ChqHdrTable.database(), payment);
+    if (!deleted)
+        ui::showMessage(deleted.text(), deleted.beeps);
+    m_grandTotal = payment.fGrandTotal;
+    return true;
+}
+
 void TChqEntryForm::ExportBtnClick()
 {
     ChequeTotal = m_grandTotal;

@@ -340,6 +340,7 @@ PaymentDeletion paymentDeletion(const db::Database &db, const OpenPayment &p)
     QString question = QStringLiteral("Delete payment ") + data::keyNumber(h.tranNum);
     if (!payee.isEmpty())
         question += QStringLiteral(" to ") + payee;
+    d.hasLines = !lines.empty();
     if (lines.empty()) {
         d.question = question + QStringLiteral("? It has no lines.");
         return d;
@@ -365,6 +366,15 @@ PaymentDeletion paymentDeletion(const db::Database &db, const OpenPayment &p)
         question += QStringLiteral("\nThe refunds it records on the customer's invoices are taken off.");
     d.question = question;
     return d;
+}
+
+QString emptyPaymentQuestion(const db::Database &db, const OpenPayment &p)
+{
+    const PaymentDeletion d = paymentDeletion(db, p);
+    if (!d.refusal || d.hasLines || money::cents(p.header->num(QStringLiteral("AMOUNT"))) != 0)
+        return {};
+    const qint64 number = p.header->integer(QStringLiteral("TRANNUM"));
+    return QStringLiteral("Payment ") + data::keyNumber(number) + QStringLiteral(" has no lines and pays nothing. Delete it?");
 }
 
 Outcome deletePayment(const db::Database &db, OpenPayment &p)

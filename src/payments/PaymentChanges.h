@@ -46,8 +46,14 @@ bool paymentGstCalculated(const db::Database &db, qint64 headerRecNo);
 struct PaymentDeletion {
     Outcome refusal;   // not ok: the payment cannot be deleted, for this reason
     QString question;  // Yes/No
+    bool hasLines = false;
 };
 PaymentDeletion paymentDeletion(const db::Database &db, const OpenPayment &payment);
+
+// What leaving the payment window asks when the payment shown has no lines and no amount (a
+// header saved and left, which pays nothing and only holds its number): whether to delete it.
+// Empty when it has lines or an amount, or cannot be deleted.
+QString emptyPaymentQuestion(const db::Database &db, const OpenPayment &payment);
 
 // Deletes the payment under `payment.header` as one unit. Refused when it is reconciled (its
 // header's CONFIRMED or its bank transaction's RECONCILED) or counts as in a GST return. A payment

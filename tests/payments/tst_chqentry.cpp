@@ -1072,6 +1072,8 @@ private Q_SLOTS:
             QVERIFY(payments.bHdrSaved);
             payments.ExitBtn->click();
         });
+        // Leaving the header without lines asks; No keeps it.
+        script.answer(QStringLiteral("Payment 501 has no lines and pays nothing. Delete it?"), ui::Answer::No);
         TLQCoyOpsForm main;
         tvtest::showForm(main);
         QVERIFY(main.button(QStringLiteral("PaySuppliersBtn"))->isEnabled());
