@@ -240,6 +240,8 @@ QString TImportTextForm::statusText(int row) const
     if (outcomeIs(row, Outcome::Posted))
         return importedText();
     const banking::LineMatch match = m_standings.value(row).match;
+    if (l.line.pending)
+        return pendingText();
     if (match == banking::LineMatch::AlreadyIn)
         return alreadyImportedText();
     if (outcomeIs(row, Outcome::Failed))
@@ -257,6 +259,7 @@ QString TImportTextForm::statusText(int row) const
 
 QString TImportTextForm::importedText() { return QStringLiteral("Imported"); }
 QString TImportTextForm::alreadyImportedText() { return QStringLiteral("Already imported"); }
+QString TImportTextForm::pendingText() { return QStringLiteral("Pending: not posted"); }
 QString TImportTextForm::possibleDoubleText() { return QStringLiteral("Possible double"); }
 QString TImportTextForm::notDoubleText() { return QStringLiteral("Ready (not a double)"); }
 QString TImportTextForm::readyText() { return QStringLiteral("Ready"); }
@@ -315,12 +318,14 @@ void TImportTextForm::showCurrent()
     NotDoubleCheck->setEnabled(possible);
     m_showing = false;
     const bool cheque = l.kind == LineKind::Cheque;
+    // A pending line is only shown: the bank posts its transaction on a later statement.
+    const bool editable = has && !l.line.pending;
     for (QWidget *w : std::initializer_list<QWidget *>{KindCombo, AcctEdit, AcctBtn, SourceEdit, ReceiptBtn})
-        w->setEnabled(has);
-    SourceEdit->setEnabled(has && !cheque);
-    ChequeNoEdit->setEnabled(has && cheque);
-    SuppCodeEdit->setEnabled(has && cheque);
-    SuppBtn->setEnabled(has && cheque);
+        w->setEnabled(editable);
+    SourceEdit->setEnabled(editable && !cheque);
+    ChequeNoEdit->setEnabled(editable && cheque);
+    SuppCodeEdit->setEnabled(editable && cheque);
+    SuppBtn->setEnabled(editable && cheque);
     const auto account = data::findLedgerAccount(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode, l.acctCode);
     AcctLabel->setText(l.acctCode.trimmed().isEmpty() ? QString()
                        : account                       ? account->descr
@@ -380,6 +385,11 @@ void TImportTextForm::ImportBtnClick()
                     + QStringLiteral(" the date and amount of a transaction already in this account and")
                     + were(summary.possibleDoubles)
                     + QStringLiteral(" not imported: tick \"Not a double\" to import one.");
+    if (summary.pending > 0)
+        text << ui::countText(summary.pending, QStringLiteral("line"))
+                    + (summary.pending == 1 ? QStringLiteral(" is a card authorisation still pending and was")
+                                            : QStringLiteral(" are card authorisations still pending and were"))
+                    + QStringLiteral(" not imported: the bank's next statement carries the transaction.");
     if (summary.waiting > 0)
         text << ui::countText(summary.waiting, QStringLiteral("line"))
                     + (summary.waiting == 1 ? QStringLiteral(" has") : QStringLiteral(" have"))

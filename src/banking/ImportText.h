@@ -50,11 +50,12 @@ public:
     // The lines read from the file, as the user has assigned them.
     const QList<banking::ImportLine> &importLines() const { return m_lines; }
 
-    // The Status column: lines posted by this window, lines the account has (as the import
-    // counts them), lines with the date and amount of a row the account has (ticked: to be
+    // The Status column: lines posted by this window, card authorisations the bank lists as
+    // pending (never posted), lines the account has (as the import counts them), lines with the date and amount of a row the account has (ticked: to be
     // imported all the same), lines ready to import.
     static QString importedText();
     static QString alreadyImportedText();
+    static QString pendingText();
     static QString possibleDoubleText();
     static QString notDoubleText();
     static QString readyText();

@@ -437,6 +437,8 @@ public:
         : m_db(db), m_bankLink(bankLink), m_cached(cached)
     {
         for (const ImportLine &l : lines) {
+            if (l.line.pending)
+                continue;
             const QString key = likeness(db, l);
             ++m_inFile[key];
             if (!l.notDouble)
@@ -448,6 +450,8 @@ public:
 
     LineStanding next(const ImportLine &l)
     {
+        if (l.line.pending)
+            return {LineMatch::Pending, {}};
         const QString key = likeness(m_db, l);
         const QString day = dateAndAmount(l);
         const int place = l.notDouble ? m_unmarkedInFile.value(key) + m_aheadMarked[key]++ : m_aheadUnmarked[key]++;
@@ -543,6 +547,11 @@ ImportSummary importStatementLines(const db::Database &db, int coyCode, const QS
         // The rows that this import did not write were there before it, or came from another
         // desktop meanwhile: the first that many lines of the file are theirs.
         const LineStanding standing = matcher.next(l);
+        if (standing.match == LineMatch::Pending) {
+            ++summary.pending;
+            summary.outcomes << LineOutcome::Pending;
+            continue;
+        }
         if (standing.match == LineMatch::AlreadyIn) {
             ++summary.alreadyIn;
             summary.outcomes << LineOutcome::AlreadyIn;

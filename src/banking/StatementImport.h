@@ -58,7 +58,8 @@ bool lineIsAssigned(const ImportLine &line);
 QString defaultImportSource(LineKind kind);
 
 // What the account already holds of each line of a file, counted as the import counts them.
-enum class LineMatch { New, AlreadyIn, PossibleDouble };
+// A pending line (a card authorisation) is matched to nothing.
+enum class LineMatch { New, AlreadyIn, PossibleDouble, Pending };
 struct LineStanding {
     LineMatch match = LineMatch::New;
     QString resembles;  // a possible double: the narrative of the account's row of its date and amount
@@ -72,14 +73,16 @@ QString importLineProblem(const db::Database &db, int coyCode, const QString &ba
 
 PostResult postImportLine(const db::Database &db, int coyCode, const QString &bankLink, const ImportLine &line);
 
-enum class LineOutcome { Posted, AlreadyIn, PossibleDouble, Waiting, Failed };
+enum class LineOutcome { Posted, AlreadyIn, PossibleDouble, Pending, Waiting, Failed };
 
 // Lines that are not assigned wait (they count as lines of the file, matched to their rows, but
-// are not posted); possible doubles not marked as none are left out.
+// are not posted); possible doubles not marked as none are left out; pending lines are passed
+// over.
 struct ImportSummary {
     int posted = 0;
     int alreadyIn = 0;        // lines the account already had
     int possibleDoubles = 0;  // lines left out as possible doubles
+    int pending = 0;          // card authorisations, never posted
     int waiting = 0;          // lines not assigned
     QStringList failures;     // one text per line not posted
     QList<LineOutcome> outcomes;  // one per line given, in order

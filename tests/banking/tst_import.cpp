@@ -683,6 +683,42 @@ private Q_SLOTS:
         form.close();
     }
 
+    // A card authorisation the bank lists as pending is never posted, whatever it is given, and
+    // is said when the import ends; the transaction the bank posts later is imported as usual.
+    void pendingLinesAreNotPosted()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        form.iCoyCode = 1;
+        form.sAcctNo = kAnzAcct;
+        tvtest::showForm(form);
+        script.chooseFile(QFINDTESTDATA("statements/westpac-card.csv"));
+        form.OpenBtn->click();
+        QCOMPARE(form.LinesGrid->item(1, 8)->text(), TImportTextForm::pendingText());
+        form.LinesGrid->setCurrentCell(1, 0);
+        QVERIFY(!form.AcctEdit->isEnabled());
+        form.LinesGrid->setCurrentCell(2, 0);
+        form.AcctEdit->setText(QStringLiteral("400"));
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("1 line imported.\n"
+                                                   "1 line is a card authorisation still pending and was not imported: "
+                                                   "the bank's next statement carries the transaction.\n"
+                                                   "1 line has no account or cheque number and was not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 1);
+        form.close();
+
+        // The routine passes a pending line over even with an account, and matches nothing to it.
+        QList<ImportLine> lines = form.importLines();
+        lines[1].acctCode = QStringLiteral("400");
+        const banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.pending, 1);
+        QCOMPARE(s.posted, 0);
+        QCOMPARE(s.outcomes.value(1), banking::LineOutcome::Pending);
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 1);
+    }
+
     void unreadableFilesAreTold()
     {
         tvtest::AppDatabase app;
@@ -700,7 +736,8 @@ private Q_SLOTS:
         form.OpenBtn->click();
         QCOMPARE(form.LinesGrid->rowCount(), 2);
         QCOMPARE(script.lastText(), QStringLiteral("These lines cannot be read and will not be imported:\n"
-                                                   "Line 11: the date cannot be read."));
+                                                   "Line 11: the date \"not a date\" cannot be read: the dates of this "
+                                                   "file are year/month/day (2026/04/03) or day/month/year (3/04/2026)."));
         form.close();
     }
 };
