@@ -258,12 +258,11 @@ bool PreviewWindow::printReport()
         return false;
     QPrinter printer(QPrinter::HighResolution);
     std::optional<QString> chosen;
-    if (services().choosePrinter) {
-        if (!services().choosePrinter(printer, this))
-            return false;
-    } else if (!(chosen = frameworkPrinter(printer, m_doc.title))) {
+    const bool picked = services().choosePrinter ? services().choosePrinter(printer, this)
+                                                 : bool(chosen = frameworkPrinter(printer, m_doc.title));
+    comeToFront();
+    if (!picked)
         return false;
-    }
     QString error;
     if (!printDocument(m_doc, printer, &error)) {
         // A printer that is not installed (any more) leaves the printer without a name.
@@ -305,6 +304,7 @@ bool PreviewWindow::saveAs(ExportFormat format)
     const QString suggested = safeFileName(m_doc.title) + QLatin1Char('.') + exportFormatSuffix(format);
     QString fileName = services().chooseSaveFile ? services().chooseSaveFile(this, suggested, format)
                                                  : frameworkSaveFile(suggested, format);
+    comeToFront();
     if (fileName.isEmpty())
         return false;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -315,6 +315,16 @@ bool PreviewWindow::saveAs(ExportFormat format)
         return false;
     }
     return true;
+}
+
+void PreviewWindow::comeToFront()
+{
+    // The chooser's closing gives the desktop's focus back to the screen that opened the
+    // preview; the preview the user was working in stays in front of it.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 bool PreviewWindow::hasMinimiseButton() const { return windowFlags().testFlag(Qt::WindowMinimizeButtonHint); }

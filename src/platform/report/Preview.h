@@ -72,6 +72,9 @@ public:
     bool printReport();
     bool saveAs(ExportFormat format);
 
+    // Raises the preview over the screen that opened it (after a chooser closed).
+    void comeToFront();
+
     bool hasMinimiseButton() const;
     void removeMinimiseButton();
 

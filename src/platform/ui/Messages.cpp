@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "Form.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ public:
                 QToolTip::showText(m.at->mapToGlobal(QPoint(0, m.at->height())), m.text, m.at);
             return Answer::Ok;
         }
-        QMessageBox box(currentForm());
+        QMessageBox box(dialogOwner());
         switch (m.kind) {
         case MsgKind::Plain:
             box.setWindowTitle(QApplication::applicationDisplayName());

@@ -9,6 +9,10 @@
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/WindowOwner.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QFile>
@@ -241,6 +245,32 @@ private Q_SLOTS:
         QVERIFY(!w->saveAs(ExportFormat::Pdf));
         QCOMPARE(m_errors.size(), 1);
         QVERIFY(m_errors.first().contains("missing folder"));
+    }
+
+    // A preview saving a file owns the chooser and stays in front of the screen that opened it
+    // when the chooser closes (the desktop gives the focus back to that screen).
+    void thePreviewStaysInFrontAfterSaving()
+    {
+        setPreviewServices({});
+        tvtest::ScreenScript script;
+        ui::Form opener;
+        opener.setWindowTitle(QStringLiteral("GST return"));
+        tvtest::showForm(opener);
+        int renders = 0;
+        Report rpt;
+        sampleReport(rpt, "Debtors", &renders);
+        PreviewWindow *w = preview(rpt, &opener).window;
+        QVERIFY(w);
+        w->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+        QCOMPARE(ui::dialogOwner(), static_cast<QWidget *>(w));
+        opener.activateWindow();  // as the desktop does when the chooser closes
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&opener));
+        QCOMPARE(ui::dialogOwner(), static_cast<QWidget *>(&opener));
+        script.chooseFile(m_folder->path("kept"));
+        QVERIFY(w->saveAs(ExportFormat::Pdf));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+        w->close();
     }
 
     void usesTheFrameworksChoosersAndMessages()
