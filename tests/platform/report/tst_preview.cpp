@@ -15,6 +15,9 @@
 #include <QApplication>
 
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -225,9 +228,16 @@ private Q_SLOTS:
         QCOMPARE(formats->count(), 3);
         QCOMPARE(formats->currentText(), exportFormatName(ExportFormat::Pdf));
 
+        // The title and today's date, in the user's documents folder at first; then where the
+        // last of its kind was saved.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
         child<QToolButton>(w, "SaveButton")->click();
-        QCOMPARE(proposed, QStringLiteral("Debtors.pdf"));
+        QCOMPARE(proposed, QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                               .filePath(QStringLiteral("Debtors ") + today + QStringLiteral(".pdf")));
         QVERIFY(QFile::exists(target));
+        child<QToolButton>(w, "SaveButton")->click();
+        QCOMPARE(proposed, m_folder->path(QStringLiteral("Debtors ") + today + QStringLiteral(".pdf")));
         if (readers::have("pdftotext")) {
             const QString text = QString::fromUtf8(readers::run("pdftotext", {target, "-"}));
             QVERIFY(text.contains("Sample report"));
@@ -288,7 +298,8 @@ private Q_SLOTS:
         QCOMPARE(script.fileRequests().size(), 1);
         const ui::FileRequest asked = script.fileRequests().first();
         QCOMPARE(asked.mode, ui::FileRequest::Mode::Save);
-        QCOMPARE(asked.fileName, QStringLiteral("Debtors.pdf"));
+        QCOMPARE(asked.fileName, QStringLiteral("Debtors ") + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".pdf"));
+        QVERIFY(!asked.folder.isEmpty());
         QCOMPARE(asked.filter, QStringLiteral("PDF file (*.pdf)|*.pdf"));
         QCOMPARE(asked.defaultExtension, QStringLiteral("pdf"));
 
