@@ -446,7 +446,7 @@ void TPaymentsForm::clearReceipt()
     AmountEdit->setText(QStringLiteral("00.00"));
     TaxEdit->setText(QStringLiteral("00.00"));
     PayMethodCombo->setCurrentIndex(0);
-    AmountDueEdit->setText(QStringLiteral("00.00"));
+    AmountDueEdit->setText(ui::amountText(0.0));  // read-only: shown as amounts are
     DepositStateLabel->clear();
     GSTStateLabel->clear();
     ZeroRatedCheck->setChecked(false);
@@ -838,7 +838,7 @@ void TPaymentsForm::DeleteClick()
 {
     const qint64 recNo = currentRecNo();
     if (recNo == 0) {
-        ui::ask(ui::MsgKind::Warning, QStringLiteral("Nothing to delete."), {ui::Answer::Cancel});
+        ui::warning(QStringLiteral("Nothing to delete."));
         return;
     }
     if (PaymentsList.integer(QStringLiteral("DEPOSITED")) != 0 || PaymentsList.integer(QStringLiteral("GSTCALC")) != 0) {

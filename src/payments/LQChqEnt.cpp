@@ -364,8 +364,9 @@ void TChqEntryForm::initialiseNewPayment()
     setTextAndCheck(SupplierEdit, QString(), &TChqEntryForm::SupplierChange);
     SupplierLabel->clear();
     DateTimePicker1->setDate(date);
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
+    // The payment's totals, read-only: shown as amounts are.
+    AmountEdit->setText(ui::amountText(0.0));
+    TaxEdit->setText(ui::amountText(0.0));
     Label18->clear();
     m_reconciled = false;
     if (bExportTotal)

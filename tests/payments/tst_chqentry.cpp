@@ -291,8 +291,8 @@ private Q_SLOTS:
         QCOMPARE(form.DateTimePicker1->date(), QDate(2024, 3, 9));
         QCOMPARE(form.SupplierEdit->text(), QString());
         QCOMPARE(form.SupplierLabel->text(), QString());
-        QCOMPARE(form.AmountEdit->text(), QStringLiteral("00.00"));
-        QCOMPARE(form.TaxEdit->text(), QStringLiteral("00.00"));
+        QCOMPARE(form.AmountEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.TaxEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(form.Label18->text(), QString());
         QVERIFY(!form.CheckBox2->isChecked());
         QCOMPARE(QApplication::focusWidget(), form.AcctNoEdit);

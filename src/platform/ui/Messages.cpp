@@ -163,7 +163,7 @@ void information(const QString &text, int beeps)
     deliver(make(MsgKind::Information, text, {Answer::Ok}, beeps));
 }
 void warning(const QString &text, int beeps) { deliver(make(MsgKind::Warning, text, {Answer::Ok}, beeps)); }
-void error(const QString &text, int beeps) { deliver(make(MsgKind::Error, text, {Answer::Cancel}, beeps)); }
+void error(const QString &text, int beeps) { deliver(make(MsgKind::Error, text, {Answer::Ok}, beeps)); }
 
 bool confirm(const QString &text, int beeps)
 {

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(!form.closeWith(ui::mrOk));
         QCOMPARE(script.texts(), QStringList(4, QStringLiteral("Must save or cancel before exiting!")));
         QCOMPARE(script.messages().front().kind, ui::MsgKind::Error);
-        QCOMPARE(script.messages().front().buttons, QList<ui::Answer>{ui::Answer::Cancel});
+        QCOMPARE(script.messages().front().buttons, QList<ui::Answer>{ui::Answer::Ok});
 
         form.BitBtn4->click();
         form.BitBtn6->click();
