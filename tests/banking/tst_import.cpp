@@ -85,6 +85,22 @@ QList<ImportLine> ownLines(const QStringList &rows)
     return lines;
 }
 
+// A deposit or withdrawal typed into the account by hand, with the user's own narrative.
+void typeIn(tvtest::AppDatabase &app, const QDate &date, double amount, const QString &purpose, const QString &narrative)
+{
+    banking::BankEntry e;
+    e.coyCode = 1;
+    e.bankLink = kAnzLink;
+    e.type = amount > 0 ? banking::EntryType::Deposit : banking::EntryType::Withdrawal;
+    e.date = date;
+    e.refNo = 900 + app.count(QStringLiteral("LQBNKTR"));
+    e.amount = amount;
+    e.purpose = purpose;
+    e.source = QStringLiteral("Misc");
+    e.narrative = narrative;
+    QVERIFY(banking::postBankEntry(app.database(), e).ok);
+}
+
 void verifyAccountUntouched(tvtest::AppDatabase &app)
 {
     QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
@@ -240,21 +256,8 @@ private Q_SLOTS:
     {
         tvtest::AppDatabase app;
         seedCompany(app);
-        const auto typeIn = [&](const QDate &date, double amount, const QString &purpose, const QString &narrative) {
-            banking::BankEntry e;
-            e.coyCode = 1;
-            e.bankLink = kAnzLink;
-            e.type = amount > 0 ? banking::EntryType::Deposit : banking::EntryType::Withdrawal;
-            e.date = date;
-            e.refNo = 900 + app.count(QStringLiteral("LQBNKTR"));
-            e.amount = amount;
-            e.purpose = purpose;
-            e.source = QStringLiteral("Misc");
-            e.narrative = narrative;
-            QVERIFY(banking::postBankEntry(app.database(), e).ok);
-        };
-        typeIn(QDate(2024, 6, 4), -46.00, QStringLiteral("400"), QStringLiteral("Paper and toner"));
-        typeIn(QDate(2024, 6, 3), 115.00, QStringLiteral("200"), QStringLiteral("J Smith paid inv 77"));
+        typeIn(app, QDate(2024, 6, 4), -46.00, QStringLiteral("400"), QStringLiteral("Paper and toner"));
+        typeIn(app, QDate(2024, 6, 3), 115.00, QStringLiteral("200"), QStringLiteral("J Smith paid inv 77"));
         QCOMPARE(balanceOf(app, kAnzLink), 169.0);
 
         QList<ImportLine> lines = ownLines({QStringLiteral("03/06/2024,115.00,Inv 77,,,Smith J"),
@@ -631,16 +634,7 @@ private Q_SLOTS:
         tvtest::AppDatabase app;
         seedCompany(app);
         seedParties(app);
-        banking::BankEntry e;
-        e.coyCode = 1;
-        e.bankLink = kAnzLink;
-        e.type = banking::EntryType::Withdrawal;
-        e.date = QDate(2024, 6, 4);
-        e.refNo = 900;
-        e.amount = -46.0;
-        e.purpose = QStringLiteral("400");
-        e.narrative = QStringLiteral("Paper and toner");
-        QVERIFY(banking::postBankEntry(app.database(), e).ok);
+        typeIn(app, QDate(2024, 6, 4), -46.00, QStringLiteral("400"), QStringLiteral("Paper and toner"));
 
         tvtest::ScreenScript script;
         TImportTextForm form;
