@@ -38,15 +38,20 @@ void seedParties(tvtest::AppDatabase &app)
                                             {"AMTPAID", 0.0}});
 }
 
-// The import window on the ANZ account with the test statement open, standing on its last line
-// (Brown Ltd's 57.50).
-void openOnTheBrownLine(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
+// The import window on the ANZ account with a statement open.
+void openStatement(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
 {
     form.iCoyCode = 1;
     form.sAcctNo = kAnzAcct;
     tvtest::showForm(form);
     script.chooseFile(path);
     form.OpenBtn->click();
+}
+
+// The import window with the test statement open, standing on its last line (Brown Ltd's 57.50).
+void openOnTheBrownLine(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
+{
+    openStatement(form, script, path);
     form.LinesGrid->setCurrentCell(5, 0);
 }
 
@@ -678,11 +683,7 @@ private Q_SLOTS:
 
         tvtest::ScreenScript script;
         TImportTextForm form;
-        form.iCoyCode = 1;
-        form.sAcctNo = kAnzAcct;
-        tvtest::showForm(form);
-        script.chooseFile(QFINDTESTDATA("statements/import.csv"));
-        form.OpenBtn->click();
+        openStatement(form, script, QFINDTESTDATA("statements/import.csv"));
         QTableWidgetItem *status = form.LinesGrid->item(1, 8);
         QCOMPARE(status->text(), TImportTextForm::possibleDoubleText());
         QVERIFY(status->toolTip().contains(QStringLiteral("\"Paper and toner\"")));
@@ -725,11 +726,7 @@ private Q_SLOTS:
         seedCompany(app);
         tvtest::ScreenScript script;
         TImportTextForm form;
-        form.iCoyCode = 1;
-        form.sAcctNo = kAnzAcct;
-        tvtest::showForm(form);
-        script.chooseFile(QFINDTESTDATA("statements/westpac-card.csv"));
-        form.OpenBtn->click();
+        openStatement(form, script, QFINDTESTDATA("statements/westpac-card.csv"));
         QCOMPARE(form.LinesGrid->item(1, 8)->text(), TImportTextForm::pendingText());
         form.LinesGrid->setCurrentCell(1, 0);
         QVERIFY(!form.AcctEdit->isEnabled());
