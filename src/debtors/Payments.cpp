@@ -711,7 +711,7 @@ void TPaymentsForm::computeTax()
     // A customer's payment carries its invoice's own GST in proportion to the business part:
     // less than the full rate when some of the invoice's lines are zero-rated.
     const auto invoice = debtors::findInvoiceGst(
-        PaymentsList.database(), data::invoiceKey(InvoiceEdit->text(), PayerEdit->text(), iCoyCode));
+        PaymentsList.database(), data::invoiceKey(InvoiceEdit->text().trimmed(), PayerEdit->text().trimmed(), iCoyCode));
     TaxEdit->setValue(dBusPercent <= 0 ? 0.0 : debtors::invoiceGstOf(dBusAmount, invoice, dGSTPercent));
 }
 
