@@ -96,6 +96,7 @@ private Q_SLOTS:
     {
         tvtest::AppDatabase app;
         seedCompany(app);
+        const qint64 lastRefNoBefore = lastRefNoOf(app, kAnzLink);
         const QString books = app.dataFolder();
         std::vector<DesktopRun> runs(kDesktops);
         std::vector<std::unique_ptr<QThread>> threads;
@@ -120,7 +121,7 @@ private Q_SLOTS:
                  posted);
         QCOMPARE(app.count(QStringLiteral("LQACTTR")), posted);
         // A number is taken on its own when an entry starts: one tried again took a second.
-        QCOMPARE(lastRefNoOf(app, kAnzLink), qint64(posted + retried));
+        QCOMPARE(lastRefNoOf(app, kAnzLink), lastRefNoBefore + posted + retried);
         // Nothing overwritten: every desktop's every entry is there once, with its own amount.
         for (int d = 1; d <= kDesktops; ++d)
             for (int i = 0; i < kPostsEach; ++i) {

@@ -98,13 +98,15 @@ QStringList fileIndexes(const db::Database &database, const QString &table)
                              "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, n) "
                              "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
                              "WHERE ns.nspname = current_schema() AND t.relname = lower(?) AND NOT x.indisprimary "
-                             "GROUP BY i.relname ORDER BY 1 COLLATE \"C\"")
+                             "GROUP BY i.relname ORDER BY upper(i.relname) COLLATE \"C\"")
             : QStringLiteral("SELECT l.name, (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(l.name) "
                              "ORDER BY seqno)) FROM pragma_index_list(?) l ORDER BY l.name");
-    database.forEachRow(sql, {table}, [&](const QVariantList &r) {
+    const bool read = database.forEachRow(sql, {table}, [&](const QVariantList &r) {
         out << r.value(0).toString() + QStringLiteral(": ") + r.value(1).toString();
         return true;
     });
+    if (!read)
+        out << database.lastError().text;
     return out;
 }
 

@@ -158,7 +158,8 @@ public:
     bool createTable(const QString &table);
     // Creates the declared tags that the tables in the file lack (an older data folder).
     bool addMissingTags();
-    // The names (upper case) of the indexes the books hold for a table.
+    // The names (upper case) of the indexes the books hold for a table (every table's for an
+    // empty name).
     QStringList indexNames(const QString &table) const;
     // Drops and recreates every tag of a table, as declared.
     bool rebuildTags(const QString &table);

@@ -125,8 +125,10 @@ private:
     std::function<void(const QString &sql)> m_observer;
 };
 
-// The positional values of a statement turned into "$1", "$2" ... for PostgreSQL (text in
-// quotes and comments left alone); the number of values in `count`.
+// A statement as PostgreSQL reads it: the positional values turned into "$1", "$2" ... (text in
+// quotes and comments left alone; the number of values in `count`), and a name in double
+// quotes ("DESC", "CLIENTS") folded to the lower case the server's tables and columns have, as
+// SQLite matches names without regard to case (a collation's name, COLLATE "C", is kept).
 QString numberedPlaceholders(const QString &sql, int *count = nullptr);
 
 // The named values of a statement (":sCoyCode") turned into positional "?" values; `names`

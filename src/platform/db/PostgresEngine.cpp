@@ -1169,6 +1169,33 @@ const FieldDef *PostgresEngine::originOf(PGresult *result, int column)
     return m_origins.value(key, nullptr);
 }
 
+namespace {
+
+bool isPlainName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+// Whether the text before position `at` ends with the word COLLATE (spaces between).
+bool followsCollate(const QString &sql, qsizetype at)
+{
+    qsizetype i = at;
+    while (i > 0 && sql.at(i - 1).isSpace())
+        --i;
+    static const QLatin1String kCollate("COLLATE");
+    const qsizetype start = i - kCollate.size();
+    if (start < 0 || QStringView(sql).mid(start, kCollate.size()).compare(kCollate, Qt::CaseInsensitive) != 0)
+        return false;
+    return start == 0 || !(sql.at(start - 1).isLetterOrNumber() || sql.at(start - 1) == QLatin1Char('_'));
+}
+
+}  // namespace
+
 QString numberedPlaceholders(const QString &sql, int *count)
 {
     QString out;
@@ -1180,7 +1207,12 @@ QString numberedPlaceholders(const QString &sql, int *count)
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             const qsizetype close = sql.indexOf(c, i + 1);
             const qsizetype end = close < 0 ? len : close + 1;
-            out += QStringView(sql).mid(i, end - i);
+            const QStringView quoted = QStringView(sql).mid(i, end - i);
+            if (c == QLatin1Char('"') && close > 0 && isPlainName(quoted.mid(1, quoted.size() - 2))
+                && !followsCollate(sql, i))
+                out += quoted.toString().toLower();
+            else
+                out += quoted;
             i = end - 1;
         } else if (c == QLatin1Char('-') && i + 1 < len && sql.at(i + 1) == QLatin1Char('-')) {
             const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
