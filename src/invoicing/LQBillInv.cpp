@@ -1116,10 +1116,11 @@ void TBillingForm::DeleteDetailLine()
         return;
     const qint64 line = InvDetTable.isOpen() && !InvDetTable.isEmpty() ? InvDetTable.recNo() : 0;
     const invoicing::LineDeletion deleted = invoicing::deleteInvoiceLine(AdsConnection1, iCoyCode, key, line);
-    if (!deleted.outcome) {
+    // Refused, failed, or done with a file of the data folder that could not be written.
+    if (!deleted.outcome || !deleted.outcome.message.isEmpty())
         showOutcome(deleted.outcome);
+    if (!deleted.outcome)
         return;
-    }
     // A clothing shop says which size or colour item came back; the prompt comes with the stock
     // windows, and until then the units go back to the item itself.
     reloadHeaders(key);
@@ -1155,9 +1156,9 @@ void TBillingForm::DeleteInvoice()
     if (ui::confirm(confirmDeleteText(), 1)) {
         const int position = LQInvoiceTable.position();
         const Outcome deleted = invoicing::deleteInvoice(AdsConnection1, iCoyCode, header->invoiceKey);
-        if (!deleted) {
+        if (!deleted || !deleted.message.isEmpty())
             showOutcome(deleted);
-        } else {
+        if (deleted) {
             m_displaying = true;
             LQInvoiceTable.refresh();
             if (!LQInvoiceTable.isEmpty())
