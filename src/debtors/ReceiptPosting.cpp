@@ -113,8 +113,16 @@ QString invoiceRefusal(const db::Database &db, int coyCode, const QString &invoi
     return QStringLiteral("Invoice does not belong to this client.");
 }
 
+// What a check of a customer payment looks at: a new payment (or a refund turned into one)
+// must come from an open customer; money taken from the input is checked, money that must stay
+// as stored (a deposited or settled receipt, whose edit is refused when it differs) is not.
+struct PaymentCheck {
+    bool newPayment = true;
+    bool moneyFromInput = true;
+};
+
 CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &cliCode, const ReceiptInput &in,
-                            const ReceiptMoney &m)
+                            const ReceiptMoney &m, const PaymentCheck &check)
 {
     CheckedPayment c;
     const auto customer = findReceiptCustomer(db, coyCode, cliCode);
@@ -123,9 +131,19 @@ CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &
         return c;
     }
     c.customer = *customer;
-    if (in.invoiceNo.trimmed().isEmpty()
-        || !findInvoice(db, data::invoiceKey(in.invoiceNo, customer->cliCode, coyCode))) {
+    if (check.newPayment && !customer->canBill) {
+        c.outcome = Outcome::refused(closedCustomerText(), 1);
+        return c;
+    }
+    const QString invoiceKey = data::invoiceKey(in.invoiceNo, customer->cliCode, coyCode);
+    if (in.invoiceNo.trimmed().isEmpty() || !findInvoice(db, invoiceKey)) {
         c.outcome = Outcome::refused(invoiceRefusal(db, coyCode, in.invoiceNo), 1);
+        return c;
+    }
+    // A payment is counted in the invoice's debtor row; without one it would raise the
+    // customer's year-to-date paid and be lost from the invoice.
+    if (!findDebtorRow(db, invoiceKey)) {
+        c.outcome = Outcome::refused(receiptNoDebtorRowText(), 1);
         return c;
     }
     const auto account = data::findLedgerAccount(db, coyCode, in.acctCode);
@@ -147,6 +165,18 @@ CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &
         return c;
     }
     c.gst = data::readCompanyGst(db, coyCode);
+    // Where a tax is stored, it is no more than the G.S.T. content of the amount at the
+    // company's rate (none without G.S.T.), and has the amount's sign (a reversal takes its
+    // G.S.T. back).
+    if (check.moneyFromInput && !m.zeroRated && c.account.gstApplies && data::businessPercent(c.account) > 0) {
+        const double most = c.gst.enabled ? money::gstContent(m.amount, c.gst.percent) : 0.0;
+        const qint64 tax = money::cents(m.gst);
+        const qint64 limit = money::cents(most);
+        if (limit >= 0 ? (tax < 0 || tax > limit) : (tax > 0 || tax < limit)) {
+            c.outcome = Outcome::refused(c.gst.enabled ? taxTooLargeText(most) : noGstTaxText(), 1);
+            return c;
+        }
+    }
     return c;
 }
 
@@ -238,7 +268,7 @@ Outcome addPayment(const db::Database &db, int coyCode, const ReceiptInput &in, 
                    qint64 *savedRecNo)
 {
     const ReceiptMoney m = moneyOf(in);
-    const CheckedPayment c = checkPayment(db, coyCode, in.payerCode, in, m);
+    const CheckedPayment c = checkPayment(db, coyCode, in.payerCode, in, m, {});
     if (!c.outcome)
         return c.outcome;
     if (in.payMethod.trimmed() == data::kCreditRedemption)
@@ -276,14 +306,15 @@ Outcome editAsPayment(const db::Database &db, int coyCode, const QVariantMap &st
 {
     const qint64 recNo = whole(stored, "RECNO");
     const bool wasPayment = isCustomerPayment(stored);
+    const bool fixed = receiptIsFixed(stored);
     const ReceiptMoney m = moneyOf(in);
-    const CheckedPayment c = checkPayment(db, coyCode, str(stored, "CLICODE"), in, m);
+    const CheckedPayment c = checkPayment(db, coyCode, str(stored, "CLICODE"), in, m, {!wasPayment, !fixed});
     if (!c.outcome)
         return c.outcome;
     // A deposited or settled receipt keeps its money: a change of it (typed while another
     // desktop deposited the receipt, or an account that changes its GST) is refused with its
     // reason rather than saved without it.
-    if (receiptIsFixed(stored) && !creditors::keepsStoredMoney(stored, m.date, m.amount, storedGst(c, m), m.zeroRated))
+    if (fixed && !creditors::keepsStoredMoney(stored, m.date, m.amount, storedGst(c, m), m.zeroRated))
         return Outcome::refused(creditors::fixedMoneyChangeText(stored), 1);
 
     // The number: a payment that keeps its number keeps the one its REF ends with; any other
@@ -514,6 +545,22 @@ std::optional<QVariantMap> findJobCard(const db::Database &db, const QString &cl
                      {{QStringLiteral("sJobNo"), jobNo.trimmed()}, {QStringLiteral("sClientCoy"), clientCoy.trimmed()}});
 }
 
+std::optional<QVariantMap> findDebtorJob(const db::Database &db, const QVariantMap &debtor)
+{
+    const QString jobNo = str(debtor, "CLIJOBNO").trimmed();
+    if (jobNo.isEmpty())
+        return std::nullopt;
+    const QString clientCoy = str(debtor, "CLIENTCOY").trimmed();
+    if (auto job = findJobCard(db, clientCoy, jobNo))
+        return job;
+    const QString jobLink = str(debtor, "CLIJOBLINK").trimmed();
+    if (jobLink.isEmpty())
+        return std::nullopt;
+    return selectRow(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM CLIJOBS WHERE CLIJOBLINK = :sJobLink "
+                                        "AND CLIENTCOY = :sClientCoy ORDER BY ROWID LIMIT 1"),
+                     {{QStringLiteral("sJobLink"), jobLink}, {QStringLiteral("sClientCoy"), clientCoy}});
+}
+
 double receiptAmountDue(const QVariantMap &debtor)
 {
     return money::roundCents(num(debtor, "AMOUNT") - num(debtor, "AMTPAID") + num(debtor, "TOTDEBIT")
@@ -538,5 +585,20 @@ double receiptsTotal(const db::Database &db, int coyCode)
 QString redemptionRefusedText() { return QStringLiteral("Redemption drawn down must be done in Hexdesk."); }
 
 QString fixedDeleteText() { return creditors::refundFixedDeleteMessage(); }
+
+QString receiptNoDebtorRowText()
+{
+    return QStringLiteral("Could not find a debtors record for this invoice. Edit it in Client Billing to create.");
+}
+
+QString closedCustomerText() { return QStringLiteral("This customer is closed. No more payments may be entered."); }
+
+QString noGstTaxText() { return QStringLiteral("The company is not registered for G.S.T.: the tax must be 0.00."); }
+
+QString taxTooLargeText(double gstContent)
+{
+    return QStringLiteral("The tax must be between 0.00 and ") + QString::number(money::roundCents(gstContent), 'f', 2)
+           + QStringLiteral(", the G.S.T. content of the amount.");
+}
 
 }  // namespace debtors

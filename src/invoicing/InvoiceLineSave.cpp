@@ -136,13 +136,19 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
     db::Error error;
     const auto header = RowLookup::first(
         db, QStringLiteral("LQINVOICE"),
-        {QStringLiteral("INVOICENO"), QStringLiteral("CLICODE"), QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST"),
-         QStringLiteral("GSTCALC")},
+        {QStringLiteral("INVOICENO"), QStringLiteral("CLICODE"), QStringLiteral("CLIENTCOY"), QStringLiteral("INVAMOUNT"),
+         QStringLiteral("INVGST"), QStringLiteral("GSTCALC")},
         QStringLiteral("INVCLICOY = ?"), {invoiceKey}, QStringLiteral("rowid"), &error);
     if (!header)
         return error.isSet() ? failed(error) : refused(invoiceMissingText());
     if (data::gstSettled(header->integer(QStringLiteral("GSTCALC"))))
         return refused(gstSettledText());
+    // The payments as stored, not as the window showed them: a receipt recorded on another
+    // desktop since stands against the invoice as it is.
+    const bool paid = hasStoredPayments(db, header->str(QStringLiteral("CLIENTCOY")).trimmed(),
+                                        header->str(QStringLiteral("INVOICENO")));
+    if (row.adding && paid)
+        return refused(paymentsNoAddText());
 
     StoredLine before;
     if (!row.adding) {
@@ -157,8 +163,15 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
         before.lineAmt = stored->num(QStringLiteral("LINEAMT"));
         before.lineGst = stored->num(QStringLiteral("LINEGST"));
         before.units = stored->num(QStringLiteral("LINEUNITS"));
+        const QString storedCode = stored->str(QStringLiteral("STOCKNO")).trimmed();
         if (stored->str(QStringLiteral("DETTYPE")).trimmed().isEmpty())
-            before.stockNo = stored->str(QStringLiteral("STOCKNO")).trimmed();
+            before.stockNo = storedCode;
+        // A line of an invoice with payments keeps what it charges; its description may change.
+        const bool moneyChanges = money::cents(row.lineAmt) != money::cents(before.lineAmt)
+                                  || money::cents(row.lineGst) != money::cents(before.lineGst)
+                                  || std::abs(row.units - before.units) > 1e-9 || row.stockNo.trimmed() != storedCode;
+        if (paid && !row.billed && moneyChanges)
+            return refused(paymentsNoLineChangeText());
     }
 
     // ---- the line row
