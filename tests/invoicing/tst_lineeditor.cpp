@@ -514,7 +514,8 @@ private Q_SLOTS:
         QTest::keyClicks(editor.MatCodeEdit, QStringLiteral("bolt"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].iCoyCode, 1);
-        QCOMPARE(asked[0].sMatCode, QStringLiteral("bolt"));
+        // The prompt lists the pieces of the item found, whatever case the code was typed in.
+        QCOMPARE(asked[0].sMatCode, QStringLiteral("BOLT"));
         QCOMPARE(asked[0].sAction, QStringLiteral("INV"));
         QCOMPARE(asked[0].sDesc, QStringLiteral("Coach bolt"));
         QCOMPARE(editor.DetDescEdit->text(), QStringLiteral("Coach bolt, galvanised"));
