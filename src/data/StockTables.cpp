@@ -63,13 +63,14 @@ static void declareItemTables(db::Schema &schema)
                    // order: by code (the first list, the searches, the look-up by code), by
                    // description and by alternate code (title clicks and that search), a line's
                    // items by group, a supplier's items by code, and the items of a group (the
-                   // group title, and the group maintenance's test that a group is in use).
+                   // group title, and the group maintenance's test that a group is in use); ties
+                   // in code order.
                    .tag("ITEMCODES", {"COYCODE", "MATCODE"})
-                   .tag("ITEMDESCS", {"COYCODE", "MATDESC"})
-                   .tag("ITEMALTCODES", {"COYCODE", "SRCHNAME"})
-                   .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP"})
+                   .tag("ITEMDESCS", {"COYCODE", "MATDESC", "MATCODE"})
+                   .tag("ITEMALTCODES", {"COYCODE", "SRCHNAME", "MATCODE"})
+                   .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP", "MATCODE"})
                    .tag("ITEMSUPPLIERS", {"COYCODE", "SUPPCODE", "MATCODE"})
-                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP"}));
+                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"}));
 
     schema.add(db::TableDef("STKLINE")
                    .integer("COYCODE")

@@ -168,8 +168,11 @@ void TListDisCodesForm::descriptionChanged()
         return;
     }
     const bool found = showList(PickerList::Description, DescSrchEdit->text());
-    if (!found && AllItemsCheck->isChecked() && !sSuppCode.trimmed().isEmpty())
-        ui::showMessage(noSupplierItemsText(), 2);
+    // Said at the box while the user types, so the letters after it still reach it.
+    if (!found && AllItemsCheck->isChecked() && !sSuppCode.trimmed().isEmpty()) {
+        ui::beep(1);
+        ui::hint(DescSrchEdit, noSupplierItemsText());
+    }
 }
 
 void TListDisCodesForm::codeChanged()

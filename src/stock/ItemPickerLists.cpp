@@ -35,7 +35,7 @@ PickerQuery pickerQuery(const PickerFilter &filter, PickerList list, const QStri
         break;
     case PickerList::LineRefresh:
         if (filter.lineMode)
-            order = QStringLiteral("STKGROUP");
+            order = QStringLiteral("STKGROUP, MATCODE");
         break;
     case PickerList::Description:
         search = QStringLiteral("UPPER(MATDESC) LIKE UPPER(:sMatDesc)");
@@ -44,7 +44,7 @@ PickerQuery pickerQuery(const PickerFilter &filter, PickerList list, const QStri
     case PickerList::AltCode:
         search = QStringLiteral("UPPER(SRCHNAME) LIKE UPPER(:sAltCode)");
         q.params.insert(QStringLiteral("sAltCode"), pickerPattern(typed));
-        order = QStringLiteral("SRCHNAME") + direction;
+        order = QStringLiteral("SRCHNAME") + direction + QStringLiteral(", MATCODE") + direction;
         break;
     case PickerList::Code:
         search = QStringLiteral("UPPER(MATCODE) LIKE UPPER(:sMatCode)");
@@ -60,13 +60,13 @@ PickerQuery pickerQuery(const PickerFilter &filter, PickerList list, const QStri
         order = QStringLiteral("MATCODE");
         break;
     case PickerList::ByDescription:
-        order = QStringLiteral("MATDESC") + direction;
+        order = QStringLiteral("MATDESC") + direction + QStringLiteral(", MATCODE") + direction;
         break;
     case PickerList::BySupplier:
-        order = QStringLiteral("SUPPCODE") + direction;
+        order = QStringLiteral("SUPPCODE") + direction + QStringLiteral(", MATCODE") + direction;
         break;
     case PickerList::ByGroup:
-        order = QStringLiteral("STKGROUP");
+        order = QStringLiteral("STKGROUP, MATCODE");
         break;
     }
     if (!search.isEmpty())

@@ -14,8 +14,10 @@
 //
 // The typed text is always a bound value; its "%" and "_" keep their LIKE meaning (any run of
 // characters, any one character), as the pickers' users expect. The group search looks in every
-// line. Each order has a tag on the company and the ordered field (data/StockTables.cpp), so a
-// list reads what it shows, a page at a time, rather than sorting the company's items.
+// line. Items that tie on the ordered field follow in code order, so every engine lists them
+// alike. Each order has a tag on the company, the ordered field and the code
+// (data/StockTables.cpp), so a list reads what it shows as it scrolls, rather than sorting the
+// company's items first.
 
 #include <QString>
 #include <QStringList>

@@ -61,12 +61,12 @@ void TStockGroupListForm::formShow()
     const db::Database db = LinesTable.database();
     if (const auto name = data::companyName(db, iCoyCode))
         setWindowTitle(QStringLiteral("Select/View stock groups of :  ") + *name);
+    GroupsTable.setIndexName(QStringLiteral("STKCOY"));
+    GroupsTable.open();
     LinesTable.setIndexName(QStringLiteral("COYCODE"));
     LinesTable.setRange(iCoyCode);
     LinesTable.open();
     LinesTable.first();
-    GroupsTable.setIndexName(QStringLiteral("STKCOY"));
-    GroupsTable.open();
     QString code = sLineCode.trimmed();
     if (code.isEmpty() && !LinesTable.isEmpty())
         code = LinesTable.str(QStringLiteral("CNTRLCODE")).trimmed();

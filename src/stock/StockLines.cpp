@@ -99,11 +99,11 @@ void TStockControlForm::formShow()
     const db::Database db = LinesTable.database();
     if (const auto name = data::companyName(db, iCoyCode))
         setWindowTitle(QStringLiteral("Stock line maintenance for :  ") + *name);
+    GroupsTable.setIndexName(QStringLiteral("STKCOY"));
+    GroupsTable.open();
     LinesTable.setIndexName(QStringLiteral("COYCODE"));
     LinesTable.setRange(iCoyCode);
     LinesTable.open();
-    GroupsTable.setIndexName(QStringLiteral("STKCOY"));
-    GroupsTable.open();
     LinesTable.first();
     setState(State::Browsing);
     lineMoved();
