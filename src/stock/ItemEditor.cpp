@@ -756,12 +756,18 @@ void TStockMainForm::SaveBtnClick()
     for (ui::DateEdit *picker : {SpecialStartPicker, SpecialEndPicker, ExpiresPicker})
         if (!picker->commit())
             return;
-    // A typed code too long is refused before anything else (leaving the box said so too).
-    if (adding() && MatCodeEdit->isModified() && MatCodeEdit->text().trimmed().size() > stock::kLongestTypedCode) {
-        ui::showMessage(stock::codeTooLongText(), 2);
-        PageControl1->setCurrentIndex(0);
-        MatCodeEdit->setFocus();
-        return;
+    // The code box is left for the button, as a click on it leaves it: a typed code too long is
+    // refused, another made upper case.
+    if (adding() && !MatCodeEdit->text().isEmpty()) {
+        if (MatCodeEdit->isModified() && MatCodeEdit->text().trimmed().size() > stock::kLongestTypedCode) {
+            ui::showMessage(stock::codeTooLongText(), 2);
+            PageControl1->setCurrentIndex(0);
+            MatCodeEdit->setFocus();
+            return;
+        }
+        const QString code = stock::normaliseItemCode(MatCodeEdit->text());
+        if (code != MatCodeEdit->text())
+            MatCodeEdit->setText(code);
     }
     stock::ItemSaveRequest request;
     request.coyCode = context.iCoyCode;
