@@ -59,16 +59,17 @@ static void declareItemTables(db::Schema &schema)
                    // BARCODE: an invoice line's item is found by its bar code when no item has
                    // the line's code.
                    .tags({"COYCODE", "MATCODE", "MATCODECOY", "BARCODE"})
-                   // The item pickers' lists of a company, each read a page at a time in its
+                   // The item pickers' lists of a company, each read as it scrolls in its
                    // order: by code (the first list, the searches, the look-up by code), by
                    // description and by alternate code (title clicks and that search), a line's
-                   // items by group, a supplier's items by code, and the items of a group (the
-                   // group title, and the group maintenance's test that a group is in use); ties
-                   // in code order.
+                   // items by group and by code, a supplier's items by code, and the items of a
+                   // group (the group title, and the group maintenance's test that a group is in
+                   // use); ties in code order.
                    .tag("ITEMCODES", {"COYCODE", "MATCODE"})
                    .tag("ITEMDESCS", {"COYCODE", "MATDESC", "MATCODE"})
                    .tag("ITEMALTCODES", {"COYCODE", "SRCHNAME", "MATCODE"})
                    .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP", "MATCODE"})
+                   .tag("ITEMLINECODES", {"COYCODE", "STKLINE", "MATCODE"})
                    .tag("ITEMSUPPLIERS", {"COYCODE", "SUPPCODE", "MATCODE"})
                    .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"}));
 

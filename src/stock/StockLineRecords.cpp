@@ -103,8 +103,8 @@ std::optional<StockLine> findStockLine(const db::Database &db, int coyCode, cons
         return std::nullopt;
     const auto row = firstRow(db,
                               QStringLiteral("SELECT rowid, CNTRLCODE, STKDESC FROM STKLINE WHERE STKCOY = ? "
-                                             "AND COYCODE = ? ORDER BY rowid LIMIT 1"),
-                              {data::stockLineKey(typedCode, coyCode), coyCode});
+                                             "ORDER BY rowid LIMIT 1"),
+                              {data::stockLineKey(typedCode, coyCode)});
     if (!row)
         return std::nullopt;
     return lineOf(*row);
