@@ -9,7 +9,7 @@ TExtrasForm::TExtrasForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Extras prompt"));
     setBackground(ui::colours::wheat());
-    resize(520, 160);
+    resize(520, 130);
     PromptGroup = addGroup(QStringLiteral("  Prompt   "), QStringLiteral("PromptGroup"));
     auto *fields = addFields(boxOf(PromptGroup));
     TextEdit = addEdit(fields, QStringLiteral("Text to display :"), QStringLiteral("TextEdit"));

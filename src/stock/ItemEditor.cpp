@@ -51,7 +51,7 @@ TStockMainForm::TStockMainForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Stock item"));
     setBackground(ui::colours::wheat());
-    resize(860, 600);
+    resize(860, 480);
 
     PageControl1 = addTabs(body(), QStringLiteral("PageControl1"));
     DetailsTab = addPage(PageControl1, QStringLiteral("Stock item details"), QStringLiteral("DetailsTab"));

@@ -20,7 +20,7 @@ TStockConfigForm::TStockConfigForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Maintain stock configuration"));
     setBackground(ui::colours::wheat());
     setHelpContext(370, help::Book::Stock);
-    resize(560, 480);
+    resize(580, 420);
 
     ConfigGroup = addGroup(QStringLiteral(" Stock Configuration  "), QStringLiteral("ConfigGroup"));
     QVBoxLayout *configBox = boxOf(ConfigGroup);
@@ -73,6 +73,7 @@ TStockConfigForm::TStockConfigForm(QWidget *parent)
     CustDeleteBtn = addButton(numberButtons, QStringLiteral("Delete"), QStringLiteral("CustDeleteBtn"),
                               [this] { CustDeleteClick(); });
     numberButtons->addStretch();
+    body()->addStretch();
 
     highlightOnFocus({KeyEdit, DescEdit, LastBarcEdit, LastOrderEdit, SlipNoEdit, SuppEdit, CustNumEdit});
     connect(SuppEdit, &QLineEdit::textChanged, this, [this] { supplierChanged(); });

@@ -21,7 +21,7 @@ TStockControlForm::TStockControlForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Stock line maintenance"));
     setBackground(ui::colours::wheat());
     setHelpContext(1810);
-    resize(620, 560);
+    resize(640, 700);
 
     LineGroup = addGroup(QStringLiteral(" Current Stock Line Configuration "), QStringLiteral("LineGroup"));
     QVBoxLayout *lineBox = boxOf(LineGroup);
@@ -40,6 +40,7 @@ TStockControlForm::TStockControlForm(QWidget *parent)
     GroupsGrid->addColumn(QStringLiteral("Group Code"), QStringLiteral("STKGRP")).width(100);
     GroupsGrid->addColumn(QStringLiteral("Description"), QStringLiteral("GRPDESC")).width(300).minWidth(250).widening();
     GroupsGrid->setTable(&GroupsTable);
+    GroupsGrid->setMinimumHeight(140);
     auto *groupRow = addRow();
     GroupNavigator = addNavigator(groupRow, QStringLiteral("GroupNavigator"));
     GroupNavigator->setTable(&GroupsTable);
