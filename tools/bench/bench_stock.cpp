@@ -347,10 +347,12 @@ int main(int argc, char **argv)
     byLine.iCoyCode = 1;
     byLine.show();
     byLine.deliverPendingActivation();
-    const double lineMode = timeIt([&](int r) {
-        if (r % 2 == 0)
-            byLine.AllItemsCheck->setChecked(!byLine.AllItemsCheck->isChecked());
-        byLine.AllItemsCheck->setChecked(false);
+    const double lineMode = timeIt([&](int) {
+        {
+            const QSignalBlocker quiet(byLine.AllItemsCheck);
+            byLine.AllItemsCheck->setChecked(true);
+        }
+        byLine.AllItemsCheck->setChecked(false);  // line mode: the active line by group
         readShown(byLine.DBGrid1);
     });
     stock::PickerFilter line = company1();
