@@ -131,11 +131,17 @@ std::optional<StockItem> firstItem(const db::Database &db, const QString &condit
 bool addToItem(const db::Database &db, qint64 recNo, double onHand, double onOrder, double sold, bool onOrderFloor,
                db::Error &error)
 {
-    const QString onOrderSet = onOrderFloor ? QStringLiteral("ITEMSTOCK = MAX(0, COALESCE(ITEMSTOCK, 0) + ?)")
-                                            : QStringLiteral("ITEMSTOCK = COALESCE(ITEMSTOCK, 0) + ?");
+    QString onOrderSet = QStringLiteral("ITEMSTOCK = COALESCE(ITEMSTOCK, 0) + ?");
+    QVariantList values{onHand, onOrder};
+    if (onOrderFloor) {
+        onOrderSet = QStringLiteral("ITEMSTOCK = CASE WHEN COALESCE(ITEMSTOCK, 0) + ? < 0 THEN 0 "
+                                    "ELSE COALESCE(ITEMSTOCK, 0) + ? END");
+        values << onOrder;
+    }
+    values << sold << recNo;
     if (db.write(QStringLiteral("UPDATE MATERIALS SET NOITEMS = COALESCE(NOITEMS, 0) + ?, ") + onOrderSet
                      + QStringLiteral(", ITEMSOLD = COALESCE(ITEMSOLD, 0) + ? WHERE rowid = ?"),
-                 {onHand, onOrder, sold, recNo}))
+                 values))
         return true;
     error = db.lastError();
     return false;
