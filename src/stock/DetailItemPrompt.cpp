@@ -1,6 +1,6 @@
 #include "DetailItemPrompt.h"
 
-#include "creditors/CreditorRecords.h"
+#include "data/UnitOfWork.h"
 
 #include "platform/money/Money.h"
 #include "platform/ui/Colours.h"
@@ -24,7 +24,7 @@ data::Outcome actionDetailPiece(const db::Database &db, qint64 recNo, const QStr
 {
     if (quantity == 0.0)
         return data::Outcome::done(recNo);
-    return creditors::postTogether(db, [&]() -> data::Outcome {
+    return data::postTogether(db, [&]() -> data::Outcome {
         // The change is added to what the row holds when it is written, so two desktops taking
         // pieces of one row lose neither.
         const bool ok = actionTakesPiece(action)

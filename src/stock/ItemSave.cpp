@@ -2,11 +2,10 @@
 
 #include "StockRecords.h"
 
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
-
 #include "data/StockKeys.h"
+#include "data/UnitOfWork.h"
 
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 #include "platform/ui/Format.h"
 
@@ -190,7 +189,7 @@ ItemSave saveStockItem(const db::Database &db, const ItemSaveRequest &request, c
         values.insert(QStringLiteral("PUBLISHER"), entry.publisher.trimmed());
     }
 
-    save.outcome = creditors::postTogether(db, [&]() -> Outcome {
+    save.outcome = data::postTogether(db, [&]() -> Outcome {
         qint64 recNo = request.recNo;
         if (adding) {
             bool failed = false;
@@ -209,11 +208,11 @@ ItemSave saveStockItem(const db::Database &db, const ItemSaveRequest &request, c
             values.insert(QStringLiteral("MATACTIVE"), 1);
             values.insert(QStringLiteral("NOITEMS"), inStock);
             values.insert(QStringLiteral("ITEMSTOCK"), onOrder);
-            if (!creditors::insertRow(db, QStringLiteral("MATERIALS"), values, &recNo))
+            if (!db::insertRow(db, QStringLiteral("MATERIALS"), values, &recNo))
                 return Outcome::failed(db.lastError());
         } else {
             values.insert(QStringLiteral("MATACTIVE"), entry.discontinued ? 0 : 1);
-            if (!creditors::updateRow(db, QStringLiteral("MATERIALS"), recNo, values))
+            if (!db::updateRow(db, QStringLiteral("MATERIALS"), recNo, values))
                 return Outcome::failed(db.lastError());
             // On hand and on order move by what the user typed, on what the row holds now.
             const std::optional<StockItem> item = readStockItem(db, recNo);
@@ -240,7 +239,7 @@ ItemSave saveStockItem(const db::Database &db, const ItemSaveRequest &request, c
                 if (package) {
                     const double price = money::roundCents(package->value(1).toDouble() - p.oldRetail * p.units
                                                            + numbers[4].value * p.units);
-                    if (!creditors::updateRow(db, QStringLiteral("MATERIALS"), package->value(0).toLongLong(),
+                    if (!db::updateRow(db, QStringLiteral("MATERIALS"), package->value(0).toLongLong(),
                                               {{QStringLiteral("MATPRICE"), price}}))
                         return Outcome::failed(db.lastError());
                 }
@@ -273,14 +272,14 @@ data::Outcome saveExtrasPrompt(const db::Database &db, int coyCode, const QStrin
                                const QString &text)
 {
     const QString code = matCode.trimmed();
-    return creditors::postTogether(db, [&]() -> Outcome {
+    return data::postTogether(db, [&]() -> Outcome {
         auto failed = [&] { return Outcome::failed(db.lastError(), promptNotUpdatedText(), 2); };
         db::Error error;
         const std::optional<ExtrasPrompt> found = findExtrasPrompt(db, code, coyCode, &error);
         if (error.isSet())
             return Outcome::failed(error, promptNotUpdatedText(), 2);
         if (text.isEmpty()) {
-            if (found && !creditors::deleteRow(db, QStringLiteral("STKITEMS"), found->recNo))
+            if (found && !db::deleteRow(db, QStringLiteral("STKITEMS"), found->recNo))
                 return failed();
             return Outcome::done();
         }
@@ -293,8 +292,8 @@ data::Outcome saveExtrasPrompt(const db::Database &db, int coyCode, const QStrin
                                  {QStringLiteral("BARCODE"), barCode.trimmed()},
                                  {QStringLiteral("SOLD"), 0}};
         qint64 recNo = found ? found->recNo : 0;
-        const bool ok = found ? creditors::updateRow(db, QStringLiteral("STKITEMS"), recNo, values)
-                              : creditors::insertRow(db, QStringLiteral("STKITEMS"), values, &recNo);
+        const bool ok = found ? db::updateRow(db, QStringLiteral("STKITEMS"), recNo, values)
+                              : db::insertRow(db, QStringLiteral("STKITEMS"), values, &recNo);
         if (!ok)
             return failed();
         return Outcome::done(recNo);
@@ -316,8 +315,8 @@ data::Outcome setItemPicture(const db::Database &db, qint64 recNo, const QString
     const int longest = db.schema().table(QStringLiteral("MATERIALS")).fieldDef(QStringLiteral("IMAGELOC")).width;
     if (path.trimmed().size() > longest)
         return Outcome::refused(pictureTooLongText(longest), 1);
-    return creditors::postTogether(db, [&]() -> Outcome {
-        if (!creditors::updateRow(db, QStringLiteral("MATERIALS"), recNo, {{QStringLiteral("IMAGELOC"), path.trimmed()}}))
+    return data::postTogether(db, [&]() -> Outcome {
+        if (!db::updateRow(db, QStringLiteral("MATERIALS"), recNo, {{QStringLiteral("IMAGELOC"), path.trimmed()}}))
             return Outcome::failed(db.lastError());
         return Outcome::done(recNo);
     });

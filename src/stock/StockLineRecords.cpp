@@ -1,10 +1,9 @@
 #include "StockLineRecords.h"
 
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
-
 #include "data/StockKeys.h"
+#include "data/UnitOfWork.h"
 
+#include "platform/db/RowAccess.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Values.h"
 #include "platform/ui/Format.h"
@@ -129,7 +128,7 @@ StockSave saveStockLine(const db::Database &db, int coyCode, qint64 recNo, const
         save.outcome = Outcome::refused(needLineCodeText());
         return save;
     }
-    save.outcome = creditors::postTogether(db, [&]() -> Outcome {
+    save.outcome = data::postTogether(db, [&]() -> Outcome {
         if (recNo == 0) {
             bool failed = false;
             const auto same = firstRow(db,
@@ -143,7 +142,7 @@ StockSave saveStockLine(const db::Database &db, int coyCode, qint64 recNo, const
                 return Outcome::refused(duplicateLineText(), 1);
             }
             qint64 written = 0;
-            if (!creditors::insertRow(db, QStringLiteral("STKLINE"),
+            if (!db::insertRow(db, QStringLiteral("STKLINE"),
                                       {{QStringLiteral("COYCODE"), coyCode},
                                        {QStringLiteral("STKCOY"), data::stockLineKey(lineCode, coyCode)},
                                        {QStringLiteral("CNTRLCODE"), lineCode},
@@ -152,7 +151,7 @@ StockSave saveStockLine(const db::Database &db, int coyCode, qint64 recNo, const
                 return failedWith(db, lineNotSavedText());
             return Outcome::done(written);
         }
-        if (!creditors::updateRow(db, QStringLiteral("STKLINE"), recNo, {{QStringLiteral("STKDESC"), desc}}))
+        if (!db::updateRow(db, QStringLiteral("STKLINE"), recNo, {{QStringLiteral("STKDESC"), desc}}))
             return failedWith(db, lineNotSavedText());
         return Outcome::done(recNo);
     });
@@ -161,7 +160,7 @@ StockSave saveStockLine(const db::Database &db, int coyCode, qint64 recNo, const
 
 data::Outcome deleteStockLine(const db::Database &db, int coyCode, qint64 recNo)
 {
-    return creditors::postTogether(db, [&]() -> Outcome {
+    return data::postTogether(db, [&]() -> Outcome {
         bool failed = false;
         const auto line = firstRow(db, QStringLiteral("SELECT CNTRLCODE FROM STKLINE WHERE rowid = ?"), {recNo}, &failed);
         if (failed)
@@ -175,7 +174,7 @@ data::Outcome deleteStockLine(const db::Database &db, int coyCode, qint64 recNo)
             return failedWith(db, data::notSavedMessage());
         if (group)
             return Outcome::refused(lineHasGroupsText());
-        if (!creditors::deleteRow(db, QStringLiteral("STKLINE"), recNo))
+        if (!db::deleteRow(db, QStringLiteral("STKLINE"), recNo))
             return failedWith(db, data::notSavedMessage());
         return Outcome::done();
     });
@@ -217,7 +216,7 @@ StockSave saveStockGroup(const db::Database &db, int coyCode, const QString &lin
     }
     const QString code = entry.code.trimmed();
     const QString lineKey = data::stockLineKey(lineCode, coyCode);
-    save.outcome = creditors::postTogether(db, [&]() -> Outcome {
+    save.outcome = data::postTogether(db, [&]() -> Outcome {
         QVariantMap values{{QStringLiteral("STKGRP"), code},
                            {QStringLiteral("GRPDESC"), entry.desc},
                            {QStringLiteral("GRPSALE"), entry.saleOn ? 1 : 0},
@@ -239,12 +238,12 @@ StockSave saveStockGroup(const db::Database &db, int coyCode, const QString &lin
             values.insert(QStringLiteral("CNTRLCODE"), lineCode.trimmed());
             values.insert(QStringLiteral("STKCOY"), lineKey);
             qint64 written = 0;
-            if (!creditors::insertRow(db, QStringLiteral("STCKGRP"), values, &written))
+            if (!db::insertRow(db, QStringLiteral("STCKGRP"), values, &written))
                 return failedWith(db, groupNotSavedText());
             return Outcome::done(written);
         }
         values.remove(QStringLiteral("STKGRP"));  // a group's code never changes
-        if (!creditors::updateRow(db, QStringLiteral("STCKGRP"), recNo, values))
+        if (!db::updateRow(db, QStringLiteral("STCKGRP"), recNo, values))
             return failedWith(db, groupNotSavedText());
         return Outcome::done(recNo);
     });
@@ -253,7 +252,7 @@ StockSave saveStockGroup(const db::Database &db, int coyCode, const QString &lin
 
 data::Outcome deleteStockGroup(const db::Database &db, int coyCode, qint64 recNo)
 {
-    return creditors::postTogether(db, [&]() -> Outcome {
+    return data::postTogether(db, [&]() -> Outcome {
         bool failed = false;
         const auto group = firstRow(db, QStringLiteral("SELECT STKGRP FROM STCKGRP WHERE rowid = ?"), {recNo}, &failed);
         if (failed)
@@ -266,7 +265,7 @@ data::Outcome deleteStockGroup(const db::Database &db, int coyCode, qint64 recNo
             return failedWith(db, data::notSavedMessage());
         if (item)
             return Outcome::refused(groupInUseText());
-        if (!creditors::deleteRow(db, QStringLiteral("STCKGRP"), recNo))
+        if (!db::deleteRow(db, QStringLiteral("STCKGRP"), recNo))
             return failedWith(db, data::notSavedMessage());
         return Outcome::done();
     });
@@ -313,7 +312,7 @@ data::Outcome saveStockConfig(const db::Database &db, int coyCode, qint64 recNo,
     const std::optional<double> lastOrder = numberOf(entry.lastStockOrder);
     if (!slipNo || !lastOrder || *lastOrder != std::floor(*lastOrder) || *lastOrder < 0)
         return Outcome::refused(configNotSavedText());
-    return creditors::postTogether(db, [&]() -> Outcome {
+    return data::postTogether(db, [&]() -> Outcome {
         const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
                                  {QStringLiteral("STKKEY"), key},
                                  {QStringLiteral("STKKEYCOY"), data::stockConfigKey(key, coyCode)},
@@ -323,8 +322,8 @@ data::Outcome saveStockConfig(const db::Database &db, int coyCode, qint64 recNo,
                                  {QStringLiteral("LASTSLIPNO"), *slipNo},
                                  {QStringLiteral("BOOKLIST"), entry.bookList ? 1 : 0}};
         qint64 written = recNo;
-        const bool ok = recNo == 0 ? creditors::insertRow(db, QStringLiteral("STKCNTRL"), values, &written)
-                                   : creditors::updateRow(db, QStringLiteral("STKCNTRL"), recNo, values);
+        const bool ok = recNo == 0 ? db::insertRow(db, QStringLiteral("STKCNTRL"), values, &written)
+                                   : db::updateRow(db, QStringLiteral("STKCNTRL"), recNo, values);
         if (!ok)
             return failedWith(db, configNotSavedText());
         return Outcome::done(written);
@@ -333,7 +332,7 @@ data::Outcome saveStockConfig(const db::Database &db, int coyCode, qint64 recNo,
 
 data::Outcome deleteStockConfig(const db::Database &db, int coyCode)
 {
-    return creditors::postTogether(db, [&]() -> Outcome {
+    return data::postTogether(db, [&]() -> Outcome {
         if (!db.write(QStringLiteral("DELETE FROM STKCUST WHERE COYCODE = ?"), {coyCode})
             || !db.write(QStringLiteral("DELETE FROM STKCNTRL WHERE COYCODE = ?"), {coyCode}))
             return failedWith(db, data::notSavedMessage());
@@ -349,7 +348,7 @@ data::Outcome saveCustomerNumber(const db::Database &db, int coyCode, qint64 rec
     const QString supplier = suppCode.trimmed();
     if (supplier.isEmpty())
         return Outcome::refused(needSupplierCodeText());
-    return creditors::postTogether(db, [&]() -> Outcome {
+    return data::postTogether(db, [&]() -> Outcome {
         db::Error error;
         const auto config = readStockConfig(db, coyCode, &error);
         if (error.isSet())
@@ -361,8 +360,8 @@ data::Outcome saveCustomerNumber(const db::Database &db, int coyCode, qint64 rec
                                  {QStringLiteral("CUSTNUM"), custNum},
                                  {QStringLiteral("SUPPCODE"), supplier}};
         qint64 written = recNo;
-        const bool ok = recNo == 0 ? creditors::insertRow(db, QStringLiteral("STKCUST"), values, &written)
-                                   : creditors::updateRow(db, QStringLiteral("STKCUST"), recNo, values);
+        const bool ok = recNo == 0 ? db::insertRow(db, QStringLiteral("STKCUST"), values, &written)
+                                   : db::updateRow(db, QStringLiteral("STKCUST"), recNo, values);
         if (!ok)
             return failedWith(db, configNotSavedText());
         return Outcome::done(written);
@@ -371,8 +370,8 @@ data::Outcome saveCustomerNumber(const db::Database &db, int coyCode, qint64 rec
 
 data::Outcome deleteCustomerNumber(const db::Database &db, qint64 recNo)
 {
-    return creditors::postTogether(db, [&]() -> Outcome {
-        if (!creditors::deleteRow(db, QStringLiteral("STKCUST"), recNo))
+    return data::postTogether(db, [&]() -> Outcome {
+        if (!db::deleteRow(db, QStringLiteral("STKCUST"), recNo))
             return failedWith(db, data::notSavedMessage());
         return Outcome::done();
     });
