@@ -10,7 +10,7 @@ TEmpListForm::TEmpListForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("List/select employees and vehicles for :"));
     keepNoPlacement();
-    resize(460, 420);
+    resize(560, 420);
 
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("Code"), QStringLiteral("EMPCODE")).width(110);

@@ -22,6 +22,9 @@ constexpr quint64 kTwelveDigits = 1000000000000ULL;
 
 const QString kJobs = QStringLiteral("CLIJOBS");
 
+// Numbers passed over in a row before a proposal stops looking.
+constexpr int kMostNumbersPassedOver = 1000;
+
 // A value as the column of that table stores it (a text cut to its width, the company number
 // as the column's type), so that a look-up finds what the writers wrote.
 QVariant stored(const db::Database &db, const QString &table, const QString &field, const QVariant &value)
@@ -115,6 +118,21 @@ Outcome deletable(const db::Database &db, int coyCode, const QString &jobNo)
             return Outcome::refused(inTheBooksMessage(), 1);
     }
     return Outcome::done();
+}
+
+// Whether a card of the company carries the job number.
+bool numberTaken(const db::Database &db, int coyCode, const QString &jobNo, bool &taken, db::Error &error)
+{
+    return anyRow(db, QStringLiteral("SELECT 1 FROM CLIJOBS WHERE JOBNO = :sJobNo AND +COYCODE = :sCoyCode LIMIT 1"),
+                  {{QStringLiteral("sJobNo"), jobNo}, {QStringLiteral("sCoyCode"), data::companyText(coyCode)}}, taken,
+                  error);
+}
+
+bool numberTaken(const db::Database &db, int coyCode, const QString &jobNo)
+{
+    bool taken = false;
+    db::Error error;
+    return numberTaken(db, coyCode, jobNo, taken, error) && taken;
 }
 
 bool openOnKey(db::Table &table, const QString &tag, const QVariant &key)
@@ -252,6 +270,12 @@ std::optional<ProposedJob> proposeJob(const db::Database &db, int coyCode, const
     p.lastJobNo = *last;
     p.sequence = data::nextJobSequence(*last);
     p.jobNo = data::jobNumber(code, p.sequence);
+    // A number a card of the company already carries (typed over a proposed one, or made
+    // elsewhere) is passed over, as the actions centre passes it over.
+    for (int passed = 0; passed < kMostNumbersPassedOver && numberTaken(db, coyCode, p.jobNo); ++passed) {
+        p.sequence = data::nextJobSequence(p.sequence);
+        p.jobNo = data::jobNumber(code, p.sequence);
+    }
     return p;
 }
 
@@ -300,9 +324,7 @@ Outcome addJobCard(const db::Database &db, int coyCode, const QString &cliCode, 
         return Outcome::failed(tx.lastError(), saveFailedMessage(), 1);
     db::Error error;
     bool taken = false;
-    if (!anyRow(db, QStringLiteral("SELECT 1 FROM CLIJOBS WHERE JOBNO = :sJobNo AND +COYCODE = :sCoyCode LIMIT 1"),
-                {{QStringLiteral("sJobNo"), jobNo}, {QStringLiteral("sCoyCode"), data::companyText(coyCode)}}, taken,
-                error))
+    if (!numberTaken(db, coyCode, jobNo, taken, error))
         return Outcome::failed(error, saveFailedMessage(), 1);
     if (taken)
         return Outcome::refused(duplicatedMessage(), 1);

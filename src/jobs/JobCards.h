@@ -76,7 +76,8 @@ struct ContactLink {
 // ---- numbering
 
 // What "New" proposes for a customer of the company: the sequence taken from its LASTJOBNO
-// and the job number made of it. Nothing when the company has no such customer.
+// (passing over numbers cards of the company already carry) and the job number made of it.
+// Nothing when the company has no such customer.
 struct ProposedJob {
     QString lastJobNo;  // LASTJOBNO as read
     QString sequence;   // its successor

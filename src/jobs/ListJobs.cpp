@@ -78,10 +78,14 @@ QString TListJobsForm::listColumns()
 
 QString TListJobsForm::listFrom(bool oneCustomer, Search search)
 {
-    QString from = QStringLiteral("CLIENTS C, CLIJOBS J WHERE C.COYCODE = :sCoyCode");
-    // A search looks among every customer of the company, whoever the list was opened for.
+    // A search looks among every customer of the company, whoever the list was opened for. One
+    // customer's cards are read by its key (the "+" keeps SQLite off the company's code tag,
+    // which would walk every customer of the company for its order).
+    QString from;
     if (oneCustomer && search == Search::None)
-        from += QStringLiteral(" AND C.CLIENTCOY = :sClientCoy");
+        from = QStringLiteral("CLIENTS C, CLIJOBS J WHERE +C.COYCODE = :sCoyCode AND C.CLIENTCOY = :sClientCoy");
+    else
+        from = QStringLiteral("CLIENTS C, CLIJOBS J WHERE C.COYCODE = :sCoyCode");
     from += QStringLiteral(" AND J.CLIENTCOY = C.CLIENTCOY");
     switch (search) {
     case Search::CustomerCode:
@@ -99,7 +103,8 @@ QString TListJobsForm::listFrom(bool oneCustomer, Search search)
     return from;
 }
 
-QString TListJobsForm::listOrder() { return QStringLiteral("C.CLICODE, J.rowid"); }
+// The customer row itself breaks the code's ties, so that the index gives the order as it is.
+QString TListJobsForm::listOrder() { return QStringLiteral("C.CLICODE, C.rowid, J.rowid"); }
 
 void TListJobsForm::formActivate(bool first)
 {

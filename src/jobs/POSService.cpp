@@ -22,8 +22,10 @@ TPOSServiceForm::TPOSServiceForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Service code"), QStringLiteral("SERVCODE")).width(150);
     DBGrid1->addColumn(QStringLiteral("Description"), QStringLiteral("SERVDESCR")).width(300).minWidth(300).widening();
     DBGrid1->setTable(&ServiceTable);
-    DBNavigator1 = addNavigator(body(), QStringLiteral("DBNavigator1"));
+    auto *steps = addRow();
+    DBNavigator1 = addNavigator(steps, QStringLiteral("DBNavigator1"));
     DBNavigator1->setTable(&ServiceTable);
+    steps->addStretch();
 
     EditPanel = addGroup(QStringLiteral("  Maintain services "), QStringLiteral("EditPanel"));
     auto *fields = addFields(boxOf(EditPanel));

@@ -102,3 +102,21 @@ void JobsFixture::addContact(const QString &clientCoy, const QString &contCode, 
 }
 
 }  // namespace tvtest
+
+namespace tvtest {
+
+void JobsFixture::failWritesTo(const QString &table, const QString &operation)
+{
+    QVERIFY(database().exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN "
+                                           "SELECT RAISE(ABORT, 'the disk said no'); END")
+                                .arg(table, operation)));
+}
+
+QString JobsFixture::fullName(const QString &clientCoy)
+{
+    return value(QStringLiteral("CLIENTS"), QStringLiteral("FULLNAME"), QStringLiteral("CLIENTCOY = ?"), {clientCoy})
+        .toString()
+        .trimmed();
+}
+
+}  // namespace tvtest

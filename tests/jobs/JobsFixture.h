@@ -30,6 +30,10 @@ public:
     // A job card as the job card window writes it; returns its record number.
     qint64 addJob(const QString &cliCode, const QString &jobNo, const FieldValues &more = {}, int coyCode = 1);
     void addContact(const QString &clientCoy, const QString &contCode, const QString &firstName, const QString &lastName);
+    // Makes every INSERT (or UPDATE, DELETE) into a table fail, as a full disk would.
+    void failWritesTo(const QString &table, const QString &operation = QStringLiteral("INSERT"));
+    // A customer's full name as stored.
+    QString fullName(const QString &clientCoy);
 
     static QDate day(int n) { return QDate(2026, 3, 1).addDays(n); }
 };
