@@ -46,6 +46,17 @@ bool anyRow(const db::Database &db, const QString &sql, const QVariantMap &param
     return true;
 }
 
+// The same with the values in the order the statement names them, on the connection's kept
+// statements: the checks that run for every deletion.
+bool anyRowOf(const db::Database &db, const QString &sql, const QVariantList &values, bool &found, db::Error &error)
+{
+    QVariantList row;
+    if (db.selectRow(sql, values, row, found))
+        return true;
+    error = db.lastError();
+    return false;
+}
+
 bool run(const db::Database &db, const QString &sql, const QVariantMap &params, db::Error &error)
 {
     db::Query q(db, sql);
@@ -69,13 +80,15 @@ std::optional<QString> firstText(const db::Database &db, const QString &sql, con
 }
 
 // The job number (CLIJOBNO, or JOBNO in the time and plant ledgers) and the company of a
-// table's rows, as its columns hold them.
+// table's rows, as its columns hold them: :sJobNo and :coy of the checks and deletions.
 QVariantMap jobOf(const db::Database &db, const QString &table, const QString &jobField, const QString &jobNo,
                   int coyCode)
 {
     return {{QStringLiteral("sJobNo"), stored(db, table, jobField, jobNo)},
             {QStringLiteral("coy"), stored(db, table, QStringLiteral("COYCODE"), coyCode)}};
 }
+
+QVariantList inOrder(const QVariantMap &job) { return {job.value(QStringLiteral("sJobNo")), job.value(QStringLiteral("coy"))}; }
 
 struct Ledger {
     const char *table;
@@ -105,14 +118,16 @@ Outcome deletable(const db::Database &db, int coyCode, const QString &jobNo)
     for (const QString &table : ledgerTables()) {
         if (!db.tableExists(table))
             continue;
-        if (!anyRow(db, unbilledCheckSql(table),
-                    jobOf(db, table, QString::fromLatin1(ledgerOf(table).jobField), jobNo, coyCode), found, error))
+        if (!anyRowOf(db, unbilledCheckSql(table),
+                      inOrder(jobOf(db, table, QString::fromLatin1(ledgerOf(table).jobField), jobNo, coyCode)), found,
+                      error))
             return Outcome::failed(error, deleteFailedMessage(), 1);
         if (found)
             return Outcome::refused(unbilledEntriesMessage(), 1);
     }
     for (const QString &table : bookTables()) {
-        if (!anyRow(db, bookCheckSql(table), jobOf(db, table, QStringLiteral("CLIJOBNO"), jobNo, coyCode), found, error))
+        if (!anyRowOf(db, bookCheckSql(table), inOrder(jobOf(db, table, QStringLiteral("CLIJOBNO"), jobNo, coyCode)),
+                      found, error))
             return Outcome::failed(error, deleteFailedMessage(), 1);
         if (found)
             return Outcome::refused(inTheBooksMessage(), 1);
