@@ -8,7 +8,6 @@
 #include "QL2930JobBarTicket.h"
 
 using labels::LabelSize;
-using labels::PrinterModel;
 
 TJobChangePrinterForm::TJobChangePrinterForm(QWidget *parent) : ui::Form(parent)
 {
@@ -16,16 +15,11 @@ TJobChangePrinterForm::TJobChangePrinterForm(QWidget *parent) : ui::Form(parent)
     setWindowFlag(Qt::WindowCloseButtonHint, false);  // "E&xit" closes it
     keepNoPlacement();
 
-    auto *choices = addRow();
-    PrinterGroup = addRadioGroup(choices, QStringLiteral("  Printer  "), QStringLiteral("PrinterGroup"),
-                                 labels::printerModelNames());
-    BrotherGroup = addRadioGroup(choices, QStringLiteral("  Label size  "), QStringLiteral("BrotherGroup"),
-                                 labels::labelSizeTexts(PrinterModel::BrotherQL, false));
-    ZebraGroup = addRadioGroup(choices, QStringLiteral("  Label size  "), QStringLiteral("ZebraGroup"),
-                               labels::labelSizeTexts(PrinterModel::ZebraLP, false));
-    DymoGroup = addRadioGroup(choices, QStringLiteral("  Label size  "), QStringLiteral("DymoGroup"),
-                              labels::labelSizeTexts(PrinterModel::Dymo400, false));
-    connect(PrinterGroup, &ui::RadioGroup::itemIndexChanged, this, [this] { familyChanged(); });
+    m_stock.build(*this, addRow());
+    PrinterGroup = m_stock.printers();
+    BrotherGroup = m_stock.sizes(0);
+    ZebraGroup = m_stock.sizes(1);
+    DymoGroup = m_stock.sizes(2);
 
     auto *printers = addRow();
     ComboBox1 = addCombo(printers, QStringLiteral("Select printer"), QStringLiteral("ComboBox1"));
@@ -48,36 +42,10 @@ void TJobChangePrinterForm::formActivate(bool first)
     if (!first)
         return;
     m_printer.start(ComboBox1, Label1);
-    for (ui::RadioGroup *group : {BrotherGroup, ZebraGroup, DymoGroup})
-        group->setItemIndex(0);
-    PrinterGroup->setItemIndex(0);
-    familyChanged();
+    m_stock.reset();
 }
 
-ui::RadioGroup *TJobChangePrinterForm::sizeGroup(int family) const
-{
-    switch (family) {
-    case 1:
-        return ZebraGroup;
-    case 2:
-        return DymoGroup;
-    default:
-        return BrotherGroup;
-    }
-}
-
-void TJobChangePrinterForm::familyChanged()
-{
-    const int family = std::max(0, PrinterGroup->itemIndex());
-    for (int f = 0; f < 3; ++f)
-        sizeGroup(f)->setVisible(f == family);
-}
-
-LabelSize TJobChangePrinterForm::chosenSize() const
-{
-    const int family = std::max(0, PrinterGroup->itemIndex());
-    return labels::labelSizeAt(PrinterModel(family), std::max(0, sizeGroup(family)->itemIndex()), false);
-}
+LabelSize TJobChangePrinterForm::chosenSize() const { return m_stock.chosen(); }
 
 std::unique_ptr<jobs::JobLabelLayout> TJobChangePrinterForm::layoutFor(LabelSize size)
 {
@@ -113,14 +81,10 @@ void TJobChangePrinterForm::makeLabel(bool preview)
     layout->sJobNo = sJobNo;
     layout->sPrinter = m_printer.printer();
     layout->iPrinter = m_printer.index();
-    const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
-    const std::unique_ptr<report::Report> rpt = layout->build(db, preview);
+    const std::unique_ptr<report::Report> rpt = layout->build(db::Database::forAlias(QStringLiteral("KDW")), preview);
     // The label goes to the printer the window names: the one chosen with "Select F2", else the
     // default printer.
-    if (preview)
-        report::preview(*rpt, this, layout->previewOptions());
-    else
-        report::printOn(rpt->render(), m_printer.printer(), this);
+    m_printer.output(*rpt, preview, layout->previewOptions(), this);
 }
 
 void TJobChangePrinterForm::ExitBtnClick()

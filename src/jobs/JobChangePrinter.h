@@ -9,6 +9,7 @@
 #include "JobLabelLayout.h"
 
 #include "customers/LabelPrinterChoice.h"
+#include "customers/LabelStockChoice.h"
 
 #include "platform/labels/LabelSizes.h"
 #include "platform/ui/Form.h"
@@ -45,10 +46,9 @@ protected:
     void formActivate(bool first) override;
 
 private:
-    ui::RadioGroup *sizeGroup(int family) const;
-    void familyChanged();
     void makeLabel(bool preview);
     void ExitBtnClick();
 
     customers::LabelPrinterChoice m_printer;
+    customers::LabelStockChoice m_stock;
 };
