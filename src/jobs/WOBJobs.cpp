@@ -231,9 +231,12 @@ TWOBJobsForm::TWOBJobsForm(QWidget *parent)
         showCustomer();
     });
     connect(JobNavigator, &ui::Navigator::clicked, this, [this] { showJob(); });
-    // The names beside the codes follow what is typed.
+    // The name beside a code follows what is typed (a card being shown fills them all at once).
     for (QLineEdit *code : {EmpCodeEdit, WorkTypeEdit, ReasonEdit, CheckByEdit, TestByEdit})
-        connect(code, &QLineEdit::textChanged, this, [this] { showLookUps(); });
+        connect(code, &QLineEdit::textChanged, this, [this, code] {
+            if (!m_filling)
+                showLookUp(code);
+        });
     // Emptying the contact forgets a contact picked in this edit.
     connect(ContactEdit, &QLineEdit::textChanged, this, [this] {
         if (ContactEdit->text().trimmed().isEmpty())
@@ -339,6 +342,7 @@ void TWOBJobsForm::showCustomer()
 
 void TWOBJobsForm::clearJob()
 {
+    m_filling = true;
     for (QLineEdit *e : {JobCodeEdit, DescEdit, EmpCodeEdit, ContactEdit, WorkTypeEdit, Location1Edit, Location2Edit,
                          Location3Edit, BarCodeEdit, RegoEdit, ReasonEdit, CheckByEdit, TestByEdit})
         e->clear();
@@ -351,6 +355,7 @@ void TWOBJobsForm::clearJob()
     ClosedCheck->setChecked(false);
     m_oldContact.clear();
     m_newContact.clear();
+    m_filling = false;
     showLookUps();
 }
 
@@ -361,6 +366,7 @@ void TWOBJobsForm::showJob()
         return;
     }
     const db::Table &j = JobsTable;
+    m_filling = true;
     JobCodeEdit->setText(j.str(QStringLiteral("JOBNO")).trimmed());
     DescEdit->setText(j.str(QStringLiteral("DESC")).trimmed());
     EmpCodeEdit->setText(j.str(QStringLiteral("EMPCODE")).trimmed());
@@ -381,6 +387,7 @@ void TWOBJobsForm::showJob()
     const qint64 priority = j.integer(QStringLiteral("PRIORITY"));
     PriorityGroup->setItemIndex(priority >= 0 && priority <= 2 ? int(priority) : 0);
     ClosedCheck->setChecked(j.integer(QStringLiteral("JOBOPEN")) == 0);
+    m_filling = false;
     showContact();
     showLookUps();
 }
@@ -405,19 +412,25 @@ void TWOBJobsForm::showContact()
     }
 }
 
-void TWOBJobsForm::showLookUps()
+void TWOBJobsForm::showLookUp(QLineEdit *code)
 {
     const db::Database db = JobsTable.database();
-    const auto employee = [&](QLineEdit *code, QLabel *label) {
-        label->setText(lookUpText(code->text(), jobs::employeeName(db, iCoyCode, code->text()), employeeNotFoundText()));
-    };
-    employee(EmpCodeEdit, EmpNameLabel);
-    employee(CheckByEdit, CheckByLabel);
-    employee(TestByEdit, TestByLabel);
-    WorkTypeLabel->setText(
-        lookUpText(WorkTypeEdit->text(), jobs::workTypeName(db, iCoyCode, WorkTypeEdit->text()), workTypeNotFoundText()));
-    ReasonLabel->setText(lookUpText(ReasonEdit->text(), jobs::serviceName(db, iCoyCode, ReasonEdit->text()),
-                                    m_hasServices ? serviceNotFoundText() : QString()));
+    const QString text = code->text();
+    if (code == WorkTypeEdit) {
+        WorkTypeLabel->setText(lookUpText(text, jobs::workTypeName(db, iCoyCode, text), workTypeNotFoundText()));
+    } else if (code == ReasonEdit) {
+        ReasonLabel->setText(lookUpText(text, jobs::serviceName(db, iCoyCode, text),
+                                        m_hasServices ? serviceNotFoundText() : QString()));
+    } else {
+        QLabel *label = code == EmpCodeEdit ? EmpNameLabel : code == CheckByEdit ? CheckByLabel : TestByLabel;
+        label->setText(lookUpText(text, jobs::employeeName(db, iCoyCode, text), employeeNotFoundText()));
+    }
+}
+
+void TWOBJobsForm::showLookUps()
+{
+    for (QLineEdit *code : {EmpCodeEdit, WorkTypeEdit, ReasonEdit, CheckByEdit, TestByEdit})
+        showLookUp(code);
 }
 
 jobs::JobCardEntry TWOBJobsForm::entry() const

@@ -122,6 +122,7 @@ private:
     void showCustomer();
     void showJob();
     void clearJob();
+    void showLookUp(QLineEdit *code);
     void showLookUps();
     void showContact();
     jobs::JobCardEntry entry() const;
@@ -146,6 +147,7 @@ private:
     bool m_customerShown = false;
     bool m_customerClosed = false;
     bool m_stepping = false;
+    bool m_filling = false;  // a card's values going into the boxes
     bool m_hasServices = false;
     std::optional<jobs::ProposedJob> m_proposal;  // the number "New" proposed
     QString m_oldContact;  // the contact linked when the card was shown
