@@ -1,6 +1,5 @@
 #include "JobCards.h"
 
-#include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/JobKeys.h"
@@ -12,6 +11,8 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+
+#include <stdexcept>
 
 namespace jobs {
 
@@ -110,9 +111,13 @@ const Ledger &ledgerOf(const QString &table)
     throw std::invalid_argument("not a job-cost ledger");
 }
 
-// The checks of a deletion; an outcome without a message means nothing keeps the job.
+// The checks of a deletion; an outcome without a message means nothing keeps the job. A card
+// without a number (made elsewhere) names nothing in the books: rows without a job number are
+// no one's.
 Outcome deletable(const db::Database &db, int coyCode, const QString &jobNo)
 {
+    if (jobNo.isEmpty())
+        return Outcome::done();
     db::Error error;
     bool found = false;
     for (const QString &table : ledgerTables()) {
@@ -245,6 +250,44 @@ Outcome postFailed(db::Table &table)
     const db::Error error = table.lastError();
     table.cancel();
     return Outcome::failed(error, saveFailedMessage(), 1);
+}
+
+bool removeEstimates(const db::Database &db, int coyCode, const QString &jobLink, db::Error &error);
+
+// What goes with a job: its ledger rows, its estimates with their lines, its contact link.
+bool removeJobRows(const db::Database &db, int coyCode, const QString &jobNo, const QString &jobLink,
+                   const QString &clientCoy, db::Error &error)
+{
+    // Every ledger entry of the job is billed by now: its amounts live on in the invoices.
+    for (const Ledger &l : kLedgers) {
+        const QString table = QString::fromLatin1(l.table);
+        if (db.tableExists(table)
+            && !run(db,
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = :sJobNo AND +COYCODE = :coy")
+                        .arg(table, QString::fromLatin1(l.jobField)),
+                    jobOf(db, table, QString::fromLatin1(l.jobField), jobNo, coyCode), error))
+            return false;
+    }
+    if (!jobLink.isEmpty() && !removeEstimates(db, coyCode, jobLink, error))
+        return false;
+    return run(db, QStringLiteral("DELETE FROM LQINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sJobNo"),
+               {{QStringLiteral("sClientCoy"), clientCoy}, {QStringLiteral("sJobNo"), jobNo}}, error);
+}
+
+// The estimates of a job with their labour, material and plant lines.
+bool removeEstimates(const db::Database &db, int coyCode, const QString &jobLink, db::Error &error)
+{
+    const QVariantMap estimates{{QStringLiteral("sJobLink"), jobLink},
+                                {QStringLiteral("coy"), stored(db, QStringLiteral("VYQUOTES"), QStringLiteral("COYCODE"), coyCode)}};
+    for (const char *lines : {"TSQUOTE", "MATQUOTE", "PLTQOTE"})
+        if (!run(db,
+                 QStringLiteral("DELETE FROM %1 WHERE QUOTENO IN (SELECT Q.QUOTENO FROM VYQUOTES Q "
+                                "WHERE Q.CLIJOBLINK = :sJobLink AND +Q.COYCODE = :coy) AND +COYCODE = :coy")
+                     .arg(QString::fromLatin1(lines)),
+                 estimates, error))
+            return false;
+    return run(db, QStringLiteral("DELETE FROM VYQUOTES WHERE CLIJOBLINK = :sJobLink AND +COYCODE = :coy"), estimates,
+               error);
 }
 
 }  // namespace
@@ -483,33 +526,8 @@ Outcome deleteJobCard(const db::Database &db, int coyCode, qint64 recNo)
         return outcome;
 
     db::Error error;
-    const auto failed = [&error] { return Outcome::failed(error, deleteFailedMessage(), 1); };
-    // Every ledger entry of the job is billed by now: its amounts live on in the invoices.
-    for (const Ledger &l : kLedgers) {
-        const QString table = QString::fromLatin1(l.table);
-        if (db.tableExists(table)
-            && !run(db,
-                    QStringLiteral("DELETE FROM %1 WHERE %2 = :sJobNo AND +COYCODE = :coy")
-                        .arg(table, QString::fromLatin1(l.jobField)),
-                    jobOf(db, table, QString::fromLatin1(l.jobField), jobNo, coyCode), error))
-            return failed();
-    }
-    // The estimates of the job with their labour, material and plant lines.
-    const QVariantMap estimates{{QStringLiteral("sJobLink"), jobLink},
-                                {QStringLiteral("coy"), stored(db, QStringLiteral("VYQUOTES"), QStringLiteral("COYCODE"), coyCode)}};
-    for (const char *lines : {"TSQUOTE", "MATQUOTE", "PLTQOTE"})
-        if (!run(db,
-                 QStringLiteral("DELETE FROM %1 WHERE QUOTENO IN (SELECT Q.QUOTENO FROM VYQUOTES Q "
-                                "WHERE Q.CLIJOBLINK = :sJobLink AND +Q.COYCODE = :coy) AND +COYCODE = :coy")
-                     .arg(QString::fromLatin1(lines)),
-                 estimates, error))
-            return failed();
-    if (!run(db, QStringLiteral("DELETE FROM VYQUOTES WHERE CLIJOBLINK = :sJobLink AND +COYCODE = :coy"), estimates,
-             error))
-        return failed();
-    if (!run(db, QStringLiteral("DELETE FROM LQINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sJobNo"),
-             {{QStringLiteral("sClientCoy"), clientCoy}, {QStringLiteral("sJobNo"), jobNo}}, error))
-        return failed();
+    if (!jobNo.isEmpty() && !removeJobRows(db, coyCode, jobNo, jobLink, clientCoy, error))
+        return Outcome::failed(error, deleteFailedMessage(), 1);
     if (!job.remove())
         return Outcome::failed(job.lastError(), deleteFailedMessage(), 1);
     if (!tx.commit())

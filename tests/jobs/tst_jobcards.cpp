@@ -372,6 +372,19 @@ private Q_SLOTS:
         QCOMPARE(lastJobNo(app, "SMITH-1"), QStringLiteral("6"));
         // A card that is gone is said so.
         QCOMPARE(jobs::deleteJobCard(app.database(), 1, job).message, jobs::jobGoneMessage());
+
+        // A card without a number or link (made by another program) goes alone: rows without a
+        // job number are no job's.
+        const qint64 bare = app.insert(QStringLiteral("CLIJOBS"), {{"CLICODE", "SMITH"}, {"COYCODE", "1"},
+                                                                   {"CLIENTCOY", "SMITH-1"}});
+        app.insert(QStringLiteral("TSLEDGER"), {{"COYCODE", 1}, {"JOBNO", ""}, {"BILLED", 1}});
+        app.insert(QStringLiteral("VYQUOTES"), {{"COYCODE", 1}, {"CLIJOBLINK", ""}, {"QUOTENO", "/1"}});
+        app.insert(QStringLiteral("INVDETAIL"), {{"COYCODE", 1}, {"CLIJOBNO", ""}});
+        QVERIFY(jobs::checkJobDeletable(app.database(), 1, QString()).ok);
+        QVERIFY(jobs::deleteJobCard(app.database(), 1, bare).ok);
+        QCOMPARE(app.count(QStringLiteral("CLIJOBS")), 1);
+        QCOMPARE(app.count(QStringLiteral("TSLEDGER")), 2);
+        QCOMPARE(app.count(QStringLiteral("VYQUOTES")), 3);
     }
 
     // Each check of a deletion finds the job's rows by its tag, whatever the size of the books.
