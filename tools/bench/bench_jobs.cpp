@@ -52,33 +52,44 @@ double median(std::vector<double> t)
     return t[t.size() / 2];
 }
 
-double timeIt(const std::function<void(int run)> &fn)
+double elapsed(const std::function<void()> &fn)
 {
-    std::vector<double> t;
-    for (int r = 0; r < kRuns; ++r) {
-        const auto start = Clock::now();
-        fn(r);
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return median(t);
-}
-
-// Opening a window: building it, showing it, its first activation and reading what it shows.
-double timeWindow(const std::function<std::unique_ptr<ui::Form>()> &open)
-{
-    std::vector<double> t;
-    for (int r = 0; r < kRuns; ++r) {
-        const auto start = Clock::now();
-        std::unique_ptr<ui::Form> form = open();
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        form->hide();
-    }
-    return median(t);
+    const auto start = Clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void report(const char *what, double program, double plain)
 {
     std::printf("%-58s %10.2f ms %10.2f ms %8.2fx\n", what, program, plain, program / plain);
+}
+
+// Runs the program's way and plain SQLite's way in turn, so that both meet the same load on a
+// shared machine, and reports the medians of each.
+void compare(const char *what, const std::function<void(int run)> &program, const std::function<void(int run)> &plainWay)
+{
+    std::vector<double> p, q;
+    for (int r = 0; r < kRuns; ++r) {
+        p.push_back(elapsed([&] { program(r); }));
+        q.push_back(elapsed([&] { plainWay(r); }));
+    }
+    report(what, median(p), median(q));
+}
+
+// The same for opening a window: building it, showing it, its first activation and reading
+// what it shows; closing it is not counted.
+void compareWindow(const char *what, const std::function<std::unique_ptr<ui::Form>()> &open,
+                   const std::function<void(int run)> &plainWay)
+{
+    std::vector<double> p, q;
+    for (int r = 0; r < kRuns; ++r) {
+        std::unique_ptr<ui::Form> form;
+        p.push_back(elapsed([&] { form = open(); }));
+        form->hide();
+        form.reset();
+        q.push_back(elapsed([&] { plainWay(r); }));
+    }
+    report(what, median(p), median(q));
 }
 
 // ---- plain SQLite
@@ -383,34 +394,27 @@ int main(int argc, char **argv)
     // 1. The job list of every customer: the join counted and its first page read.
     db::PagedQuery list(database);
     prepareList(list, {}, Search::None, {});
-    const double listPlain = timeIt([&](int) { plain.jobList(list); });
-    const double listWindow = timeWindow([&] {
+    const auto openList = [&](const QString &clientCoy) {
         auto form = std::make_unique<TListJobsForm>();
         form->iCoyCode = 1;
+        form->sClientCoy = clientCoy;
         form->show();
         form->deliverPendingActivation();
         readShown(form->DBGrid1);
         return form;
-    });
-    report("open the job list of all customers (window)", listWindow, listPlain);
-    report("  the same reads through the engine", timeIt([&](int) { readList(list); }), listPlain);
+    };
+    compareWindow("open the job list of all customers (window)", [&] { return openList({}); },
+                  [&](int) { plain.jobList(list); });
+    compare("  the same reads through the engine", [&](int) { readList(list); }, [&](int) { plain.jobList(list); });
 
     // 2. One customer's list, as the job card window opens it.
     prepareList(list, oneCustomer, Search::None, {});
-    const double onePlain = timeIt([&](int) { plain.jobList(list); });
-    const double oneWindow = timeWindow([&] {
-        auto form = std::make_unique<TListJobsForm>();
-        form->iCoyCode = 1;
-        form->sClientCoy = oneCustomer;
-        form->show();
-        form->deliverPendingActivation();
-        readShown(form->DBGrid1);
-        return form;
-    });
-    report("open the job list of one customer (window)", oneWindow, onePlain);
-    report("  the same reads through the engine", timeIt([&](int) { readList(list); }), onePlain);
+    compareWindow("open the job list of one customer (window)", [&] { return openList(oneCustomer); },
+                  [&](int) { plain.jobList(list); });
+    compare("  the same reads through the engine", [&](int) { readList(list); }, [&](int) { plain.jobList(list); });
 
-    // 3. One keystroke of each search (over every customer), in the window.
+    // 3. One keystroke of each search (over every customer), in the window: a letter typed, or
+    //    taken back.
     {
         TListJobsForm form;
         form.iCoyCode = 1;
@@ -432,47 +436,51 @@ int main(int argc, char **argv)
         };
         for (const Typed &t : searches) {
             const QString shorter = t.text.left(t.text.size() - 1);
+            const auto typed = [&](int run) { return run % 2 ? shorter : t.text; };
             t.box->setText(shorter);
-            const double window = timeIt([&](int run) {
-                t.box->setText(run % 2 ? shorter : t.text);
-                readShown(form.DBGrid1);
-            });
             db::PagedQuery searched(database);
-            const double plainTime = timeIt([&](int run) {
-                prepareList(searched, oneCustomer, t.search, run % 2 ? shorter : t.text);
+            const auto plainWay = [&](int run) {
+                prepareList(searched, oneCustomer, t.search, typed(run));
                 plain.jobList(searched);
-            });
-            report(t.what, window, plainTime);
-            report("  the same reads through the engine", timeIt([&](int run) {
-                       prepareList(searched, oneCustomer, t.search, run % 2 ? shorter : t.text);
-                       readList(searched);
-                   }),
-                   plainTime);
+            };
+            compare(t.what,
+                    [&](int run) {
+                        t.box->setText(typed(run));
+                        readShown(form.DBGrid1);
+                    },
+                    plainWay);
+            compare("  the same reads through the engine",
+                    [&](int run) {
+                        prepareList(searched, oneCustomer, t.search, typed(run));
+                        readList(searched);
+                    },
+                    plainWay);
             t.box->clear();
         }
         form.hide();
     }
 
     // 4. The job card window opened on a customer: its first card with the names beside it.
-    const double cardWindow = timeWindow([&] {
-        auto form = std::make_unique<TWOBJobsForm>();
-        form->iCoyCode = 1;
-        form->sCliCode = QString::fromLatin1(code(customers / 2));
-        form->show();
-        form->deliverPendingActivation();
-        return form;
-    });
-    std::printf("%-58s %10.2f ms\n", "open the job card window on a customer", cardWindow);
+    compareWindow("open the job card window on a customer (window)",
+                  [&] {
+                      auto form = std::make_unique<TWOBJobsForm>();
+                      form->iCoyCode = 1;
+                      form->sCliCode = QString::fromLatin1(code(customers / 2));
+                      form->show();
+                      form->deliverPendingActivation();
+                      return form;
+                  },
+                  [&](int) {
+                      const QVariantMap key{{QStringLiteral("k"), QString::fromLatin1(code(customers / 2) + "-1")}};
+                      plain.rows(QStringLiteral("SELECT * FROM CLIENTS WHERE CLIENTCOY = :k"), key);
+                      plain.rows(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :k LIMIT 50"), key);
+                  });
 
     // 5. The deletion checks of one job: every table its number reaches, each by its tag. A job
-    //    that nothing holds runs every check; one with a billed ledger entry too.
+    //    that nothing holds runs every check; one with billed ledger entries too.
     for (const auto &[what, customer] : {std::pair{"deletion checks of a job nothing holds", customers - 1},
                                          std::pair{"deletion checks of a job with billed entries", 0}}) {
         const QString jobNo = QString::fromLatin1(jobOf(customer, 1));
-        const double program = timeIt([&](int) {
-            const jobs::Outcome ok = jobs::checkJobDeletable(database, 1, jobNo);
-            g_sink = g_sink + size_t(ok.message.size());
-        });
         // The same values the routine binds: the number as each column holds it, the company as
         // each table's column is typed.
         const auto values = [&](const QString &table, const char *jobField) {
@@ -480,14 +488,18 @@ int main(int argc, char **argv)
             return QVariantMap{{QStringLiteral("sJobNo"), db::storedValue(def.fieldDef(QString::fromLatin1(jobField)), jobNo)},
                                {QStringLiteral("coy"), db::storedValue(def.fieldDef(QStringLiteral("COYCODE")), 1)}};
         };
-        const double plainTime = timeIt([&](int) {
-            for (const QString &table : jobs::ledgerTables())
-                plain.rows(jobs::unbilledCheckSql(table),
-                           values(table, table == QLatin1String("MATLEDG") ? "CLIJOBNO" : "JOBNO"));
-            for (const QString &table : jobs::bookTables())
-                plain.rows(jobs::bookCheckSql(table), values(table, "CLIJOBNO"));
-        });
-        report(what, program, plainTime);
+        compare(what,
+                [&](int) {
+                    const jobs::Outcome ok = jobs::checkJobDeletable(database, 1, jobNo);
+                    g_sink = g_sink + size_t(ok.message.size());
+                },
+                [&](int) {
+                    for (const QString &table : jobs::ledgerTables())
+                        plain.rows(jobs::unbilledCheckSql(table),
+                                   values(table, table == QLatin1String("MATLEDG") ? "CLIJOBNO" : "JOBNO"));
+                    for (const QString &table : jobs::bookTables())
+                        plain.rows(jobs::bookCheckSql(table), values(table, "CLIJOBNO"));
+                });
     }
 
     sqlite3_close(plain.db);
