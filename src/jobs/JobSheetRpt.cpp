@@ -4,7 +4,7 @@
 
 #include "data/CompanyKeys.h"
 #include "data/CompanyName.h"
-#include "invoicing/InvoiceNotes.h"
+#include "data/InvoiceNotes.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/Format.h"
@@ -113,7 +113,7 @@ Sheet readSheet(const db::Database &db, const TJobSheetRptForm &form)
     }
     if (form.bIncNotes) {
         db::Query notes(db);
-        if (invoicing::openStandingNotes(notes, form.iCoyCode, invoicing::noteKindCode(QStringLiteral("JOB"))))
+        if (data::openStandingNotes(notes, form.iCoyCode, data::noteKindCode(QStringLiteral("JOB"))))
             for (notes.first(); !notes.eof(); notes.next())
                 sheet.notes << notes.str(QStringLiteral("NOTE")).trimmed();
     }
