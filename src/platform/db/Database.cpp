@@ -121,8 +121,11 @@ void Database::setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook
 Database Database::forAlias(const QString &alias)
 {
     const AliasLocation where = aliasLocation(alias);
-    if (!where.server && where.named && !QFileInfo(where.folder).isDir()) {
-        openError() = {QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist.")
+    const QFileInfo named(where.folder);
+    if (!where.server && where.named && !named.isDir()) {
+        openError() = {(named.exists() ? QStringLiteral("The data folder %1, which Aliases.ini names for %2, is a file, "
+                                                        "not a folder.")
+                                       : QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist."))
                            .arg(QDir::toNativeSeparators(where.folder), alias.toUpper()),
                        {}};
         return {};

@@ -127,6 +127,8 @@ QString folderProblem(const QString &folder, const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return {};
+    if (!file.isFile())
+        return QStringLiteral("%1 is a folder, not a database file. It has been left as it is.").arg(shownFile);
 #ifdef Q_OS_UNIX
     const QByteArray fileName = QFile::encodeName(path);
     if (::access(fileName.constData(), R_OK) != 0)
