@@ -2,6 +2,8 @@
 
 #include "AppDatabase.h"
 
+#include <sqlite3.h>
+
 namespace tvtest {
 
 db::Database otherDesktop(AppDatabase &app)
@@ -25,10 +27,16 @@ JustBeforeNextWrite::~JustBeforeNextWrite() { m_db.setStatementObserver({}); }
 
 KilledAtCommit::KilledAtCommit(const db::Database &db, std::function<void()> look) : m_db(db), m_look(std::move(look))
 {
-    sqlite3_commit_hook(m_db.handle(), &KilledAtCommit::onCommit, this);
+    // SQLite's commit hook: books on a server have no such handle, and are not stopped.
+    if (m_db.handle())
+        sqlite3_commit_hook(m_db.handle(), &KilledAtCommit::onCommit, this);
 }
 
-KilledAtCommit::~KilledAtCommit() { sqlite3_commit_hook(m_db.handle(), nullptr, nullptr); }
+KilledAtCommit::~KilledAtCommit()
+{
+    if (m_db.handle())
+        sqlite3_commit_hook(m_db.handle(), nullptr, nullptr);
+}
 
 // Called as a transaction is about to commit; not 0 turns the commit into a rollback.
 int KilledAtCommit::onCommit(void *self)
