@@ -126,7 +126,8 @@ while IFS= read -r name; do
   name=${name%%#*}
   name=$(tr -d '[:space:]' <<<"$name")
   [[ -z "$name" ]] && continue
-  path=$(PATH="$PATH:/usr/sbin:/sbin" command -v "$name" 2>/dev/null)
+  # As tvtest::program() finds it: Debian's own folders first.
+  path=$(PATH="/usr/bin:/bin:/usr/sbin:/sbin:$PATH" command -v "$name" 2>/dev/null)
   if [[ -z "$path" ]]; then
     echo "check-deps: the tests run $name, which is not installed"
     failures=$((failures + 1))
