@@ -106,7 +106,11 @@ QString pairText(const QString &value)
 
 QString pairDate(const QDate &date)
 {
-    return ui::formatDate(date.isValid() ? date : kDayZero, ui::shortDateMask());
+    // The short date "d/mm/yyyy" (ui::shortDateMask()), written out directly: the pair writes
+    // two dates on each of many thousand lines.
+    const QDate d = date.isValid() ? date : kDayZero;
+    return QString::number(d.day()) + QLatin1Char('/') + QString::number(d.month()).rightJustified(2, QLatin1Char('0'))
+           + QLatin1Char('/') + QString::number(d.year());
 }
 
 std::optional<QDate> readPairDate(const QString &text)

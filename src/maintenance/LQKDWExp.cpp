@@ -31,7 +31,7 @@ TExportKDWForm::TExportKDWForm(QWidget *parent) : ui::Form(parent)
     setWindowTitle(captionText());
     setHelpContext(1240);
     keepNoPlacement();
-    resize(560, 420);
+    resize(560, 300);
 
     auto *dates = addRow();
     Label1 = addLabel(dates, QStringLiteral("Transactions between"), QStringLiteral("Label1"));

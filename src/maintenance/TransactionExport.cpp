@@ -9,6 +9,7 @@
 #include "platform/ui/Format.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <cmath>
 #include <vector>
@@ -22,7 +23,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 QDate date(const QVariant &v) { return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate); }
 QString coyText(int coyCode) { return QString::number(coyCode); }
-QString shortDate(const QDate &d) { return ui::formatDate(d, ui::shortDateMask()); }
+QString shortDate(const QDate &d) { return d.isValid() ? pairDate(d) : QString(); }
 QString number(double v) { return ui::numberText(money::roundCents(v)); }
 double negated(double v) { return v == 0.0 ? 0.0 : -v; }
 bool isExpense(const QString &tranType) { return tranType.trimmed() == QLatin1String("E"); }
@@ -119,6 +120,17 @@ void step(const ExportProgress &p)
     if (p.step)
         p.step();
 }
+
+// A ledger line as the MYOB journal writes it.
+struct MyobLine {
+    QDate date;
+    QString desc;
+    QString expCode;
+    double amount = 0.0;
+    bool expense = false;
+};
+
+QString bankKey(const QString &acct, qint64 number) { return acct.trimmed() + QChar(0x1f) + QString::number(number); }
 
 // The run of one export: the request, where its files go and what it tells.
 class Exporter {
@@ -286,10 +298,20 @@ private:
     // income lines credits, a withdrawal the reverse (an expense line of a deposit is a debit).
     bool myobJournal(QString &out, db::Error *error)
     {
+        // The ledger lines of the period by their bank transaction (account and number), read
+        // in one pass in date order.
+        QHash<QString, QList<MyobLine>> linesOf;
+        if (!forEachJournalRow(m_db, m_r.coyCode, m_r.from, m_r.to,
+                               [&](const JournalRow &row) {
+                                   linesOf[bankKey(row.bankAcct, row.tranNum)]
+                                       << MyobLine{row.tranDate, row.desc, row.expCode, row.amount, isExpense(row.tranType)};
+                                   return true;
+                               },
+                               error))
+            return false;
         out = QStringLiteral("Journal Number, Date, Memo, Account No, Debit Amount, Credit Amount, Job") + kCrLf;
         begin(m_p, m_rows);
-        bool ok = true;
-        const bool walked = forEachBankRow(
+        return forEachBankRow(
             m_db, m_r.coyCode, m_r.from, m_r.to,
             [&](const PairBankLine &bank) {
                 step(m_p);
@@ -302,16 +324,11 @@ private:
                                    QString()}
                            .join(QLatin1Char(','))
                        + kCrLf;
-                QList<JournalRow> lines;
-                if (!bankTransactionLines(m_db, m_r.coyCode, bank.bankAcct, bank.tranNum, m_r.from, m_r.to, lines,
-                                          error)) {
-                    ok = false;
-                    return false;
-                }
-                for (const JournalRow &line : lines) {
+                const QList<MyobLine> lines = linesOf.value(bankKey(bank.bankAcct, bank.tranNum));
+                for (const MyobLine &line : lines) {
                     const QString lineAmount = myobAmount(std::fabs(line.amount));
-                    const bool debit = isExpense(line.tranType);
-                    out += QStringList{QString::number(bank.tranNum), shortDate(line.tranDate), csvField(oneLine(line.desc)),
+                    const bool debit = line.expense;
+                    out += QStringList{QString::number(bank.tranNum), shortDate(line.date), csvField(oneLine(line.desc)),
                                        csvField(line.expCode), debit ? lineAmount : QString(),
                                        debit ? QString() : lineAmount, QString()}
                                .join(QLatin1Char(','))
@@ -321,7 +338,6 @@ private:
                 return true;
             },
             error);
-        return walked && ok;
     }
 
     bool myobCheques(QString &out, db::Error *error)
@@ -599,24 +615,6 @@ bool paymentLines(const db::Database &db, int coyCode, const QString &chequeNo, 
     }
     for (const QVariantList &v : found)
         rows << PaymentLineRow{text(v.value(0)), text(v.value(1)), v.value(2).toDouble(), v.value(3).toDouble()};
-    return true;
-}
-
-bool bankTransactionLines(const db::Database &db, int coyCode, const QString &bankAcct, qint64 tranNum,
-                          const QDate &from, const QDate &to, QList<JournalRow> &rows, db::Error *error)
-{
-    rows.clear();
-    std::vector<QVariantList> found;
-    const bool ok = db.selectRows(QStringLiteral("SELECT ") + kJournalColumns + kJournalFrom
-                                      + QStringLiteral(" AND A.BANKACCT = ? AND A.TRANNUM = ? ORDER BY A.TRANDATE, A.LINENO"),
-                                  {coyText(coyCode), from, to, bankAcct.trimmed(), tranNum}, found);
-    if (!ok) {
-        if (error)
-            *error = db.lastError();
-        return false;
-    }
-    for (const QVariantList &v : found)
-        rows << journalRow(v);
     return true;
 }
 

@@ -82,11 +82,6 @@ bool paymentSelection(const db::Database &db, int coyCode, const QDate &from, co
 // The lines of one payment with their accounts.
 bool paymentLines(const db::Database &db, int coyCode, const QString &chequeNo, QList<PaymentLineRow> &rows,
                   db::Error *error);
-// The journal lines of one bank transaction (its account and number) in the period, with their
-// accounts, by date.
-bool bankTransactionLines(const db::Database &db, int coyCode, const QString &bankAcct, qint64 tranNum,
-                          const QDate &from, const QDate &to, QList<JournalRow> &rows, db::Error *error);
-
 // The SOURCE letter of a Brackwell row: by the line's REASON, and for a reason the table does not
 // name "D" for an income line and "C" for an expense line.
 QString brackwellSource(const QString &reason, const QString &tranType);

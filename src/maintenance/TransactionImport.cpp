@@ -259,29 +259,43 @@ private:
         return code;
     }
 
-    std::optional<QVariantMap> bankTransaction(const QString &acctNo, qint64 number)
+    // One row's columns by a cached statement, positional values.
+    std::optional<QVariantList> first(const QString &sql, const QVariantList &params)
     {
-        return row(QStringLiteral("SELECT ROWID AS RECNO, AMOUNT FROM LQBNKTR WHERE COYCODE = :c AND BANKACCT = :a AND "
-                                  "TRANNUM = :n"),
-                   {{QStringLiteral("c"), m_coy}, {QStringLiteral("a"), acctNo}, {QStringLiteral("n"), number}});
+        QVariantList row;
+        bool found = false;
+        if (!m_db.selectRow(sql, params, row, found) || !found)
+            return std::nullopt;
+        return row;
     }
 
-    std::optional<QVariantMap> paymentHeader(const QString &chequeNo)
+    // The company's bank transaction of an account by its number (RECNO, AMOUNT), found by the
+    // account's tag.
+    std::optional<QVariantList> bankTransaction(const QString &acctNo, qint64 number)
     {
-        return row(QStringLiteral("SELECT ROWID AS RECNO, AMOUNT, GSTAMT, BUSAMT FROM LQCHHDR WHERE COYCODE = :c AND "
-                                  "CHEQUENO = :n"),
-                   {{QStringLiteral("c"), m_coyText}, {QStringLiteral("n"), chequeNo}});
+        return first(QStringLiteral("SELECT ROWID, AMOUNT FROM LQBNKTR WHERE BANKLINK = ? AND TRANNUM = ? AND "
+                                    "COYCODE = ? AND BANKACCT = ?"),
+                     {data::bankLink(m_coy, bankCodeOf(acctNo), acctNo), number, m_coy, acctNo});
+    }
+
+    // The company's payment of a number (RECNO, AMOUNT, GSTAMT, BUSAMT).
+    std::optional<QVariantList> paymentHeader(const QString &chequeNo)
+    {
+        const auto number = wholeNumber(chequeNo);
+        if (!number)
+            return first(QStringLiteral("SELECT ROWID, AMOUNT, GSTAMT, BUSAMT FROM LQCHHDR WHERE COYCODE = ? AND "
+                                        "CHEQUENO = ?"),
+                         {m_coyText, chequeNo});
+        return first(QStringLiteral("SELECT ROWID, AMOUNT, GSTAMT, BUSAMT FROM LQCHHDR WHERE COYCODE = ? AND TRANNUM = ? "
+                                    "AND CHEQUENO = ?"),
+                     {m_coyText, *number, chequeNo});
     }
 
     bool hasLedgerRow(const PairJournalLine &l)
     {
-        return row(QStringLiteral("SELECT 1 AS FOUND FROM LQACTTR WHERE COYCODE = :c AND ACCTCODE = :a AND TRANDATE = :d "
-                                  "AND REF = :r AND LINENO = :l"),
-                   {{QStringLiteral("c"), m_coyText},
-                    {QStringLiteral("a"), l.acctCode.trimmed()},
-                    {QStringLiteral("d"), l.tranDate},
-                    {QStringLiteral("r"), l.ref.trimmed()},
-                    {QStringLiteral("l"), l.lineNo}})
+        return first(QStringLiteral("SELECT 1 FROM LQACTTR WHERE COYCODE = ? AND ACCTCODE = ? AND TRANDATE = ? AND "
+                                    "REF = ? AND LINENO = ?"),
+                     {m_coyText, l.acctCode.trimmed(), l.tranDate, l.ref.trimmed(), l.lineNo})
             .has_value();
     }
 
@@ -291,21 +305,20 @@ private:
     std::optional<Failure> moveBalance(const QString &acctNo, const QString &reason, const QString &type, qint64 number,
                                        double amount)
     {
-        const auto account = row(QStringLiteral("SELECT ROWID AS RECNO, CURRBAL, LASTCHQ, LASTREFNO FROM LQBNKACT WHERE "
-                                                "COYCODE = :c AND ACCTNO = :a"),
-                                 {{QStringLiteral("c"), m_coyText}, {QStringLiteral("a"), acctNo}});
+        const auto account = first(QStringLiteral("SELECT ROWID, CURRBAL, LASTCHQ, LASTREFNO FROM LQBNKACT WHERE "
+                                                  "COYCODE = ? AND ACCTNO = ?"),
+                                   {m_coyText, acctNo});
         if (!account)
             return std::nullopt;
         const QString t = type.trimmed();
         const double increment = t == QLatin1String("TR") ? 0.0 : t == QLatin1String("E") ? -amount : amount;
         const bool cheque = reason.trimmed().toUpper() == kChq;
         const QString counter = cheque ? QStringLiteral("LASTCHQ") : QStringLiteral("LASTREFNO");
-        const qint64 held = account->value(counter).toLongLong();
-        QVariantMap values{{QStringLiteral("CURRBAL"),
-                            money::roundCents(account->value(QStringLiteral("CURRBAL")).toDouble() + increment)}};
+        const qint64 held = account->value(cheque ? 2 : 3).toLongLong();
+        QVariantMap values{{QStringLiteral("CURRBAL"), money::roundCents(account->value(1).toDouble() + increment)}};
         if (number > held)
             values.insert(counter, number);
-        if (!db::updateRow(m_db, QStringLiteral("LQBNKACT"), account->value(QStringLiteral("RECNO")).toLongLong(), values))
+        if (!db::updateRow(m_db, QStringLiteral("LQBNKACT"), account->value(0).toLongLong(), values))
             return Failure{QStringLiteral("the balance of bank account ") + acctNo + QStringLiteral(" could not be moved (")
                            + m_db.lastError().cause() + QLatin1Char(')')};
         return std::nullopt;
@@ -317,10 +330,10 @@ private:
         const QString ref = l.ref.trimmed();
         if (const auto header = paymentHeader(ref)) {
             const QVariantMap sums{
-                {QStringLiteral("AMOUNT"), money::roundCents(header->value(QStringLiteral("AMOUNT")).toDouble() + l.amount)},
-                {QStringLiteral("GSTAMT"), money::roundCents(header->value(QStringLiteral("GSTAMT")).toDouble() + l.gstAmt)},
-                {QStringLiteral("BUSAMT"), money::roundCents(header->value(QStringLiteral("BUSAMT")).toDouble() + l.busAmt)}};
-            if (!db::updateRow(m_db, QStringLiteral("LQCHHDR"), header->value(QStringLiteral("RECNO")).toLongLong(), sums))
+                {QStringLiteral("AMOUNT"), money::roundCents(header->value(1).toDouble() + l.amount)},
+                {QStringLiteral("GSTAMT"), money::roundCents(header->value(2).toDouble() + l.gstAmt)},
+                {QStringLiteral("BUSAMT"), money::roundCents(header->value(3).toDouble() + l.busAmt)}};
+            if (!db::updateRow(m_db, QStringLiteral("LQCHHDR"), header->value(0).toLongLong(), sums))
                 return Failure{m_db.lastError().cause(), true};
             return std::nullopt;
         }
@@ -400,8 +413,8 @@ private:
         const QString acct = l.bankAcct.trimmed();
         const bool expense = isExpense(l.tranType);
         if (const auto existing = bankTransaction(acct, number)) {
-            const double amount = existing->value(QStringLiteral("AMOUNT")).toDouble() + (expense ? -l.amount : l.amount);
-            if (!db::updateRow(m_db, QStringLiteral("LQBNKTR"), existing->value(QStringLiteral("RECNO")).toLongLong(),
+            const double amount = existing->value(1).toDouble() + (expense ? -l.amount : l.amount);
+            if (!db::updateRow(m_db, QStringLiteral("LQBNKTR"), existing->value(0).toLongLong(),
                                {{QStringLiteral("AMOUNT"), money::roundCents(amount)}}))
                 return Failure{QStringLiteral("its bank transaction could not be written (") + m_db.lastError().cause()
                                + QLatin1Char(')')};
