@@ -20,7 +20,7 @@ packages=(
   # opens and checks the database copies of backups, and posts as another program meanwhile)
   poppler-utils zbar-tools unzip openssl libxml2-utils unrtf mpack sqlite3
   # the DBF reader that reads back the Brackwell table the transaction export writes
-  python3-dbf
+  python3 python3-dbf
   # the mail server the e-mail tests start on loopback (tests/support/smtp-test-server.sh)
   exim4-daemon-light
 )

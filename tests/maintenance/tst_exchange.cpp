@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -331,8 +332,13 @@ private Q_SLOTS:
         QCOMPARE(table, expected);
 
         // CASHMAN.DBF read by a DBF reader.
-        const QString python = tvtest::program("python3");
-        QVERIFY2(!python.isEmpty(), "python3 with python3-dbf is needed");
+        // Debian's python3 with python3-dbf; a Python that a user's PATH puts ahead of it
+        // (pyenv's) has none of Debian's modules.
+        QString python = tvtest::program("python3");
+        if (QProcess::execute(python, {"-c", "import dbf"}) != 0)
+            python = QStandardPaths::findExecutable("python3", {"/usr/bin", "/bin"});
+        QVERIFY2(!python.isEmpty() && QProcess::execute(python, {"-c", "import dbf"}) == 0,
+                 "python3 with python3-dbf is needed");
         QProcess reader;
         reader.start(python, {"-c", "import dbf, json, sys\n"
                                     "t = dbf.Table(sys.argv[1]); t.open()\n"

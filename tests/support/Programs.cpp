@@ -29,13 +29,9 @@ QString program(const QString &name)
     static const QSet<QString> listed = listedPrograms();
     if (!listed.contains(name))
         qFatal("the tests run %s, which is not listed in %s", qPrintable(name), TV_TEST_PROGRAMS_LIST);
-    // Debian's own program first, before one that a user's PATH puts ahead of it (a Python of
-    // pyenv's has none of Debian's Python modules); exim4 lives in /usr/sbin, which a plain
-    // user's PATH may lack.
-    QString path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/bin"), QStringLiteral("/bin"),
-                                                         QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(name);
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())  // exim4 lives in /usr/sbin, which a plain user's PATH may lack
+        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     return path;
 }
 
