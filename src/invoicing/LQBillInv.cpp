@@ -621,9 +621,10 @@ void TBillingForm::InitialiseFields()
     InvNoEdit->clear();
     CheckBox1->setChecked(false);
     ForCurrCheck->setVisible(false);
-    TotalEdit->setText(QStringLiteral("0000.00"));
-    GSTEdit->setText(QStringLiteral("00.00"));
-    ExclEdit->setText(QStringLiteral("0000.00"));
+    // The totals of a new invoice: read-only boxes, shown as amounts are.
+    TotalEdit->setText(ui::amountText(0.0));
+    GSTEdit->setText(ui::amountText(0.0));
+    ExclEdit->setText(ui::amountText(0.0));
     DescEdit->clear();
     CommentEdit->clear();
     Edit2->clear();

@@ -429,9 +429,9 @@ private Q_SLOTS:
         QVERIFY(form.InvNoEdit->text().isEmpty());
         QCOMPARE(form.InvDatePicker->date(), QDate::currentDate());
         QCOMPARE(form.DueDatePicker->date(), invoicing::defaultDueDate(QDate::currentDate()));
-        QCOMPARE(form.TotalEdit->text(), QStringLiteral("0000.00"));
-        QCOMPARE(form.GSTEdit->text(), QStringLiteral("00.00"));
-        QCOMPARE(form.ExclEdit->text(), QStringLiteral("0000.00"));
+        QCOMPARE(form.TotalEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.GSTEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.ExclEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(form.OwingLabel->text(), QStringLiteral("No invoice."));
         QVERIFY(form.DBGrid1->isHidden());
         QVERIFY(!form.DetailsGroup->isEnabled());

@@ -184,6 +184,9 @@ private Q_SLOTS:
                 QVERIFY(!wizard.FinishBtn->isEnabled());
                 QVERIFY(wizard.AgreementMemo->toPlainText().contains(QStringLiteral("licence agreement")));
                 if (!agreed) {
+                    // Cancel asks first: No stays in the set up.
+                    wizard.CancelBtn->click();
+                    QVERIFY(wizard.isVisible());
                     wizard.CancelBtn->click();
                     return;
                 }
@@ -195,11 +198,16 @@ private Q_SLOTS:
                     wizard.NextBtn->click();
                 wizard.FinishBtn->click();
             });
+        const QString leave = TSetupWizardForm::leaveQuestion(1);
+        if (wizardRuns && !agreed) {
+            script.answer(leave, ui::Answer::No);
+            script.answer(leave, ui::Answer::Yes);
+        }
         TLQCoyOpsForm form;
         tvtest::showForm(form);
         QCOMPARE(script.dialogsRun(), wizardRuns ? QStringList{"TSetupWizardForm"} : QStringList{});
         const bool incomplete = wizardRuns && !agreed;
-        QCOMPARE(script.texts(), incomplete ? QStringList{"Tallyvane set up is not complete."} : QStringList{});
+        QCOMPARE(script.texts(), incomplete ? (QStringList{leave, leave, "Tallyvane set up is not complete."}) : QStringList{});
         QVERIFY(form.isVisible());
         QCOMPARE(form.isLoaded(), !incomplete);
         QCOMPARE(form.tablesOpen(), !incomplete);
@@ -208,6 +216,43 @@ private Q_SLOTS:
         // A window left with nothing loaded says why.
         QCOMPARE(form.statusBar()->text(0), incomplete ? TLQCoyOpsForm::setupPendingText() : QString());
         form.close();
+    }
+
+    // Escape on a page of the set up asks; once the company is named, the question and the main
+    // window say that it opens at the next start and the set up does not come back.
+    void leavingTheSetUpAfterNamingTheCompany()
+    {
+        AppDatabase app;
+        ScreenScript script;
+        script.onDialog<TSetupWizardForm>([&](TSetupWizardForm &wizard) {
+            QCOMPARE(TSetupWizardForm::leaveQuestion(1),
+                     QStringLiteral("Leave the set up before it is finished?\nNothing is set up yet; the set up starts "
+                                    "again when Tallyvane next starts."));
+            wizard.AgreeCheck->setChecked(true);
+            wizard.NextBtn->click();
+            app.update("LQCNTRL", {}, {}, {{"BUSNAME", "Kiwi Cafe Limited"}});
+            const QString leave = TSetupWizardForm::leaveQuestion(1);
+            QVERIFY(leave.contains(QStringLiteral("Kiwi Cafe Limited is kept and opens when Tallyvane next starts")));
+            script.answer(leave, ui::Answer::No);
+            QTest::keyClick(wizard.CompanyBtn, Qt::Key_Escape);
+            QVERIFY(wizard.isVisible());
+            QCOMPARE(wizard.Pages->currentIndex(), 1);
+            script.answer(leave, ui::Answer::Yes);
+            QTest::keyClick(wizard.CompanyBtn, Qt::Key_Escape);
+        });
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QVERIFY(!form.isLoaded());
+        QCOMPARE(form.statusBar()->text(0), TLQCoyOpsForm::setupLeftText(QStringLiteral("Kiwi Cafe Limited")));
+        form.close();
+
+        // The next start opens the company named, without the set up.
+        TLQCoyOpsForm next;
+        tvtest::showForm(next);
+        QCOMPARE(script.dialogsRun(), QStringList{"TSetupWizardForm"});
+        QVERIFY(next.isLoaded());
+        QCOMPARE(next.CoyNameLabel->text(), QStringLiteral("Kiwi Cafe Limited"));
+        next.close();
     }
 
     // A new user sets up the books on a blank database with the keyboard: the wizard edits the

@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -351,12 +352,45 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 
 Grid::~Grid() = default;
 
+namespace {
+
+// Return on a row of a grid presses the button its double click presses (Select in a picker).
+class ReturnPresser : public QObject {
+public:
+    ReturnPresser(QAbstractItemView *grid, QAbstractButton *button) : QObject(grid), m_grid(grid), m_button(button)
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_grid || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!m_button || m_button->isHidden() || !m_button->isEnabled() || !m_grid->currentIndex().isValid())
+            return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_grid;
+    QPointer<QAbstractButton> m_button;
+};
+
+}  // namespace
+
 void Grid::pressOnDoubleClick(QAbstractButton *button)
 {
     connect(this, &Grid::rowDoubleClicked, button, [button] {
         if (!button->isHidden() && button->isEnabled())
             button->click();
     });
+    new ReturnPresser(this, button);
 }
 
 void Grid::pressOnSpace(QAbstractButton *button) { m_spaceButton = button; }

@@ -133,8 +133,9 @@ public:
     // Simulates a click on a column title (tests and keyboard users).
     void clickTitle(int column);
 
-    // A double click on a row presses `button` while it is visible and enabled: in a picker the
-    // opener decides whether Select is available, and a double click must not get round that.
+    // A double click on a row, and Return on it, press `button` while it is visible and enabled:
+    // in a picker the opener decides whether Select is available, and neither must get round
+    // that.
     void pressOnDoubleClick(QAbstractButton *button);
     // A list of ticks: Space on a row presses `button` (the tick and untick of the row), as the
     // double click does, while it is visible and enabled.
