@@ -353,7 +353,7 @@ private:
         for (const PaymentRow &p : payments) {
             step(m_p);
             QList<PaymentLineRow> lines;
-            if (!paymentLines(m_db, m_r.coyCode, p.chequeNo, lines, error))
+            if (!paymentLines(m_db, m_r.coyCode, p, lines, error))
                 return false;
             if (lines.isEmpty())
                 continue;
@@ -585,10 +585,10 @@ bool paymentSelection(const db::Database &db, int coyCode, const QDate &from, co
                       db::Error *error)
 {
     rows.clear();
-    const bool ok = db.forEachRow(QStringLiteral("SELECT CHEQUENO, CHQDATE, AMOUNT FROM LQCHHDR WHERE COYCODE = ? AND "
+    const bool ok = db.forEachRow(QStringLiteral("SELECT CHEQUENO, CHQDATE, AMOUNT, CHQBNKCOY FROM LQCHHDR WHERE COYCODE = ? AND "
                                                  "CHQDATE BETWEEN ? AND ? ORDER BY CHQDATE, TRANNUM"),
                                   {coyText(coyCode), from, to}, [&](const QVariantList &v) {
-                                      rows << PaymentRow{text(v.value(0)), date(v.value(1)), v.value(2).toDouble()};
+                                      rows << PaymentRow{text(v.value(0)), date(v.value(1)), v.value(2).toDouble(), text(v.value(3))};
                                       return true;
                                   });
     if (!ok && error)
@@ -596,7 +596,7 @@ bool paymentSelection(const db::Database &db, int coyCode, const QDate &from, co
     return ok;
 }
 
-bool paymentLines(const db::Database &db, int coyCode, const QString &chequeNo, QList<PaymentLineRow> &rows,
+bool paymentLines(const db::Database &db, int coyCode, const PaymentRow &payment, QList<PaymentLineRow> &rows,
                   db::Error *error)
 {
     rows.clear();
@@ -604,10 +604,10 @@ bool paymentLines(const db::Database &db, int coyCode, const QString &chequeNo, 
     // is written once whatever the number of departments that have the account).
     std::vector<QVariantList> found;
     const bool ok = db.selectRows(
-        QStringLiteral("SELECT L.NARRATIVE, L.ACCTNO, L.TOT_AMT, L.GSTAMT FROM LQCHQDET L WHERE L.COYCODE = ? AND "
-                       "L.CHEQUENO = ? AND EXISTS (SELECT 1 FROM LQACCDET C WHERE C.COYCODE = ? AND C.ACCTCODE = "
+        QStringLiteral("SELECT L.NARRATIVE, L.ACCTNO, L.TOT_AMT, L.GSTAMT FROM LQCHQDET L WHERE L.CHQBNKCOY = ? AND "
+                       "L.CHEQUENO = ? AND L.COYCODE = ? AND EXISTS (SELECT 1 FROM LQACCDET C WHERE C.COYCODE = ? AND C.ACCTCODE = "
                        "L.ACCTNO) ORDER BY L.LINENO"),
-        {coyCode, chequeNo.trimmed(), coyText(coyCode)}, found);
+        {payment.key, payment.chequeNo.trimmed(), coyCode, coyText(coyCode)}, found);
     if (!ok) {
         if (error)
             *error = db.lastError();

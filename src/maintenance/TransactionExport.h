@@ -61,6 +61,7 @@ struct PaymentRow {
     QString chequeNo;
     QDate chqDate;
     double amount = 0.0;
+    QString key;  // CHQBNKCOY, which the payment's lines carry
 };
 struct PaymentLineRow {
     QString narrative;
@@ -79,8 +80,8 @@ bool forEachBankRow(const db::Database &db, int coyCode, const QDate &from, cons
                     const std::function<bool(const PairBankLine &)> &row, db::Error *error);
 bool paymentSelection(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                       QList<PaymentRow> &rows, db::Error *error);
-// The lines of one payment with their accounts.
-bool paymentLines(const db::Database &db, int coyCode, const QString &chequeNo, QList<PaymentLineRow> &rows,
+// The lines of one payment (by its key) whose accounts are in the company's chart.
+bool paymentLines(const db::Database &db, int coyCode, const PaymentRow &payment, QList<PaymentLineRow> &rows,
                   db::Error *error);
 // The SOURCE letter of a Brackwell row: by the line's REASON, and for a reason the table does not
 // name "D" for an income line and "C" for an expense line.

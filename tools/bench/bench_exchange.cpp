@@ -254,16 +254,18 @@ void benchExchange(const QString &folder, int lines)
                 journal += found->second;
         }
         sqlite3_reset(b.s);
-        Stmt p(plain, "SELECT CHEQUENO, CHQDATE, AMOUNT FROM LQCHHDR WHERE COYCODE = '1' AND CHQDATE BETWEEN ?1 AND ?2 "
+        Stmt p(plain, "SELECT CHEQUENO, CHQDATE, AMOUNT, CHQBNKCOY FROM LQCHHDR WHERE COYCODE = '1' AND CHQDATE BETWEEN ?1 AND ?2 "
                       "ORDER BY CHQDATE, TRANNUM");
-        Stmt d(plain, "SELECT L.NARRATIVE, L.ACCTNO, L.TOT_AMT, L.GSTAMT FROM LQCHQDET L WHERE L.COYCODE = 1 AND "
-                      "L.CHEQUENO = ?1 AND EXISTS (SELECT 1 FROM LQACCDET C WHERE C.COYCODE = '1' AND C.ACCTCODE = "
+        Stmt d(plain, "SELECT L.NARRATIVE, L.ACCTNO, L.TOT_AMT, L.GSTAMT FROM LQCHQDET L WHERE L.CHQBNKCOY = ?2 AND "
+                      "L.CHEQUENO = ?1 AND L.COYCODE = 1 AND EXISTS (SELECT 1 FROM LQACCDET C WHERE C.COYCODE = '1' AND C.ACCTCODE = "
                       "L.ACCTNO) ORDER BY L.LINENO");
         p.text(1, f).text(2, t);
         while (sqlite3_step(p.s) == SQLITE_ROW) {
             spend += reinterpret_cast<const char *>(sqlite3_column_text(p.s, 0));
             spend += '\n';
-            d.text(1, reinterpret_cast<const char *>(sqlite3_column_text(p.s, 0))).collect(spend);
+            d.text(1, reinterpret_cast<const char *>(sqlite3_column_text(p.s, 0)))
+                .text(2, reinterpret_cast<const char *>(sqlite3_column_text(p.s, 3)))
+                .collect(spend);
         }
         sqlite3_reset(p.s);
         writeFile(QDir(folder).filePath("plain-journal.txt"), journal);
