@@ -31,6 +31,7 @@
 #include "debtors/BillInvPay.h"
 #include "documents/InvoiceDocument.h"
 #include "email/EmailOrder.h"
+#include "stock/ItemPickers.h"
 
 #include "platform/db/Query.h"
 #include "platform/ini/Paths.h"
@@ -1121,8 +1122,10 @@ void TBillingForm::DeleteDetailLine()
         showOutcome(deleted.outcome);
         return;
     }
-    // A clothing shop says which size or colour item came back; the prompt comes with the stock
-    // windows, and until then the units go back to the item itself.
+    // A clothing shop says which size or colour item came back.
+    if (bClSh && deleted.returnedItem)
+        stock::promptDetailItem(this, iCoyCode, deleted.returnedItem->matCode, deleted.returnedItem->desc,
+                                QStringLiteral("RETURN"), deleted.units);
     reloadHeaders(key);
     DisplayHeader();
 }

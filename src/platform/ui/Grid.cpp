@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace ui {
 
@@ -197,6 +198,14 @@ public:
             if (column.textColour().isValid())
                 return column.textColour();
             return {};
+        case Grid::kSelectedBackgroundRole:
+        case Grid::kSelectedTextRole: {
+            if (!m_grid->m_selectedColours)
+                return {};
+            const Grid::RowColours c = m_grid->m_selectedColours(row);
+            const QColor &colour = role == Grid::kSelectedBackgroundRole ? c.background : c.text;
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
         default:
             return {};
         }
@@ -305,11 +314,34 @@ private:
     int m_loaded = 0;
 };
 
+// Draws a selected row in the colours the screen gives it, where it gives any.
+class SelectedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        const QVariant background = index.data(Grid::kSelectedBackgroundRole);
+        const QVariant text = index.data(Grid::kSelectedTextRole);
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            if (background.isValid())
+                option->palette.setColor(group, QPalette::Highlight, background.value<QColor>());
+            if (text.isValid())
+                option->palette.setColor(group, QPalette::HighlightedText, text.value<QColor>());
+        }
+    }
+};
+
 // ---- Grid
 
 Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new SelectedRowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -641,6 +673,12 @@ void Grid::setRowBackground(std::function<QColor(const RowView &)> colour)
 void Grid::setRowForeground(std::function<QColor(const RowView &)> colour)
 {
     m_rowForeground = std::move(colour);
+    m_model->refreshValues();
+}
+
+void Grid::setSelectedRowColours(std::function<RowColours(const RowView &)> colours)
+{
+    m_selectedColours = std::move(colours);
     m_model->refreshValues();
 }
 
