@@ -14,6 +14,8 @@ QString TErrorLogForm::cannotOpenText(const QString &path)
 TErrorLogForm::TErrorLogForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Corvane Systems Tallyvane - system import error log."));
+    // No title-bar buttons, as every maintenance window: "Exit" leaves it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(640, 420);
     StringGrid1 = add(body(), {}, QStringLiteral("StringGrid1"), new QTableWidget(0, 2));
     StringGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Error message.")});

@@ -16,6 +16,8 @@
 TImportKDWForm::TImportKDWForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Importing Corvanes Transaction Files"));
+    // No title-bar buttons, as every maintenance window: "Exit" leaves it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setHelpContext(1230);
     keepNoPlacement();
     resize(520, 260);

@@ -29,6 +29,8 @@ const QString kPaymentsKey = QStringLiteral("GST payments");
 TExportKDWForm::TExportKDWForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(captionText());
+    // No title-bar buttons, as every maintenance window: "Exit" leaves it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setHelpContext(1240);
     keepNoPlacement();
     resize(560, 300);

@@ -295,7 +295,8 @@ private:
 
     // JOURNAL.txt: each bank transaction but transfers, its bank line on one side and its ledger
     // lines on the other, so that every entry balances: a deposit's bank line is a debit and its
-    // income lines credits, a withdrawal the reverse (an expense line of a deposit is a debit).
+    // income lines credits, a withdrawal the reverse (an expense line of a deposit is a debit,
+    // a negative line the opposite of its sense).
     bool myobJournal(QString &out, db::Error *error)
     {
         // The ledger lines of the period by their bank transaction (account and number), read
@@ -326,8 +327,10 @@ private:
                        + kCrLf;
                 const QList<MyobLine> lines = linesOf.value(bankKey(bank.bankAcct, bank.tranNum));
                 for (const MyobLine &line : lines) {
+                    // An expense is a debit and an income a credit; a negative amount (a refund
+                    // among the lines) stands on the other side.
                     const QString lineAmount = myobAmount(std::fabs(line.amount));
-                    const bool debit = line.expense;
+                    const bool debit = line.expense != (line.amount < 0.0);
                     out += QStringList{QString::number(bank.tranNum), shortDate(line.date), csvField(oneLine(line.desc)),
                                        csvField(line.expCode), debit ? lineAmount : QString(),
                                        debit ? QString() : lineAmount, QString()}

@@ -278,6 +278,46 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(app.dataPath(names.first() + ".part")));
     }
 
+    // Every entry of JOURNAL.txt balances, a refund among a deposit's lines and a credit among a
+    // withdrawal's too.
+    void theMyobJournalBalances()
+    {
+        AppDatabase app;
+        tvtest::addExchangeBooks(app);
+        struct Line {
+            int number;
+            const char *acct, *type, *reason;
+            double amount;
+        };
+        for (const Line &l : {Line{20, "200", "I", "DEP", 1100.0}, Line{20, "200", "I", "DEP", -10.0},
+                              Line{21, "610", "E", "WD", 60.0}, Line{21, "610", "E", "WD", -10.0}})
+            app.insert("LQACTTR", {{"COYCODE", "1"}, {"ACCTCODE", l.acct}, {"FULLCODE", QStringLiteral("1-1-") + l.acct},
+                                   {"REF", QString::number(l.number)}, {"TRANNUM", l.number}, {"TRANDATE", QDate(2024, 4, 12)},
+                                   {"AMOUNT", l.amount}, {"TRANTYPE", l.type}, {"REASON", l.reason}, {"HASBNKACCT", 1},
+                                   {"BANKACCT", kExchangeAccount}, {"DESC", "Line, of " + QString::number(l.number)}});
+        for (const auto &[number, amount] : {std::pair{20, 1090.0}, std::pair{21, -50.0}})
+            app.insert("LQBNKTR", {{"COYCODE", 1}, {"BANKACCT", kExchangeAccount}, {"TRANNUM", number},
+                                   {"TRANDATE", QDate(2024, 4, 12)}, {"AMOUNT", amount}, {"SOURCE", "Misc"},
+                                   {"REASON", "Entry " + QString::number(number)}});
+        QVERIFY(exportAs(app, ExportFormat::Myob).ok);
+        bool ok = false;
+        const QList<QStringList> rows = readers::parseCsv(fileBytes(app.dataPath(kMyobJournalName)), &ok);
+        QVERIFY(ok);
+        const auto money = [](const QString &t) { return t.isEmpty() ? 0.0 : QString(t).remove('$').toDouble(); };
+        QMap<QString, std::pair<double, double>> entries;  // number: debits, credits
+        for (const QStringList &r : rows.mid(1)) {
+            if (r.size() < 6)
+                continue;  // the blank line between entries
+            QVERIFY2(r.at(4).isEmpty() != r.at(5).isEmpty(), qPrintable(r.join('|')));  // one column only
+            entries[r.at(0)].first += money(r.at(4));
+            entries[r.at(0)].second += money(r.at(5));
+        }
+        QCOMPARE(entries.keys(), (QStringList{"101", "20", "21", "6", "7"}));
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            QVERIFY2(qAbs(it->first - it->second) < 0.005, qPrintable(it.key()));
+        QCOMPARE(entries["20"].first, 1100.0);  // the deposit's 1090 and the refund's 10
+    }
+
     void theExcelFileReadsAsASpreadsheetReadsIt()
     {
         AppDatabase app;
@@ -472,6 +512,144 @@ private Q_SLOTS:
         QVERIFY(exportAs(app, ExportFormat::Tallyvane, 2).ok);
         QString again = pairText(app, kJournalPairName);
         QCOMPARE(again, QString(journal).replace("\"ACME\"", "\"\""));
+    }
+
+    // One banked journal line of 100 by its reason and type, or one bank-file line by its type:
+    // the bank transaction it makes and how the account's balance and counters move.
+    void bankTransactionsByReason_data()
+    {
+        QTest::addColumn<QString>("file");  // "journal" or "bank"
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("tranType");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("cashDetails");
+        QTest::addColumn<bool>("fullCode");  // FULLCODE is the account's (else blank)
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("CHQ E") << "journal" << "CHQ" << "E" << "CHEQUE" << "CHQ" << -100.0 << 0 << true << -100.0 << "LASTCHQ";
+        QTest::newRow("CSH I") << "journal" << "CSH" << "I" << "DETAILS" << "" << 100.0 << 1 << false << 100.0 << "LASTREFNO";
+        QTest::newRow("CSH E") << "journal" << "CSH" << "E" << "DETAILS" << "" << -100.0 << 1 << false << -100.0 << "LASTREFNO";
+        QTest::newRow("FEES E") << "journal" << "FEES" << "E" << "FEES" << "FEES" << -100.0 << 0 << true << -100.0 << "LASTREFNO";
+        QTest::newRow("AP E") << "journal" << "AP" << "E" << "AP" << "WD" << -100.0 << 0 << true << -100.0 << "LASTREFNO";
+        QTest::newRow("AP I") << "journal" << "AP" << "I" << "AP" << "DEP" << 100.0 << 0 << true << 100.0 << "LASTREFNO";
+        QTest::newRow("WD E") << "journal" << "WD" << "E" << "Misc" << "WD" << -100.0 << 0 << true << -100.0 << "LASTREFNO";
+        QTest::newRow("DEP I") << "journal" << "DEP" << "I" << "Misc" << "DEP" << 100.0 << 0 << true << 100.0 << "LASTREFNO";
+        QTest::newRow("INT I") << "journal" << "INT" << "I" << "INT" << "INT" << 100.0 << 0 << true << 100.0 << "LASTREFNO";
+        // A reason the table does not name: a deposit or withdrawal by the line's sense.
+        QTest::newRow("JNL E") << "journal" << "JNL" << "E" << "Misc" << "WD" << -100.0 << 0 << true << -100.0 << "LASTREFNO";
+        // Bank-file lines are stored typed "TR"; a transfer leaves the balance.
+        QTest::newRow("bank TR") << "bank" << "To savings" << "TR" << "TRNFR" << "TR" << -100.0 << 0 << false << 0.0 << "LASTREFNO";
+        QTest::newRow("bank WD") << "bank" << "Rent" << "WD" << "Misc" << "TR" << -100.0 << 0 << false << -100.0 << "LASTREFNO";
+        QTest::newRow("bank CHQ") << "bank" << "Cheque" << "CHQ" << "CHEQUE" << "TR" << -100.0 << 0 << false << -100.0 << "LASTCHQ";
+    }
+
+    void bankTransactionsByReason()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QFETCH(QString, type);
+        QFETCH(QString, source);
+        QFETCH(QString, tranType);
+        QFETCH(double, amount);
+        QFETCH(int, cashDetails);
+        QFETCH(bool, fullCode);
+        QFETCH(double, balance);
+        QFETCH(QString, counter);
+        AppDatabase app;
+        tvtest::addExchangeBooks(app);
+        app.update("LQBNKACT", "COYCODE = '2'", {}, {{"CURRBAL", 500.0}, {"LASTCHQ", 40}, {"LASTREFNO", 40}});
+        // The line of a transaction number, as its file carries it.
+        const auto fileOf = [&](int number) {
+            if (file == "journal") {
+                PairJournalLine l;
+                l.acctCode = type == "E" ? "610" : "200";
+                l.ref = QString::number(number);
+                l.lineNo = 1;
+                l.bankAcct = kExchangeAccount;
+                l.desc = "The line";
+                l.amount = 100;
+                l.busAmt = 100;
+                l.gstAmt = 13.04;
+                l.tranNum = number;
+                l.tranDate = QDate(2024, 4, 10);
+                l.hasBnkAcct = 1;
+                l.tranType = type;
+                l.reason = reason;
+                return journalPairLine(l) + "\r\n";
+            }
+            PairBankLine b;
+            b.bankCode = "ANZ";
+            b.bankAcct = kExchangeAccount;
+            b.source = source;
+            b.reason = reason;
+            b.amount = amount;
+            b.tranDate = QDate(2024, 4, 10);
+            b.tranNum = number;
+            b.tranType = type;
+            return bankPairLine(b) + "\r\n";
+        };
+        const auto importNumber = [&](int number) {
+            return file == "journal" ? importInto(app, 2, fileOf(number), std::nullopt)
+                                     : importInto(app, 2, std::nullopt, fileOf(number));
+        };
+        ImportOutcome done = importNumber(50);
+        QCOMPARE(done.log, QStringList{});
+        QCOMPARE(done.posted, 1);
+        const QList<QVariantMap> trans = app.rows("LQBNKTR", "COYCODE = 2");
+        QCOMPARE(trans.size(), 1);
+        const QVariantMap &t = trans.first();
+        QCOMPARE(t["SOURCE"].toString(), source);
+        QCOMPARE(t["TRANTYPE"].toString(), tranType);
+        QCOMPARE(t["AMOUNT"].toDouble(), amount);
+        QCOMPARE(t["CSHACCDET"].toInt(), cashDetails);
+        QCOMPARE(t["FULLCODE"].toString().trimmed(), fullCode ? "2-1-" + QString(type == "E" ? "610" : "200") : QString());
+        QCOMPARE(t["BNKTRNLNK"].toString(), "ANZ-" + kExchangeAccount + "-50");
+        QCOMPARE(t["BANKLINK"].toString(), "2-ANZ-" + kExchangeAccount);
+        QCOMPARE(t["TRANNUM"].toLongLong(), 50);
+        const QVariantMap account = app.rows("LQBNKACT", "COYCODE = '2'").first();
+        QCOMPARE(account["CURRBAL"].toDouble(), 500.0 + balance);
+        QCOMPARE(account[counter].toLongLong(), 50);
+        QCOMPARE(account[counter == "LASTCHQ" ? "LASTREFNO" : "LASTCHQ"].toLongLong(), 40);
+        // A journal line also makes its ledger row; a cheque line its payment header and line.
+        if (file == "journal") {
+            QCOMPARE(app.count("LQACTTR", "COYCODE = '2' AND REF = '50' AND HASGST = 1"), 1);
+            QCOMPARE(app.count("LQCHHDR", "COYCODE = '2'"), reason == "CHQ" ? 1 : 0);
+            QCOMPARE(app.count("LQCHQDET", "COYCODE = 2"), reason == "CHQ" ? 1 : 0);
+        }
+        // A lower number after it never takes the counter back.
+        QCOMPARE(importNumber(30).posted, 1);
+        QCOMPARE(app.value("LQBNKACT", counter, "COYCODE = '2'").toLongLong(), 50);
+        QCOMPARE(app.value("LQBNKACT", "CURRBAL", "COYCODE = '2'").toDouble(), 500.0 + 2 * balance);
+    }
+
+    void twoLinesOfOneDeposit()
+    {
+        AppDatabase app;
+        tvtest::addExchangeBooks(app);
+        QString journal;
+        for (const auto &[lineNo, amount] : {std::pair{1, 60.0}, std::pair{2, 40.0}}) {
+            PairJournalLine l;
+            l.acctCode = "200";
+            l.ref = "60";
+            l.lineNo = lineNo;
+            l.bankAcct = kExchangeAccount;
+            l.amount = amount;
+            l.busAmt = amount;
+            l.tranNum = 60;
+            l.tranDate = QDate(2024, 4, 10);
+            l.hasBnkAcct = 1;
+            l.tranType = "I";
+            l.reason = "DEP";
+            journal += journalPairLine(l) + "\r\n";
+        }
+        const ImportOutcome done = importInto(app, 2, journal, std::nullopt);
+        QCOMPARE(done.posted, 1);
+        QCOMPARE(bankRows(app, 2), QStringList{"60|100|DEP|Misc"});
+        QCOMPARE(app.value("LQBNKACT", "CURRBAL", "COYCODE = '2'").toDouble(), 100.0);
+        QCOMPARE(app.value("LQBNKACT", "LASTREFNO", "COYCODE = '2'").toLongLong(), 60);
+        QCOMPARE(app.count("LQACTTR", "COYCODE = '2' AND REF = '60'"), 2);
     }
 
     void theSamePairTwice()

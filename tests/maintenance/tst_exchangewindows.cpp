@@ -61,6 +61,7 @@ private Q_SLOTS:
         tvtest::showForm(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Exporting text file of transactions for  Acme Ltd"));
         QCOMPARE(form.helpContext(), 1240);
+        QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!form.keepsPlacement());
         const ExportPeriod period = defaultExportPeriod(QDate::currentDate());
         QCOMPARE(form.FromDatePicker->date(), period.from);
@@ -183,6 +184,7 @@ private Q_SLOTS:
         tvtest::showForm(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Importing Corvanes Transaction Files"));
         QCOMPARE(form.helpContext(), 1230);
+        QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(form.CompanyLabel->text(), QStringLiteral("ACME Acme Ltd"));
         QCOMPARE(form.ErrorLogBtn->toolTip(), QStringLiteral("View the import error log"));
         for (QWidget *w : std::initializer_list<QWidget *>{form.CashLabel, form.CashProgressBar, form.BankLabel,
@@ -264,6 +266,7 @@ private Q_SLOTS:
             QCOMPARE(w.windowTitle(), QStringLiteral("Corvane Systems Tallyvane - system import error log."));
             QCOMPARE(w.sFileName, app.dataPath("KDWErr.txt"));
             QCOMPARE(w.StringGrid1->rowCount(), 12);
+            QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
             QCOMPARE(w.StringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Error message."));
             QCOMPARE(w.StringGrid1->columnWidth(0), 64);
             QCOMPARE(w.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
