@@ -121,6 +121,19 @@ void step(const ExportProgress &p)
         p.step();
 }
 
+// The net amount and the GST of a line as Kestrel and Brackwell take them: by the business
+// amount rule (nothing for a wholly private line), negative for an expense.
+std::optional<std::pair<double, double>> netAndGst(const JournalRow &row)
+{
+    const auto amount = businessAmount(row);
+    if (!amount)
+        return std::nullopt;
+    const double net = money::roundCents(*amount - row.gstAmt);
+    if (isExpense(row.tranType))
+        return std::pair{negated(net), negated(row.gstAmt)};
+    return std::pair{net, row.gstAmt};
+}
+
 // A ledger line as the MYOB journal writes it.
 struct MyobLine {
     QDate date;
@@ -221,76 +234,59 @@ private:
         return written({{m_folder + kJournalPairName, journalText.toUtf8()}, {m_folder + kBankPairName, bankText.toUtf8()}});
     }
 
+    // A package's file of lines for each journal line, written whole in its code page.
+    ExportResult journalFile(const QString &name, QString out,
+                             const std::function<void(const JournalRow &, QString &)> &lines)
+    {
+        db::Error error;
+        if (!journal([&](const JournalRow &row) { lines(row, out); }, &error))
+            return failed(noEntriesText(), error);
+        return written({{m_folder + name, packageBytes(out)}});
+    }
+
     ExportResult kestrel()
     {
-        QString out;
-        db::Error error;
-        const bool ok = journal(
-            [&](const JournalRow &row) {
-                const auto amount = businessAmount(row);
-                if (!amount)
-                    return;
-                double net = money::roundCents(*amount - row.gstAmt);
-                double gst = row.gstAmt;
-                if (isExpense(row.tranType)) {
-                    net = negated(net);
-                    gst = negated(gst);
-                }
-                out += QStringList{shortDate(row.tranDate), QString::number(row.tranNum), oneLine(row.acctCode),
-                                   number(net), number(gst), QStringLiteral("0"), oneLine(row.desc)}
-                           .join(QLatin1Char(','))
-                       + kCrLf;
-            },
-            &error);
-        if (!ok)
-            return failed(noEntriesText(), error);
-        return written({{m_folder + kKestrelFileName, packageBytes(out)}});
+        return journalFile(kKestrelFileName, {}, [](const JournalRow &row, QString &out) {
+            const auto amounts = netAndGst(row);
+            if (!amounts)
+                return;
+            out += QStringList{shortDate(row.tranDate), QString::number(row.tranNum), oneLine(row.acctCode),
+                               number(amounts->first), number(amounts->second), QStringLiteral("0"), oneLine(row.desc)}
+                       .join(QLatin1Char(','))
+                   + kCrLf;
+        });
     }
 
     ExportResult excel()
     {
-        QString out;
-        db::Error error;
-        const bool ok = journal(
-            [&](const JournalRow &row) {
-                out += QStringList{QString::number(row.tranNum),      shortDate(row.tranDate),
-                                   spreadsheetField(row.acctCode),     spreadsheetField(row.suppCode),
-                                   spreadsheetField(row.clientCode),   QString(),
-                                   spreadsheetField(row.bankAcct),     spreadsheetField(row.desc),
-                                   number(row.amount),                 number(row.busAmt),
-                                   number(row.gstAmt),                 spreadsheetField(row.splitDest),
-                                   spreadsheetField(row.reason)}
-                           .join(QLatin1Char(','))
-                       + kCrLf;
-            },
-            &error);
-        if (!ok)
-            return failed(noEntriesText(), error);
-        return written({{m_folder + kExcelFileName, packageBytes(out)}});
+        return journalFile(kExcelFileName, {}, [](const JournalRow &row, QString &out) {
+            out += QStringList{QString::number(row.tranNum),      shortDate(row.tranDate),
+                               spreadsheetField(row.acctCode),     spreadsheetField(row.suppCode),
+                               spreadsheetField(row.clientCode),   QString(),
+                               spreadsheetField(row.bankAcct),     spreadsheetField(row.desc),
+                               number(row.amount),                 number(row.busAmt),
+                               number(row.gstAmt),                 spreadsheetField(row.splitDest),
+                               spreadsheetField(row.reason)}
+                       .join(QLatin1Char(','))
+                   + kCrLf;
+        });
     }
 
     ExportResult quicken()
     {
-        QString out = QStringLiteral("!Type:Cash") + kCrLf;
-        db::Error error;
-        const bool ok = journal(
-            [&](const JournalRow &row) {
-                const auto amount = businessAmount(row);
-                if (!amount)
-                    return;
-                const double t = isExpense(row.tranType) ? negated(*amount) : *amount;
-                out += QLatin1Char('D') + shortDate(row.tranDate) + kCrLf;
-                out += QLatin1Char('T') + ui::amountText(t) + kCrLf;
-                out += QLatin1Char('N') + QString::number(row.tranNum) + kCrLf;
-                out += QLatin1Char('M') + oneLine(row.desc) + kCrLf;
-                out += QStringLiteral("S[Cash]") + kCrLf;
-                out += QLatin1Char('$') + ui::amountText(negated(t)) + kCrLf;
-                out += QLatin1Char('^') + kCrLf;
-            },
-            &error);
-        if (!ok)
-            return failed(noEntriesText(), error);
-        return written({{m_folder + kQuickenFileName, packageBytes(out)}});
+        return journalFile(kQuickenFileName, QStringLiteral("!Type:Cash") + kCrLf, [](const JournalRow &row, QString &out) {
+            const auto amount = businessAmount(row);
+            if (!amount)
+                return;
+            const double t = isExpense(row.tranType) ? negated(*amount) : *amount;
+            out += QLatin1Char('D') + shortDate(row.tranDate) + kCrLf;
+            out += QLatin1Char('T') + ui::amountText(t) + kCrLf;
+            out += QLatin1Char('N') + QString::number(row.tranNum) + kCrLf;
+            out += QLatin1Char('M') + oneLine(row.desc) + kCrLf;
+            out += QStringLiteral("S[Cash]") + kCrLf;
+            out += QLatin1Char('$') + ui::amountText(negated(t)) + kCrLf;
+            out += QLatin1Char('^') + kCrLf;
+        });
     }
 
     // JOURNAL.txt: each bank transaction but transfers, its bank line on one side and its ledger
@@ -420,17 +416,11 @@ private:
                     ++m_result.missed;
                     return;
                 }
-                const auto amount = businessAmount(line);
-                if (!amount)
+                const auto amounts = netAndGst(line);
+                if (!amounts)
                     return;
-                double net = money::roundCents(*amount - line.gstAmt);
-                double gst = line.gstAmt;
-                if (expense) {
-                    net = negated(net);
-                    gst = negated(gst);
-                }
                 rows.push_back(Row{line.tranDate, line.ref, line.expCode, line.desc,
-                                   brackwellSource(line.reason, line.tranType), net, gst});
+                                   brackwellSource(line.reason, line.tranType), amounts->first, amounts->second});
                 ++m_result.copied;
             },
             &error);
