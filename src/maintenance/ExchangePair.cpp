@@ -1,6 +1,6 @@
 #include "ExchangePair.h"
 
-#include "banking/StatementFiles.h"
+#include "platform/text/Csv.h"
 #include "platform/ui/Format.h"
 
 #include <QRegularExpression>
@@ -179,7 +179,7 @@ QList<PairRecord> readPairRecords(const QString &input, int *unclosedQuoteLine)
         text.remove(0, 1);
     QList<PairRecord> records;
     // The project's CSV reader; an empty line is a record of one empty field.
-    for (const banking::CsvRecord &r : banking::parseCsv(text, unclosedQuoteLine)) {
+    for (const text::CsvRecord &r : text::parseCsv(text, unclosedQuoteLine)) {
         if (r.fields.size() == 1 && r.fields.first().trimmed().isEmpty())
             continue;
         records << PairRecord{r.lineNo, r.fields};

@@ -28,24 +28,6 @@ QByteArray packageBytes(const QString &text)
     return bytes;
 }
 
-QString csvField(const QString &value)
-{
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
-        && !value.contains(QLatin1Char('\r')))
-        return value;
-    QString doubled = value;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
-
-QString spreadsheetField(const QString &value)
-{
-    static const QString starts = QStringLiteral("=+-@\t\r");
-    if (!value.isEmpty() && starts.contains(value.at(0)))
-        return csvField(QLatin1Char('\'') + value);
-    return csvField(value);
-}
-
 bool writeFilesTogether(const QList<OutputFile> &files, QString *error)
 {
     QStringList written;  // temporary files made

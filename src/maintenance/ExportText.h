@@ -1,9 +1,8 @@
 #pragma once
 
 // What the transaction export's writers share: the text of the files other packages read
-// (Windows-1252, their code page), a CSV field as a spreadsheet reads it, and a set of files put
-// in place together, so that an export that fails part way leaves the files of the export
-// before it as they were.
+// (Windows-1252, their code page) and a set of files put in place together, so that an export
+// that fails part way leaves the files of the export before it as they were.
 //
 //     QList<maintenance::OutputFile> files{{folder + "JOURNAL.txt", journal}, {folder + "SPENDMONEY.txt", spend}};
 //     if (!maintenance::writeFilesTogether(files, &error)) ...   // neither file was changed
@@ -17,15 +16,6 @@ namespace maintenance {
 // A text in Windows-1252. A character the code page lacks is written as its letter without
 // the accent when it has one (a macron's vowel: "Māori" -> "Maori"), else as "?".
 QByteArray packageBytes(const QString &text);
-
-// A text field of a comma-separated file as the other package or the spreadsheet reads it
-// (RFC 4180): quoted, with its double quotes doubled, when it holds a comma, a double quote or a
-// line end; as it is otherwise.
-QString csvField(const QString &value);
-// A text field of the spreadsheet file: a text that a spreadsheet would take for a formula
-// (it starts with "=", "+", "-", "@", a tab or a carriage return) gets a leading apostrophe,
-// then it is written as csvField() writes it.
-QString spreadsheetField(const QString &value);
 
 struct OutputFile {
     QString path;

@@ -6,6 +6,7 @@
 #include "platform/db/RowAccess.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
+#include "platform/text/Csv.h"
 #include "platform/ui/Format.h"
 
 #include <QDir>
@@ -261,12 +262,12 @@ private:
     {
         return journalFile(kExcelFileName, {}, [](const JournalRow &row, QString &out) {
             out += QStringList{QString::number(row.tranNum),      shortDate(row.tranDate),
-                               spreadsheetField(row.acctCode),     spreadsheetField(row.suppCode),
-                               spreadsheetField(row.clientCode),   QString(),
-                               spreadsheetField(row.bankAcct),     spreadsheetField(row.desc),
+                               text::csvField(row.acctCode),     text::csvField(row.suppCode),
+                               text::csvField(row.clientCode),   QString(),
+                               text::csvField(row.bankAcct),     text::csvField(row.desc),
                                number(row.amount),                 number(row.busAmt),
-                               number(row.gstAmt),                 spreadsheetField(row.splitDest),
-                               spreadsheetField(row.reason)}
+                               number(row.gstAmt),                 text::csvField(row.splitDest),
+                               text::csvField(row.reason)}
                        .join(QLatin1Char(','))
                    + kCrLf;
         });
@@ -316,8 +317,8 @@ private:
                     return true;
                 const QString amount = myobAmount(std::fabs(bank.amount));
                 const bool deposit = bank.amount >= 0.0;
-                out += QStringList{QString::number(bank.tranNum), shortDate(bank.tranDate), csvField(oneLine(bank.reason)),
-                                   csvField(m_r.bankCode), deposit ? amount : QString(), deposit ? QString() : amount,
+                out += QStringList{QString::number(bank.tranNum), shortDate(bank.tranDate), text::csvQuoted(oneLine(bank.reason)),
+                                   text::csvQuoted(m_r.bankCode), deposit ? amount : QString(), deposit ? QString() : amount,
                                    QString()}
                            .join(QLatin1Char(','))
                        + kCrLf;
@@ -327,8 +328,8 @@ private:
                     // among the lines) stands on the other side.
                     const QString lineAmount = myobAmount(std::fabs(line.amount));
                     const bool debit = line.expense != (line.amount < 0.0);
-                    out += QStringList{QString::number(bank.tranNum), shortDate(line.date), csvField(oneLine(line.desc)),
-                                       csvField(line.expCode), debit ? lineAmount : QString(),
+                    out += QStringList{QString::number(bank.tranNum), shortDate(line.date), text::csvQuoted(oneLine(line.desc)),
+                                       text::csvQuoted(line.expCode), debit ? lineAmount : QString(),
                                        debit ? QString() : lineAmount, QString()}
                                .join(QLatin1Char(','))
                            + kCrLf;
@@ -357,13 +358,13 @@ private:
             if (lines.isEmpty())
                 continue;
             ++withLines;
-            out += QStringList{csvField(m_r.chequeCode), csvField(p.chequeNo), shortDate(p.chqDate), QString(),
+            out += QStringList{text::csvQuoted(m_r.chequeCode), text::csvQuoted(p.chequeNo), shortDate(p.chqDate), QString(),
                                myobAmount(p.amount), QString()}
                        .join(QLatin1Char(','))
                    + kCrLf;
             for (const PaymentLineRow &l : lines)
-                out += QStringList{QString(), csvField(p.chequeNo), shortDate(p.chqDate), QString(),
-                                   csvField(oneLine(l.narrative)), csvField(l.acctCode), myobAmount(l.totAmt),
+                out += QStringList{QString(), text::csvQuoted(p.chequeNo), shortDate(p.chqDate), QString(),
+                                   text::csvQuoted(oneLine(l.narrative)), text::csvQuoted(l.acctCode), myobAmount(l.totAmt),
                                    myobAmount(l.gstAmt)}
                            .join(QLatin1Char(','))
                        + kCrLf;

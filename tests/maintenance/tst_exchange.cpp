@@ -165,11 +165,6 @@ private Q_SLOTS:
     void packageTextsAndFields()
     {
         QCOMPARE(packageBytes(QStringLiteral("Māori café – “quoted” ☃")), QByteArray("Maori caf\xe9 \x96 \x93quoted\x94 ?"));
-        QCOMPARE(csvField("plain"), QStringLiteral("plain"));
-        QCOMPARE(csvField("a, b"), QStringLiteral("\"a, b\""));
-        QCOMPARE(csvField("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\""));
-        QCOMPARE(spreadsheetField("=HYPERLINK(\"x\")"), QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\""));
-        QCOMPARE(spreadsheetField("-5 refund"), QStringLiteral("'-5 refund"));
         QCOMPARE(myobAmount(999.99), QStringLiteral("$999.99"));
         QCOMPARE(myobAmount(1000.0), QStringLiteral("\"$1000.00\""));
         QCOMPARE(brackwellSource("CSH", "I"), QStringLiteral("D"));
