@@ -3,6 +3,7 @@
 
 #include "BankingFixture.h"
 #include "Desktops.h"
+#include "RefusedWrites.h"
 #include "ServerBooks.h"
 #include "TestMain.h"
 
@@ -408,8 +409,8 @@ private Q_SLOTS:
         tvtest::AppDatabase app;
         seedCompany(app);
         // The cash journal cannot take the line: the bank row and the balance go back too.
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_line BEFORE INSERT ON LQACTTR BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQACTTR"), QStringLiteral("locked")));
         const banking::PostResult r = banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200"));
         QVERIFY(!r.ok);
         QVERIFY2(r.message.startsWith(QStringLiteral("Unable to save the ledger line")), qPrintable(r.message));
