@@ -47,7 +47,10 @@ void declareOrderingTables(db::Schema &schema)
                    .chr("BATCHID", 25)
                    .date("MANDATE")
                    .date("EXPDATE")
-                   .tags({"COYCODE", "ORDNOCOY"}));
+                   .tags({"COYCODE", "ORDNOCOY"})
+                   // An item's order lines of the company: the stock items window's has-orders
+                   // test and batch list, at every move to another item.
+                   .tag("ORDITEMS", {"COYCODE", "STOCKNO", "ORDNUM"}));
 
     schema.add(db::TableDef("LQREQUISITION")
                    .integer("COYCODE")
