@@ -268,7 +268,9 @@ bool TMaterialsForm::openList()
 
 QString TMaterialsForm::listColumns()
 {
-    return QStringLiteral("ROWID AS RECNO, MATCODE, MATDESC, MATPRICE, NOITEMS, MATACTIVE, ITEMWARN, SUBGROUP");
+    // What the grid shows and colours, and the rest of the current item the window hands on.
+    return QStringLiteral("ROWID AS RECNO, MATCODE, MATDESC, MATPRICE, NOITEMS, MATACTIVE, ITEMWARN, SUBGROUP, "
+                          "MATCODECOY, BARCODE, LINKCODE, IMAGELOC, MATCOST, HASITEMS");
 }
 
 QString TMaterialsForm::orderField() const
@@ -336,9 +338,19 @@ void TMaterialsForm::rowChanged()
         BatchBtn->setVisible(false);
         return;
     }
-    if (const auto item = stock::readHubItem(m_hub.database, ItemsList.integer(QStringLiteral("RECNO"))))
-        m_hub.item = *item;
-    const HubItem &item = m_hub.item;
+    HubItem &item = m_hub.item;
+    item.recNo = ItemsList.integer(QStringLiteral("RECNO"));
+    item.matCode = ItemsList.str(QStringLiteral("MATCODE")).trimmed();
+    item.matCodeCoy = ItemsList.str(QStringLiteral("MATCODECOY")).trimmed();
+    item.desc = ItemsList.str(QStringLiteral("MATDESC")).trimmed();
+    item.barCode = ItemsList.str(QStringLiteral("BARCODE")).trimmed();
+    item.linkCode = ItemsList.str(QStringLiteral("LINKCODE")).trimmed();
+    item.subGroup = ItemsList.str(QStringLiteral("SUBGROUP")).trimmed();
+    item.imageLoc = ItemsList.str(QStringLiteral("IMAGELOC")).trimmed();
+    item.price = ItemsList.num(QStringLiteral("MATPRICE"));
+    item.cost = ItemsList.num(QStringLiteral("MATCOST"));
+    item.active = ItemsList.integer(QStringLiteral("MATACTIVE")) != 0;
+    item.hasItems = ItemsList.integer(QStringLiteral("HASITEMS")) != 0;
     PackageBtn->setEnabled(!(!item.isPackage() && item.hasItems));
     StylesBtn->setEnabled(!item.isPackage());
     m_hasOrders = stock::hasOrders(m_hub.database, iCoyCode, item.matCode);
