@@ -172,6 +172,9 @@ Outcome deleteStockItem(const db::Database &db, int coyCode, const HubItem &item
         const auto now = readHubItem(db, item.recNo);
         if (!now)
             return Outcome::done();  // another desktop took it away
+        // What was asked before the question holds still at the write.
+        if (const auto refusal = refuseBeforeDeleteQuestion(db, coyCode, *now))
+            return *refusal;
         if (now->hasItems)
             return Outcome::refused(hasStylesText(), 2);
         const QVariantMap params{{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sCode"), now->matCode}};

@@ -109,6 +109,22 @@ private Q_SLOTS:
         QVERIFY(script.texts().isEmpty());
     }
 
+    // A product code is kept whole, as wide as the item's code and bar code.
+    void aLongCodeKeepsItsBreaks()
+    {
+        StockFixture app;
+        const QString code = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 characters
+        stock::NewPriceBreaks breaks;
+        breaks.prodCode = code;
+        breaks.price1 = 5.0;
+        QVERIFY(stock::createPriceBreaks(app.database(), 1, breaks).ok);
+        QCOMPARE(stock::readPriceBreaks(app.database(), 1, code).price1, 5.0);
+        QCOMPARE(app.value("PENROCKSPL", "PRODCODE").toString(), code);
+        // One row per item: a second creation is refused.
+        QVERIFY(!stock::createPriceBreaks(app.database(), 1, breaks).ok);
+        QCOMPARE(app.count("PENROCKSPL"), 1);
+    }
+
     void newBreaksRefusalsAndTheThirdQuantity()
     {
         StockFixture app;
