@@ -1,6 +1,7 @@
 #include "BucketPrices.h"
 
 #include "ItemPickers.h"
+#include "OutcomeMessage.h"
 
 #include "data/UnitOfWork.h"
 
@@ -334,13 +335,8 @@ void TBucketPricesForm::SaveBtnClick()
         return;
     const data::Outcome out = stock::saveDiscount(DiscountsQuery.database(), iCoyCode, m_mode == Mode::Adding,
                                                   currentBucket(), UnitsEdit->text(), PriceEdit->value());
-    if (!out) {
-        if (out.error.isSet())
-            ui::error(out.text());
-        else
-            ui::information(out.message, out.beeps);
+    if (!stock::told(out))
         return;
-    }
     setMode(Mode::Browsing);
     readDiscounts(int(out.recNo));
     showDiscount();
@@ -396,12 +392,7 @@ void TBucketPricesForm::RemoveItemBtnClick()
     const data::Outcome out = stock::removeDiscountItem(DiscountsQuery.database(), iCoyCode,
                                                         LinksQuery.integer(QStringLiteral("RECNO")),
                                                         LinksQuery.str(QStringLiteral("MATCODE")));
-    if (!out) {
-        if (out.error.isSet())
-            ui::error(out.text());
-        else
-            ui::information(out.message);
-    }
+    stock::told(out);
     showDiscount();
 }
 
@@ -460,12 +451,7 @@ void TBucketItemsLink::SaveBtnClick()
     }
     const data::Outcome out = stock::linkDiscountItem(m_owner->DiscountsQuery.database(), m_owner->iCoyCode,
                                                       m_owner->currentBucket(), text, m_owner->PriceEdit->value(), *units);
-    if (!out) {
-        if (out.error.isSet())
-            ui::error(out.text());
-        else
-            ui::information(out.message);
+    if (!stock::told(out))
         return;
-    }
     close();
 }

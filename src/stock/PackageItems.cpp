@@ -1,6 +1,7 @@
 #include "PackageItems.h"
 
 #include "ItemPickers.h"
+#include "OutcomeMessage.h"
 #include "StockRecords.h"
 
 #include "platform/ui/Colours.h"
@@ -271,13 +272,8 @@ void CompositeItemsForm::SaveBtnClick()
     if (auto *options = qobject_cast<TOptionItemsForm *>(this))
         save.optionButton = options->iID;
     const data::Outcome out = saveComponent(context.database, iCoyCode, context.item, m_kind, save);
-    if (!out) {
-        if (out.error.isSet())
-            ui::error(out.text());
-        else
-            ui::information(out.message, out.beeps);
+    if (!stock::told(out))
         return;
-    }
     bHasComponents = true;
     bModified = true;
     setMode(Mode::Browsing);

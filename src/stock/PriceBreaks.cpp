@@ -1,5 +1,7 @@
 #include "PriceBreaks.h"
 
+#include "OutcomeMessage.h"
+
 #include "data/UnitOfWork.h"
 
 #include "platform/db/RowAccess.h"
@@ -181,13 +183,8 @@ void TPriceBreaksForm::SaveBtnClick()
 void TPriceBreaksForm::DeleteBtnClick()
 {
     const data::Outcome out = stock::deletePriceBreaks(context.database, context.iCoyCode, m_row);
-    if (!out) {
-        if (out.error.isSet())
-            ui::error(out.text());
-        else
-            ui::information(out.message);
+    if (!stock::told(out))
         return;
-    }
     close();
 }
 
@@ -298,12 +295,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
     breaks.quantity2 = Qty2Spin->value();
     breaks.quantity3 = Qty3Spin->value();
     const data::Outcome out = stock::createPriceBreaks(context.database, context.iCoyCode, breaks);
-    if (!out) {
-        if (out.error.isSet())
-            ui::error(out.text());
-        else
-            ui::information(out.message);
+    if (!stock::told(out))
         return;
-    }
     close();
 }
