@@ -119,8 +119,10 @@ static void declareItemTables(db::Schema &schema)
                    .tags({"COYCODE"}));
 
     // Five kinds of detail row, told apart by ITEMCOY and EDITION; STKCODE names the item.
+    // ITEMCODE holds a component's code or bar code (25) and a style piece's code "-" number:
+    // wide enough for both, so none is cut and every piece keeps its own.
     schema.add(db::TableDef("STKITEMS")
-                   .chr("ITEMCODE", 20)
+                   .chr("ITEMCODE", 30)
                    .chr("ITEMCOY", 30)
                    .integer("COYCODE")
                    .chr("STKCODE", 25)

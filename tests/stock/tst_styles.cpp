@@ -144,6 +144,21 @@ private Q_SLOTS:
         QVERIFY(script.texts().isEmpty());
     }
 
+    // The pieces of an item whose code is as long as codes go keep their own numbers.
+    void theLongestCodeKeepsItsPieceNumbers()
+    {
+        StockFixture app;
+        const QString code = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+        app.insert("MATERIALS", {{"COYCODE", 1}, {"MATCODE", code}, {"MATCODECOY", code + "-1"}, {"MATACTIVE", 1}});
+        const stock::HubItem item = stock::readHubItem(app.database(), app.recNoOf(code)).value();
+        for (int i = 0; i < 2; ++i) {
+            stock::StylePiece piece;
+            piece.stock = 1;
+            QVERIFY(stock::saveStylePiece(app.database(), 1, item, piece).ok);
+        }
+        QCOMPARE(app.count("STKITEMS", "ITEMCODE = ?", {code + "-2"}), 1);
+    }
+
     void deletingTheLastPiece()
     {
         StockFixture app;
