@@ -199,20 +199,24 @@ void CompositeItemsForm::lookUp()
     if (code.isEmpty())
         return;
     const auto item = lookUpComponent(context.database, iCoyCode, code);
+    m_lookedUp = 0;
     if (!item) {
-        m_lookedUp = 0;
         if (m_kind != CompositeKind::Options)
             SaveBtn->setEnabled(false);
         return;
     }
+    // The refusals speak to what is typed; while browsing the box only follows the row shown.
+    const bool typing = m_mode != Mode::Browsing;
     if (code == sMatCode) {
-        ui::information(selfText(), selfBeeps());
+        if (typing)
+            ui::information(selfText(), selfBeeps());
         if (m_kind != CompositeKind::Options)
             SaveBtn->setEnabled(false);
         return;
     }
     if (m_kind == CompositeKind::Combo && item->subGroup == QLatin1String("PACKAGE")) {
-        ui::information(QStringLiteral("This item is already part of a package or options selection."), 2);
+        if (typing)
+            ui::information(QStringLiteral("This item is already part of a package or options selection."), 2);
         SaveBtn->setEnabled(false);
         return;
     }
