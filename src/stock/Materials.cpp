@@ -58,9 +58,11 @@ TMaterialsForm::TMaterialsForm(QWidget *parent)
     CodeSrchEdit->setMaxLength(25);
     GoBtn = addButton(searchRow, QStringLiteral("Go"), QStringLiteral("GoBtn"), [this] { GoBtnClick(); });
     ClrBtn = addButton(searchRow, QStringLiteral("Clr"), QStringLiteral("ClrBtn"), [this] { ClrBtnClick(); });
-    DescSrchEdit = addEdit(searchRow, QStringLiteral("By description :"), QStringLiteral("DescSrchEdit"));
+    searchRow->addStretch();
+    auto *textRow = addRow(boxOf(search));
+    DescSrchEdit = addEdit(textRow, QStringLiteral("By description :"), QStringLiteral("DescSrchEdit"));
     DescSrchEdit->setMaxLength(30);
-    AltSrchEdit = addEdit(searchRow, QStringLiteral("By alternate code "), QStringLiteral("AltSrchEdit"));
+    AltSrchEdit = addEdit(textRow, QStringLiteral("By alternate code "), QStringLiteral("AltSrchEdit"));
     AltSrchEdit->setMaxLength(30);
     highlightOnFocus({CodeSrchEdit, DescSrchEdit, AltSrchEdit});
     connect(CodeSrchEdit, &QLineEdit::returnPressed, this, [this] { GoBtnClick(); });

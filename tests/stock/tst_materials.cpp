@@ -95,6 +95,7 @@ private Q_SLOTS:
         QVERIFY(!fromCash.SalesOptionsGroup->isVisibleTo(&fromCash));
         QVERIFY(!fromCash.LayByBtn->isVisibleTo(&fromCash));
         QVERIFY(!fromCash.InvSalesBtn->isVisibleTo(&fromCash));
+        QCOMPARE(fromCash.ValueLabel->text(), QStringLiteral("Total value:  273.75"));
         // Hidden for the window's life, every activation alike.
         fromCash.raiseActivation();
         QVERIFY(!fromCash.SalesOptionsGroup->isVisibleTo(&fromCash));
