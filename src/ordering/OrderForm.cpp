@@ -18,7 +18,6 @@ QString textOf(const QVariantMap &row, const char *field) { return row.value(QLa
 TOrderForm::Printed TOrderForm::read(const db::Database &db) const
 {
     Printed p;
-    const QString coyText = QString::number(iCoyCode);
     const QString orderNo = sOrdNum.trimmed();
     if (const auto company = db::selectRow(
             db, QStringLiteral("SELECT BUSNAME, ADDRESS1, ADDRESS2, ADDRESS3 FROM LQCNTRL WHERE COYCODE = :iCoyCode"),
@@ -29,8 +28,8 @@ TOrderForm::Printed TOrderForm::read(const db::Database &db) const
         p.address3 = textOf(*company, "ADDRESS3");
     }
     const auto order = db::selectRow(
-        db, QStringLiteral("SELECT ORDERNO, ORDDATE, SUPPCODE FROM STKORDER WHERE ORDCOYNO = :sKey AND COYCODE = :sCoyCode"),
-        {{QStringLiteral("sCoyCode"), coyText}, {QStringLiteral("sKey"), data::stockOrderKey(orderNo, iCoyCode)}});
+        db, QStringLiteral("SELECT ORDERNO, ORDDATE, SUPPCODE FROM STKORDER WHERE ORDCOYNO = :sKey"),
+        {{QStringLiteral("sKey"), data::stockOrderKey(orderNo, iCoyCode)}});
     if (!order)
         return p;
     p.found = true;

@@ -4,6 +4,8 @@
 
 #include "platform/db/RowAccess.h"
 
+#include <algorithm>
+
 namespace ordering {
 
 namespace {
@@ -104,10 +106,10 @@ std::optional<OrderHeader> findOrder(const db::Database &db, int coyCode, const 
 {
     QList<QVariantMap> rows;
     if (!db::selectRows(db,
+                        // The key holds the company: found through its own tag.
                         QStringLiteral("SELECT ROWID AS RECNO, * FROM STKORDER WHERE ORDCOYNO = :sKey "
-                                       "AND COYCODE = :sCoyCode ORDER BY ROWID LIMIT 1"),
-                        {{QStringLiteral("sCoyCode"), QString::number(coyCode)},
-                         {QStringLiteral("sKey"), data::stockOrderKey(orderNo, coyCode)}},
+                                       "ORDER BY ROWID LIMIT 1"),
+                        {{QStringLiteral("sKey"), data::stockOrderKey(orderNo, coyCode)}},
                         rows)) {
         setError(db, error);
         return std::nullopt;
@@ -149,12 +151,16 @@ bool orderInvoiced(const db::Database &db, int coyCode, const QString &orderNo)
 {
     if (orderNo.trimmed().isEmpty())
         return false;
-    return db::selectRow(db,
-                         QStringLiteral("SELECT 1 AS FOUND FROM CREDITORS WHERE INVSUPLNK = :sOrderNo "
-                                        "AND COYCODE = :sCoyCode LIMIT 1"),
-                         {{QStringLiteral("sOrderNo"), orderNo.trimmed()},
-                          {QStringLiteral("sCoyCode"), QString::number(coyCode)}})
-        .has_value();
+    // The charges that carry the number, through its tag; of them only the company's count (the
+    // companies' order numbers run apart).
+    QList<QVariantMap> rows;
+    if (!db::selectRows(db, QStringLiteral("SELECT COYCODE FROM CREDITORS WHERE INVSUPLNK = :sOrderNo"),
+                        {{QStringLiteral("sOrderNo"), orderNo.trimmed()}}, rows))
+        return false;
+    const QString company = QString::number(coyCode);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const QVariantMap &row) {
+        return row.value(QStringLiteral("COYCODE")).toString().trimmed() == company;
+    });
 }
 
 }  // namespace ordering

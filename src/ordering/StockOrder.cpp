@@ -291,7 +291,11 @@ void TStockOrderForm::displayOrder()
         setMode(true, false, false);
         return;
     }
-    m_context.order = ordering::readOrder(OrderTable.database(), OrderTable.recNo());
+    // The cursor holds the row already: the order is taken from it, not read again.
+    QVariantMap row{{QStringLiteral("RECNO"), OrderTable.recNo()}};
+    for (const db::FieldDef &field : OrderTable.def().fields())
+        row.insert(field.name, OrderTable.value(field.name));
+    m_context.order = ordering::orderOf(row);
     if (!m_context.order) {
         clearHeader();
         readLines();
@@ -339,6 +343,10 @@ void TStockOrderForm::showOrderValue(double value)
 void TStockOrderForm::lookUpSupplier()
 {
     const QString code = SuppCodeEdit->text().trimmed();
+    // Orders of one supplier follow one another: its row is looked up once.
+    if (m_supplierLooked && code == m_context.suppCode && bBrowsing)
+        return;
+    m_supplierLooked = true;
     m_context.suppCode = code;
     m_context.supplier = creditors::findSupplier(OrderTable.database(), iCoyCode, code);
     m_supplierFound = m_context.supplier.found;
@@ -627,6 +635,8 @@ void TStockOrderForm::ChargesClick()
     charges.sSuppCode = SuppCodeEdit->text().trimmed();
     charges.iCoyCode = iCoyCode;
     ui::runModal(&charges);
+    m_supplierLooked = false;
+    lookUpSupplier();
     refreshInvoiced();
 }
 
@@ -684,6 +694,7 @@ void TStockOrderForm::EmailClick()
     if (!sender.sNewAddr.isEmpty())
         reportOutcome(ordering::keepSupplierEmail(OrderTable.database(), iCoyCode, SuppCodeEdit->text(), sender.sNewAddr));
     // As on opening: the list read again, the order asked for (or the first) shown.
+    m_supplierLooked = false;
     m_context.order.reset();
     OrderTable.refresh();
     showOrder(sStkOrder);

@@ -125,6 +125,7 @@ private:
     StockOrderContext m_context;
     bool m_tablesOpen = false;
     bool m_supplierFound = false;
+    bool m_supplierLooked = false;
 };
 
 // Opens the supplier order window modally over `owner` for a company: one supplier's orders
