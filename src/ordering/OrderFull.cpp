@@ -85,9 +85,14 @@ void TOrderFullForm::readLines()
         m_grid->addWidget(row.desc, r, 1);
         m_grid->addWidget(row.onOrder, r, 2);
         m_grid->addWidget(row.edit, r, 3);
+        // Added to a panel already on show: they are shown themselves.
+        for (QWidget *w : std::initializer_list<QWidget *>{row.code, row.desc, row.onOrder, row.edit})
+            w->show();
         m_rows.append(row);
     }
     m_grid->setRowStretch(int(m_rows.size()) + 1, 1);
+    m_grid->activate();
+    m_panel->adjustSize();
     setCurrentLine(m_rows.isEmpty() ? -1 : 0);
 }
 

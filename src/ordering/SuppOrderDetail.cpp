@@ -31,6 +31,7 @@ TSuppOrderDetailForm::TSuppOrderDetailForm(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Adding order line for order: "));
     setBackground(QColor(216, 191, 216));
+    resize(600, 470);
     QGroupBox *group = addGroup(QStringLiteral("  Order Details  "), QStringLiteral("GroupBox1"));
     auto *fields = addFields(boxOf(group));
     auto *codeRow = new QHBoxLayout;
@@ -41,6 +42,7 @@ TSuppOrderDetailForm::TSuppOrderDetailForm(QWidget *parent) : ui::Form(parent)
     fields->addRow(QStringLiteral("Stock Code :"), codeRow);
     DescEdit = addEdit(fields, QStringLiteral("Description :"), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(50);
+    DescEdit->setMinimumWidth(360);
     BusCodeEdit = addEdit(fields, QStringLiteral("Supplier stock Code : "), QStringLiteral("BusCodeEdit"));
     BusCodeEdit->setMaxLength(10);
     StockLevelLabel = addLabel(fields, QStringLiteral("Current stock level :"), QStringLiteral("StockLevelLabel"));

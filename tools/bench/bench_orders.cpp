@@ -301,7 +301,15 @@ int main(int argc, char **argv)
             readShown(form.DBGrid1);
         },
         25);
-    const double nextPlain = timeIt([&](int) { plainShowOrder(plain, firstOrder, {"1"}); }, 25);
+    // The window holds a page of headers: moving reads the next order's lines and whether it is
+    // invoiced (and its supplier when that changes).
+    const double nextPlain = timeIt(
+        [&](int r) {
+            const QByteArray no = QByteArray::number(1000 + 7 * r);
+            plain.rows("SELECT * FROM ORDDETAIL WHERE ORDNOCOY = ? LIMIT 50", {no + "-1"});
+            plain.rows("SELECT COYCODE FROM CREDITORS WHERE INVSUPLNK = ?", {no});
+        },
+        25);
     show("move to the next order", next, nextPlain);
     const double last = timeIt([&](int r) {
         form.DBNavigator1->press(r % 2 ? ui::Navigator::First : ui::Navigator::Last);
