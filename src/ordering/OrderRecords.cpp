@@ -89,47 +89,46 @@ OrderLine lineOf(const QVariantMap &row)
     return l;
 }
 
-std::optional<OrderHeader> readOrder(const db::Database &db, qint64 recNo, db::Error *error)
+namespace {
+
+// The first row of a statement, or nothing (with `error` set when the engine failed).
+std::optional<QVariantMap> firstRow(const db::Database &db, const QString &sql, const QVariantMap &params,
+                                    db::Error *error)
 {
     QList<QVariantMap> rows;
-    if (!db::selectRows(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM STKORDER WHERE ROWID = :recNo"),
-                        {{QStringLiteral("recNo"), recNo}}, rows)) {
+    if (!db::selectRows(db, sql, params, rows)) {
         setError(db, error);
         return std::nullopt;
     }
     if (rows.isEmpty())
         return std::nullopt;
-    return orderOf(rows.first());
+    return rows.first();
+}
+
+}  // namespace
+
+std::optional<OrderHeader> readOrder(const db::Database &db, qint64 recNo, db::Error *error)
+{
+    const auto row = firstRow(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM STKORDER WHERE ROWID = :recNo"),
+                              {{QStringLiteral("recNo"), recNo}}, error);
+    return row ? std::optional<OrderHeader>(orderOf(*row)) : std::nullopt;
 }
 
 std::optional<OrderHeader> findOrder(const db::Database &db, int coyCode, const QString &orderNo, db::Error *error)
 {
-    QList<QVariantMap> rows;
-    if (!db::selectRows(db,
-                        // The key holds the company: found through its own tag.
-                        QStringLiteral("SELECT ROWID AS RECNO, * FROM STKORDER WHERE ORDCOYNO = :sKey "
-                                       "ORDER BY ROWID LIMIT 1"),
-                        {{QStringLiteral("sKey"), data::stockOrderKey(orderNo, coyCode)}},
-                        rows)) {
-        setError(db, error);
-        return std::nullopt;
-    }
-    if (rows.isEmpty())
-        return std::nullopt;
-    return orderOf(rows.first());
+    // The key holds the company: found through its own tag.
+    const auto row = firstRow(db,
+                              QStringLiteral("SELECT ROWID AS RECNO, * FROM STKORDER WHERE ORDCOYNO = :sKey "
+                                             "ORDER BY ROWID LIMIT 1"),
+                              {{QStringLiteral("sKey"), data::stockOrderKey(orderNo, coyCode)}}, error);
+    return row ? std::optional<OrderHeader>(orderOf(*row)) : std::nullopt;
 }
 
 std::optional<OrderLine> readOrderLine(const db::Database &db, qint64 recNo, db::Error *error)
 {
-    QList<QVariantMap> rows;
-    if (!db::selectRows(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM ORDDETAIL WHERE ROWID = :recNo"),
-                        {{QStringLiteral("recNo"), recNo}}, rows)) {
-        setError(db, error);
-        return std::nullopt;
-    }
-    if (rows.isEmpty())
-        return std::nullopt;
-    return lineOf(rows.first());
+    const auto row = firstRow(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM ORDDETAIL WHERE ROWID = :recNo"),
+                              {{QStringLiteral("recNo"), recNo}}, error);
+    return row ? std::optional<OrderLine>(lineOf(*row)) : std::nullopt;
 }
 
 bool readOrderLines(const db::Database &db, const QString &ordCoyNo, QList<OrderLine> &lines, db::Error *error)

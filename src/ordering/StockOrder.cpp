@@ -314,6 +314,9 @@ void TStockOrderForm::displayOrder()
     DescEdit->setText(o.desc);
     CliCodeEdit->setText(o.cliCode);
     SuppCodeEdit->setText(o.suppCode);
+    // A box given the text it holds already does not look it up again.
+    lookUpSupplier();
+    lookUpCustomer();
     OrdDatePicker->setDate(o.ordDate);
     PlacedCheck->setChecked(o.placed());
     ClosedCheck->setChecked(o.closed());

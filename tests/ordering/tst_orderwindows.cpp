@@ -9,6 +9,7 @@
 #include "SmtpTestServer.h"
 #include "TestMain.h"
 
+#include "creditors/SuppCharges.h"
 #include "email/EmailOrder.h"
 #include "email/EmailSending.h"
 #include "ordering/InvOrder.h"
@@ -20,6 +21,7 @@
 #include "ordering/StockList.h"
 #include "ordering/StockOrder.h"
 #include "ordering/SuppOrderDetail.h"
+#include "payments/LQChqEnt.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
@@ -406,6 +408,41 @@ private Q_SLOTS:
         script.clear();
         form.InvoiceBtn->click();
         QCOMPARE(script.texts(), QStringList({"Invoice already exists.  To modify click Charges button."}));
+    }
+
+    void chargesAndPayOpenForTheOrdersSupplier()
+    {
+        OrderFixture app;
+        app.order(QStringLiteral("1235"), QStringLiteral("ACME"), {{"HAMMER", 1, 0, 10.0}});
+        app.update("MATERIALS", "MATCODECOY = 'NEGNAIL-1'", {}, {{"MATACTIVE", 0}});
+        ScreenScript script;
+        TStockOrderForm form;
+        open(form, QStringLiteral("ACME"));
+        script.onDialog<TSuppChargesForm>([&](TSuppChargesForm &charges) {
+            QCOMPARE(charges.iCoyCode, 1);
+            QCOMPARE(charges.sSuppCode, QStringLiteral("ACME"));
+            // A charge raised there for the order marks it invoiced.
+            app.insert("CREDITORS", {{"COYCODE", "1"}, {"SUPPCODE", "ACME"}, {"INVOICENO", "M-1"},
+                                     {"INVSUPCOY", "M-1-ACME-1"}, {"INVSUPLNK", "1235"}});
+        });
+        form.ChargesBtn->click();
+        QVERIFY(form.InvoicedCheck->isChecked());
+        script.onDialog<TChqEntryForm>([](TChqEntryForm &payment) {
+            QCOMPARE(payment.sActCoy, QStringLiteral("1"));
+            QCOMPARE(payment.sRefNo, QString());
+            QVERIFY(!payment.bExportTotal);
+        });
+        form.PayBtn->click();
+        // A discontinued item warns, and may still be ordered; "Cancel F5" writes nothing.
+        script.onDialog<TSuppOrderDetailForm>([&](TSuppOrderDetailForm &editor) {
+            editor.StockCodeEdit->setText(QStringLiteral("NEGNAIL"));
+            QCOMPARE(script.lastText(), QStringLiteral("This item has been discontinued!"));
+            QVERIFY(editor.SaveBtn->isEnabled());
+            QTest::keyClick(&editor, Qt::Key_F5);
+        });
+        QTest::keyClick(&form, Qt::Key_F10);
+        QCOMPARE(app.count("ORDDETAIL"), 1);
+        QCOMPARE(script.dialogsRun(), QStringList({"TSuppChargesForm", "TChqEntryForm", "TSuppOrderDetailForm"}));
     }
 
     void thePrintedOrderShowsOurCustomerNumberAndTheSuppliersCodes()
