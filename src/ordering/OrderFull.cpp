@@ -8,6 +8,7 @@
 #include "platform/ui/Format.h"
 
 #include <QEvent>
+#include <QWheelEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +44,7 @@ TOrderFullForm::TOrderFullForm(QWidget *parent) : ui::Form(parent)
     ScrollBox1->setWidget(m_panel);
     // One line per wheel step.
     ScrollBox1->verticalScrollBar()->setSingleStep(kRowHeight);
+    ScrollBox1->viewport()->installEventFilter(this);
     auto *buttons = addRow();
     AllBtn = addButton(buttons, QStringLiteral("All"), QStringLiteral("AllBtn"), [this] { AllBtnClick(); });
     buttons->addStretch();
@@ -173,6 +175,12 @@ bool TOrderFullForm::formCanClose()
 
 bool TOrderFullForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+        QScrollBar *bar = ScrollBox1->verticalScrollBar();
+        bar->setValue(bar->value() - steps * kRowHeight);
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         for (int i = 0; i < m_rows.size(); ++i) {
             if (m_rows.at(i).edit == watched) {
