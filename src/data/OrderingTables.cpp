@@ -24,7 +24,11 @@ void declareOrderingTables(db::Schema &schema)
                    .integer("SENT")
                    .chr("CLIENTCOY", 35)
                    .chr("CLICODE", 20)
-                   .tags({"COYCODE", "ORDCOYNO", "CLIENTCOY"}));
+                   .tags({"COYCODE", "ORDCOYNO", "CLIENTCOY"})
+                   // The order window (a supplier's orders) and the order list's three orders.
+                   .tag("COYSUPDATE", {"COYCODE", "SUPPCODE", "ORDDATE"})
+                   .tag("COYORDDATE", {"COYCODE", "ORDDATE"})
+                   .tag("COYCLIDATE", {"COYCODE", "CLICODE", "ORDDATE"}));
 
     // BATCHID, MANDATE and EXPDATE are added to older tables at start-up, in another order:
     // readers address them by name.

@@ -13,6 +13,7 @@
 #include "StockStyles.h"
 
 #include "creditors/AddEditSupp.h"
+#include "ordering/StockOrder.h"
 #include "data/CompanyName.h"
 #include "data/StockKeys.h"
 
@@ -213,7 +214,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     StockTakeBtn = addButton(panel1, QStringLiteral("Stock take"), QStringLiteral("StockTakeBtn"));
     RequisitionBtn = addButton(panel1, QStringLiteral("Requisitions"), QStringLiteral("RequisitionBtn"));
     auto *panel2 = addRow(boxOf(panel));
-    SuppOrdersBtn = addButton(panel2, QStringLiteral("Supplier orders"), QStringLiteral("SuppOrdersBtn"));
+    SuppOrdersBtn = addButton(panel2, QStringLiteral("Supplier orders"), QStringLiteral("SuppOrdersBtn"), [this] { SuppOrdersBtnClick(); });
     CustOrdersBtn = addButton(panel2, QStringLiteral("Customer orders"), QStringLiteral("CustOrdersBtn"));
     ProcessBtn = addButton(panel2, QStringLiteral("Process orders"), QStringLiteral("ProcessBtn"));
     auto *panel3 = addRow(boxOf(panel));
@@ -227,7 +228,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
              InvSalesBtn, BatchRptBtn, A4SetupCheck, A4SheetBtn, A4NoBCBtn, BarPricesBtn, NoBarBtn, BarNoPricesBtn,
              QtyLabelsBtn, WeightLabelsBtn, NoBuyBtn, SpecialsBtn, FullListBtn, BySuppBtn, SuppDetBtn, BelowBtn, LayByBtn,
              ReorderBtn, ExportBtn, LoadBtn, UpdateFileBtn, UpdatePricesBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
-             RequisitionBtn, SuppOrdersBtn, CustOrdersBtn, ProcessBtn})
+             RequisitionBtn, CustOrdersBtn, ProcessBtn})
         notYet->setEnabled(false);
 }
 
@@ -741,6 +742,14 @@ void TMaterialsForm::SuppliersBtnClick()
     form.iCoyCode = iCoyCode;
     form.sSuppCoy.clear();
     ui::runModal(&form);
+}
+
+// The supplier orders of every supplier; "Inventory" stays disabled there, this window being
+// the inventory. Receiving changes what is on hand and on order, so the list is read again.
+void TMaterialsForm::SuppOrdersBtnClick()
+{
+    openStockOrders(this, iCoyCode, {}, {}, false);
+    refresh(m_hub.item.matCode);
 }
 
 void TMaterialsForm::StockLinesBtnClick()

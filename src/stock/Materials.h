@@ -182,6 +182,7 @@ private:
     void PackagesBtnClick();
     void ImageBtnClick();
     void SuppliersBtnClick();
+    void SuppOrdersBtnClick();
     void StockLinesBtnClick();
     void StockConfigBtnClick();
     // Writes the SUBGROUP a package, combo or option window leaves and re-reads the list.

@@ -18,6 +18,8 @@
 #include "stock/StockLines.h"
 #include "stock/StockStyles.h"
 
+#include "ordering/StockOrder.h"
+
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
@@ -71,8 +73,8 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->cellText(1, 2), QStringLiteral("25.00"));
         QCOMPARE(form.statusBar()->text(1), ui::formatDate(QDate::currentDate(), QStringLiteral("d mmmm yyyy")));
         // Buttons of windows not built yet are shown, disabled.
-        QVERIFY(form.SuppOrdersBtn->isVisibleTo(&form));
-        QVERIFY(!form.SuppOrdersBtn->isEnabled());
+        QVERIFY(form.CustOrdersBtn->isVisibleTo(&form));
+        QVERIFY(!form.CustOrdersBtn->isEnabled());
         QVERIFY(!form.StockTakeBtn->isEnabled());
         QVERIFY(!form.A4SheetBtn->isEnabled());
         QVERIFY(form.SuppliersBtn->isEnabled());
@@ -464,6 +466,17 @@ private Q_SLOTS:
             config.close();
         });
         form.StockConfigBtn->click();
+        // "Supplier orders": every supplier's, with "Inventory" disabled (this window is it).
+        script.onDialog<TStockOrderForm>([](TStockOrderForm &orders) {
+            QCOMPARE(orders.iCoyCode, 1);
+            QVERIFY(orders.sSuppCode.isEmpty());
+            QVERIFY(!orders.bInventory);
+            QVERIFY(!orders.InventoryBtn->isEnabled());
+            orders.close();
+        });
+        QVERIFY(form.SuppOrdersBtn->isEnabled());
+        form.SuppOrdersBtn->click();
+        QVERIFY(script.texts().isEmpty());
         // "List/Select" moves the list to the item chosen.
         QString chosen;
         script.onDialog<TListDisCodesForm>([&chosen](TListDisCodesForm &picker) {
