@@ -1,11 +1,14 @@
 #include "FinancialFigures.h"
 
+#include "gst/GstReturn.h"
+
 #include "data/CompanyKeys.h"
 #include "data/LedgerLines.h"
 
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
 
+#include <QHash>
 #include <QVariantMap>
 
 namespace reports {
@@ -27,6 +30,12 @@ bool openQuery(db::Query &q, const QVariantMap &values, db::Error *error)
 }
 
 QString typeCode(AccountType type) { return type == AccountType::Income ? QStringLiteral("INC") : QStringLiteral("EXP"); }
+
+// The sense of a line (named "L") for an account of the type.
+QString senseSql(AccountType type)
+{
+    return data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QLatin1Char('\'') + typeCode(type) + QLatin1Char('\''));
+}
 
 // The conditions on the dates of lines (`column` of the table named in it), with their values.
 QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
@@ -80,6 +89,10 @@ QString selectionSql(const AccountSelection &s, const QString &account, QVariant
     return sql;
 }
 
+// A line of a bank transfer (REASON "TRAN") moves no money of the business: the two accounts'
+// rows carry the transfer whole. No figure counts it.
+const QString kNotTransfer = QStringLiteral(" AND COALESCE(L.REASON, '') <> 'TRAN'");
+
 // The company's lines of the account codes a condition on LQACCDET (named "C") selects, in the
 // window, summed by account code and link code as `columns`; joined to the accounts the same
 // condition selects (named "A") by the account-lines rule.
@@ -89,16 +102,18 @@ QString groupedLinesSql(const QString &columns, const QString &codes, const QStr
                           "FROM LQACTTR L WHERE L.COYCODE = :sCoyCode "
                           "AND L.ACCTCODE IN (SELECT C.ACCTCODE FROM LQACCDET C WHERE %2)%3 "
                           "GROUP BY L.ACCTCODE, L.LINKCODE) G ON ")
-        .arg(columns, codes, lineCondition)
+        .arg(columns, codes, lineCondition + kNotTransfer)
         + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"));
 }
 
-QString valueSql(const AmountRule &rule)
+// A line's value for an account of the type under the rule, in its sense for the account.
+QString valueSql(const AmountRule &rule, AccountType type)
 {
     QString value = rule.base == AmountRule::Base::Business ? QStringLiteral("IFNULL(L.BUSAMT, 0)")
                                                             : QStringLiteral("IFNULL(L.AMOUNT, 0)");
     if (rule.lessGst)
         value += QStringLiteral(" - IFNULL(L.GSTAMT, 0)");
+    value = senseSql(type) + QStringLiteral(" * (") + value + QLatin1Char(')');
     switch (rule.counted) {
     case AmountRule::Counted::AllLines:
         return value;
@@ -152,6 +167,53 @@ bool readNotes(const db::Database &db, const QString &partyField, const QVariant
     return true;
 }
 
+// The company's GST rate, 0 when it has none.
+double companyRate(const db::Database &db, int coyCode)
+{
+    db::Query q(db, QStringLiteral("SELECT GSTPERCENT FROM LQCNTRL WHERE COYCODE = :iCoyCode ORDER BY ROWID LIMIT 1"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    return q.open() && !q.eof() ? q.num(QStringLiteral("GSTPERCENT")) : 0.0;
+}
+
+// The GST that lines of private expense accounts store beyond what they may claim (a writer
+// that books the whole amount's GST on a line whose business amount is a share of it, or none),
+// by account row and by the lines' own sense. A line counts its claim (money::businessGstClaim,
+// as the GST return does): the part beyond it is part of the business's cost, not GST.
+struct PrivateGstExcess {
+    double moneyOut = 0.0;  // TRANTYPE "E"
+    double moneyIn = 0.0;   // TRANTYPE "I"
+    bool whollyPrivate = false;  // an account no statement lists
+    double forAccount() const { return moneyOut - moneyIn; }  // in the expense account's sense
+};
+using PrivateGstExcesses = QHash<qint64, PrivateGstExcess>;  // by the account's row
+
+bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use, const DateWindow &window,
+                            PrivateGstExcesses &out, db::Error *error)
+{
+    QVariantMap values = companyValues(coyCode);
+    values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
+    const QString excess = QStringLiteral("IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate)");
+    db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A JOIN LQACTTR L ON ")
+                            .arg(excess)
+                        + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
+                        + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
+                                         "AND COALESCE(A.ALLOCPER, 0) BETWEEN 1 AND 100")
+                        + useSql(use, QStringLiteral("A")) + windowSql(window, QStringLiteral("L.TRANDATE"), values)
+                        + kNotTransfer + QStringLiteral(" GROUP BY A.ROWID"));
+    if (!openQuery(q, values, error))
+        return false;
+    out.clear();
+    for (; !q.eof(); q.next()) {
+        const PrivateGstExcess x{roundCents(q.num(QStringLiteral("XE"))), roundCents(q.num(QStringLiteral("XI"))),
+                                 q.integer(QStringLiteral("ALLOCPER")) >= 100};
+        if (money::cents(x.moneyOut) != 0 || money::cents(x.moneyIn) != 0)
+            out.insert(q.integer(QStringLiteral("RECNO")), x);
+    }
+    return true;
+}
+
 }  // namespace
 
 double ReportCompany::gstContentOf(double amount) const { return money::gstContent(amount, gstRate); }
@@ -192,9 +254,9 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
     QVariantMap values = companyValues(coyCode);
     const QString accounts = selectionSql(selection, QStringLiteral("A"), values);
     const QString codes = selectionSql(selection, QStringLiteral("C"), values);
-    const QString columns = QStringLiteral("TOTAL(IFNULL(L.BUSAMT, 0)) AS S, TOTAL(%1) AS V, "
+    const QString columns = QStringLiteral("TOTAL(%1 * IFNULL(L.BUSAMT, 0)) AS S, TOTAL(%2) AS V, "
                                            "MAX(CASE WHEN ROUND(IFNULL(L.AMOUNT, 0), 2) <> 0 THEN 1 ELSE 0 END) AS N")
-                                .arg(valueSql(rule));
+                                .arg(senseSql(selection.type), valueSql(rule, selection.type));
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, A.ACCTCODE, A.LINKCODE, A.DESCR, TOTAL(G.S) AS S, "
                                    "TOTAL(G.V) AS V, MAX(IFNULL(G.N, 0)) AS N FROM LQACCDET A LEFT JOIN ")
                         + groupedLinesSql(columns, codes, windowSql(window, QStringLiteral("L.TRANDATE"), values))
@@ -202,13 +264,18 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
                         + QStringLiteral(" GROUP BY A.ROWID ORDER BY A.ACCTCODE, A.ROWID"));
     if (!openQuery(q, values, error))
         return std::nullopt;
+    // The business amounts less GST of partly private expenses count the GST they may claim.
+    PrivateGstExcesses excesses;
+    const bool lessClaim = rule.base == AmountRule::Base::Business && rule.lessGst && selection.type == AccountType::Expense;
+    if (lessClaim && !readPrivateGstExcesses(db, coyCode, selection.use, window, excesses, error))
+        return std::nullopt;
     QList<AccountAmount> out;
     for (; !q.eof(); q.next()) {
         AccountAmount a;
         a.acctCode = q.str(QStringLiteral("ACCTCODE"));
         a.linkCode = q.str(QStringLiteral("LINKCODE"));
         a.descr = q.str(QStringLiteral("DESCR"));
-        a.amount = roundCents(q.num(QStringLiteral("V")));
+        a.amount = roundCents(q.num(QStringLiteral("V")) + excesses.value(q.integer(QStringLiteral("RECNO"))).forAccount());
         a.shown = rule.shown == AmountRule::Shown::BusinessNotZero ? money::cents(q.num(QStringLiteral("S"))) != 0
                                                                    : q.integer(QStringLiteral("N")) != 0;
         out << a;
@@ -218,31 +285,86 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
 
 double BusinessSums::net() const { return roundCents(business - gst); }
 
-std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode, AccountUse use, bool cashLinesOnly,
-                                             const DateWindow &window, db::Error *error)
+namespace {
+
+// The business amounts and GST of the lines of the selected accounts, by account type and by the
+// lines' own sense: money in ("I"), money out ("E") and lines of neither.
+struct SensedSums {
+    BusinessSums in, out, neither;
+    BusinessSums signedFor(bool income) const  // in the sense of an account of the type
+    {
+        const double sign = income ? 1.0 : -1.0;
+        return {roundCents(sign * (in.business - out.business) + neither.business),
+                roundCents(sign * (in.gst - out.gst) + neither.gst)};
+    }
+};
+struct SensedSetSums {
+    SensedSums income, expense;
+};
+
+std::optional<SensedSetSums> sensedSetSums(const db::Database &db, int coyCode, const AccountSetSelection &selection,
+                                           const DateWindow &window, bool withPrivate, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
-    const auto accounts = [use](const QString &a) {
-        return QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')").arg(a) + useSql(use, a)
-               + privateSql(false, a);
+    const auto leftOut = [&](const QString &a, const QString &type, const QStringList &codes, const QString &prefix) {
+        QString sql;
+        int n = 0;
+        for (const QString &code : codes) {
+            if (code.trimmed().isEmpty())
+                continue;
+            const QString name = QStringLiteral("s%1Out%2").arg(prefix).arg(n++);
+            sql += QStringLiteral(" AND NOT (%1.TYPECODE = '%2' AND %1.ACCTCODE = :%3)").arg(a, type, name);
+            values.insert(name, code.trimmed());
+        }
+        return sql;
+    };
+    const auto accounts = [&](const QString &a) {
+        return QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')").arg(a) + useSql(selection.use, a)
+               + privateSql(withPrivate, a) + leftOut(a, QStringLiteral("INC"), selection.incomeLeftOut, QStringLiteral("Inc"))
+               + leftOut(a, QStringLiteral("EXP"), selection.expenseLeftOut, QStringLiteral("Exp"));
     };
     QString lines = windowSql(window, QStringLiteral("L.TRANDATE"), values);
-    if (cashLinesOnly)
+    if (selection.cashLinesOnly)
         lines += QStringLiteral(" AND L.BNKLINKNO = '0-0-0'");
-    db::Query q(db, QStringLiteral("SELECT A.TYPECODE AS TYPECODE, TOTAL(G.B) AS B, TOTAL(G.T) AS T "
+    const QString columns = QStringLiteral(
+        "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT END) AS BI, TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS TI, "
+        "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.BUSAMT END) AS BE, TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.GSTAMT END) AS TE, "
+        "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS BX, "
+        "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.GSTAMT END) AS TX");
+    db::Query q(db, QStringLiteral("SELECT A.TYPECODE AS TYPECODE, TOTAL(G.BI) AS BI, TOTAL(G.TI) AS TI, "
+                                   "TOTAL(G.BE) AS BE, TOTAL(G.TE) AS TE, TOTAL(G.BX) AS BX, TOTAL(G.TX) AS TX "
                                    "FROM LQACCDET A JOIN ")
-                        + groupedLinesSql(QStringLiteral("TOTAL(L.BUSAMT) AS B, TOTAL(L.GSTAMT) AS T"),
-                                          accounts(QStringLiteral("C")), lines)
-                        + QStringLiteral(" WHERE ") + accounts(QStringLiteral("A"))
-                        + QStringLiteral(" GROUP BY A.TYPECODE"));
+                        + groupedLinesSql(columns, accounts(QStringLiteral("C")), lines) + QStringLiteral(" WHERE ")
+                        + accounts(QStringLiteral("A")) + QStringLiteral(" GROUP BY A.TYPECODE"));
     if (!openQuery(q, values, error))
         return std::nullopt;
-    AccountSetSums sums;
+    SensedSetSums sums;
     for (; !q.eof(); q.next()) {
-        BusinessSums &s = q.str(QStringLiteral("TYPECODE")) == QLatin1String("INC") ? sums.income : sums.expense;
-        s.business = roundCents(q.num(QStringLiteral("B")));
-        s.gst = roundCents(q.num(QStringLiteral("T")));
+        SensedSums &s = q.str(QStringLiteral("TYPECODE")) == QLatin1String("INC") ? sums.income : sums.expense;
+        s.in = {roundCents(q.num(QStringLiteral("BI"))), roundCents(q.num(QStringLiteral("TI")))};
+        s.out = {roundCents(q.num(QStringLiteral("BE"))), roundCents(q.num(QStringLiteral("TE")))};
+        s.neither = {roundCents(q.num(QStringLiteral("BX"))), roundCents(q.num(QStringLiteral("TX")))};
     }
+    return sums;
+}
+
+}  // namespace
+
+std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode, const AccountSetSelection &selection,
+                                             const DateWindow &window, db::Error *error)
+{
+    const auto sensed = sensedSetSums(db, coyCode, selection, window, false, error);
+    if (!sensed)
+        return std::nullopt;
+    AccountSetSums sums{sensed->income.signedFor(true), sensed->expense.signedFor(false)};
+    // The partly private expenses count the GST they may claim (a partly private account is
+    // never a capital account left out).
+    PrivateGstExcesses excesses;
+    if (!selection.cashLinesOnly && !readPrivateGstExcesses(db, coyCode, selection.use, window, excesses, error))
+        return std::nullopt;
+    for (const PrivateGstExcess &x : std::as_const(excesses))
+        if (!x.whollyPrivate)
+            sums.expense.gst = roundCents(sums.expense.gst - x.forAccount());
     return sums;
 }
 
@@ -253,26 +375,17 @@ std::optional<BusinessSums> codeSums(const db::Database &db, int coyCode, const 
         return BusinessSums{};
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("sAcctCode"), acctCode.trimmed());
-    db::Query q(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS B, TOTAL(GSTAMT) AS T FROM LQACTTR "
-                                   "WHERE COYCODE = :sCoyCode AND ACCTCODE = :sAcctCode")
-                        + windowSql(window, QStringLiteral("TRANDATE"), values));
+    // The lines count in the sense of the code's account (the company's first with the code).
+    const QString type = QStringLiteral("(SELECT C.TYPECODE FROM LQACCDET C WHERE C.COYCODE = :sCoyCode "
+                                        "AND C.ACCTCODE = :sAcctCode ORDER BY C.ROWID LIMIT 1)");
+    const QString sense = data::lineSenseSql(QStringLiteral("L.TRANTYPE"), type);
+    db::Query q(db, QStringLiteral("SELECT TOTAL(%1 * L.BUSAMT) AS B, TOTAL(%1 * L.GSTAMT) AS T FROM LQACTTR L "
+                                   "WHERE L.COYCODE = :sCoyCode AND L.ACCTCODE = :sAcctCode")
+                            .arg(sense)
+                        + windowSql(window, QStringLiteral("L.TRANDATE"), values) + kNotTransfer);
     if (!openQuery(q, values, error))
         return std::nullopt;
     return BusinessSums{roundCents(q.num(QStringLiteral("B"))), roundCents(q.num(QStringLiteral("T")))};
-}
-
-double CarriedForward::total() const { return roundCents(priorIncome - priorExpenses - loans); }
-
-std::optional<CarriedForward> profitCarriedForward(const db::Database &db, int coyCode, const QDate &from,
-                                                   const QString &loanCode, db::Error *error)
-{
-    const auto cash = accountSetSums(db, coyCode, AccountUse::Either, true, DateWindow::before(from), error);
-    if (!cash)
-        return std::nullopt;
-    const auto loans = codeSums(db, coyCode, loanCode, DateWindow::before(from), error);
-    if (!loans)
-        return std::nullopt;
-    return CarriedForward{cash->income.business, cash->expense.business, loans->business};
 }
 
 double CashBalance::total() const { return roundCents(prior + period); }
@@ -280,14 +393,41 @@ double CashBalance::total() const { return roundCents(prior + period); }
 std::optional<CashBalance> cashBalance(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                                        db::Error *error)
 {
-    const auto prior = accountSetSums(db, coyCode, AccountUse::ProfitAndLoss, true, DateWindow::before(from), error);
+    // Money in less money out; a line of neither sense counts as its account's type does.
+    const auto money = [](const SensedSetSums &s) {
+        return roundCents(s.income.signedFor(true).business - s.expense.signedFor(false).business);
+    };
+    AccountSetSelection cash;
+    cash.cashLinesOnly = true;
+    const auto prior = sensedSetSums(db, coyCode, cash, DateWindow::before(from), false, error);
     if (!prior)
         return std::nullopt;
-    const auto period = accountSetSums(db, coyCode, AccountUse::ProfitAndLoss, true, DateWindow::period(from, to), error);
+    const auto period = sensedSetSums(db, coyCode, cash, DateWindow::period(from, to), false, error);
     if (!period)
         return std::nullopt;
-    return CashBalance{roundCents(prior->income.business - prior->expense.business),
-                       roundCents(period->income.business - period->expense.business)};
+    return CashBalance{money(*prior), money(*period)};
+}
+
+std::optional<double> drawings(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
+{
+    QVariantMap values = companyValues(coyCode);
+    // Money out draws its private share, money in brings it in; a line of neither sense moves
+    // as its account's type does.
+    const QString privateShare = QStringLiteral("(IFNULL(L.AMOUNT, 0) - IFNULL(L.BUSAMT, 0))");
+    const QString columns =
+        QStringLiteral("TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS PE, TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS PI, "
+                       "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN %1 END) AS PX")
+            .arg(privateShare);
+    const QString accounts = QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')");
+    db::Query q(db, QStringLiteral("SELECT TOTAL(G.PE - G.PI + CASE WHEN A.TYPECODE = 'INC' THEN -G.PX ELSE G.PX END) AS P "
+                                   "FROM LQACCDET A JOIN ")
+                        + groupedLinesSql(columns, accounts.arg(QStringLiteral("C")),
+                                          windowSql(window, QStringLiteral("L.TRANDATE"), values)
+                                              + QStringLiteral(" AND COALESCE(L.BNKLINKNO, '') <> '0-0-0'"))
+                        + QStringLiteral(" WHERE ") + accounts.arg(QStringLiteral("A")));
+    if (!openQuery(q, values, error))
+        return std::nullopt;
+    return roundCents(q.num(QStringLiteral("P")));
 }
 
 std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCode, const QDate &from,
@@ -329,6 +469,37 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
     return out;
 }
 
+double BankBalance::beforePeriod() const { return roundCents(balance - period); }
+
+double OpeningPosition::total() const { return roundCents(banks + cash - balanceSheetIncome); }
+
+std::optional<OpeningPosition> openingPosition(const db::Database &db, int coyCode, const QDate &from,
+                                               const QString &assetSalesCode, BankBalanceRule rule, db::Error *error)
+{
+    OpeningPosition o;
+    const auto banks = bankBalances(db, coyCode, from, from, rule, error);
+    if (!banks)
+        return std::nullopt;
+    for (const BankBalance &b : *banks)
+        o.banks += b.beforePeriod();
+    o.banks = roundCents(o.banks);
+    const auto cash = cashBalance(db, coyCode, from, from, error);
+    if (!cash)
+        return std::nullopt;
+    o.cash = cash->prior;
+    AccountSelection bsIncome;
+    bsIncome.type = AccountType::Income;
+    bsIncome.use = AccountUse::BalanceSheet;
+    bsIncome.leftOut = {assetSalesCode};
+    const auto accounts = accountAmounts(db, coyCode, bsIncome, AmountRule::summed(), DateWindow::before(from), error);
+    if (!accounts)
+        return std::nullopt;
+    for (const AccountAmount &a : *accounts)
+        o.balanceSheetIncome += a.amount;
+    o.balanceSheetIncome = roundCents(o.balanceSheetIncome);
+    return o;
+}
+
 double AmountGst::net() const { return roundCents(amount - gst); }
 
 double Receivables::owing() const
@@ -348,15 +519,31 @@ double Receivables::owingGst() const
     return roundCents(invoices.gst - customerCredits.gst + customerDebits.gst - receipts.gst - customerRefunds.gst);
 }
 
-double Receivables::outstanding() const { return roundCents(owing() - writeOffs.amount); }
+AmountGst Receivables::badDebts() const
+{
+    return {roundCents(writeOffs.amount - recovered.amount), roundCents(writeOffs.gst - recovered.gst)};
+}
+
+double Receivables::outstanding() const { return roundCents(owing() - badDebts().amount); }
+
+double Receivables::outstandingGst() const { return roundCents(owingGst() - badDebts().gst); }
 
 std::optional<Receivables> receivables(const db::Database &db, int coyCode, const QDate &to, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
+    values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
     Receivables r;
-    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
-                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
+    // The debtor rows of the invoices dated by then: a debtor row is dated the day it was
+    // written, its invoice the day the GST return and the customer go by; a debtor row without
+    // its invoice goes by its own date.
+    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM ("
+                                          "SELECT D.AMOUNT AS A, D.GSTAMOUNT AS G FROM LQINVOICE I "
+                                          "JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
+                                          "WHERE I.COYCODE = :sCoyCode AND I.INVDATE <= :dTo "
+                                          "UNION ALL SELECT D.AMOUNT, D.GSTAMOUNT FROM DEBTORS D "
+                                          "WHERE D.COYCODE = :sCoyCode AND D.ENTRYDATE <= :dTo AND NOT EXISTS "
+                                          "(SELECT 1 FROM LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK))"),
                        values, r.invoices, error)
         || !readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
@@ -367,38 +554,44 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHHDR "
                                              "WHERE COYCODE = :sCoyCode AND CHQDATE <= :dTo AND IFNULL(CLICODE, '') <> ''"),
                           values, r.customerRefunds, error)
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM WRITEOFF "
-                                             "WHERE COYCODE = :sCoyCode AND ENT_DATE <= :dTo AND IFNULL(INVOICENO, '') <> ''"),
-                          values, r.writeOffs, error))
+        // Write-offs and recoveries with the GST the return gives them.
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(W.AMOUNT) AS A, TOTAL(%1) AS G FROM WRITEOFF W "
+                                             "WHERE W.COYCODE = :sCoyCode AND W.ENT_DATE <= :dTo "
+                                             "AND IFNULL(W.INVOICENO, '') <> ''")
+                                  .arg(gst::writeOffGstSql(QStringLiteral("W"))),
+                          values, r.writeOffs, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(%1) AS A, TOTAL(%2) AS G FROM TRANJOU T "
+                                             "WHERE T.COYCODE = :sCoyCode AND T.PAY_DATE <= :dTo AND %3")
+                                  .arg(gst::recoveredAmountSql(QStringLiteral("T")),
+                                       gst::recoveredGstSql(QStringLiteral("T")),
+                                       gst::recoveredCondition(QStringLiteral("T"))),
+                          values, r.recovered, error))
         return std::nullopt;
     return r;
 }
 
-double Payables::owing() const
-{
-    return roundCents(charges.amount - supplierCredits.amount + supplierDebits.amount - payments.amount);
-}
+double Payables::net() const { return roundCents(business - gst); }
 
-double Payables::owingNet() const
-{
-    return roundCents(charges.net() - payments.net() + supplierDebits.net() - supplierCredits.net());
-}
+double Payables::privateShare() const { return roundCents(owing - business); }
 
 std::optional<Payables> payables(const db::Database &db, int coyCode, const QDate &to, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
-    Payables p;
-    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM CREDITORS "
-                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
-                       values, p.charges, error)
-        || !readNotes(db, QStringLiteral("SUPPCODE"), values, p.supplierCredits, p.supplierDebits, error)
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUS_AMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHQDET "
-                                             "WHERE COYCODE = :iCoyCode AND CHQDATE <= :dTo AND IFNULL(SUPPCODE, '') <> '' "
-                                             "AND IFNULL(INVOICENO, '') <> ''"),
-                          values, p.payments, error))
+    // Each charge's due amount as at the day (the payment window's, with the payment lines made
+    // after the day given back), then its shares.
+    db::Query q(db, QStringLiteral(
+                        "SELECT TOTAL(O.DUE) AS P, TOTAL(SHAREOF(O.DUE, O.AMOUNT, O.BUSAMT)) AS B, "
+                        "TOTAL(SHAREOF(O.DUE, O.AMOUNT, O.CLAIM)) AS G FROM (SELECT C.AMOUNT AS AMOUNT, "
+                        "C.BUSAMT AS BUSAMT, CASE WHEN C.HASGST = 1 THEN %1 ELSE 0 END AS CLAIM, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) "
+                        "+ IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
+                        "WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > :dTo), 2) AS DUE "
+                        "FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) O")
+                        .arg(gst::privateChargeClaimSql(QStringLiteral("C"))));
+    if (!openQuery(q, values, error))
         return std::nullopt;
-    return p;
+    return Payables{roundCents(q.num(QStringLiteral("P"))), roundCents(q.num(QStringLiteral("B"))),
+                    roundCents(q.num(QStringLiteral("G")))};
 }
 
 std::optional<PeriodGst> periodGst(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
@@ -407,12 +600,22 @@ std::optional<PeriodGst> periodGst(const db::Database &db, int coyCode, const QD
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dFrom"), from);
     values.insert(QStringLiteral("dTo"), to);
-    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END) AS E, "
-                                   "TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) AS I FROM LQACTTR "
-                                   "WHERE COYCODE = :sCoyCode AND TRANDATE >= :dFrom AND TRANDATE <= :dTo"));
+    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.GSTAMT END) AS E, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS I FROM LQACTTR L "
+                                   "WHERE L.COYCODE = :sCoyCode AND L.TRANDATE >= :dFrom AND L.TRANDATE <= :dTo")
+                        + kNotTransfer);
     if (!openQuery(q, values, error))
         return std::nullopt;
-    return PeriodGst{roundCents(q.num(QStringLiteral("E"))), roundCents(q.num(QStringLiteral("I")))};
+    PeriodGst gst{roundCents(q.num(QStringLiteral("E"))), roundCents(q.num(QStringLiteral("I")))};
+    // What partly private expense lines store beyond their claim is no GST.
+    PrivateGstExcesses excesses;
+    if (!readPrivateGstExcesses(db, coyCode, AccountUse::Either, DateWindow::period(from, to), excesses, error))
+        return std::nullopt;
+    for (const PrivateGstExcess &x : std::as_const(excesses)) {
+        gst.expense = roundCents(gst.expense - x.moneyOut);
+        gst.income = roundCents(gst.income - x.moneyIn);
+    }
+    return gst;
 }
 
 }  // namespace reports

@@ -403,8 +403,15 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
         return {};
     }
 
+    // The program's SQL functions, defined once for the life of the connection (before the
+    // blank database's hook, which may call them): redefining one later would fail while any
+    // statement of the connection is open.
     bool ok = true;
-    if (isNew) {
+    for (const SqlFunctionDef &f : schema.functions())
+        if (ok && !db.defineFunction(f.name, f.argCount, f.function))
+            ok = false;
+
+    if (ok && isNew) {
         Transaction tx(db);
         ok = tx.isActive();
         for (const TableDef *t : schema.tables())
@@ -422,7 +429,7 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
         ok = ok && tx.commit();
         if (!ok && !impl->lastError.isSet())
             impl->lastError = tx.lastError();
-    } else {
+    } else if (ok) {
         ensureSchema(db);
     }
     // The file now holds this schema's tables: it carries its version (an older file's first

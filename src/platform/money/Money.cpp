@@ -2,6 +2,7 @@
 
 #include "platform/db/Values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -108,6 +109,38 @@ double percentOf(double amount, double percent)
     if (percent < 0.0)
         return -percentOf(amount, -percent);
     return fromCents(scaleRounded(cents(amount), rateUnits(percent), kRateUnitsPerWhole));
+}
+
+double businessGstClaim(double storedGst, double amount, double businessPercent, double rate)
+{
+    const double share = businessPercent >= 100.0 ? roundCents(amount) : percentOf(amount, businessPercent);
+    const double content = std::fabs(gstContent(share, rate));
+    const double stored = roundCents(storedGst);
+    const double size = std::min(std::fabs(stored), content);
+    return stored < 0 ? -size : size;
+}
+
+double shareOf(double part, double whole, double value)
+{
+    const qint64 w = cents(whole);
+    if (w == 0)
+        return 0.0;
+    const qint64 p = cents(part);
+    const qint64 g = cents(value);
+    const bool negative = ((p < 0) != (g < 0)) != (w < 0);
+    const qint64 absP = p < 0 ? -p : p;
+    const qint64 absG = g < 0 ? -g : g;
+    const qint64 absW = w < 0 ? -w : w;
+    // Whole cents while the product stays within 64 bits (amounts up to tens of millions);
+    // beyond it the decimal value, rounded.
+    constexpr qint64 kExact = 3000000000LL;
+    if (absP >= kExact || absG >= kExact)
+        return roundCents(double(p) * double(g) / double(w) / 100.0);
+    const qint64 product = absP * absG;
+    qint64 result = product / absW;
+    if (2 * (product % absW) >= absW)
+        ++result;
+    return fromCents(negative && result != 0 ? -result : result);
 }
 
 }  // namespace money

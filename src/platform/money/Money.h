@@ -47,4 +47,14 @@ double gstOfExclusive(double amount, double ratePercent);
 // `percent` per cent of an amount, to the cent (a business share: 60 % of 0.05 is 0.03).
 double percentOf(double amount, double percent);
 
+// What a partly private purchase may claim: `businessPercent` per cent of `amount` held to
+// cents, its GST content at `rate` held to cents, and of that and the GST the row stores the
+// smaller in size, with the stored GST's sign.
+double businessGstClaim(double storedGst, double amount, double businessPercent, double rate);
+
+// A part's share of what a whole holds: part x value / whole, to the cent (the GST of a
+// write-off of 400.00 of an invoice of 1,150.00 holding 75.00 GST is 26.09). 0 when the whole
+// is 0.
+double shareOf(double part, double whole, double value);
+
 }  // namespace money

@@ -91,7 +91,7 @@ private Q_SLOTS:
         app.book();
         app.line({"410", "I", 57.50, 7.50});  // partly private income: in no box, neither listed nor summed
         const report::Document doc = auditOf<TGSTAuditRptForm>(payments);
-        QCOMPARE(doc.title, QStringLiteral("GSTAuditRptForm"));
+        QCOMPARE(doc.title, TGSTAuditRptForm::title());
         QCOMPARE(doc.pageSize, QSizeF(297, 210));
         const QStringList lines = linesOf(doc);
         QVERIFY_IN_ORDER(lines, (QStringList{"Printed on :", "G.S.T. Audit Report", "Page No. : 1", "Harbour Traders",
@@ -136,7 +136,7 @@ private Q_SLOTS:
         GstFixture app(QStringLiteral("I"));
         app.book();
         const report::Document doc = auditOf<TGSTInvoicesForm>(invoice);
-        QCOMPARE(doc.title, QStringLiteral("GSTInvoicesForm"));
+        QCOMPARE(doc.title, TGSTInvoicesForm::title());
         QCOMPARE(doc.pageSize, QSizeF(210, 297));
         const QStringList lines = linesOf(doc);
         QVERIFY_IN_ORDER(lines, (QStringList{"Printed on :", "Page : 1",
@@ -204,7 +204,7 @@ private Q_SLOTS:
         GstFixture app(QStringLiteral("H"));
         app.book();
         const report::Document doc = auditOf<TGSTHybridAuditRptForm>(hybrid);
-        QCOMPARE(doc.title, QStringLiteral("GSTHybridAuditRptForm"));
+        QCOMPARE(doc.title, TGSTHybridAuditRptForm::title());
         QCOMPARE(doc.pageSize, QSizeF(297, 210));
         QVERIFY_IN_ORDER(linesOf(doc), (QStringList{"G.S.T. Audit Report", "Account/Reason Description Date Amount G.S.T.",
                                                     "Sales and Income (Client Invoices)",

@@ -10,6 +10,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "reports/gst/GST101.h"
+#include "reports/gst/GstReturnPage.h"
 #include "reports/gst/GSTAuditRpt.h"
 #include "reports/gst/GSTCalc.h"
 #include "reports/gst/GSTHybridAuditRpt.h"
@@ -225,8 +226,12 @@ private Q_SLOTS:
         report::PreviewWindow *preview = report::findPreview(TGST101Form::title());
         QVERIFY(preview);
         QVERIFY(!preview->isMaximized());
-        QCOMPARE(preview->document().pageCount(), 1);  // nothing finalised yet: an empty page
-        QVERIFY(preview->document().page(1).texts().empty());
+        // Nothing finalised yet: the return as the window shows it, marked so, under a title a
+        // user reads.
+        QCOMPARE(preview->windowTitle(), QStringLiteral("GST return"));
+        QCOMPARE(preview->document().pageCount(), 1);
+        QVERIFY(preview->document().page(1).says(gst::notFinalisedText()));
+        QVERIFY(preview->document().page(1).says(QStringLiteral("5 > $") + five));
         QVERIFY(!form.ExitBtn->isEnabled());
         form.PrintReturnBtn->click();
         QCOMPARE(script.lastText(), QStringLiteral("The report is already running.  Reselect it."));
