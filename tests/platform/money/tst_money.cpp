@@ -87,6 +87,30 @@ private Q_SLOTS:
         QCOMPARE(money::roundCents(money::gstOfExclusive(amount, rate)), ofExclusive);
     }
 
+    // A part's share of what a whole holds, in whole cents: the GST of a write-off, the business
+    // share of what a charge still owes.
+    void shares_data()
+    {
+        QTest::addColumn<double>("part");
+        QTest::addColumn<double>("whole");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("share");
+        QTest::newRow("a write-off of part of an invoice") << 400.0 << 1150.0 << 150.0 << 52.17;
+        QTest::newRow("all of it") << 2000.0 << 2000.0 << 130.43 << 130.43;
+        QTest::newRow("half a cent rounds away from zero") << 1.0 << 2.0 << 0.01 << 0.01;
+        QTest::newRow("a credit") << -46.0 << 690.0 << 90.0 << -6.0;
+        QTest::newRow("of nothing") << 10.0 << 0.0 << 5.0 << 0.0;
+        QTest::newRow("large amounts") << 80000000.0 << 90000000.0 << 11739130.43 << 10434782.6;
+    }
+    void shares()
+    {
+        QFETCH(double, part);
+        QFETCH(double, whole);
+        QFETCH(double, value);
+        QFETCH(double, share);
+        QCOMPARE(money::shareOf(part, whole, value), share);
+    }
+
     // Half-cent results round away from zero, as the exact decimal result does; a binary product
     // (1.50 x 0.15 = 0.22499999...) would round them down.
     void halfCentsRoundAwayFromZero_data()

@@ -94,6 +94,52 @@ private Q_SLOTS:
         compareAmounts(*export_, {{"4000", "1-2", 230, true}});
     }
 
+    // A supplier's refund is money in on the expense account of the refunded charge: it lowers
+    // the expense and raises the cash, in every figure that sums lines by account type.
+    void aRefundCountsAgainstItsExpense()
+    {
+        stmtest::StatementFixture app;
+        app.account("5000", "Purchases", "EXP", 1);
+        app.expense({"5000", 115, 15, QDate(2016, 5, 1)});
+        app.income({"5000", 23, 3, QDate(2016, 5, 2)});
+        const DateWindow year = DateWindow::period(kFrom, kTo);
+        for (const AmountRule &rule : {AmountRule::summed(), AmountRule::lineByLine(), AmountRule::statementLines(true, true)}) {
+            const auto got = reports::accountAmounts(app.database(), 1, select(AccountType::Expense, AccountUse::Either),
+                                                     rule, year);
+            QVERIFY(got && got->size() == 1);
+            QCOMPARE(got->at(0).amount, 80.0);
+        }
+        const auto cash = cashBalance(app.database(), 1, kFrom, kTo);
+        QVERIFY(cash);
+        QCOMPARE(cash->period, -92.0);
+        const auto sets = accountSetSums(app.database(), 1, {}, year);
+        QVERIFY(sets);
+        QCOMPARE(sets->expense.net(), 80.0);
+        const auto gst = periodGst(app.database(), 1, kFrom, kTo);
+        QVERIFY(gst);
+        QCOMPARE(gst->expense, 15.0);
+        QCOMPARE(gst->income, 3.0);
+    }
+
+    // A partly private purchase counts the GST it may claim, as the GST return does, whichever
+    // way its writer stored it; the rest of the stored GST is part of the business's cost.
+    void aPrivatePurchaseCountsItsClaim()
+    {
+        stmtest::StatementFixture app;
+        app.account("5000", "Car", "EXP", 1, "0", 40);
+        app.expense({"5000", 115, 15, QDate(2016, 5, 1), 69, {}, true});
+        const auto got = reports::accountAmounts(app.database(), 1, select(AccountType::Expense, AccountUse::Either),
+                                                 AmountRule::lineByLine(), DateWindow::period(kFrom, kTo));
+        QVERIFY(got && got->size() == 1);
+        QCOMPARE(got->at(0).amount, 60.0);
+        const auto gst = periodGst(app.database(), 1, kFrom, kTo);
+        QVERIFY(gst);
+        QCOMPARE(gst->expense, 9.0);
+        const auto drawn = drawings(app.database(), 1, DateWindow::period(kFrom, kTo));
+        QVERIFY(drawn);
+        QCOMPARE(*drawn, 46.0);
+    }
+
     void statementLineAmounts_data()
     {
         QTest::addColumn<bool>("business");

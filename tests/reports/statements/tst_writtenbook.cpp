@@ -119,6 +119,55 @@ private Q_SLOTS:
             QCOMPARE(tb->gstOwed, calc->boxes.box15);
         }
     }
+
+    // A new user's first months, typed as the windows take them: a bank account opened with its
+    // statement balance, an invoice with a line at no GST and its receipt, a zero-rated invoice,
+    // a credit note, an expense from the bank, a journal between two expense accounts.
+    void aNewUsersBook_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::newRow("invoice") << "I";
+        QTest::newRow("hybrid") << "H";
+    }
+    void aNewUsersBook()
+    {
+        QFETCH(QString, basis);
+        WrittenBook book(basis);
+        book.typedBook();
+        QVERIFY2(book.failures().isEmpty(), qPrintable(book.failures().join(QLatin1Char('\n'))));
+        const QDate from(2026, 4, 1), to(2026, 12, 31);
+        statementsAgree(book, from, to);
+        const db::Database &db = book.database();
+        const auto tb = trialBalanceOf(db, from, to);
+        QVERIFY(tb);
+        // The opening balance carries the bank's statement balance; the unpaid amounts' GST is
+        // taken off the receipt's, not added to it.
+        QCOMPARE(tb->debitTotal, 11949.75);
+        QCOMPARE(tb->creditTotal, 11949.75);
+        QCOMPARE(findLine(tb->lines, QStringLiteral("Opening balance :"))->amountAt(TbCredit).printed(),
+                 QStringLiteral("8450.75"));
+        QCOMPARE(findLine(tb->lines, QStringLiteral("G.S.T. on sales/income :"))->amountAt(TbCredit).printed(),
+                 QStringLiteral("201.39"));
+        QCOMPARE(findLine(tb->lines, QStringLiteral("G.S.T. on expenses :"))->amountAt(TbDebit).printed(),
+                 QStringLiteral("147.98"));
+        // The earnings are the net revenue worked out by hand: the sales net of the GST each
+        // document records (the zero-rated 1,920.00 whole), less the expense net of its GST.
+        const auto bs = balanceSheet(db, 1, from, to);
+        const auto is = incomeStatement(db, 1, from, to);
+        QVERIFY(bs && is);
+        QCOMPARE(is->netRevenue(), 1433.26 + 1920.0 - 55.65 - 986.53);
+        QCOMPARE(bs->currentYear, is->netRevenue());
+        QCOMPARE(bs->otherEquity, 8450.75);
+        // The GST owed is one figure: the trial balance's, the balance sheet's and the return's.
+        QCOMPARE(tb->gstOwed, 53.41);
+        QCOMPARE(bs->gstProvision, 53.41);
+        const auto calc = gst::calculateReturn(db, 1, from, to, 0, 0);
+        QVERIFY(calc);
+        QCOMPARE(calc->boxes.box15, 53.41);
+        // The line at no GST is exempt: box 8 is box 7 times 3/23.
+        QCOMPARE(calc->boxes.box7, 1608.0);
+        QCOMPARE(calc->boxes.box8, 209.74);
+    }
 };
 
 TV_TEST_CLASS(TestWrittenBook)
