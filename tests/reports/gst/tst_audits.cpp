@@ -131,6 +131,21 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Balances 115.00 15.00")));
     }
 
+    // The invoice basis audit lists the exempt supplies, which no box counts, under a heading
+    // of their own.
+    void exemptSuppliesListedApart()
+    {
+        GstFixture app(QStringLiteral("I"));
+        app.invoice(QStringLiteral("2001"), 1150.0, 150.0, QDate(2024, 5, 2));
+        app.invoice(QStringLiteral("2002"), 2000.0, 0.0, QDate(2024, 5, 3));
+        const QStringList lines = linesOf(auditOf<TGSTInvoicesForm>(invoice));
+        QVERIFY_IN_ORDER(lines, (QStringList{"Customer Invoices (Includes zerorated supplies)",
+                                             "2001 Invoice 2001 02/05/2024 1150.00 150.00",
+                                             "Exempt supplies (no G.S.T., not zero-rated: not in Boxes 5 and 6)",
+                                             "2002 Invoice 2002 03/05/2024 2000.00 0.00",
+                                             "Total exempt supplies : 2000.00 0.00", "Total Income : 1150.00 150.00"}));
+    }
+
     void invoiceBasis()
     {
         GstFixture app(QStringLiteral("I"));
