@@ -4,7 +4,7 @@
 
 #include "BankGraphs.h"
 
-#include "creditors/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -107,5 +107,5 @@ void TBankGraphForm::PrintClick()
     report::Band &band = rpt.titleBand(185);
     band.text(windowTitle()).at(0, 0).size(12).bold();
     band.image(picture).box(0, 10, 277, 170);
-    creditors::printStraight(rpt.render(), this);
+    report::printStraight(rpt.render(), this);
 }

@@ -5,8 +5,8 @@
 #include "BankStatement.h"
 #include "BankingScreens.h"
 
-#include "creditors/ReportOutput.h"
-#include "startup/CashSummary.h"
+#include "data/CashSummary.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -47,7 +47,7 @@ TBankStatementDiaForm::TBankStatementDiaForm(QWidget *parent) : ui::Form(parent)
 
 void TBankStatementDiaForm::formShow()
 {
-    FromDateEdit->setDate(startup::financialYearStart(QDate::currentDate()));
+    FromDateEdit->setDate(data::financialYearStart(QDate::currentDate()));
     ToDateEdit->setDate(QDate::currentDate());
     const auto account = banking::startingAccount(db::Database::forAlias(QStringLiteral("KDW")), coy(), sAcctNo);
     openAccount(account ? account->bankLink : QString());
@@ -86,5 +86,5 @@ void TBankStatementDiaForm::PrintClick()
         return;
     const banking::BankStatement statement = banking::computeBankStatement(
         db::Database::forAlias(QStringLiteral("KDW")), coy(), AcctNoEdit->text(), FromDateEdit->date(), ToDateEdit->date());
-    creditors::printStraight(banking::bankStatementReport(statement)->render(), this);
+    report::printStraight(banking::bankStatementReport(statement)->render(), this);
 }

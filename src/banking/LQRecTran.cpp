@@ -8,6 +8,7 @@
 
 #include "company/AcctsList.h"
 #include "creditors/SupplierView.h"
+#include "customers/ClientList.h"
 #include "data/CashJournal.h"
 
 #include "platform/db/Query.h"
@@ -73,8 +74,7 @@ TLQRecTranForm::TLQRecTranForm(QWidget *parent)
     auto *clientRow = new QHBoxLayout;
     ClientCodeEdit = add(clientRow, {}, QStringLiteral("ClientCodeEdit"), new QLineEdit);
     ClientCodeEdit->setMaxLength(20);
-    // The customer picker belongs to the customer register.
-    ClientBtn = addButton(clientRow, QStringLiteral("..."), QStringLiteral("ClientBtn"));
+    ClientBtn = addButton(clientRow, QStringLiteral("..."), QStringLiteral("ClientBtn"), [this] { ClientBtnClick(); });
     clientRow->addStretch();
     fields->addRow(QStringLiteral("Customer :"), clientRow);
     FrequencyCombo = addCombo(fields, QStringLiteral("Frequency :"), QStringLiteral("FrequencyCombo"));
@@ -136,7 +136,7 @@ void TLQRecTranForm::setMode(Mode mode)
     SuppCodeEdit->setEnabled(!browsing && !deposit);
     SuppBtn->setEnabled(!deposit);
     ClientCodeEdit->setEnabled(!browsing && deposit);
-    ClientBtn->setEnabled(false);
+    ClientBtn->setEnabled(deposit);
 }
 
 void TLQRecTranForm::showEntry()
@@ -276,6 +276,18 @@ void TLQRecTranForm::AcctBtnClick()
     picker.BitBtn1->setEnabled(m_mode != Mode::Browsing);
     if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
         AcctCodeEdit->setText(picker.CodeHolder);
+}
+
+void TLQRecTranForm::ClientBtnClick()
+{
+    // While browsing the list is for looking; while editing "Select" puts the code in.
+    TClientListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    const bool selecting = m_mode != Mode::Browsing;
+    picker.SelectButton->setEnabled(selecting);
+    ui::runModal(&picker);
+    if (selecting && picker.bSelected)
+        ClientCodeEdit->setText(picker.CodeHolder);
 }
 
 void TLQRecTranForm::SuppBtnClick()

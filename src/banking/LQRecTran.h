@@ -74,6 +74,7 @@ private:
     void AcctSelBtnClick();
     void AcctBtnClick();
     void SuppBtnClick();
+    void ClientBtnClick();
 
     Mode m_mode = Mode::Browsing;
     QString m_busName;

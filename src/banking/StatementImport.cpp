@@ -76,6 +76,23 @@ bool raise(const db::Database &db, const QString &table, const QString &tag, con
     return postOrCancel(t, QStringLiteral("Unable to save ") + table, error);
 }
 
+// Adds `amount` to the year-to-date paid of the customer's job card with this number; nothing
+// when the customer has no such card.
+bool raiseJobPaid(const db::Database &db, const QString &clientCoy, const QString &jobNo, double amount, QString &error)
+{
+    db::Table jobs(db, QStringLiteral("CLIJOBS"));
+    jobs.setIndexName(QStringLiteral("JOBNO"));
+    jobs.setFilter(QStringLiteral("CLIENTCOY = ?"), {clientCoy});
+    if (!jobs.open())
+        return false;
+    if (!jobs.findKey(jobNo.trimmed()))
+        return true;
+    if (!jobs.edit())
+        return false;
+    jobs.setValue(QStringLiteral("YTDPAID"), money::roundCents(jobs.num(QStringLiteral("YTDPAID")) + amount));
+    return postOrCancel(jobs, QStringLiteral("Unable to save CLIJOBS"), error);
+}
+
 }  // namespace
 
 QString defaultImportSource(LineKind kind)
@@ -334,7 +351,9 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         if (!raise(db, QStringLiteral("CLILEDG"), QStringLiteral("CLIENTCOY"), clientCoy, QStringLiteral("YTDPAID"),
                    size, error)
             || !raise(db, QStringLiteral("DEBTORS"), QStringLiteral("INVCLILNK"),
-                      data::invoiceKey(l.invoiceNo, l.clientCode, coyCode), QStringLiteral("AMTPAID"), size, error))
+                      data::invoiceKey(l.invoiceNo, l.clientCode, coyCode), QStringLiteral("AMTPAID"), size, error)
+            // A receipt for a job counts in the job's paid to date, as every receipts writer's does.
+            || (!l.jobNo.trimmed().isEmpty() && !raiseJobPaid(db, clientCoy, l.jobNo, size, error)))
             return postFailed(error.isEmpty() ? QStringLiteral("Unable to save the customer's paid totals.") : error);
     }
 

@@ -1,12 +1,11 @@
 #include "LQSetup.h"
 
+#include "ActiveCompany.h"
 #include "ActiveCoy.h"
 #include "CoyDetails.h"
 #include "CoyLogo.h"
 #include "DeptAccts.h"
 #include "SetupAreas.h"
-
-#include "startup/ActiveCompany.h"
 
 namespace {
 
@@ -60,6 +59,6 @@ void TLQSetupForm::ActiveCoyBtnClick()
     if (ui::runModal(&chooser) != ui::mrOk)
         return;
     iCoyCode = chooser.iCoyCode;
-    if (!startup::rememberActiveCompany(iCoyCode))
+    if (!company::rememberActiveCompany(iCoyCode))
         ui::error(QStringLiteral("The active company could not be remembered."), 1);
 }

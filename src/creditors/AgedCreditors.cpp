@@ -2,7 +2,7 @@
 
 #include "AgedCreditorsReport.h"
 #include "AgeingRun.h"
-#include "ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 
 #include "data/DebtorKeys.h"
 #include "platform/report/Preview.h"
@@ -56,7 +56,7 @@ void TAgedCreditorsForm::PrintClick()
         return;
     }
     const auto rpt = creditors::agedCreditorsReport(m_db, iCoyCode, key, DateTimePicker1->date());
-    creditors::printStraight(rpt->render(), this);
+    report::printStraight(rpt->render(), this);
     data::emptyAgeingRun(m_db, key);
 }
 

@@ -1,14 +1,16 @@
 #include "AgeingRun.h"
 
-#include "RowAccess.h"
-
 #include "data/DebtorKeys.h"
+#include "platform/db/RowAccess.h"
 #include "platform/db/Values.h"
 #include "platform/money/Money.h"
 
 #include <array>
 
 namespace creditors {
+
+using db::insertRow;
+using db::selectRows;
 
 int ageingBucket(const QDate &reference, const QDate &date)
 {

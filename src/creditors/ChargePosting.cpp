@@ -1,11 +1,16 @@
 #include "ChargePosting.h"
 
-#include "RowAccess.h"
-
 #include "data/CreditorKeys.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
+
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::selectRows;
+using db::updateRow;
 
 namespace {
 

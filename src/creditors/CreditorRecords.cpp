@@ -1,27 +1,13 @@
 #include "CreditorRecords.h"
 
-
-#include "RowAccess.h"
-
 #include "data/CreditorKeys.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
 
-Outcome postTogether(const db::Database &db, const std::function<Outcome()> &work)
-{
-    db::Transaction tx(db);
-    if (!tx.isActive())
-        return Outcome::failed(tx.lastError());
-    Outcome outcome = work();
-    if (!outcome)
-        return outcome;
-    if (!tx.commit())
-        return Outcome::failed(tx.lastError());
-    return outcome;
-}
+using db::selectRow;
 
 std::optional<QVariantMap> readCharge(const db::Database &db, const QString &invSupCoy)
 {

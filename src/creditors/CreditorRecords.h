@@ -4,15 +4,15 @@
 // name, a supplier, a charge), and the outcome every posting routine hands back to the screen
 // that called it. Ledger accounts and the company's GST settings come from data/CashJournal.h.
 
-#include "data/Outcome.h"
 #include "data/CashJournal.h"
+#include "data/Outcome.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <optional>
 
 namespace creditors {
@@ -22,10 +22,8 @@ namespace creditors {
 using Outcome = data::Outcome;
 using data::notSavedMessage;
 
-// Runs one user action's writes in one transaction: they commit together when `work` is done,
-// and are all rolled back when it refuses or fails (or the commit fails).
-Outcome postTogether(const db::Database &db, const std::function<Outcome()> &work);
-
+// The creditors routines post through the unit of work (data/UnitOfWork.h).
+using data::postTogether;
 
 // The line beside an account's code: its description with its private share.
 QString accountShareText(const data::LedgerAccount &account);

@@ -3,7 +3,7 @@
 #include "data/CompanyName.h"
 
 #include "CreditorRecords.h"
-#include "ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 #include "SupplierChargesReport.h"
 #include "SupplierView.h"
 
@@ -111,7 +111,7 @@ void TSuppRptDiaForm::PrintClick()
         return;
     }
     if (const auto rpt = buildReport())
-        creditors::printStraight(rpt->render(), this);
+        report::printStraight(rpt->render(), this);
 }
 
 void TSuppRptDiaForm::PreviewClick()

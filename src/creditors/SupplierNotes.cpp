@@ -1,10 +1,15 @@
 #include "SupplierNotes.h"
 
-#include "RowAccess.h"
-
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
+
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::selectRows;
+using db::updateRow;
 
 namespace {
 

@@ -1,10 +1,14 @@
 #include "SupplierPosting.h"
 
-#include "RowAccess.h"
-
 #include "data/CreditorKeys.h"
+#include "platform/db/RowAccess.h"
 
 namespace creditors {
+
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 

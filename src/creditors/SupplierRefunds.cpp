@@ -1,13 +1,17 @@
 #include "SupplierRefunds.h"
 
-#include "RowAccess.h"
-
 #include "data/BankingKeys.h"
 #include "data/CreditorKeys.h"
 #include "data/LedgerLines.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
+
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 

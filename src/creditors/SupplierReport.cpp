@@ -1,10 +1,11 @@
 #include "SupplierReport.h"
 
-#include "RowAccess.h"
-
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace creditors {
+
+using db::selectRows;
 
 void SupplierReportTotals::add(const SupplierReportCharge &charge)
 {

@@ -67,8 +67,8 @@ TCustomerForm::TCustomerForm(QWidget *parent)
     ViewBtn = sideButton(addButton(side, QStringLiteral("View details"), QStringLiteral("ViewBtn"), [this] { ViewBtnClick(); }));
     DeleteBtn =
         sideButton(addButton(side, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteBtnClick(); }));
-    // The jobs window and the loyalty dialog open from here once they exist; until then their
-    // buttons show where the features are installed and stay disabled.
+    // The jobs window opens from here once it exists; until then its button shows where the
+    // jobs feature is installed and stays disabled.
     JobsBtn = sideButton(addButton(side, QStringLiteral("Jobs F7"), QStringLiteral("JobsBtn")));
     JobsBtn->setToolTip(QStringLiteral("Maintain client jobs - only if you are running ZEM or WOB"));
     JobsBtn->setEnabled(false);

@@ -4,8 +4,8 @@
 #include "CustomerLists.h"
 #include "LQWarRpt.h"
 
-#include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
@@ -160,5 +160,5 @@ void TWarrantyDiagForm::PreviewBtnClick()
 void TWarrantyDiagForm::PrintBtnClick()
 {
     if (const auto rpt = chosenReport())
-        creditors::printStraight(rpt->report()->render(), this);
+        report::printStraight(rpt->report()->render(), this);
 }

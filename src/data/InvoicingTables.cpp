@@ -66,8 +66,10 @@ void declareInvoicingTables(db::Schema &schema)
                    .tags({"CLICODE", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "INVCLICOY", "INVNUM", "STOCKNO"}));
 
     // Owing = (AMOUNT + TOTDEBIT) - (AMTPAID + TOTCREDIT + WROFF + REFUND).
+    // CLIJOBNO holds a whole job number (CLIJOBS.JOBNO); it held ten characters once, and the
+    // start-up upgrades mend the rows that width cut.
     schema.add(db::TableDef("DEBTORS")
-                   .chr("CLIJOBNO", 10)
+                   .chr("CLIJOBNO", 20)
                    .chr("CLIJOBLINK", 22)
                    .chr("COYCODE", 3)
                    .chr("LINKCODE", 10)

@@ -33,6 +33,39 @@ constexpr UpgradeText kUpgrades[] = {
 
 }  // namespace
 
+namespace {
+
+// The rows of DEBTORS whose CLIJOBNO the old width cut: a job invoice's row takes the whole JOBNO
+// of the customer's job card that its CLIJOBLINK names, when that number begins with what the
+// row holds (the first such card). Rows never cut are left alone, so a second run changes
+// nothing; the CLIJOBLINK tag serves it, so only job invoices' rows are read.
+bool restoreCutJobNumbers(db::Database &database, int oldWidth)
+{
+    const QString card = QStringLiteral(
+        "FROM CLIJOBS J WHERE J.CLIENTCOY = DEBTORS.CLIENTCOY AND J.CLIJOBLINK = DEBTORS.CLIJOBLINK "
+        "AND LENGTH(J.JOBNO) > %1 AND SUBSTR(J.JOBNO, 1, %1) = DEBTORS.CLIJOBNO")
+                             .arg(oldWidth);
+    return database.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = (SELECT J.JOBNO %1 ORDER BY J.ROWID LIMIT 1) "
+                                        "WHERE CLIJOBLINK > '' AND LENGTH(CLIJOBNO) = %2 AND EXISTS (SELECT 1 %1)")
+                             .arg(card)
+                             .arg(oldWidth));
+}
+
+}  // namespace
+
+const QList<WidthUpgrade> &startupWidthUpgrades()
+{
+    static const QList<WidthUpgrade> upgrades = [] {
+        declareApplicationSchema();
+        const db::Schema &schema = db::Schema::application();
+        return QList<WidthUpgrade>{
+            {QStringLiteral("DEBTORS"), schema.table(QStringLiteral("DEBTORS")).fieldDef(QStringLiteral("CLIJOBNO")), 10,
+             &restoreCutJobNumbers,
+             QStringLiteral("Debtors job number field could not be widened.  Contact Corvane Systems.")}};
+    }();
+    return upgrades;
+}
+
 const QList<ColumnUpgrade> &startupColumnUpgrades()
 {
     static const QList<ColumnUpgrade> upgrades = [] {
@@ -58,6 +91,9 @@ QStringList runStartupColumnUpgrades(db::Database &database)
         if (!database.addColumn(u.table, u.column))
             failures << u.failureMessage;
     }
+    for (const WidthUpgrade &u : startupWidthUpgrades())
+        if (!database.hasColumn(u.table, u.column.name) || !u.mendCutRows(database, u.oldWidth))
+            failures << u.failureMessage;
     return failures;
 }
 

@@ -6,9 +6,9 @@
 // per row of the run in CLIENTDESC order and a framed line of totals. Saved as PDF, CSV or Excel.
 // Each report names its own texts.
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyName.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowAccess.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Format.h"
 
@@ -41,8 +41,8 @@ inline std::unique_ptr<report::Report> agedBalancesReport(const db::Database &db
     rpt->setExports({report::ExportFormat::Pdf, report::ExportFormat::Csv, report::ExportFormat::Xlsx});
 
     QList<QVariantMap> rows;
-    creditors::selectRows(db, QStringLiteral("SELECT * FROM WOBDEBT WHERE KEYCODE =:sKeyCode ORDER BY CLIENTDESC"),
-                          {{QStringLiteral("sKeyCode"), runKey}}, rows);
+    db::selectRows(db, QStringLiteral("SELECT * FROM WOBDEBT WHERE KEYCODE =:sKeyCode ORDER BY CLIENTDESC"),
+                   {{QStringLiteral("sKeyCode"), runKey}}, rows);
     QStringList fields{QStringLiteral("CLIENTDESC")};
     fields << amounts;
     auto data = std::make_shared<report::ListData>(fields);

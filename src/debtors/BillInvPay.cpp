@@ -18,5 +18,11 @@ QString TBillInvoicePaymentForm::invoiceDescription(const db::Database &db) cons
 
 QString TBillInvoicePaymentForm::jobNumber(const std::optional<QVariantMap> &debtor) const
 {
-    return debtor ? debtor->value(QStringLiteral("CLIJOBNO")).toString().trimmed() : QString();
+    if (!debtor)
+        return {};
+    // An older row may hold only the first ten characters of the job number; its job link
+    // still names the job.
+    if (const auto job = debtors::findDebtorJob(database(), *debtor))
+        return job->value(QStringLiteral("JOBNO")).toString().trimmed();
+    return debtor->value(QStringLiteral("CLIJOBNO")).toString().trimmed();
 }

@@ -3,9 +3,9 @@
 #include "AgedDebtReport.h"
 #include "DebtorAgeing.h"
 
-#include "creditors/ReportOutput.h"
 #include "data/DebtorKeys.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 
@@ -67,7 +67,7 @@ void TClientAgedDebtorsForm::PrintClick()
         return;
     const QDate date = DateTimePicker1->date();
     const auto rpt = debtors::agedDebtReport(m_db, iCoyCode, key, date);
-    creditors::printStraight(rpt->render(), this);
+    report::printStraight(rpt->render(), this);
     data::emptyAgeingRun(m_db, key);
 }
 

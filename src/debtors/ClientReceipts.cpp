@@ -92,7 +92,7 @@ void TClientReceiptsForm::showClient()
     }
     ClientNameLabel->setText(any ? ClientsList.str(QStringLiteral("FULLNAME")) : noClientsText());
 
-    JobsQuery.setSql(QStringLiteral("SELECT J.ROWID AS RECNO, J.JOBNO, J.\"DESC\", J.CLIJOBNO FROM CLIJOBS J "
+    JobsQuery.setSql(QStringLiteral("SELECT J.ROWID AS RECNO, J.JOBNO, J.\"DESC\" FROM CLIJOBS J "
                                     "WHERE J.CLIENTCOY = :sClientCoy ORDER BY J.ROWID"));
     JobsQuery.bind(QStringLiteral("sClientCoy"), m_clientCoy);
     if (!JobsQuery.open())
@@ -100,12 +100,15 @@ void TClientReceiptsForm::showClient()
     showJob();
 
     // Every debtor row of the customer, settled ones too; the job card is the customer's card
-    // whose bar-code number the row carries.
+    // whose job number the row carries (the invoice window writes JOBNO there), or, for a row
+    // that holds only the first ten characters of it, the card of the row's job link.
     DebtorsQuery.setSql(QStringLiteral(
         "SELECT D.ROWID AS RECNO, D.*, "
         "(SELECT I.\"DESC\" FROM LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK LIMIT 1) AS INVDESC, "
         "CASE WHEN D.CLIJOBNO = '' THEN 'None' ELSE COALESCE((SELECT J.JOBNO FROM CLIJOBS J "
-        "WHERE J.CLIENTCOY = D.CLIENTCOY AND J.CLIJOBNO = D.CLIJOBNO ORDER BY J.ROWID LIMIT 1), '') END AS JOBCARD, "
+        "WHERE J.CLIENTCOY = D.CLIENTCOY AND J.JOBNO = D.CLIJOBNO ORDER BY J.ROWID LIMIT 1), (SELECT J.JOBNO "
+        "FROM CLIJOBS J WHERE J.CLIENTCOY = D.CLIENTCOY AND D.CLIJOBLINK <> '' AND J.CLIJOBLINK = D.CLIJOBLINK "
+        "ORDER BY J.ROWID LIMIT 1), '') END AS JOBCARD, "
         "ROUND(D.AMOUNT - D.AMTPAID - D.TOTCREDIT + D.TOTDEBIT - D.WROFF, 2) AS TOTALDUE "
         "FROM DEBTORS D WHERE D.CLIENTCOY = :sClientCoy ORDER BY D.ROWID"));
     DebtorsQuery.bind(QStringLiteral("sClientCoy"), m_clientCoy);
@@ -124,14 +127,15 @@ void TClientReceiptsForm::showJob()
 void TClientReceiptsForm::followDebtorRow()
 {
     const bool any = DebtorsQuery.isOpen() && !DebtorsQuery.isEmpty();
-    const QString jobBarCode = any ? DebtorsQuery.str(QStringLiteral("CLIJOBNO")).trimmed() : QString();
-    if (jobBarCode.isEmpty()) {
+    const QString jobNo = any ? DebtorsQuery.str(QStringLiteral("CLIJOBNO")).trimmed() : QString();
+    if (jobNo.isEmpty()) {
         JobGroup->setVisible(false);
         return;
     }
     JobGroup->setVisible(JobsQuery.isOpen() && !JobsQuery.isEmpty());
+    const QString jobCard = DebtorsQuery.str(QStringLiteral("JOBCARD")).trimmed();
     for (int r = 0; JobsQuery.hasRow(r); ++r)
-        if (JobsQuery.valueAt(r, QStringLiteral("CLIJOBNO")).toString().trimmed() == jobBarCode) {
+        if (!jobCard.isEmpty() && JobsQuery.valueAt(r, QStringLiteral("JOBNO")).toString().trimmed() == jobCard) {
             JobsQuery.moveTo(r);
             break;
         }

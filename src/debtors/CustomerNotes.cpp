@@ -1,20 +1,20 @@
 #include "CustomerNotes.h"
 
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "creditors/SupplierNotes.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace debtors {
 
-using creditors::deleteRow;
-using creditors::insertRow;
-using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using data::postTogether;
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "DebtorAgeing.h"
 
 #include "creditors/AgeingRun.h"
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/UnitOfWork.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 #include <QHash>
@@ -69,40 +69,40 @@ data::Outcome buildAgedDebtorsRun(const db::Database &db, int coyCode, const QDa
         return data::Outcome::failed(db.lastError());
 
     QList<QVariantMap> customers;
-    if (!creditors::selectRows(db, QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"),
-                               {{QStringLiteral("sCoyCode"), coy}}, customers))
+    if (!db::selectRows(db, QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"),
+                        {{QStringLiteral("sCoyCode"), coy}}, customers))
         return data::Outcome::failed(db.lastError());
 
-    return creditors::postTogether(db, [&] {
+    return data::postTogether(db, [&] {
         const QString key = data::newAgeingRunKey(db, coyCode);
         for (const QVariantMap &customer : customers) {
-            const QString code = customer.value(QStringLiteral("CLICODE")).toString().trimmed();
-            const auto found = aged.constFind(code);
-            if (found == aged.cend())
-                continue;
-            std::array<double, 4> buckets = found->buckets;
-            double total = 0.0;
-            for (double &amount : buckets) {
-                amount = money::roundCents(amount);
-                total += amount;
-            }
-            if (money::cents(total) == 0)
-                continue;
-            const QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
-            const QVariantMap row{{QStringLiteral("COYCODE"), coyCode},
-                                  {QStringLiteral("KEYCODE"), key},
-                                  {QStringLiteral("CLICODE"), code},
-                                  {QStringLiteral("CLIENTDESC"), (code + QLatin1Char(' ') + name).trimmed()},
-                                  {QStringLiteral("CURRENT"), buckets[0]},
-                                  {QStringLiteral("MTHONE"), buckets[1]},
-                                  {QStringLiteral("MTHTWO"), buckets[2]},
-                                  {QStringLiteral("MTHTHREE"), buckets[3]},
-                                  {QStringLiteral("AMOUNTDUE"), money::roundCents(total)}};
-            if (!creditors::insertRow(db, QStringLiteral("WOBDEBT"), row))
-                return data::Outcome::failed(db.lastError());
+           const QString code = customer.value(QStringLiteral("CLICODE")).toString().trimmed();
+           const auto found = aged.constFind(code);
+           if (found == aged.cend())
+           continue;
+           std::array<double, 4> buckets = found->buckets;
+           double total = 0.0;
+           for (double &amount : buckets) {
+           amount = money::roundCents(amount);
+           total += amount;
+           }
+           if (money::cents(total) == 0)
+           continue;
+           const QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
+           const QVariantMap row{{QStringLiteral("COYCODE"), coyCode},
+                             {QStringLiteral("KEYCODE"), key},
+                             {QStringLiteral("CLICODE"), code},
+                             {QStringLiteral("CLIENTDESC"), (code + QLatin1Char(' ') + name).trimmed()},
+                             {QStringLiteral("CURRENT"), buckets[0]},
+                             {QStringLiteral("MTHONE"), buckets[1]},
+                             {QStringLiteral("MTHTWO"), buckets[2]},
+                             {QStringLiteral("MTHTHREE"), buckets[3]},
+                             {QStringLiteral("AMOUNTDUE"), money::roundCents(total)}};
+           if (!db::insertRow(db, QStringLiteral("WOBDEBT"), row))
+           return data::Outcome::failed(db.lastError());
         }
         if (runKey)
-            *runKey = key;
+           *runKey = key;
         return data::Outcome::done();
     });
 }

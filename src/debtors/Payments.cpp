@@ -499,7 +499,10 @@ void TPaymentsForm::displayReceipt()
     fCurrentAmount = 0.0;
     const auto line = debtors::receiptJournalLine(PaymentsList.database(), iCoyCode, value("REF").toString());
     bCashTranExists = line.has_value();
-    bCanDelete = !line || line->value(QStringLiteral("GSTCALC")).toLongLong() != 1;
+    // Delete follows what F6 and the routine allow: a receipt that is neither deposited nor in a
+    // finalised return. (The line's own settled mark is no guide: the invoice and hybrid bases
+    // write it settled at once, since the return counts the invoice.)
+    bCanDelete = !deposited && !settled;
     showLabels(bCrRed);
     applyState();
 }

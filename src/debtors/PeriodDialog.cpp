@@ -1,10 +1,10 @@
 #include "PeriodDialog.h"
 
-#include "creditors/ReportOutput.h"
 #include "customers/ClientList.h"
 #include "data/CompanyKeys.h"
 #include "data/CompanyName.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Navigator.h"
 
@@ -155,7 +155,7 @@ void PeriodDialog::PrintClick()
     if (previewBusy())
         return;
     const auto rpt = makeReport();
-    creditors::printStraight(rpt->render(), this);
+    report::printStraight(rpt->render(), this);
 }
 
 void PeriodDialog::PreviewClick()

@@ -1,7 +1,6 @@
 #include "ReceiptPosting.h"
 
 #include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "creditors/SupplierRefunds.h"
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
@@ -12,16 +11,18 @@
 #include "data/LedgerLines.h"
 #include "data/InvoiceKeys.h"
 #include "data/PaymentKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 namespace debtors {
 
-using creditors::deleteRow;
-using creditors::insertRow;
-using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using data::postTogether;
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 
@@ -46,7 +47,7 @@ bool addTo(const db::Database &db, const QString &table, const QString &keyField
         params.insert(QStringLiteral("sAlso"), alsoValue.trimmed());
     }
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(db, sql + QStringLiteral(" ORDER BY ROWID LIMIT 1"), params, rows))
+    if (!db::selectRows(db, sql + QStringLiteral(" ORDER BY ROWID LIMIT 1"), params, rows))
         return false;
     if (rows.isEmpty())
         return true;
@@ -97,8 +98,16 @@ struct CheckedPayment {
     data::CompanyGst gst;
 };
 
+// What a check of a customer payment looks at: a new payment (or a refund turned into one)
+// must come from an open customer; money taken from the input is checked, money kept as stored
+// (a deposited or settled receipt) is not.
+struct PaymentCheck {
+    bool newPayment = true;
+    bool moneyFromInput = true;
+};
+
 CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &cliCode, const ReceiptInput &in,
-                            const ReceiptMoney &m)
+                            const ReceiptMoney &m, const PaymentCheck &check)
 {
     CheckedPayment c;
     const auto customer = findReceiptCustomer(db, coyCode, cliCode);
@@ -107,9 +116,19 @@ CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &
         return c;
     }
     c.customer = *customer;
-    if (in.invoiceNo.trimmed().isEmpty()
-        || !findInvoice(db, data::invoiceKey(in.invoiceNo, customer->cliCode, coyCode))) {
+    if (check.newPayment && !customer->canBill) {
+        c.outcome = Outcome::refused(closedCustomerText(), 1);
+        return c;
+    }
+    const QString invoiceKey = data::invoiceKey(in.invoiceNo, customer->cliCode, coyCode);
+    if (in.invoiceNo.trimmed().isEmpty() || !findInvoice(db, invoiceKey)) {
         c.outcome = Outcome::refused(QStringLiteral("Invoice does not belong to this client."), 1);
+        return c;
+    }
+    // A payment is counted in the invoice's debtor row; without one it would raise the
+    // customer's year-to-date paid and be lost from the invoice.
+    if (!findDebtorRow(db, invoiceKey)) {
+        c.outcome = Outcome::refused(receiptNoDebtorRowText(), 1);
         return c;
     }
     const auto account = data::findLedgerAccount(db, coyCode, in.acctCode);
@@ -131,6 +150,18 @@ CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &
         return c;
     }
     c.gst = data::readCompanyGst(db, coyCode);
+    // Where a tax is stored, it is no more than the G.S.T. content of the amount at the
+    // company's rate (none without G.S.T.), and has the amount's sign (a reversal takes its
+    // G.S.T. back).
+    if (check.moneyFromInput && !m.zeroRated && c.account.gstApplies && data::businessPercent(c.account) > 0) {
+        const double most = c.gst.enabled ? money::gstContent(m.amount, c.gst.percent) : 0.0;
+        const qint64 tax = money::cents(m.gst);
+        const qint64 limit = money::cents(most);
+        if (limit >= 0 ? (tax < 0 || tax > limit) : (tax > 0 || tax < limit)) {
+            c.outcome = Outcome::refused(c.gst.enabled ? taxTooLargeText(most) : noGstTaxText(), 1);
+            return c;
+        }
+    }
     return c;
 }
 
@@ -229,7 +260,7 @@ Outcome addPayment(const db::Database &db, int coyCode, const ReceiptInput &in, 
                    qint64 *savedRecNo)
 {
     const ReceiptMoney m = moneyOf(in);
-    const CheckedPayment c = checkPayment(db, coyCode, in.payerCode, in, m);
+    const CheckedPayment c = checkPayment(db, coyCode, in.payerCode, in, m, {});
     if (!c.outcome)
         return c.outcome;
     if (in.payMethod.trimmed() == data::kCreditRedemption)
@@ -267,8 +298,9 @@ Outcome editAsPayment(const db::Database &db, int coyCode, const QVariantMap &st
 {
     const qint64 recNo = whole(stored, "RECNO");
     const bool wasPayment = isCustomerPayment(stored);
-    const ReceiptMoney m = receiptIsFixed(stored) ? storedMoney(stored) : moneyOf(in);
-    const CheckedPayment c = checkPayment(db, coyCode, str(stored, "CLICODE"), in, m);
+    const bool fixed = receiptIsFixed(stored);
+    const ReceiptMoney m = fixed ? storedMoney(stored) : moneyOf(in);
+    const CheckedPayment c = checkPayment(db, coyCode, str(stored, "CLICODE"), in, m, {!wasPayment, !fixed});
     if (!c.outcome)
         return c.outcome;
 
@@ -500,6 +532,22 @@ std::optional<QVariantMap> findJobCard(const db::Database &db, const QString &cl
                      {{QStringLiteral("sJobNo"), jobNo.trimmed()}, {QStringLiteral("sClientCoy"), clientCoy.trimmed()}});
 }
 
+std::optional<QVariantMap> findDebtorJob(const db::Database &db, const QVariantMap &debtor)
+{
+    const QString jobNo = str(debtor, "CLIJOBNO").trimmed();
+    if (jobNo.isEmpty())
+        return std::nullopt;
+    const QString clientCoy = str(debtor, "CLIENTCOY").trimmed();
+    if (auto job = findJobCard(db, clientCoy, jobNo))
+        return job;
+    const QString jobLink = str(debtor, "CLIJOBLINK").trimmed();
+    if (jobLink.isEmpty())
+        return std::nullopt;
+    return selectRow(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM CLIJOBS WHERE CLIJOBLINK = :sJobLink "
+                                        "AND CLIENTCOY = :sClientCoy ORDER BY ROWID LIMIT 1"),
+                     {{QStringLiteral("sJobLink"), jobLink}, {QStringLiteral("sClientCoy"), clientCoy}});
+}
+
 double receiptAmountDue(const QVariantMap &debtor)
 {
     return money::roundCents(num(debtor, "AMOUNT") - num(debtor, "AMTPAID") + num(debtor, "TOTDEBIT")
@@ -524,5 +572,20 @@ double receiptsTotal(const db::Database &db, int coyCode)
 QString redemptionRefusedText() { return QStringLiteral("Redemption drawn down must be done in Hexdesk."); }
 
 QString fixedDeleteText() { return creditors::refundFixedDeleteMessage(); }
+
+QString receiptNoDebtorRowText()
+{
+    return QStringLiteral("Could not find a debtors record for this invoice. Edit it in Client Billing to create.");
+}
+
+QString closedCustomerText() { return QStringLiteral("This customer is closed. No more payments may be entered."); }
+
+QString noGstTaxText() { return QStringLiteral("The company is not registered for G.S.T.: the tax must be 0.00."); }
+
+QString taxTooLargeText(double gstContent)
+{
+    return QStringLiteral("The tax must be between 0.00 and ") + QString::number(money::roundCents(gstContent), 'f', 2)
+           + QStringLiteral(", the G.S.T. content of the amount.");
+}
 
 }  // namespace debtors

@@ -19,6 +19,11 @@
 // in and adds the new amount to those it is counted in now, so an edit that moves a payment to
 // another invoice or job, or turns it into a supplier refund or back, leaves every total right.
 //
+// A customer payment is refused, inside its unit, for an invoice that has no debtor row yet (its
+// amount would be lost from the invoice), with a tax above the G.S.T. content of its amount
+// (any tax, for a company without G.S.T.), and, when it is new, for a closed customer (CANBILL
+// 0); a stored payment of a customer closed since can still be corrected.
+//
 // A supplier refund is the creditors subsystem's (SupplierRefunds.h): numbered by the
 // supplier's SUPTRNO, never by a customer's counter, and leaving the charge's AMTPAID as it is.
 //
@@ -106,6 +111,10 @@ std::optional<QVariantMap> findInvoice(const db::Database &db, const QString &in
 std::optional<QVariantMap> findDebtorRow(const db::Database &db, const QString &invCliCoy);
 // A customer's job card by its job number.
 std::optional<QVariantMap> findJobCard(const db::Database &db, const QString &clientCoy, const QString &jobNo);
+// The job card of a job invoice's debtor row: the customer's card whose JOBNO the row's CLIJOBNO
+// holds, or, for a row whose job number was cut to the ten characters the column once held, the
+// card whose CLIJOBLINK the row carries. None for a row without a job.
+std::optional<QVariantMap> findDebtorJob(const db::Database &db, const QVariantMap &debtor);
 
 // What a debtor row leaves due in the receipts window: AMOUNT - AMTPAID + TOTDEBIT - (WROFF +
 // TOTCREDIT), to the cent.
@@ -122,5 +131,9 @@ double receiptsTotal(const db::Database &db, int coyCode);
 // The texts the routines and the windows share.
 QString redemptionRefusedText();  // "Redemption drawn down must be done in Hexdesk."
 QString fixedDeleteText();        // "Cannot delete this record. It has been deposited."
+QString receiptNoDebtorRowText();        // the invoice has no debtor row to count a payment in
+QString closedCustomerText();     // a closed customer (CANBILL 0) takes no new payment
+QString taxTooLargeText(double gstContent);  // the tax is more than the amount's G.S.T. content
+QString noGstTaxText();           // a tax typed for a company without G.S.T.
 
 }  // namespace debtors

@@ -1,8 +1,8 @@
 #include "SelClientStatement.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
 #include "email/EmailOrder.h"
+#include "platform/db/RowAccess.h"
 #include "platform/ui/Edits.h"
 
 #include <QFormLayout>
@@ -25,9 +25,9 @@ QString TSelClientStatementDia::captionFor(const QString &busName) const { retur
 
 bool TSelClientStatementDia::hasInvoices(const debtors::StatementCustomer &c) const
 {
-    return creditors::selectRow(CustomersList.database(),
-                                QStringLiteral("SELECT 1 FROM DEBTORS WHERE COYCODE = :sCoyCode AND CLICODE = :sCliCode LIMIT 1"),
-                                {{QStringLiteral("sCoyCode"), data::companyText(iCoyCode)}, {QStringLiteral("sCliCode"), c.cliCode}})
+    return db::selectRow(CustomersList.database(),
+                         QStringLiteral("SELECT 1 FROM DEBTORS WHERE COYCODE = :sCoyCode AND CLICODE = :sCliCode LIMIT 1"),
+                         {{QStringLiteral("sCoyCode"), data::companyText(iCoyCode)}, {QStringLiteral("sCliCode"), c.cliCode}})
         .has_value();
 }
 

@@ -1,10 +1,10 @@
 #include "Statements.h"
 
 #include "company/CompanyLogo.h"
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
-#include "invoicing/InvoiceNotes.h"
+#include "data/InvoiceNotes.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -44,8 +44,8 @@ struct Columns {
 bool readStatementCompany(const db::Database &db, int coyCode, StatementCompany &out, db::Error *error)
 {
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(db, QStringLiteral("SELECT * FROM LQCNTRL WHERE COYCODE = :iCoyCode ORDER BY ROWID"),
-                               {{QStringLiteral("iCoyCode"), coyCode}}, rows)) {
+    if (!db::selectRows(db, QStringLiteral("SELECT * FROM LQCNTRL WHERE COYCODE = :iCoyCode ORDER BY ROWID"),
+                        {{QStringLiteral("iCoyCode"), coyCode}}, rows)) {
         if (error)
             *error = db.lastError();
         return false;
@@ -69,14 +69,14 @@ bool readStatementCustomer(const db::Database &db, int coyCode, const QString &c
                            db::Error *error)
 {
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(db,
-                               QStringLiteral("SELECT C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL, W.POSTADDR1, W.POSTADDR2, "
-                                              "W.POSTADDR3, W.POSTZONE, W.EMAILID FROM CLIENTS C JOIN CLIWIP W "
-                                              "ON W.CLIENTCOY = C.CLIENTCOY AND W.COYCODE = C.COYCODE "
-                                              "WHERE C.COYCODE = :iCoyCode AND C.CLICODE = :sCliCode ORDER BY C.FULLNAME"),
-                               {{QStringLiteral("iCoyCode"), data::companyText(coyCode)},
-                                {QStringLiteral("sCliCode"), cliCode.trimmed()}},
-                               rows)) {
+    if (!db::selectRows(db,
+                        QStringLiteral("SELECT C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL, W.POSTADDR1, W.POSTADDR2, "
+                                       "W.POSTADDR3, W.POSTZONE, W.EMAILID FROM CLIENTS C JOIN CLIWIP W "
+                                       "ON W.CLIENTCOY = C.CLIENTCOY AND W.COYCODE = C.COYCODE "
+                                       "WHERE C.COYCODE = :iCoyCode AND C.CLICODE = :sCliCode ORDER BY C.FULLNAME"),
+                        {{QStringLiteral("iCoyCode"), data::companyText(coyCode)},
+                         {QStringLiteral("sCliCode"), cliCode.trimmed()}},
+                        rows)) {
         if (error)
             *error = db.lastError();
         return false;
@@ -186,7 +186,7 @@ bool StatementDocument::prepareCommon(int coyCode, bool letterHead, bool notes)
     m_notes.clear();
     if (notes) {
         db::Query q(db);
-        if (!invoicing::openStandingNotes(q, coyCode, invoicing::noteKindCode(QString()))) {
+        if (!data::openStandingNotes(q, coyCode, data::noteKindCode(QString()))) {
             ui::error(q.lastError().text);
             return false;
         }

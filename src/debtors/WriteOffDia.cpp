@@ -4,13 +4,13 @@
 #include "ReceiptPosting.h"
 #include "WriteOffPosting.h"
 
-#include "creditors/ReportOutput.h"
 #include "customers/ClientList.h"
 #include "data/CompanyKeys.h"
 #include "data/CompanyName.h"
 #include "data/CustomerKeys.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Navigator.h"
 
@@ -147,7 +147,7 @@ std::unique_ptr<TAllWriteOffsReport> TWriteOffDiaForm::chosenReport()
 void TWriteOffDiaForm::PrintClick()
 {
     if (const auto rpt = chosenReport())
-        creditors::printStraight(rpt->report(TAllWriteOffsReport::title())->render(), this);
+        report::printStraight(rpt->report(TAllWriteOffsReport::title())->render(), this);
 }
 
 void TWriteOffDiaForm::PreviewClick()

@@ -2,24 +2,24 @@
 
 #include "ReceiptPosting.h"
 
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/CashJournal.h"
 #include "data/CompanyKeys.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
+#include "data/UnitOfWork.h"
 #include "platform/db/PagedQuery.h"
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 
 #include <algorithm>
 
 namespace debtors {
 
-using creditors::deleteRow;
-using creditors::insertRow;
-using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using data::postTogether;
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 

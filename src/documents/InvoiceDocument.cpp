@@ -1,8 +1,8 @@
 #include "InvoiceDocument.h"
 
 #include "company/CompanyLogo.h"
+#include "data/InvoiceNotes.h"
 #include "invoicing/InvoiceLineTexts.h"
-#include "invoicing/InvoiceNotes.h"
 
 #include "platform/money/Money.h"
 #include "platform/report/Preview.h"
@@ -193,7 +193,7 @@ void InvoiceDocument::GetTaxType()
 bool InvoiceDocument::RunNotesQu()
 {
     m_notes.clear();
-    if (!invoicing::openStandingNotes(NotesQu, iCoyCode, invoicing::noteKindCode(QString()))) {
+    if (!data::openStandingNotes(NotesQu, iCoyCode, data::noteKindCode(QString()))) {
         ui::error(NotesQu.lastError().text);
         return false;
     }

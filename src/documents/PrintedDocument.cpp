@@ -1,6 +1,6 @@
 #include "PrintedDocument.h"
 
-#include "creditors/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Export.h"
 #include "platform/report/Preview.h"
@@ -61,7 +61,7 @@ bool PrintedDocument::preview()
 bool PrintedDocument::print()
 {
     const std::optional<report::Document> doc = render();
-    return doc && creditors::printStraight(*doc, m_owner);
+    return doc && report::printStraight(*doc, m_owner);
 }
 
 bool PrintedDocument::exportPdf(const QString &fileName)

@@ -1,6 +1,6 @@
 #include "InvNotes.h"
 
-#include "InvoiceNotes.h"
+#include "data/InvoiceNotes.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
@@ -51,7 +51,7 @@ void TInvoiceNotesForm::formShow()
     }
     NotesTable.setIndexName(QStringLiteral("COYCODE"));
     NotesTable.setRange(iCoyCode);
-    NotesTable.setFilter(QStringLiteral("DEPTCODE = ?"), {invoicing::noteKindCode(sType)});
+    NotesTable.setFilter(QStringLiteral("DEPTCODE = ?"), {data::noteKindCode(sType)});
     if (!NotesTable.open())
         ui::error(NotesTable.lastError().text);
     bTablesOpen = NotesTable.isOpen();
@@ -106,7 +106,7 @@ bool TInvoiceNotesForm::SaveNote()
     else if (!NotesTable.edit())
         return false;
     NotesTable.setValue(QStringLiteral("COYCODE"), iCoyCode);
-    NotesTable.setValue(QStringLiteral("DEPTCODE"), invoicing::noteKindCode(sType));
+    NotesTable.setValue(QStringLiteral("DEPTCODE"), data::noteKindCode(sType));
     NotesTable.setValue(QStringLiteral("NOTE"), NoteEdit->text());
     if (!NotesTable.post()) {
         NotesTable.cancel();

@@ -4,8 +4,8 @@
 #include "RowLookup.h"
 #include "StockMovement.h"
 
-#include "creditors/RowAccess.h"
 #include "data/InvoiceKeys.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -123,13 +123,19 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
     db::Error error;
     const auto header = RowLookup::first(
         db, QStringLiteral("LQINVOICE"),
-        {QStringLiteral("INVOICENO"), QStringLiteral("CLICODE"), QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST"),
-         QStringLiteral("GSTCALC")},
+        {QStringLiteral("INVOICENO"), QStringLiteral("CLICODE"), QStringLiteral("CLIENTCOY"), QStringLiteral("INVAMOUNT"),
+         QStringLiteral("INVGST"), QStringLiteral("GSTCALC")},
         QStringLiteral("INVCLICOY = ?"), {invoiceKey}, QStringLiteral("rowid"), &error);
     if (!header)
         return error.isSet() ? failed(error) : refused(invoiceMissingText());
     if (data::gstSettled(header->integer(QStringLiteral("GSTCALC"))))
         return refused(gstSettledText());
+    // The payments as stored, not as the window showed them: a receipt recorded on another
+    // desktop since stands against the invoice as it is.
+    const bool paid = hasStoredPayments(db, header->str(QStringLiteral("CLIENTCOY")).trimmed(),
+                                        header->str(QStringLiteral("INVOICENO")));
+    if (row.adding && paid)
+        return refused(paymentsNoAddText());
 
     StoredLine before;
     if (!row.adding) {
@@ -144,8 +150,15 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
         before.lineAmt = stored->num(QStringLiteral("LINEAMT"));
         before.lineGst = stored->num(QStringLiteral("LINEGST"));
         before.units = stored->num(QStringLiteral("LINEUNITS"));
+        const QString storedCode = stored->str(QStringLiteral("STOCKNO")).trimmed();
         if (stored->str(QStringLiteral("DETTYPE")).trimmed().isEmpty())
-            before.stockNo = stored->str(QStringLiteral("STOCKNO")).trimmed();
+            before.stockNo = storedCode;
+        // A line of an invoice with payments keeps what it charges; its description may change.
+        const bool moneyChanges = money::cents(row.lineAmt) != money::cents(before.lineAmt)
+                                  || money::cents(row.lineGst) != money::cents(before.lineGst)
+                                  || std::abs(row.units - before.units) > 1e-9 || row.stockNo.trimmed() != storedCode;
+        if (paid && !row.billed && moneyChanges)
+            return refused(paymentsNoLineChangeText());
     }
 
     // ---- the line row
@@ -176,9 +189,9 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
         values.insert(QStringLiteral("INVCLICOY"), invoiceKey);
         values.insert(QStringLiteral("COYCODE"), double(coyCode));
         values.insert(QStringLiteral("DETTYPE"), row.detType);
-        if (!creditors::insertRow(db, QStringLiteral("INVDETAIL"), values, &lineRecNo))
+        if (!db::insertRow(db, QStringLiteral("INVDETAIL"), values, &lineRecNo))
             return failed(db.lastError());
-    } else if (!creditors::updateRow(db, QStringLiteral("INVDETAIL"), lineRecNo, values)) {
+    } else if (!db::updateRow(db, QStringLiteral("INVDETAIL"), lineRecNo, values)) {
         return failed(db.lastError());
     }
 
@@ -218,10 +231,10 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
                               - lineContribution(company, before.lineAmt, before.lineGst)
                               + lineContribution(company, roundCents(row.lineAmt), roundCents(row.lineGst));
         const double gst = header->num(QStringLiteral("INVGST")) - before.lineGst + roundCents(row.lineGst);
-        if (!creditors::updateRow(db, QStringLiteral("LQINVOICE"), header->recNo(),
-                                  {{QStringLiteral("HASDETAILS"), 1},
-                                   {QStringLiteral("INVAMOUNT"), roundCents(amount)},
-                                   {QStringLiteral("INVGST"), roundCents(gst)}}))
+        if (!db::updateRow(db, QStringLiteral("LQINVOICE"), header->recNo(),
+                           {{QStringLiteral("HASDETAILS"), 1},
+                            {QStringLiteral("INVAMOUNT"), roundCents(amount)},
+                            {QStringLiteral("INVGST"), roundCents(gst)}}))
             return failed(db.lastError());
     }
 

@@ -47,6 +47,15 @@ QString textsNotRemovedText()
     return QStringLiteral("A file of the data folder could not be written. Nothing was changed.");
 }
 QString noLabourText() { return QStringLiteral("There are no unbilled time entries for this job."); }
+QString paymentsNoAddText() { return QStringLiteral("You cannot add to this invoice. Payments have already been made!"); }
+QString paymentsNoLineChangeText()
+{
+    return QStringLiteral("Payments have already been made on this invoice. Only the description of a line can be changed.");
+}
+QString paymentsNoZeroRatingText()
+{
+    return QStringLiteral("Payments have already been made on this invoice. Its zero rating cannot be changed.");
+}
 
 namespace {
 
@@ -175,8 +184,33 @@ bool billLedger(const db::Database &db, const QString &table, const QString &dat
     return true;
 }
 
-// Moves the totals that follow the invoice's amount: the customer ledger's and, on a job
-// invoice, the job's.
+// Positions `jobs` on the job of a job invoice, by its number among the customer's jobs; `found`
+// is false when the number matches no job (whose totals are then left alone). False on an
+// engine failure.
+bool openInvoiceJob(db::Table &jobs, const InvoiceHeader &header, bool &found, db::Error &error)
+{
+    found = false;
+    if (!openJobs(jobs, header.clientCoy, error))
+        return false;
+    found = jobs.locate(QStringLiteral("JOBNO"), header.orderNo);
+    return true;
+}
+
+// Writes CURRDUE of the row a cursor stands on, when it holds another figure.
+bool setCurrentDue(db::Table &t, double amount, db::Error &error)
+{
+    if (money::cents(t.num(QStringLiteral("CURRDUE"))) == money::cents(amount))
+        return true;
+    if (!t.edit()) {
+        error = t.lastError();
+        return false;
+    }
+    t.setValue(QStringLiteral("CURRDUE"), amount);
+    return postOrCancel(t, error);
+}
+
+// Moves the running totals that follow the invoice's amount: the customer ledger's billed to
+// date and, on a job invoice, the job's.
 bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, int coyCode, double change,
                          db::Error &error)
 {
@@ -189,25 +223,68 @@ bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, in
         return false;
     }
     add(ledger, QStringLiteral("YTDBILLED"), change);
-    add(ledger, QStringLiteral("CURRDUE"), change);
     if (!postOrCancel(ledger, error))
         return false;
     if (!header.isJob())
         return true;
     db::Table jobs(db, QStringLiteral("CLIJOBS"));
-    if (!openJobs(jobs, header.clientCoy, error))
+    bool found = false;
+    if (!openInvoiceJob(jobs, header, found, error))
         return false;
-    if (!jobs.locate(QStringLiteral("JOBNO"), header.orderNo))
-        return true;  // a job number that matches no job leaves the jobs alone
+    if (!found)
+        return true;
     if (!jobs.edit()) {
         error = jobs.lastError();
         return false;
     }
     add(jobs, QStringLiteral("TOTALBILL"), change);
-    add(jobs, QStringLiteral("CURRDUE"), change);
     if (header.fromJobLedgers())
         add(jobs, QStringLiteral("YTDBILLED"), change);
     return postOrCancel(jobs, error);
+}
+
+// The amount of the newest debtor row a query finds (the most recently posted invoice); 0 when
+// there is none.
+bool newestDebtorAmount(const db::Database &db, const QString &condition, const QVariantList &params, double &amount,
+                        db::Error &error)
+{
+    QVariantList row;
+    bool found = false;
+    if (!db.selectRow(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE %1 ORDER BY rowid DESC LIMIT 1").arg(condition),
+                      params, row, found)) {
+        error = db.lastError();
+        return false;
+    }
+    amount = found ? roundCents(row.value(0).toDouble()) : 0.0;
+    return true;
+}
+
+// CURRDUE is the total of the most recently posted invoice: the customer's in its ledger row,
+// the job's in the job record. Set again from the newest debtor row after a debtor row is
+// refreshed or deleted, so that a change to an older invoice leaves it alone and deleting the
+// newest gives the total of the one now newest (0 when none is left).
+bool followLatestInvoice(const db::Database &db, const InvoiceHeader &header, int coyCode, db::Error &error)
+{
+    double latest = 0.0;
+    if (!newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ?"), {header.clientCoy}, latest, error))
+        return false;
+    db::Table ledger(db, QStringLiteral("CLILEDG"));
+    if (!openLedger(ledger, coyCode, header.cliCode, error) || !setCurrentDue(ledger, latest, error))
+        return false;
+    if (!header.isJob())
+        return true;
+    db::Table jobs(db, QStringLiteral("CLIJOBS"));
+    bool found = false;
+    if (!openInvoiceJob(jobs, header, found, error))
+        return false;
+    if (!found)
+        return true;
+    // The job's invoices: its number, or for rows written when the column held only ten
+    // characters of it, its ledger link.
+    const QString jobLink = jobs.str(QStringLiteral("CLIJOBLINK")).trimmed();
+    return newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ? AND (CLIJOBNO = ? OR (CLIJOBLINK <> '' AND CLIJOBLINK = ?))"),
+                              {header.clientCoy, header.orderNo, jobLink}, latest, error)
+           && setCurrentDue(jobs, latest, error);
 }
 
 // Creates the debtor row of an invoice that has none, with the job ledgers billed for an
@@ -338,7 +415,8 @@ bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyC
     debtors.setValue(QStringLiteral("MINUSGST"), roundCents(total - gst));
     if (!postOrCancel(debtors, error))
         return false;
-    return moveFollowingTotals(db, header, coyCode, total - before, error);
+    return moveFollowingTotals(db, header, coyCode, total - before, error)
+           && followLatestInvoice(db, header, coyCode, error);
 }
 
 // The line numbers of an invoice, in stored order.
@@ -493,7 +571,59 @@ OwingDisplay owingDisplay(const std::optional<data::DebtorAmounts> &debtor)
     return shown;
 }
 
+bool hasStoredPayments(const db::Database &db, const QString &clientCoy, const QString &invoiceNo)
+{
+    const auto debtor = debtorRow(db, clientCoy, invoiceNo);
+    return debtor && owingDisplay(debtor->amounts).payments;
+}
+
 // ---- the header save
+
+namespace {
+
+// Works every line's GST out again for the zero rating the header now has: none on a
+// zero-rated supply, else the company's rate on the line's amount (which stays as it is: the
+// charge the customer was quoted). The header's totals move by what the lines' contributions
+// moved; they are set on `headers`, which the caller posts.
+bool reworkLineGst(const db::Database &db, int coyCode, db::Table &headers, const QString &invoiceKey, bool zeroRated,
+                   db::Error &error)
+{
+    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
+    db::Query q(db, QStringLiteral("SELECT rowid AS RECNO, LINEAMT, LINEGST FROM INVDETAIL WHERE INVCLICOY = :sKey "
+                                   "ORDER BY rowid"));
+    q.bind(QStringLiteral("sKey"), invoiceKey);
+    if (!q.open()) {
+        error = q.lastError();
+        return false;
+    }
+    struct Change {
+        qint64 recNo;
+        double gst;
+    };
+    QList<Change> changes;
+    double amountMove = 0.0, gstMove = 0.0;
+    for (; !q.eof(); q.next()) {
+        const double lineAmt = roundCents(q.num(QStringLiteral("LINEAMT")));
+        const double oldGst = roundCents(q.num(QStringLiteral("LINEGST")));
+        const double newGst = roundCents(lineGst(company, lineAmt, zeroRated));
+        if (money::cents(newGst) == money::cents(oldGst))
+            continue;
+        changes.append({q.integer(QStringLiteral("RECNO")), newGst});
+        amountMove += lineContribution(company, lineAmt, newGst) - lineContribution(company, lineAmt, oldGst);
+        gstMove += newGst - oldGst;
+    }
+    for (const Change &c : std::as_const(changes)) {
+        if (!db.write(QStringLiteral("UPDATE INVDETAIL SET LINEGST = ? WHERE rowid = ?"), {c.gst, c.recNo})) {
+            error = db.lastError();
+            return false;
+        }
+    }
+    headers.setValue(QStringLiteral("INVAMOUNT"), roundCents(headers.num(QStringLiteral("INVAMOUNT")) + amountMove));
+    headers.setValue(QStringLiteral("INVGST"), roundCents(headers.num(QStringLiteral("INVGST")) + gstMove));
+    return true;
+}
+
+}  // namespace
 
 Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
 {
@@ -537,10 +667,20 @@ Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
             return Outcome::refused(invoiceMissingText(), 1);
         if (data::gstSettled(headers.integer(QStringLiteral("GSTCALC"))))
             return Outcome::refused(gstSettledText(), 1);
+        const InvoiceHeader stored = headerOf(headers);
+        const bool rerated = stored.zeroRated != entry.zeroRated;
+        if (rerated && hasStoredPayments(db, stored.clientCoy, stored.invoiceNo))
+            return Outcome::refused(paymentsNoZeroRatingText(), 1);
         if (!headers.edit())
             return Outcome::failed(headers.lastError());
         // The totals stay as stored: the line editors keep them, and a second desktop's line
-        // must not be undone by the figures this window showed.
+        // must not be undone by the figures this window showed. A change of the zero rating
+        // moves them with the lines' GST.
+        db::Error reworkError;
+        if (rerated && !reworkLineGst(db, coy, headers, stored.invoiceKey, entry.zeroRated, reworkError)) {
+            headers.cancel();
+            return Outcome::failed(reworkError);
+        }
     }
     headers.setValue(QStringLiteral("CLIJOBNO"), entry.orderNo.trimmed());
     const bool jobInvoice = entry.jobCosting && entry.isJob;
@@ -608,6 +748,8 @@ Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoic
     const InvoiceHeader header = headerOf(headers);
     if (header.gstSettled())
         return Outcome::refused(gstSettledText(), 1);
+    if (hasStoredPayments(db, header.clientCoy, header.invoiceNo))
+        return Outcome::refused(paymentsNoAddText(), 1);
 
     db::Query entries(db, QStringLiteral("SELECT rowid AS RECNO, CHARAMT, UNITS FROM TSLEDGER WHERE COYCODE = :iCoyCode "
                                          "AND JOBNO = :sJobNo AND BILLED = :iBilled ORDER BY rowid"));
@@ -697,6 +839,10 @@ LineDeletion deleteInvoiceLine(const db::Database &db, int coyCode, const QStrin
         return finish(Outcome::failed(lines.lastError()));
     if (lineRecNo == 0 || !lines.gotoRecNo(lineRecNo))
         return finish(Outcome::refused(noDetailsToDeleteText(), 1));
+    // A line taken off a paid invoice would leave it over paid: the receipts stand against the
+    // invoice as it was.
+    if (hasStoredPayments(db, header.clientCoy, header.invoiceNo))
+        return finish(Outcome::refused(invoiceHasPaymentsText(), 1));
     if (header.gstSettled())
         return finish(Outcome::refused(gstSettledText(), 1));
 
@@ -791,6 +937,8 @@ Outcome deleteInvoice(const db::Database &db, int coyCode, const QString &invoic
             return Outcome::failed(error);
         if (!db.write(QStringLiteral("DELETE FROM DEBTORS WHERE rowid = ?"), {debtor->recNo}))
             return Outcome::failed(db.lastError());
+        if (!followLatestInvoice(db, header, coyCode, error))
+            return Outcome::failed(error);
     }
     const Outcome contact = removeInvoiceContact(db, header.clientCoy, header.invoiceNo);
     if (!contact)

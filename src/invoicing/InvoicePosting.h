@@ -14,9 +14,12 @@
 // The debtor row follows the invoice: it is created with the invoice's total at the first save
 // of its header (0 for a new header), and each refresh copies the header's total, GST and due
 // date into it while it keeps the date it was created (ENTRYDATE, which ageing reads). The
-// customer ledger row (CLILEDG: YTDBILLED, CURRDUE) and a job invoice's job record (TOTALBILL,
-// CURRDUE; YTDBILLED too for an invoice built from job ledgers) take the total when the debtor
-// row is created and then every change of it, and give it back when the invoice is deleted.
+// customer ledger row (CLILEDG.YTDBILLED) and a job invoice's job record (TOTALBILL; YTDBILLED
+// too for an invoice built from job ledgers) take the total when the debtor row is created and
+// then every change of it, and give it back when the invoice is deleted. CURRDUE, of the ledger
+// row and of the job, is the total of the most recently posted invoice (the customer's, the
+// job's): it follows that invoice only, and when it is deleted it becomes the total of the one
+// then newest (0 when none is left).
 
 #include "InvoiceRecords.h"
 #include "StockMovement.h"
@@ -45,6 +48,9 @@ QString jobLedgerDeleteText();     // an invoice built from job ledgers is writt
 QString detailsNotDeletedText();   // "Could not delete Invoice details!"
 QString textsNotRemovedText();     // a settings file of the data folder could not be written
 QString noLabourText();            // no unbilled time entries are left to collect
+QString paymentsNoAddText();       // "You cannot add to this invoice. Payments have already been made!"
+QString paymentsNoLineChangeText();  // a paid invoice's line keeps its amounts
+QString paymentsNoZeroRatingText();  // a paid invoice keeps its zero rating
 
 // ---- a header as stored
 
@@ -96,6 +102,12 @@ struct OwingDisplay {
 // For an invoice with or without its debtor row; every test compares cents.
 OwingDisplay owingDisplay(const std::optional<data::DebtorAmounts> &debtor);
 
+// Whether the invoice's debtor row, as stored, has something paid, credited, written off or
+// refunded (a reversal larger than the receipts counts too). The routines that change a line or
+// the GST of an invoice ask it inside their unit, so a receipt another desktop recorded since
+// the invoice was shown is not undone.
+bool hasStoredPayments(const db::Database &db, const QString &clientCoy, const QString &invoiceNo);
+
 // ---- the header save
 
 struct HeaderEntry {
@@ -118,10 +130,13 @@ struct HeaderEntry {
 };
 
 // Inserts (adding) or changes the header, refreshes or creates its debtor row with the customer
-// ledger and job totals, and keeps or removes its addressee, as one unit. Refused with nothing
-// written on a duplicate number (adding), an invoice in a finalised GST return or a header that
-// is no longer there (editing); a debtor row that cannot be brought up to date fails with
-// debtorsNotUpdatedText(). `recNo` of the result is the header's row.
+// ledger and job totals, and keeps or removes its addressee, as one unit. An edit that ticks or
+// clears "Zero rated supplies" works out every line's GST again (none when zero rated, else the
+// company's rate on the line's amount, which stays), and moves the header's totals and the
+// debtor row with them. Refused with nothing written on a duplicate number (adding), an invoice
+// in a finalised GST return or a header that is no longer there (editing), and a change of the
+// zero rating of an invoice with payments; a debtor row that cannot be brought up to date fails
+// with debtorsNotUpdatedText(). `recNo` of the result is the header's row.
 Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry);
 
 // Brings the debtor row of the invoice up to date with its header (creating it when it is
@@ -134,7 +149,7 @@ Outcome refreshDebtorRow(const db::Database &db, int coyCode, const QString &inv
 // header's totals by it, brings the debtor row up to date and marks the entries billed. The line
 // keeps its amounts like every other line: LINEAMT (including GST when the company's prices do,
 // else excluding it) = NETAMT, LINEGST, and LINEUNITS the hours collected; the header rises by
-// what deleting the line takes back.
+// what deleting the line takes back. Refused for an invoice with payments.
 Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoiceKey, const QString &jobNo);
 
 // ---- deletions
@@ -148,7 +163,7 @@ struct LineDeletion {
 };
 // Deletes one line of the invoice: returns its stock, lowers the header's totals by it, removes
 // its texts, refreshes the debtor row. Refused while the header's STATUS is not "U", without the
-// line, and for an invoice in a finalised GST return.
+// line, for an invoice with payments and for an invoice in a finalised GST return.
 LineDeletion deleteInvoiceLine(const db::Database &db, int coyCode, const QString &invoiceKey, qint64 lineRecNo);
 
 // Deletes the invoice: each line with its stock and texts, the comment, the debtor row (giving

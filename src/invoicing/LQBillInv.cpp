@@ -4,7 +4,6 @@
 #include "InvChangeClient.h"
 #include "InvMain.h"
 #include "InvNotes.h"
-#include "InvoiceNotes.h"
 #include "LQCInvLst.h"
 #include "LQInvDetails.h"
 #include "LQInvTxt.h"
@@ -28,6 +27,7 @@
 #include "debtors/DebtorsMain.h"
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
+#include "data/InvoiceNotes.h"
 #include "debtors/BillInvPay.h"
 #include "documents/InvoiceDocument.h"
 #include "email/EmailOrder.h"
@@ -449,7 +449,7 @@ bool TBillingForm::OpenTables()
     // "Include notes " starts ticked when the company has the standard invoice notes that the
     // documents print.
     db::Query notes(db);
-    IncNotesCheck->setChecked(invoicing::openStandingNotes(notes, iCoyCode, invoicing::noteKindCode(QString()))
+    IncNotesCheck->setChecked(data::openStandingNotes(notes, iCoyCode, data::noteKindCode(QString()))
                               && !notes.isEmpty());
     bPenrocksInst = db.tableExists(QStringLiteral("PENROCKSPL"))
                     && invoicing::RowLookup::exists(db, QStringLiteral("PENROCKSPL"), QStringLiteral("COYCODE = ?"),

@@ -251,7 +251,7 @@ public:
     static QString noHeaderText() { return QStringLiteral("You cannot add details until you have created the invoice header!"); }
     static QString closedNoAddText() { return QStringLiteral("You cannot add to an invoice when the customer has been closed."); }
     static QString jobLedgerNoAddText() { return QStringLiteral("This invoice cannot be added to.  It was created from Job Costing ledger entries."); }
-    static QString paymentsNoAddText() { return QStringLiteral("You cannot add to this invoice. Payments have already been made!"); }
+    static QString paymentsNoAddText() { return invoicing::paymentsNoAddText(); }
     static QString noLineToEditText() { return QStringLiteral("Please click Add (F10) to create a new line."); }
     static QString jobLedgerNoEditText() { return QStringLiteral("This invoice was created from job ledgers.  Cannot edit!"); }
     static QString nothingToDeleteText() { return QStringLiteral("Nothing to delete."); }

@@ -3,8 +3,7 @@
 #include "LQPKBarCode.h"
 #include "RowLookup.h"
 
-#include "creditors/RowAccess.h"
-
+#include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 #include "platform/ui/Form.h"
 
@@ -334,8 +333,8 @@ void StockLineEntry::askBarCode(const StockItem &item)
     TPenrocksBarCodeForm dialog(m_form);
     if (ui::runModal(&dialog) != ui::mrOk || dialog.sBarCode.isEmpty())
         return;
-    if (!creditors::updateRow(context.database, QStringLiteral("MATERIALS"), item.recNo,
-                              {{QStringLiteral("BARCODE"), dialog.sBarCode}})) {
+    if (!db::updateRow(context.database, QStringLiteral("MATERIALS"), item.recNo,
+                       {{QStringLiteral("BARCODE"), dialog.sBarCode}})) {
         ui::error(context.database.lastError().text);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "ReportPreview.h"
 
-#include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Data.h"
 #include "platform/report/Preview.h"
@@ -127,5 +127,5 @@ bool TAllAssetsReport::print()
     if (!doc)
         return false;
     report::removeMinimiseButtons();
-    return creditors::printStraight(*doc, m_owner);
+    return report::printStraight(*doc, m_owner);
 }

@@ -2,9 +2,9 @@
 
 #include "LedgerRows.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
 #include "data/LedgerLines.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -73,10 +73,10 @@ bool addToYearTotal(const db::Database &db, int coyCode, const QString &yearName
     if (found)
         return db.write(QStringLiteral("UPDATE DEPYRS SET TOTDEP = ? WHERE ROWID = ?"),
                         {row.value(1).toDouble() + amount, row.value(0)});
-    return creditors::insertRow(db, QStringLiteral("DEPYRS"),
-                                {{QStringLiteral("COYCODE"), coyCode},
-                                 {QStringLiteral("DEPYEAR"), yearName},
-                                 {QStringLiteral("TOTDEP"), amount}});
+    return db::insertRow(db, QStringLiteral("DEPYRS"),
+                         {{QStringLiteral("COYCODE"), coyCode},
+                          {QStringLiteral("DEPYEAR"), yearName},
+                          {QStringLiteral("TOTDEP"), amount}});
 }
 
 AssetFigures figuresOf(const QVariantMap &row)
@@ -151,13 +151,13 @@ Outcome SaveDepCntr(const db::Database &db, int coyCode, const DepreciationContr
                       coyOnly(coyCode), stored))
         return failed();
     if (stored) {
-        if (!creditors::updateRow(db, QStringLiteral("LQDEPCNTR"), stored->value(QStringLiteral("RECNO")).toLongLong(),
-                                  values))
+        if (!db::updateRow(db, QStringLiteral("LQDEPCNTR"), stored->value(QStringLiteral("RECNO")).toLongLong(),
+                           values))
             return failed();
     } else {
         QVariantMap row = values;
         row.insert(QStringLiteral("COYCODE"), coyCode);
-        if (!creditors::insertRow(db, QStringLiteral("LQDEPCNTR"), row))
+        if (!db::insertRow(db, QStringLiteral("LQDEPCNTR"), row))
             return failed();
     }
     if (!tx.commit())
@@ -202,18 +202,18 @@ bool InsertItem(const db::Database &db, const PurchaseLine &line)
     // The price of a loaded asset is its line's amount less the line's own GST, to the cent, so
     // that it stays equal to a value saved from the maintenance window's "0.00" display.
     const double price = money::roundCents(line.amount - line.gstAmt);
-    return creditors::insertRow(db, QStringLiteral("DEPITEM"),
-                                {{QStringLiteral("COYCODE"), line.coyCode.trimmed().toInt()},
-                                 {QStringLiteral("SRCHCODE"), line.srchCode},
-                                 {QStringLiteral("LINKCODE"), line.linkCode},
-                                 {QStringLiteral("DEPCODE"), line.acctCode},
-                                 {QStringLiteral("PUR_DATE"), line.tranDate},
-                                 {QStringLiteral("ITEMDESC"), line.desc},
-                                 {QStringLiteral("PUR_PRICE"), price},
-                                 {QStringLiteral("CUR_VALUE"), price},
-                                 {QStringLiteral("DISPOSED"), 0},
-                                 {QStringLiteral("DOM_PER"), 0.0},
-                                 {QStringLiteral("POOLED"), 0}});
+    return db::insertRow(db, QStringLiteral("DEPITEM"),
+                         {{QStringLiteral("COYCODE"), line.coyCode.trimmed().toInt()},
+                          {QStringLiteral("SRCHCODE"), line.srchCode},
+                          {QStringLiteral("LINKCODE"), line.linkCode},
+                          {QStringLiteral("DEPCODE"), line.acctCode},
+                          {QStringLiteral("PUR_DATE"), line.tranDate},
+                          {QStringLiteral("ITEMDESC"), line.desc},
+                          {QStringLiteral("PUR_PRICE"), price},
+                          {QStringLiteral("CUR_VALUE"), price},
+                          {QStringLiteral("DISPOSED"), 0},
+                          {QStringLiteral("DOM_PER"), 0.0},
+                          {QStringLiteral("POOLED"), 0}});
 }
 
 QString LoadResult::message() const
@@ -347,13 +347,13 @@ QString financialYearName(const QDate &perEnd, int firstMonth)
 bool UpdateDetails(const db::Database &db, int coyCode, const QString &srchCode, const QDate &perBeg,
                    const QDate &perEnd, const PeriodDepreciation &period)
 {
-    if (!creditors::insertRow(db, QStringLiteral("DEPDETAILS"),
-                              {{QStringLiteral("COYCODE"), coyCode},
-                               {QStringLiteral("SRCHCODE"), srchCode},
-                               {QStringLiteral("PER_BEG"), perBeg},
-                               {QStringLiteral("PER_END"), perEnd},
-                               {QStringLiteral("DEP_AMOUNT"), period.amount},
-                               {QStringLiteral("CUR_VALUE"), period.newValue}}))
+    if (!db::insertRow(db, QStringLiteral("DEPDETAILS"),
+                       {{QStringLiteral("COYCODE"), coyCode},
+                        {QStringLiteral("SRCHCODE"), srchCode},
+                        {QStringLiteral("PER_BEG"), perBeg},
+                        {QStringLiteral("PER_END"), perEnd},
+                        {QStringLiteral("DEP_AMOUNT"), period.amount},
+                        {QStringLiteral("CUR_VALUE"), period.newValue}}))
         return false;
     return db.write(QStringLiteral("UPDATE DEPITEM SET CUR_VALUE = ? WHERE COYCODE = ? AND SRCHCODE = ?"),
                     {period.newValue, coyCode, srchCode});
@@ -395,19 +395,19 @@ RunResult CalcUnpooledDep(const db::Database &db, int coyCode)
     }
 
     QList<QVariantMap> assets;
-    if (!creditors::selectRows(db,
-                               QStringLiteral("SELECT ROWID AS RECNO, SRCHCODE, PUR_DATE, PUR_PRICE, CUR_VALUE, DEPMETHOD, "
-                                              "DEP_RATE, DOM_PER, "
-                                              "(SELECT COUNT(*) FROM DEPDETAILS D WHERE D.COYCODE = I.COYCODE "
-                                              "AND D.SRCHCODE = I.SRCHCODE AND D.PER_BEG = :dFirst "
-                                              "AND D.PER_END = :dLast) AS RUN "
-                                              "FROM DEPITEM I WHERE COYCODE = :iCoyCode AND IFNULL(POOLED, 0) = 0 "
-                                              "AND IFNULL(DISPOSED, 0) = 0 AND IFNULL(DEP_RATE, 0) <> 0 "
-                                              "AND IFNULL(CUR_VALUE, 0) <> 0 ORDER BY ROWID"),
-                               {{QStringLiteral("iCoyCode"), coyCode},
-                                {QStringLiteral("dFirst"), year->first},
-                                {QStringLiteral("dLast"), year->last}},
-                               assets))
+    if (!db::selectRows(db,
+                        QStringLiteral("SELECT ROWID AS RECNO, SRCHCODE, PUR_DATE, PUR_PRICE, CUR_VALUE, DEPMETHOD, "
+                                       "DEP_RATE, DOM_PER, "
+                                       "(SELECT COUNT(*) FROM DEPDETAILS D WHERE D.COYCODE = I.COYCODE "
+                                       "AND D.SRCHCODE = I.SRCHCODE AND D.PER_BEG = :dFirst "
+                                       "AND D.PER_END = :dLast) AS RUN "
+                                       "FROM DEPITEM I WHERE COYCODE = :iCoyCode AND IFNULL(POOLED, 0) = 0 "
+                                       "AND IFNULL(DISPOSED, 0) = 0 AND IFNULL(DEP_RATE, 0) <> 0 "
+                                       "AND IFNULL(CUR_VALUE, 0) <> 0 ORDER BY ROWID"),
+                        {{QStringLiteral("iCoyCode"), coyCode},
+                         {QStringLiteral("dFirst"), year->first},
+                         {QStringLiteral("dLast"), year->last}},
+                        assets))
         return failed();
     double yearTotal = 0.0;
     for (const QVariantMap &row : assets) {
@@ -432,8 +432,8 @@ RunResult CalcUnpooledDep(const db::Database &db, int coyCode)
     if (!addToYearTotal(db, coyCode, year->name, yearTotal))
         return failed();
     const YearPair years = *storedYears(control->currentYear);
-    if (!creditors::updateRow(db, QStringLiteral("LQDEPCNTR"), control->recNo,
-                              {{QStringLiteral("CURR_YEAR"), yearText(years.first + 1, years.second + 1)}}))
+    if (!db::updateRow(db, QStringLiteral("LQDEPCNTR"), control->recNo,
+                       {{QStringLiteral("CURR_YEAR"), yearText(years.first + 1, years.second + 1)}}))
         return failed();
     if (!tx.commit()) {
         result.depreciated = 0;
@@ -449,11 +449,11 @@ bool chequeInLedger(const db::Database &db, int coyCode, const QString &chequeNo
     const QString number = chequeNo.trimmed();
     if (number.isEmpty())
         return false;
-    return creditors::selectRow(db,
-                                QStringLiteral("SELECT ROWID AS RECNO FROM LQCHHDR WHERE COYCODE = :sCoyCode "
-                                               "AND CHEQUENO = :sChequeNo LIMIT 1"),
-                                {{QStringLiteral("sCoyCode"), data::companyText(coyCode)},
-                                 {QStringLiteral("sChequeNo"), number}})
+    return db::selectRow(db,
+                         QStringLiteral("SELECT ROWID AS RECNO FROM LQCHHDR WHERE COYCODE = :sCoyCode "
+                                        "AND CHEQUENO = :sChequeNo LIMIT 1"),
+                         {{QStringLiteral("sCoyCode"), data::companyText(coyCode)},
+                          {QStringLiteral("sChequeNo"), number}})
         .has_value();
 }
 
@@ -556,7 +556,7 @@ Outcome saveOlderAsset(const db::Database &db, int coyCode, const OlderAssetInpu
                     {QStringLiteral("POOLED"), 0}};
     if (input.linkToInventory)
         row.insert(QStringLiteral("MATCODE"), input.matCode.trimmed());
-    if (!creditors::insertRow(db, QStringLiteral("DEPITEM"), row))
+    if (!db::insertRow(db, QStringLiteral("DEPITEM"), row))
         return Outcome::failed(db.lastError(), notSaved);
     for (const SchedulePeriod &p : *schedule)
         if (!UpdateDetails(db, coyCode, key, p.begin, p.end, p.depreciation)
@@ -614,12 +614,12 @@ Outcome SaveItem(const db::Database &db, int coyCode, qint64 recNo, const AssetE
     switch (edit.disposal) {
     case DisposalEdit::SaleLinePicked: {
         QList<QVariantMap> scheduleRows;
-        if (!creditors::selectRows(db,
-                                   QStringLiteral("SELECT ROWID AS RECNO FROM DEPDETAILS WHERE COYCODE = :iCoyCode "
-                                                  "AND SRCHCODE = :sSrchCode LIMIT 1"),
-                                   {{QStringLiteral("iCoyCode"), coyCode},
-                                    {QStringLiteral("sSrchCode"), stored->value(QStringLiteral("SRCHCODE"))}},
-                                   scheduleRows))
+        if (!db::selectRows(db,
+                            QStringLiteral("SELECT ROWID AS RECNO FROM DEPDETAILS WHERE COYCODE = :iCoyCode "
+                                           "AND SRCHCODE = :sSrchCode LIMIT 1"),
+                            {{QStringLiteral("iCoyCode"), coyCode},
+                             {QStringLiteral("sSrchCode"), stored->value(QStringLiteral("SRCHCODE"))}},
+                            scheduleRows))
             return Outcome::failed(db.lastError(), saveItemFailedMessage(), 1);
         const double taxValue = scheduleRows.isEmpty() ? stored->value(QStringLiteral("PUR_PRICE")).toDouble()
                                                        : money::roundCents(*value);
@@ -638,7 +638,7 @@ Outcome SaveItem(const db::Database &db, int coyCode, qint64 recNo, const AssetE
         row.insert(QStringLiteral("GLDISPOSAL"), 0.0);
         break;
     }
-    if (!creditors::updateRow(db, QStringLiteral("DEPITEM"), recNo, row))
+    if (!db::updateRow(db, QStringLiteral("DEPITEM"), recNo, row))
         return Outcome::failed(db.lastError(), saveItemFailedMessage(), 1);
     if (!tx.commit())
         return Outcome::failed(tx.lastError(), saveItemFailedMessage(), 1);
@@ -660,7 +660,7 @@ Outcome deleteAsset(const db::Database &db, int coyCode, qint64 recNo)
     db::Query q(db, QStringLiteral("DELETE FROM DEPDETAILS WHERE COYCODE = :iCoyCode AND SRCHCODE = :sSrchCode"));
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("sSrchCode"), stored->value(QStringLiteral("SRCHCODE")));
-    if (!q.exec() || !creditors::deleteRow(db, QStringLiteral("DEPITEM"), recNo))
+    if (!q.exec() || !db::deleteRow(db, QStringLiteral("DEPITEM"), recNo))
         return Outcome::failed(db.lastError(), notDeleted);
     if (!tx.commit())
         return Outcome::failed(tx.lastError(), notDeleted);
@@ -669,11 +669,11 @@ Outcome deleteAsset(const db::Database &db, int coyCode, qint64 recNo)
 
 std::optional<SaleLine> findSaleLine(const db::Database &db, int coyCode, const QString &srchCode)
 {
-    const auto row = creditors::selectRow(db,
-                                          QStringLiteral("SELECT AMOUNT, GSTAMT, TRANDATE FROM LQACTTR WHERE "
-                                                         "SRCHCODE = :sSrchCode AND COYCODE = :sCoyCode LIMIT 1"),
-                                          {{QStringLiteral("sSrchCode"), srchCode},
-                                           {QStringLiteral("sCoyCode"), data::companyText(coyCode)}});
+    const auto row = db::selectRow(db,
+                                   QStringLiteral("SELECT AMOUNT, GSTAMT, TRANDATE FROM LQACTTR WHERE "
+                                                  "SRCHCODE = :sSrchCode AND COYCODE = :sCoyCode LIMIT 1"),
+                                   {{QStringLiteral("sSrchCode"), srchCode},
+                                    {QStringLiteral("sCoyCode"), data::companyText(coyCode)}});
     if (!row)
         return std::nullopt;
     SaleLine line;
@@ -689,10 +689,10 @@ QStringList scheduleYears(const db::Database &db, int coyCode)
 {
     QList<QVariantMap> rows;
     QStringList years;
-    if (!creditors::selectRows(db,
-                               QStringLiteral("SELECT DISTINCT DEPYEAR FROM DEPYRS WHERE COYCODE = :iCoyCode "
-                                              "AND IFNULL(DEPYEAR, '') <> '' ORDER BY DEPYEAR"),
-                               coyOnly(coyCode), rows))
+    if (!db::selectRows(db,
+                        QStringLiteral("SELECT DISTINCT DEPYEAR FROM DEPYRS WHERE COYCODE = :iCoyCode "
+                                       "AND IFNULL(DEPYEAR, '') <> '' ORDER BY DEPYEAR"),
+                        coyOnly(coyCode), rows))
         return years;
     for (const QVariantMap &row : rows)
         years << row.value(QStringLiteral("DEPYEAR")).toString();

@@ -2,8 +2,8 @@
 
 #include "LedgerRows.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Transaction.h"
 
@@ -64,8 +64,8 @@ bool accountByFullCode(const db::Database &db, const QString &coyText, const QSt
 // Sets the account's link to the budget, or clears it.
 bool pointAccount(const db::Database &db, qint64 accountRecNo, const QString &link)
 {
-    return creditors::updateRow(db, QStringLiteral("LQACCDET"), accountRecNo,
-                                {{s("BUDGLINK"), link}, {s("HASBUDGET"), link.isEmpty() ? 0 : 1}});
+    return db::updateRow(db, QStringLiteral("LQACCDET"), accountRecNo,
+                         {{s("BUDGLINK"), link}, {s("HASBUDGET"), link.isEmpty() ? 0 : 1}});
 }
 
 // Writes the header's totals as the sums of its periods.
@@ -77,9 +77,9 @@ bool writeTotals(const db::Database &db, qint64 headerRecNo, const QString &full
                                      "WHERE BUDGLINK = :sBudgLink AND FULLCODE = :sFullCode"),
                       {{s("sBudgLink"), link}, {s("sFullCode"), fullCode}}, sums))
         return false;
-    return creditors::updateRow(db, QStringLiteral("LQBUDCNTR"), headerRecNo,
-                                {{s("TOTAMOUNT"), sums->value(s("T")).toDouble()},
-                                 {s("BUSAMOUNT"), sums->value(s("B")).toDouble()}});
+    return db::updateRow(db, QStringLiteral("LQBUDCNTR"), headerRecNo,
+                         {{s("TOTAMOUNT"), sums->value(s("T")).toDouble()},
+                          {s("BUSAMOUNT"), sums->value(s("B")).toDouble()}});
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ bool readBudgetPeriods(const db::Database &db, const QString &fullCode, const QS
 {
     periods.clear();
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(db, budgetPeriodsSql(), {{s("sBudgLink"), budgLink}, {s("sFullCode"), fullCode}}, rows))
+    if (!db::selectRows(db, budgetPeriodsSql(), {{s("sBudgLink"), budgLink}, {s("sFullCode"), fullCode}}, rows))
         return false;
     for (const QVariantMap &r : rows)
         periods.push_back({r.value(s("RECNO")).toLongLong(), r.value(s("PERIOD_BEG")).toDate(),
@@ -299,9 +299,9 @@ Outcome createBudget(const db::Database &db, int coyCode, qint64 accountRecNo, c
         break;
     }
     qint64 headerRecNo = 0;
-    if (!creditors::insertRow(db, QStringLiteral("LQBUDCNTR"), header, &headerRecNo))
+    if (!db::insertRow(db, QStringLiteral("LQBUDCNTR"), header, &headerRecNo))
         return Outcome::failed(db.lastError(), headerNotSavedMessage(), 1);
-    if (!creditors::updateRow(db, QStringLiteral("LQACCDET"), account->recNo, {{s("LASTBNO"), number}}))
+    if (!db::updateRow(db, QStringLiteral("LQACCDET"), account->recNo, {{s("LASTBNO"), number}}))
         return Outcome::failed(db.lastError(), headerNotSavedMessage(), 1);
     if (active && !pointAccount(db, account->recNo, link))
         return Outcome::failed(db.lastError(), headerNotSavedMessage(), 1);
@@ -323,7 +323,7 @@ Outcome createBudget(const db::Database &db, int coyCode, qint64 accountRecNo, c
                               {s("DAMOUNT"), 0.0},
                               {s("EXP_MAX"), 0.0},
                               {s("EXP_MIN"), 0.0}};
-        if (!creditors::insertRow(db, QStringLiteral("LQACCBUD"), row))
+        if (!db::insertRow(db, QStringLiteral("LQACCBUD"), row))
             return Outcome::failed(db.lastError(), periodsNotSavedMessage(), 1);
     }
     if (!writeTotals(db, headerRecNo, account->account.fullCode, link))
@@ -344,7 +344,7 @@ Outcome editBudgetHeader(const db::Database &db, qint64 headerRecNo, const QStri
     const bool active = status == kActive;
     if (active && otherActiveBudget(db, header->fullCode, header->budgLink))
         return Outcome::refused(oneActiveMessage(), 1);
-    if (!creditors::updateRow(db, QStringLiteral("LQBUDCNTR"), headerRecNo, {{s("DESCR"), descr}, {s("STATUS"), status}})
+    if (!db::updateRow(db, QStringLiteral("LQBUDCNTR"), headerRecNo, {{s("DESCR"), descr}, {s("STATUS"), status}})
         || !writeTotals(db, headerRecNo, header->fullCode, header->budgLink))
         return Outcome::failed(db.lastError(), headerNotSavedMessage(), 1);
     std::optional<BudgetAccount> account;
@@ -376,8 +376,8 @@ Outcome editBudgetPeriod(const db::Database &db, qint64 headerRecNo, qint64 peri
         return Outcome::failed(db.lastError(), periodNotSavedMessage(), 1);
     const bool wholly = account && account->kind() == AccountKind::WhollyDomestic;
     const double written = wholly ? 0.0 : amount;
-    if (!creditors::updateRow(db, QStringLiteral("LQACCBUD"), periodRecNo,
-                              {{s("BAMOUNT"), written}, {s("TAMOUNT"), written}, {s("DAMOUNT"), 0.0}})
+    if (!db::updateRow(db, QStringLiteral("LQACCBUD"), periodRecNo,
+                       {{s("BAMOUNT"), written}, {s("TAMOUNT"), written}, {s("DAMOUNT"), 0.0}})
         || !writeTotals(db, headerRecNo, header->fullCode, header->budgLink))
         return Outcome::failed(db.lastError(), periodNotSavedMessage(), 1);
     if (!tx.commit())
@@ -402,7 +402,7 @@ Outcome deleteBudget(const db::Database &db, qint64 headerRecNo)
     if (account && header->status == kActive && account->budgLink == header->budgLink
         && !pointAccount(db, account->recNo, QString()))
         return Outcome::failed(db.lastError(), notDeletedMessage(), 1);
-    if (!creditors::deleteRow(db, QStringLiteral("LQBUDCNTR"), headerRecNo))
+    if (!db::deleteRow(db, QStringLiteral("LQBUDCNTR"), headerRecNo))
         return Outcome::failed(db.lastError(), notDeletedMessage(), 1);
     if (!tx.commit())
         return Outcome::failed(tx.lastError(), notDeletedMessage(), 1);

@@ -2,8 +2,8 @@
 
 #include "ReportPreview.h"
 
-#include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/db/Query.h"
 
@@ -58,5 +58,5 @@ report::PreviewWindow *TBusinessPlanReportForm::preview()
 bool TBusinessPlanReportForm::print()
 {
     auto doc = readDocument();
-    return doc && creditors::printStraight(*doc, m_owner);
+    return doc && report::printStraight(*doc, m_owner);
 }

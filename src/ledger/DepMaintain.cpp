@@ -3,8 +3,8 @@
 #include "GetTrans.h"
 #include "NewAsset.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyName.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/ui/Edits.h"
@@ -183,10 +183,10 @@ void TDepMaintainForm::matCodeChanged()
         MatDescLabel->clear();
         return;
     }
-    const auto item = creditors::selectRow(database(),
-                                           QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = :iCoyCode "
-                                                          "AND MATCODE = :sMatCode LIMIT 1"),
-                                           {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sMatCode"), code}});
+    const auto item = db::selectRow(database(),
+                                    QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = :iCoyCode "
+                                                   "AND MATCODE = :sMatCode LIMIT 1"),
+                                    {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sMatCode"), code}});
     MatDescLabel->setText(item ? item->value(QStringLiteral("MATDESC")).toString() : QStringLiteral("Code not found."));
 }
 

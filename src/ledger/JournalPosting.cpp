@@ -3,10 +3,10 @@
 #include "JournalRecords.h"
 #include "LedgerRows.h"
 
-#include "creditors/RowAccess.h"
 #include "data/BankingKeys.h"
 #include "data/CashJournal.h"
 #include "data/CompanyKeys.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -93,11 +93,11 @@ Outcome postJournal(const db::Database &db, int coyCode, const QString &journalC
     if (!journal)
         return Outcome::refused(journalNotFoundMessage());
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(db,
-                               QStringLiteral("SELECT ROWID AS RECNO, * FROM LQJOUTRAN WHERE ") + unpostedEntriesWhere()
-                                   + QStringLiteral(" ORDER BY ROWID"),
-                               {{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sJCodeCoy"), journal->codeCoy}},
-                               rows))
+    if (!db::selectRows(db,
+                        QStringLiteral("SELECT ROWID AS RECNO, * FROM LQJOUTRAN WHERE ") + unpostedEntriesWhere()
+                            + QStringLiteral(" ORDER BY ROWID"),
+                        {{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sJCodeCoy"), journal->codeCoy}},
+                        rows))
         return notPosted();
     QList<Entry> entries;
     double balance = 0.0;
@@ -113,15 +113,15 @@ Outcome postJournal(const db::Database &db, int coyCode, const QString &journalC
         const auto account = data::findLedgerAccount(db, coyCode, e.acctCode);
         if (!account)
             return Outcome::refused(accountMissingMessage());
-        if (!creditors::insertRow(db, QStringLiteral("LQACTTR"),
-                                  lineOf(e, *account, coyCode, gst, data::departmentChargesGst(db, e.linkCode))))
+        if (!db::insertRow(db, QStringLiteral("LQACTTR"),
+                           lineOf(e, *account, coyCode, gst, data::departmentChargesGst(db, e.linkCode))))
             return Outcome::failed(db.lastError(), nothingPostedMessage());
     }
     for (const Entry &e : entries)
-        if (!creditors::updateRow(db, QStringLiteral("LQJOUTRAN"), e.recNo, {{QStringLiteral("JPOSTED"), 1}}))
+        if (!db::updateRow(db, QStringLiteral("LQJOUTRAN"), e.recNo, {{QStringLiteral("JPOSTED"), 1}}))
             return notPosted();
     // Nothing of the journal is left unposted.
-    if (!creditors::updateRow(db, QStringLiteral("LQJOURNAL"), journal->recNo, {{QStringLiteral("JCURRBAL"), 0.0}}))
+    if (!db::updateRow(db, QStringLiteral("LQJOURNAL"), journal->recNo, {{QStringLiteral("JCURRBAL"), 0.0}}))
         return notPosted();
     if (!tx.commit())
         return Outcome::failed(tx.lastError(), journalNotPostedMessage());

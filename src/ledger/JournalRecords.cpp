@@ -3,8 +3,8 @@
 #include "LedgerControl.h"
 #include "LedgerRows.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CashJournal.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -71,11 +71,11 @@ bool unpostedNumbers(const db::Database &db, int coyCode, const QString &codeCoy
 {
     QList<QVariantMap> rows;
     numbers.clear();
-    if (!creditors::selectRows(db,
-                               QStringLiteral("SELECT JTRANNO, MIN(ROWID) AS FIRSTROW FROM LQJOUTRAN WHERE ")
-                                   + unpostedEntriesWhere()
-                                   + QStringLiteral(" GROUP BY JTRANNO ORDER BY FIRSTROW"),
-                               journalKey(coyCode, codeCoy), rows))
+    if (!db::selectRows(db,
+                        QStringLiteral("SELECT JTRANNO, MIN(ROWID) AS FIRSTROW FROM LQJOUTRAN WHERE ")
+                            + unpostedEntriesWhere()
+                            + QStringLiteral(" GROUP BY JTRANNO ORDER BY FIRSTROW"),
+                        journalKey(coyCode, codeCoy), rows))
         return false;
     for (const QVariantMap &row : rows) {
         const qint64 number = row.value(QStringLiteral("JTRANNO")).toString().trimmed().toLongLong();
@@ -104,10 +104,10 @@ bool takeJournalNumber(const db::Database &db, int coyCode, qint64 &number)
         return false;
     number = nextJournalNumber(control ? control->value(QStringLiteral("LSTJOUNO")).toLongLong() : 0);
     if (control)
-        return creditors::updateRow(db, QStringLiteral("LQJOUCNTR"), control->value(QStringLiteral("RECNO")).toLongLong(),
-                                    {{QStringLiteral("LSTJOUNO"), number}});
-    return creditors::insertRow(db, QStringLiteral("LQJOUCNTR"),
-                                newLedgerControlRow(db, coyCode, QDate::currentDate(), number));
+        return db::updateRow(db, QStringLiteral("LQJOUCNTR"), control->value(QStringLiteral("RECNO")).toLongLong(),
+                             {{QStringLiteral("LSTJOUNO"), number}});
+    return db::insertRow(db, QStringLiteral("LQJOUCNTR"),
+                         newLedgerControlRow(db, coyCode, QDate::currentDate(), number));
 }
 
 // JCURRBAL = the sum of the journal's unposted entries, as they stand inside the unit.
@@ -119,7 +119,7 @@ bool rewriteBalance(const db::Database &db, int coyCode, const JournalAccount &j
                       journalKey(coyCode, journal.codeCoy), sum))
         return false;
     const double balance = money::roundCents(sum ? sum->value(QStringLiteral("BALANCE")).toDouble() : 0.0);
-    return creditors::updateRow(db, kAccounts, journal.recNo, {{QStringLiteral("JCURRBAL"), balance}});
+    return db::updateRow(db, kAccounts, journal.recNo, {{QStringLiteral("JCURRBAL"), balance}});
 }
 
 // The unposted entry of the journal at `recNo`, read inside the unit.
@@ -213,15 +213,15 @@ Outcome addJournalAccount(const db::Database &db, int coyCode, const JournalAcco
         if (existing)
             return Outcome::refused(duplicateJournalCodeMessage());
         qint64 recNo = 0;
-        if (!creditors::insertRow(db, kAccounts,
-                                  {{QStringLiteral("COYCODE"), coyCode},
-                                   {QStringLiteral("JCODE"), code},
-                                   {QStringLiteral("JDESC"), input.descr},
-                                   {QStringLiteral("JCURRBAL"), 0.0},
-                                   {QStringLiteral("JCODECOY"), journalCodeCoy(code, coyCode)},
-                                   {QStringLiteral("JDEFDRLNK"), input.defaultDebit.trimmed()},
-                                   {QStringLiteral("JDEFCRLNK"), input.defaultCredit.trimmed()}},
-                                  &recNo))
+        if (!db::insertRow(db, kAccounts,
+                           {{QStringLiteral("COYCODE"), coyCode},
+                            {QStringLiteral("JCODE"), code},
+                            {QStringLiteral("JDESC"), input.descr},
+                            {QStringLiteral("JCURRBAL"), 0.0},
+                            {QStringLiteral("JCODECOY"), journalCodeCoy(code, coyCode)},
+                            {QStringLiteral("JDEFDRLNK"), input.defaultDebit.trimmed()},
+                            {QStringLiteral("JDEFCRLNK"), input.defaultCredit.trimmed()}},
+                           &recNo))
             return failed();
         return Outcome::done(recNo);
     });
@@ -236,10 +236,10 @@ Outcome editJournalAccount(const db::Database &db, int coyCode, qint64 recNo, co
             return failed();
         if (!stored)
             return Outcome::refused(journalAccountNotSavedMessage());
-        if (!creditors::updateRow(db, kAccounts, recNo,
-                                  {{QStringLiteral("JDESC"), input.descr},
-                                   {QStringLiteral("JDEFDRLNK"), input.defaultDebit.trimmed()},
-                                   {QStringLiteral("JDEFCRLNK"), input.defaultCredit.trimmed()}}))
+        if (!db::updateRow(db, kAccounts, recNo,
+                           {{QStringLiteral("JDESC"), input.descr},
+                            {QStringLiteral("JDEFDRLNK"), input.defaultDebit.trimmed()},
+                            {QStringLiteral("JDEFCRLNK"), input.defaultCredit.trimmed()}}))
             return failed();
         return Outcome::done(recNo);
     });
@@ -262,7 +262,7 @@ Outcome deleteJournalAccount(const db::Database &db, int coyCode, qint64 recNo)
             return failed();
         if (entry)
             return Outcome::refused(journalAccountHasEntriesMessage());
-        if (!creditors::deleteRow(db, kAccounts, recNo))
+        if (!db::deleteRow(db, kAccounts, recNo))
             return failed();
         return Outcome::done();
     });
@@ -319,7 +319,7 @@ Outcome addJournalEntry(const db::Database &db, int coyCode, const QString &jour
         entry.insert(QStringLiteral("JCODECOY"), journal->codeCoy);
         entry.insert(QStringLiteral("JTRANNO"), QString::number(number));
         qint64 recNo = 0;
-        if (!creditors::insertRow(db, kEntries, entry, &recNo) || !rewriteBalance(db, coyCode, *journal))
+        if (!db::insertRow(db, kEntries, entry, &recNo) || !rewriteBalance(db, coyCode, *journal))
             return failed();
         return Outcome::done(recNo);
     });
@@ -348,7 +348,7 @@ Outcome editJournalEntry(const db::Database &db, int coyCode, const QString &jou
             return Outcome::refused(entryGoneMessage());
         // The entry moves to the department of the account it now names, so that its posted
         // line's department and full code name that account.
-        if (!creditors::updateRow(db, kEntries, recNo, entryValues(input, *account))
+        if (!db::updateRow(db, kEntries, recNo, entryValues(input, *account))
             || !rewriteBalance(db, coyCode, *journal))
             return failed();
         return Outcome::done(recNo);
@@ -369,7 +369,7 @@ Outcome deleteJournalEntry(const db::Database &db, int coyCode, const QString &j
             return failed();
         if (!entry)
             return Outcome::refused(entryGoneMessage());
-        if (!creditors::deleteRow(db, kEntries, recNo) || !rewriteBalance(db, coyCode, *journal))
+        if (!db::deleteRow(db, kEntries, recNo) || !rewriteBalance(db, coyCode, *journal))
             return failed();
         return Outcome::done();
     });

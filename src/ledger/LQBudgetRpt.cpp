@@ -2,8 +2,8 @@
 
 #include "ReportPreview.h"
 
-#include "creditors/ReportOutput.h"
 #include "data/CompanyName.h"
+#include "platform/report/ReportOutput.h"
 
 TLQBudgetRptForm::TLQBudgetRptForm(QWidget *owner, const db::Database &db) : m_owner(owner), m_db(db) {}
 
@@ -45,5 +45,5 @@ report::PreviewWindow *TLQBudgetRptForm::preview()
 bool TLQBudgetRptForm::print()
 {
     auto doc = readDocument();
-    return doc && creditors::printStraight(*doc, m_owner);
+    return doc && report::printStraight(*doc, m_owner);
 }

@@ -2,9 +2,9 @@
 
 #include "LedgerRows.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyKeys.h"
 #include "data/CompanyName.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/Transaction.h"
 
@@ -76,14 +76,14 @@ Outcome saveLedgerControl(const db::Database &db, int coyCode, const LedgerContr
     if (!readFirstRow(db, controlRowSql(), coyOnly(coyCode), stored))
         return failed();
     if (stored) {
-        if (!creditors::updateRow(db, QStringLiteral("LQJOUCNTR"), stored->value(QStringLiteral("RECNO")).toLongLong(),
-                                  control))
+        if (!db::updateRow(db, QStringLiteral("LQJOUCNTR"), stored->value(QStringLiteral("RECNO")).toLongLong(),
+                           control))
             return failed();
     } else {
         QVariantMap row = control;
         row.insert(QStringLiteral("COYCODE"), coyCode);
         row.insert(QStringLiteral("LSTJOUNO"), 0);
-        if (!creditors::insertRow(db, QStringLiteral("LQJOUCNTR"), row))
+        if (!db::insertRow(db, QStringLiteral("LQJOUCNTR"), row))
             return failed();
     }
 
@@ -92,15 +92,15 @@ Outcome saveLedgerControl(const db::Database &db, int coyCode, const LedgerContr
     if (!readFirstRow(db, depreciationRowSql(), coyOnly(coyCode), stored))
         return failed();
     if (stored) {
-        if (!creditors::updateRow(db, QStringLiteral("LQDEPCNTR"), stored->value(QStringLiteral("RECNO")).toLongLong(),
-                                  accounts))
+        if (!db::updateRow(db, QStringLiteral("LQDEPCNTR"), stored->value(QStringLiteral("RECNO")).toLongLong(),
+                           accounts))
             return failed();
     } else {
         QVariantMap row = accounts;
         row.insert(QStringLiteral("DEPDESC"), depreciationControlDescription(busName));
         row.insert(QStringLiteral("COYCODE"), coyCode);
         row.insert(QStringLiteral("LINKCODE"), data::companyLevelLinkCode());
-        if (!creditors::insertRow(db, QStringLiteral("LQDEPCNTR"), row))
+        if (!db::insertRow(db, QStringLiteral("LQDEPCNTR"), row))
             return failed();
     }
     if (!tx.commit())

@@ -1,6 +1,6 @@
 #include "LedgerRows.h"
 
-#include "creditors/RowAccess.h"
+#include "platform/db/RowAccess.h"
 
 namespace ledger {
 
@@ -9,7 +9,7 @@ bool readFirstRow(const db::Database &db, const QString &sql, const QVariantMap 
 {
     QList<QVariantMap> rows;
     row.reset();
-    if (!creditors::selectRows(db, sql, params, rows))
+    if (!db::selectRows(db, sql, params, rows))
         return false;
     if (!rows.isEmpty())
         row = rows.first();

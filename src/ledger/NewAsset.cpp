@@ -2,8 +2,8 @@
 
 #include "AssetRegister.h"
 
-#include "creditors/RowAccess.h"
 #include "data/CompanyName.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
@@ -107,10 +107,10 @@ void TNewAssetForm::matCodeChanged()
         MatDescLabel->clear();
         return;
     }
-    const auto item = creditors::selectRow(database(),
-                                           QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = :iCoyCode "
-                                                          "AND MATCODE = :sMatCode LIMIT 1"),
-                                           {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sMatCode"), code}});
+    const auto item = db::selectRow(database(),
+                                    QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = :iCoyCode "
+                                                   "AND MATCODE = :sMatCode LIMIT 1"),
+                                    {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sMatCode"), code}});
     MatDescLabel->setText(item ? item->value(QStringLiteral("MATDESC")).toString() : QStringLiteral("Code not found."));
 }
 

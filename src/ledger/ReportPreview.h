@@ -3,7 +3,7 @@
 // How the ledger's report dialogs show a report: the pages are read first, and when they cannot
 // be read the dialog's message is shown with the cause below it and nothing opens. "Preview"
 // opens a preview without a minimise button, so it is never minimised behind the dialog that
-// asked for it; "Print" goes straight to the printer (creditors/ReportOutput.h).
+// asked for it; "Print" goes straight to the printer (platform/report/ReportOutput.h).
 //
 //     report::PreviewWindow *TLQBudgetRptForm::preview()
 //     {

@@ -1,12 +1,13 @@
 #include "CashLines.h"
 
 #include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/CreditorKeys.h"
 #include "data/LedgerLines.h"
+#include "data/UnitOfWork.h"
 #include "payments/PaymentRows.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
@@ -16,11 +17,11 @@
 
 namespace payments {
 
-using creditors::deleteRow;
-using creditors::insertRow;
-using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using data::postTogether;
+using db::deleteRow;
+using db::insertRow;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 

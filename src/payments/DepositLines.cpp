@@ -2,11 +2,11 @@
 
 #include "banking/BankAccounts.h"
 #include "banking/BankRows.h"
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/UnitOfWork.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
@@ -16,9 +16,9 @@
 
 namespace payments {
 
-using creditors::postTogether;
-using creditors::selectRow;
-using creditors::updateRow;
+using data::postTogether;
+using db::selectRow;
+using db::updateRow;
 
 namespace {
 

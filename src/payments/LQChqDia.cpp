@@ -5,10 +5,10 @@
 #include "LQChqRpt.h"
 
 #include "creditors/CreditorRecords.h"
-#include "creditors/ReportOutput.h"
 #include "creditors/SupplierView.h"
 #include "data/CompanyKeys.h"
 #include "data/CompanyName.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
@@ -340,6 +340,6 @@ void TChequeRptDiaForm::PreviewClick()
 
 void TChequeRptDiaForm::PrintClick()
 {
-    if (auto doc = chosenDocument(true); doc && creditors::printStraight(*doc, this))
+    if (auto doc = chosenDocument(true); doc && report::printStraight(*doc, this))
         closeWith(ui::mrOk);
 }

@@ -1,10 +1,10 @@
 #include "ReceiptDeposits.h"
 
-#include "creditors/CreditorRecords.h"
-#include "creditors/RowAccess.h"
 #include "data/BankingKeys.h"
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/UnitOfWork.h"
+#include "platform/db/RowAccess.h"
 
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
@@ -30,7 +30,7 @@ Outcome depositWithin(const db::Database &db, int coyCode, qint64 receiptRecNo, 
                       DepositedReceipt *deposited)
 {
     const QString coy = data::companyText(coyCode);
-    const auto receipt = creditors::selectRow(
+    const auto receipt = db::selectRow(
         db, QStringLiteral("SELECT ROWID AS RECNO, * FROM TRANJOU WHERE ROWID = :iRecNo AND COYCODE = :sCoyCode"),
         {{QStringLiteral("iRecNo"), receiptRecNo}, {QStringLiteral("sCoyCode"), coy}});
     if (!receipt)
@@ -40,25 +40,25 @@ Outcome depositWithin(const db::Database &db, int coyCode, qint64 receiptRecNo, 
         return Outcome::refused(QStringLiteral("This payment has already been deposited."));
     if (str(*receipt, "PAYMETHOD") == data::kCreditRedemption)
         return Outcome::refused(QStringLiteral("A credit redemption is not deposited."));
-    if (!creditors::updateRow(db, QStringLiteral("TRANJOU"), receiptRecNo,
-                              {{QStringLiteral("BANKLINK"), keys.bankLinkNo.trimmed()},
-                               {QStringLiteral("BNKTRNLNK"), keys.bnkTrnLnk.trimmed()},
-                               {QStringLiteral("DEPOSITED"), 1}}))
+    if (!db::updateRow(db, QStringLiteral("TRANJOU"), receiptRecNo,
+                       {{QStringLiteral("BANKLINK"), keys.bankLinkNo.trimmed()},
+                        {QStringLiteral("BNKTRNLNK"), keys.bnkTrnLnk.trimmed()},
+                        {QStringLiteral("DEPOSITED"), 1}}))
         return Outcome::failed(db.lastError());
     qint64 lineRecNo = 0;
-    const auto line = creditors::selectRow(db, QStringLiteral("SELECT ROWID AS RECNO FROM LQACTTR WHERE SRCHCODE = :sRef "
-                                                              "AND +COYCODE = :sCoyCode ORDER BY ROWID LIMIT 1"),
-                                           {{QStringLiteral("sRef"), str(*receipt, "REF")}, {QStringLiteral("sCoyCode"), coy}});
+    const auto line = db::selectRow(db, QStringLiteral("SELECT ROWID AS RECNO FROM LQACTTR WHERE SRCHCODE = :sRef "
+                                                       "AND +COYCODE = :sCoyCode ORDER BY ROWID LIMIT 1"),
+                                    {{QStringLiteral("sRef"), str(*receipt, "REF")}, {QStringLiteral("sCoyCode"), coy}});
     if (!line && db.lastError().isSet())
         return Outcome::failed(db.lastError());
     if (line) {
         lineRecNo = whole(*line, "RECNO");
-        if (!creditors::updateRow(db, QStringLiteral("LQACTTR"), lineRecNo,
-                                  {{QStringLiteral("BNKLINKNO"), keys.bankLinkNo.trimmed()},
-                                   {QStringLiteral("BNKTRNLNK"), keys.bnkTrnLnk.trimmed()},
-                                   {QStringLiteral("HASBNKACCT"), 1},
-                                   {QStringLiteral("REF"), keys.tranNum.trimmed()},
-                                   {QStringLiteral("BANKACCT"), keys.acctNo.trimmed()}}))
+        if (!db::updateRow(db, QStringLiteral("LQACTTR"), lineRecNo,
+                           {{QStringLiteral("BNKLINKNO"), keys.bankLinkNo.trimmed()},
+                            {QStringLiteral("BNKTRNLNK"), keys.bnkTrnLnk.trimmed()},
+                            {QStringLiteral("HASBNKACCT"), 1},
+                            {QStringLiteral("REF"), keys.tranNum.trimmed()},
+                            {QStringLiteral("BANKACCT"), keys.acctNo.trimmed()}}))
             return Outcome::failed(db.lastError());
     }
     if (deposited) {
@@ -115,7 +115,7 @@ qint64 undepositedReceiptForInvoiceLike(const db::Database &db, int coyCode, con
 Outcome depositReceiptInto(const db::Database &db, int coyCode, qint64 receiptRecNo, const DepositKeys &keys,
                            DepositedReceipt *deposited)
 {
-    return creditors::postTogether(db, [&] { return depositWithin(db, coyCode, receiptRecNo, keys, deposited); });
+    return data::postTogether(db, [&] { return depositWithin(db, coyCode, receiptRecNo, keys, deposited); });
 }
 
 }  // namespace payments

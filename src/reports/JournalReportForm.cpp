@@ -2,7 +2,7 @@
 
 #include "JournalEntryLayout.h"
 
-#include "creditors/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Messages.h"
@@ -59,7 +59,7 @@ report::PreviewWindow *JournalReportForm::preview()
 bool JournalReportForm::print()
 {
     auto doc = readOrShow(*this);
-    return doc && creditors::printStraight(*doc, m_owner);
+    return doc && report::printStraight(*doc, m_owner);
 }
 
 }  // namespace journal

@@ -4,8 +4,8 @@
 #include "ProfitLossDepRpt.h"
 #include "StatementOutput.h"
 
+#include "data/CashSummary.h"
 #include "data/CompanyName.h"
-#include "startup/CashSummary.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
@@ -79,7 +79,7 @@ void TProfitandLostForm::formActivate(bool)
         ui::error(DeptQuery.lastError().cause(), 1);
     const QDate today = QDate::currentDate();
     ToDatePicker->setDate(today);
-    FromDatePicker->setDate(startup::financialYearStart(today));
+    FromDatePicker->setDate(data::financialYearStart(today));
     const QSignalBlocker quiet(DeptCheck);
     DeptCheck->setChecked(false);
     DeptCodeEdit->clear();

@@ -1,6 +1,6 @@
 #include "RunReportForm.h"
 
-#include "creditors/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Messages.h"
@@ -57,7 +57,7 @@ report::PreviewWindow *RunReportForm::preview()
 bool RunReportForm::print()
 {
     auto doc = readOrShow(*this);
-    return doc && creditors::printStraight(*doc, m_owner);
+    return doc && report::printStraight(*doc, m_owner);
 }
 
 }  // namespace crosstab

@@ -1,7 +1,7 @@
 #include "StatementOutput.h"
 
-#include "creditors/ReportOutput.h"
-#include "startup/CashSummary.h"
+#include "data/CashSummary.h"
+#include "platform/report/ReportOutput.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
@@ -29,7 +29,7 @@ bool showStatement(QWidget *parent, const QString &title, bool print,
         return false;
     }
     if (print)
-        return creditors::printStraight(rpt->render(), parent);
+        return report::printStraight(rpt->render(), parent);
     return report::openPreview(rpt->render(), parent) != nullptr;
 }
 
@@ -59,7 +59,7 @@ void showCurrentYear(ui::DateEdit *from, ui::DateEdit *to)
 {
     const QDate today = QDate::currentDate();
     to->setDate(today);
-    from->setDate(startup::financialYearStart(today));
+    from->setDate(data::financialYearStart(today));
 }
 
 bool statementDialogCanClose(const QString &title)

@@ -1,8 +1,8 @@
 #include "LQCoyOps.h"
 
-#include "ActiveCompany.h"
 #include "CoyOpsAreas.h"
 
+#include "company/ActiveCompany.h"
 #include "company/SetupWizard.h"
 #include "data/CompanyKeys.h"
 #include "data/StartupUpgrades.h"
@@ -21,7 +21,7 @@ namespace {
 
 // The window's tables in the order they open. It reads the control row and lists the bank
 // accounts through cursors of its own; the others it needs only to be there, since its totals
-// come from one keyed aggregate each (startup::computeCashSummary), so it holds no cursor on
+// come from one keyed aggregate each (data::computeCashSummary), so it holds no cursor on
 // the cash journal, the receipts, the debtors or the creditors.
 const QStringList kTables{QStringLiteral("LQCNTRL"),   QStringLiteral("LQCOY"),   QStringLiteral("LQBNKACT"),
                           QStringLiteral("LQACCDET"),  QStringLiteral("LQACTTR"), QStringLiteral("TRANJOU"),
@@ -92,7 +92,7 @@ TLQCoyOpsForm::TLQCoyOpsForm(QWidget *parent) : ui::Form(parent)
         d->setMask(QStringLiteral("dd mmm yyyy"));
     dates->addStretch();
     const QDate today = QDate::currentDate();
-    FromDatePicker->setDate(startup::financialYearStart(today));
+    FromDatePicker->setDate(data::financialYearStart(today));
     ToDatePicker->setDate(today);
 
     BankGrid = addGrid(boxOf(cash), QStringLiteral("BankGrid"));
@@ -208,7 +208,7 @@ void TLQCoyOpsForm::runColumnUpgrades()
 bool TLQCoyOpsForm::openTables()
 {
     closeTables();
-    iCoyCode = startup::activeCompany(m_db);
+    iCoyCode = company::activeCompany(m_db);
     for (const QString &name : kTables) {
         if (!m_db.tableExists(name)) {
             closeTables();
@@ -268,8 +268,8 @@ void TLQCoyOpsForm::computeSummary()
     if (!m_loaded)
         return;
     db::Error error;
-    startup::CashSummary s;
-    if (!startup::computeCashSummary(m_db, iCoyCode, FromDatePicker->date(), ToDatePicker->date(), &s, &error)) {
+    data::CashSummary s;
+    if (!data::computeCashSummary(m_db, iCoyCode, FromDatePicker->date(), ToDatePicker->date(), &s, &error)) {
         ui::error(QStringLiteral("The cash summary could not be read.  ") + error.cause(), 1);
         return;
     }

@@ -10,7 +10,7 @@
 // it closes its tables, offers the backup when the company backs up on closing, and keeps its
 // placement.
 
-#include "startup/CashSummary.h"
+#include "data/CashSummary.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -64,7 +64,7 @@ public:
     db::Table *table(const QString &name) const;
     bool tablesOpen() const { return !m_tables.empty(); }
     bool isLoaded() const { return m_loaded; }
-    startup::CashSummary summary() const { return m_summary; }
+    data::CashSummary summary() const { return m_summary; }
 
     // Opens an area as its button does.
     void openArea(int index);
@@ -90,7 +90,7 @@ private:
 
     db::Database m_db;
     std::vector<std::unique_ptr<db::Table>> m_tables;
-    startup::CashSummary m_summary;
+    data::CashSummary m_summary;
     bool m_loaded = false;
     bool m_setupIncomplete = false;
     bool m_upgradesRun = false;

@@ -10,6 +10,7 @@
 #include "Desktops.h"
 #include "ScreenScript.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Grid.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,18 @@ void seedParties(tvtest::AppDatabase &app)
                                             {"YTDPAID", 100.0}});
     app.insert(QStringLiteral("DEBTORS"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"INVOICENO", 1042},
                                             {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"AMTPAID", 0.0}});
+}
+
+// The import window on the ANZ account with the test statement open, standing on its last line
+// (Brown Ltd's 57.50).
+void openOnTheBrownLine(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
+{
+    form.iCoyCode = 1;
+    form.sAcctNo = kAnzAcct;
+    tvtest::showForm(form);
+    script.chooseFile(path);
+    form.OpenBtn->click();
+    form.LinesGrid->setCurrentCell(5, 0);
 }
 
 QList<ImportLine> assigned(const banking::StatementFile &file)
@@ -455,12 +468,7 @@ private Q_SLOTS:
             picker.SelectBtn->click();
         });
         TImportTextForm form;
-        form.iCoyCode = 1;
-        form.sAcctNo = kAnzAcct;
-        tvtest::showForm(form);
-        script.chooseFile(QFINDTESTDATA("statements/import.csv"));
-        form.OpenBtn->click();
-        form.LinesGrid->setCurrentCell(5, 0);
+        openOnTheBrownLine(form, script, QFINDTESTDATA("statements/import.csv"));
         QVERIFY(form.ReceiptBtn->isEnabled());
         QCOMPARE(form.LinesGrid->item(5, 8)->text(), QStringLiteral("Needs an account"));
         form.KindCombo->setCurrentText(QStringLiteral("Customer receipt"));
@@ -482,6 +490,38 @@ private Q_SLOTS:
         QCOMPARE(receipt.value("PAYEE").toString(), QStringLiteral("C"));
         QCOMPARE(receipt.value("CLICODE").toString(), QStringLiteral("BROWN"));
         QCOMPARE(receipt.value("INVOICENO").toString(), QStringLiteral("1042"));
+        QCOMPARE(app.value("DEBTORS", "AMTPAID").toDouble(), 57.5);
+        form.close();
+    }
+
+    // A job invoice as the invoice window writes it (the job's number in the debtor row): the
+    // picker returns its job, and the receipt carries the job and raises the job's paid to date
+    // with the customer's and the invoice's.
+    void aReceiptForAJobInvoiceCarriesItsJob()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        app.update(QStringLiteral("DEBTORS"), {}, {},
+                   {{"ACCTNO", "200"}, {"CLIENTCOY", "BROWN-1"}, {"CLIJOBNO", "BROWN-3"}, {"CLIJOBLINK", "BROWN-3-1-0"}});
+        app.insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "1"}, {"CLICODE", "BROWN"}, {"CLIENTCOY", "BROWN-1"},
+                                                {"JOBNO", "BROWN-3"}, {"CLIJOBNO", "BC3"}, {"CLIJOBLINK", "BROWN-3-1-0"},
+                                                {"DESC", "Shop fit-out"}, {"YTDPAID", 10.0}});
+        tvtest::ScreenScript script;
+        script.onDialog<TClientReceiptsForm>([](TClientReceiptsForm &picker) {
+            QCOMPARE(picker.DebtorGrid->cellText(0, 3), QStringLiteral("BROWN-3"));
+            picker.SelectBtn->click();
+        });
+        TImportTextForm form;
+        openOnTheBrownLine(form, script, QFINDTESTDATA("statements/import.csv"));
+        form.KindCombo->setCurrentText(QStringLiteral("Customer receipt"));
+        form.ReceiptBtn->click();
+        QCOMPARE(form.importLines().at(5).jobNo, QStringLiteral("BROWN-3"));
+        form.ImportBtn->click();
+        const QVariantMap receipt = app.rows(QStringLiteral("TRANJOU")).value(0);
+        QCOMPARE(receipt.value("CLIJOBNO").toString(), QStringLiteral("BROWN-3"));
+        QCOMPARE(app.value("CLIJOBS", "YTDPAID").toDouble(), 67.5);
+        QCOMPARE(app.value("CLILEDG", "YTDPAID").toDouble(), 157.5);
         QCOMPARE(app.value("DEBTORS", "AMTPAID").toDouble(), 57.5);
         form.close();
     }

@@ -20,10 +20,10 @@
 #include "banking/StatementImport.h"
 #include "creditors/AgeingRun.h"
 #include "creditors/SupplierOps.h"
+#include "data/CashSummary.h"
 #include "payments/PaymentHeader.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
-#include "startup/CashSummary.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -75,9 +75,9 @@ qint64 rowOf(tvtest::AppDatabase &app, qint64 tranNum, const QString &link = kAn
 // The main window's totals of the year.
 void cashSummary(tvtest::AppDatabase &app)
 {
-    startup::CashSummary s;
+    data::CashSummary s;
     db::Error e;
-    QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
+    QVERIFY(data::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
 }
 
 const QList<PlanCase> &cases()

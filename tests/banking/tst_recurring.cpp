@@ -9,6 +9,7 @@
 #include "banking/RecurringRuns.h"
 #include "company/AcctsList.h"
 #include "creditors/SupplierView.h"
+#include "customers/ClientList.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 
@@ -116,8 +117,8 @@ private Q_SLOTS:
         form.iCoyCode = 1;
         tvtest::showForm(form);
         QCOMPARE(form.windowTitle(), QStringLiteral("Recurring transactions for : Harbour Traders"));
-        QVERIFY(!form.ClientBtn->isEnabled());  // the customer picker is not here yet
         QTest::keyClick(form.DBGrid1, Qt::Key_F2);
+        QVERIFY(!form.ClientBtn->isEnabled());  // a withdrawal has no customer
         QCOMPARE(form.AcctNoEdit->text(), kAnzAcct);  // the default account
         QTest::keyClicks(form.TranCodeEdit, QStringLiteral("RENT"));
         QTest::keyClicks(form.DescEdit, QStringLiteral("Office rent"));
@@ -146,6 +147,54 @@ private Q_SLOTS:
         QTest::keyClick(form.DBGrid1, Qt::Key_F6);
         QCOMPARE(app.count(QStringLiteral("LQRECTR")), 0);
         QVERIFY(!form.EditBtn->isEnabled());
+    }
+
+    void customerPickerOfADeposit()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        for (const char *code : {"BROWN", "GREEN"}) {
+            const QString key = QLatin1String(code) + QStringLiteral("-1");
+            app.insert(QStringLiteral("CLIENTS"),
+                       {{"CLICODE", code}, {"COYCODE", "1"}, {"CLIENTCOY", key}, {"LNAME", code}, {"OPEN", 1}});
+            app.insert(QStringLiteral("CLIWIP"), {{"CLICODE", code}, {"COYCODE", "1"}, {"CLIENTCOY", key}});
+        }
+        tvtest::ScreenScript script;
+        TLQRecTranForm form;
+        form.iCoyCode = 1;
+        tvtest::showForm(form);
+
+        // Browsing, the list is for looking only.
+        QVERIFY(form.ClientBtn->isEnabled());
+        script.onDialog<TClientListForm>([](TClientListForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QVERIFY(!picker.SelectButton->isEnabled());
+            picker.CancelBtn->click();
+        });
+        form.ClientBtn->click();
+        QCOMPARE(form.ClientCodeEdit->text(), QString());
+
+        // A new entry is a withdrawal: the supplier's picker, not the customer's.
+        QTest::keyClick(form.DBGrid1, Qt::Key_F2);
+        QVERIFY(!form.ClientBtn->isEnabled());
+        QVERIFY(form.SuppBtn->isEnabled());
+        form.TypeRadio->setItemIndex(0);
+        QVERIFY(form.ClientBtn->isEnabled());
+        QVERIFY(!form.SuppBtn->isEnabled());
+        script.onDialog<TClientListForm>([](TClientListForm &picker) {
+            QVERIFY(picker.SelectButton->isEnabled());
+            for (int r = 0; r < picker.DBGrid1->rowCount(); ++r)
+                if (picker.DBGrid1->cellText(r, 0) == QStringLiteral("GREEN"))
+                    picker.DBGrid1->setCurrentRow(r);
+            picker.SelectButton->click();
+        });
+        form.ClientBtn->click();
+        QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("GREEN"));
+        // Closed without choosing, the code stays.
+        script.onDialog<TClientListForm>([](TClientListForm &picker) { picker.CancelBtn->click(); });
+        form.ClientBtn->click();
+        QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("GREEN"));
+        QCOMPARE(script.dialogsRun(), (QStringList{"TClientListForm", "TClientListForm", "TClientListForm"}));
     }
 };
 

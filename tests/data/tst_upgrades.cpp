@@ -124,6 +124,64 @@ private Q_SLOTS:
         QVERIFY(app.database().hasColumn(QStringLiteral("ORDDETAIL"), QStringLiteral("MANDATE")));
     }
 
+    // DEBTORS.CLIJOBNO holds a whole job number now. A row the old width of ten cut takes the
+    // whole number of the customer's job card its job link names; a row whose number was not
+    // cut, whose card cannot be found or whose card's number does not begin with what the row
+    // holds is left as it is, and a second start changes nothing.
+    void widensTheDebtorsJobNumber()
+    {
+        const QList<data::WidthUpgrade> &widened = data::startupWidthUpgrades();
+        QCOMPARE(widened.size(), qsizetype(1));
+        QCOMPARE(widened[0].table, QStringLiteral("DEBTORS"));
+        QCOMPARE(widened[0].column.name, QStringLiteral("CLIJOBNO"));
+        QCOMPARE(widened[0].column.formatText(), QStringLiteral("char(20)"));
+        QCOMPARE(widened[0].oldWidth, 10);
+
+        AppDatabase app;
+        auto job = [&](const char *cliCode, const char *jobNo, const char *link) {
+            const QString clientCoy = QString::fromLatin1(cliCode) + QStringLiteral("-1");
+            app.insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "1"}, {"CLICODE", cliCode}, {"CLIENTCOY", clientCoy},
+                                                    {"JOBNO", jobNo}, {"CLIJOBLINK", link}});
+        };
+        auto debtor = [&](int invoiceNo, const char *cliCode, const char *jobNo, const char *link) {
+            app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "1"}, {"CLICODE", cliCode}, {"INVOICENO", invoiceNo},
+                                                    {"CLIENTCOY", QString::fromLatin1(cliCode) + QStringLiteral("-1")},
+                                                    {"CLIJOBNO", jobNo}, {"CLIJOBLINK", link}});
+        };
+        job("WELLINGTON", "WELLINGTON-12", "WELLINGTON-12-1-0");
+        job("WELLINGTON", "WELLINGTON-3", "WELLINGTON-3-1-0");
+        job("AUCKLANDER", "OTHER-NUMBER", "AUCKLANDER-1-1-0");
+        debtor(1, "WELLINGTON", "WELLINGTON", "WELLINGTON-12-1-0");  // cut: restored
+        debtor(2, "WELLINGTON", "WELLINGTON", "WELLINGTON-3-1-0");   // cut: restored to its own job
+        debtor(3, "WELLINGTON", "WELLINGTON", "GONE-1-0");           // its card is gone
+        debtor(4, "AUCKLANDER", "AUCKLANDER", "AUCKLANDER-1-1-0");   // the card's number is another
+        debtor(5, "SMITH", "SMITH-1", "");                           // not cut
+        debtor(6, "SMITH", "", "");                                  // not a job invoice
+        // The WELLINGTON card of another customer with the same link is not this customer's.
+        app.insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "2"}, {"CLIENTCOY", "WELLINGTON-2"},
+                                                {"JOBNO", "WELLINGTON-99"}, {"CLIJOBLINK", "GONE-1-0"}});
+        auto jobNumbers = [&] {
+            QStringList out;
+            for (const QVariantMap &row : app.rows(QStringLiteral("DEBTORS")))
+                out << row.value(QStringLiteral("CLIJOBNO")).toString();
+            return out;
+        };
+        const QStringList restored{"WELLINGTON-12", "WELLINGTON-3", "WELLINGTON", "AUCKLANDER", "SMITH-1", ""};
+        QCOMPARE(data::runStartupColumnUpgrades(app.database()), QStringList());
+        QCOMPARE(jobNumbers(), restored);
+        QCOMPARE(data::runStartupColumnUpgrades(app.database()), QStringList());
+        QCOMPARE(jobNumbers(), restored);
+
+        // A whole job number of up to twenty characters is kept as written.
+        app.update(QStringLiteral("DEBTORS"), QStringLiteral("INVOICENO = 6"), {}, {{"CLIJOBNO", "WELLINGTON-12345678"}});
+        QCOMPARE(jobNumbers().last(), QStringLiteral("WELLINGTON-12345678"));
+
+        // A table that cannot be mended says so.
+        QVERIFY(app.database().exec(QStringLiteral("DROP TABLE CLIJOBS")));
+        QCOMPARE(data::runStartupColumnUpgrades(app.database()),
+                 QStringList{QStringLiteral("Debtors job number field could not be widened.  Contact Corvane Systems.")});
+    }
+
     // A data folder written before the GST return's tags existed gets them at start-up, and a
     // second start changes nothing.
     void addsTheTagsAnOlderFileLacks()

@@ -34,7 +34,9 @@ DebtorFixture::DebtorFixture()
     addInvoice(QStringLiteral("SMITH"), 1006, 100.0, {{"AMTPAID", 100.0}});
     addInvoice(QStringLiteral("SMART"), 1007, 50.0, {{"AMTPAID", 60.0}});
     addInvoice(QStringLiteral("SMART"), 1008, 100.0, {{"AMTPAID", 80.0}, {"REFUND", 20.0}});
-    addInvoice(QStringLiteral("SMITH"), 1009, 115.0, {{"CLIJOBNO", "JB77"}},
+    // As the invoice window writes a job invoice: the job number in both rows, the job key in
+    // the header and the job's ledger link in the debtor row.
+    addInvoice(QStringLiteral("SMITH"), 1009, 115.0, {{"CLIJOBNO", "SMITH-1"}, {"CLIJOBLINK", "SMITH-1-1"}},
                {{"CLIJOBNO", "SMITH-1"}, {"CLIJOBCOY", "SMITH-1-1"}});
 
     insert(QStringLiteral("LQSUPP"), {{"COYNO", coy}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "1-ACME"},

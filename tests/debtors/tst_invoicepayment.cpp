@@ -172,7 +172,6 @@ private Q_SLOTS:
     void paymentOfAJobInvoice()
     {
         DebtorFixture app;
-        app.update(QStringLiteral("DEBTORS"), QStringLiteral("INVOICENO = ?"), {1009}, {{"CLIJOBNO", "SMITH-1"}});
         ScreenScript script;
         TBillInvoicePaymentForm form;
         openBill(form, QStringLiteral("1009"));
@@ -195,6 +194,33 @@ private Q_SLOTS:
         QCOMPARE(app.jobPaid(QStringLiteral("SMITH-1")), 200.0);
         QCOMPARE(app.jobPaid(QStringLiteral("SMITH-2")), 0.0);
         QCOMPARE(rememberedAccount(app), QStringLiteral("200"));
+    }
+
+    // An older debtor row holds only the first ten characters of a long job number: the payment
+    // finds its job by the row's job link, and the receipt carries the whole number.
+    void paymentOfAnOlderRowWithACutJobNumber()
+    {
+        DebtorFixture app;
+        app.addCustomer(QStringLiteral("WELLINGTON"), QStringLiteral("Wellington Motors"), QStringLiteral("Motors"));
+        app.insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "1"}, {"CLICODE", "WELLINGTON"}, {"CLIENTCOY", "WELLINGTON-1"},
+                                                {"JOBNO", "WELLINGTON-12"}, {"CLIJOBLINK", "WELLINGTON-12-1-0"},
+                                                {"DESC", "Workshop roof"}});
+        app.addInvoice(QStringLiteral("WELLINGTON"), 1021, 40.0, {{"CLIJOBNO", "WELLINGTON"}, {"CLIJOBLINK", "WELLINGTON-12-1-0"}},
+                       {{"CLIJOBNO", "WELLINGTON-12"}, {"CLIJOBCOY", "WELLINGTON-12-1"}});
+        rememberAccount(app, QStringLiteral("200"));
+        ScreenScript script;
+        TBillInvoicePaymentForm form;
+        form.iCoyCode = 1;
+        form.sClientCode = QStringLiteral("WELLINGTON");
+        form.sInvoiceNo = QStringLiteral("1021");
+        form.sClientName = QStringLiteral("Wellington Motors");
+        tvtest::showForm(form);
+        QCOMPARE(form.ClientLabel->text(), QStringLiteral("Invoice is for job : WELLINGTON-12 Workshop roof"));
+        form.SaveBtn->click();
+        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(onlyRow(app, QStringLiteral("TRANJOU")).value("CLIJOBNO").toString(), QStringLiteral("WELLINGTON-12"));
+        QCOMPARE(app.jobPaid(QStringLiteral("WELLINGTON-12")), 40.0);
+        QCOMPARE(app.amtPaid(1021), 40.0);
     }
 
     // The checks, each with its warning, all of them said at once; F2 saves whatever the state

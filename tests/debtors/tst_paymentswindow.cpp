@@ -15,6 +15,7 @@
 #include "debtors/CoyUnpaidInvList.h"
 #include "debtors/Payments.h"
 #include "debtors/PaymentsList.h"
+#include "debtors/ReceiptPosting.h"
 #include "invoicing/LQInvLst.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Colours.h"
@@ -186,11 +187,48 @@ private Q_SLOTS:
         QVERIFY(script.texts().isEmpty());
         const QVariantMap r = app.rows(QStringLiteral("TRANJOU")).value(0);
         QCOMPARE(r.value("REF").toString(), QStringLiteral("SMITH-200-1005-42"));
+        QCOMPARE(r.value("PAYEE").toString(), QStringLiteral("C"));
+        QCOMPARE(r.value("CLICODE").toString(), QStringLiteral("SMITH"));
+        QCOMPARE(r.value("CLIENTCOY").toString(), QStringLiteral("SMITH-1"));
+        QCOMPARE(r.value("INVOICENO").toString(), QStringLiteral("1005"));
+        QCOMPARE(r.value("LINKCODE").toString(), QStringLiteral("1-1"));
+        QCOMPARE(r.value("ACCTCODE").toString(), QStringLiteral("200"));
+        QCOMPARE(r.value("NARRATIVE").toString(), QStringLiteral("Payment for  Goods 1005"));
         QCOMPARE(r.value("AMOUNT").toDouble(), 115.0);
         QCOMPARE(r.value("GSTAMT").toDouble(), 15.0);
+        QCOMPARE(r.value("ZERORATED").toLongLong(), 0);
         QCOMPARE(r.value("PAYMETHOD").toString(), QStringLiteral("CHQ"));
         QCOMPARE(r.value("PAY_DATE").toDate(), QDate::currentDate());
-        QCOMPARE(app.value(QStringLiteral("LQACTTR"), QStringLiteral("SRCHCODE")).toString(), QStringLiteral("SMITH-200-1005-42"));
+        QCOMPARE(r.value("BANKLINK").toString(), QStringLiteral("0-0-0"));
+        QCOMPARE(r.value("DEPOSITED").toLongLong(), 0);
+        QCOMPARE(r.value("GSTCALC").toLongLong(), 0);
+        // Every field of the cash-journal line the window wrote.
+        const QVariantMap l = app.rows(QStringLiteral("LQACTTR")).value(0);
+        QCOMPARE(l.value("SRCHCODE").toString(), QStringLiteral("SMITH-200-1005-42"));
+        QCOMPARE(l.value("TRANNUM").toLongLong(), 42);
+        QCOMPARE(l.value("REF").toString(), QStringLiteral("42"));
+        QCOMPARE(l.value("COYCODE").toString(), QStringLiteral("1"));
+        QCOMPARE(l.value("CLIENTCODE").toString(), QStringLiteral("SMITH"));
+        QCOMPARE(l.value("SUPPCODE").toString(), QString());
+        QCOMPARE(l.value("CLIJOBNO").toString(), QString());
+        QCOMPARE(l.value("TRANTYPE").toString(), QStringLiteral("I"));
+        QCOMPARE(l.value("GSTTYPE").toString(), QStringLiteral("N"));
+        QCOMPARE(l.value("TRANDATE").toDate(), QDate::currentDate());
+        QCOMPARE(l.value("BRANCH").toLongLong(), 1);
+        QCOMPARE(l.value("LINKCODE").toString(), QStringLiteral("1-1"));
+        QCOMPARE(l.value("FULLCODE").toString(), QStringLiteral("1-1-200"));
+        QCOMPARE(l.value("ACCTCODE").toString(), QStringLiteral("200"));
+        QCOMPARE(l.value("DESC").toString(), QStringLiteral("Invoice No. 1005 Payment for  Goods 1005"));
+        QCOMPARE(l.value("AMOUNT").toDouble(), 115.0);
+        QCOMPARE(l.value("BUSAMT").toDouble(), 115.0);
+        QCOMPARE(l.value("GSTAMT").toDouble(), 15.0);
+        QCOMPARE(l.value("REASON").toString(), QStringLiteral("PAY"));
+        QCOMPARE(l.value("ZERORATED").toLongLong(), 0);
+        QCOMPARE(l.value("HASGST").toLongLong(), 1);
+        QCOMPARE(l.value("GSTCALC").toLongLong(), 1);
+        QCOMPARE(l.value("HASBNKACCT").toLongLong(), 0);
+        QCOMPARE(l.value("BNKTRNLNK").toString(), QStringLiteral("0-0-0"));
+        QCOMPARE(l.value("BNKLINKNO").toString(), QStringLiteral("0-0-0"));
         QCOMPARE(app.amtPaid(1005), 115.0);
         QCOMPARE(app.ledgerPaid(QStringLiteral("SMITH")), 115.0);
         QCOMPARE(app.payRef(QStringLiteral("SMITH")), 42);
@@ -406,9 +444,9 @@ private Q_SLOTS:
         addPayment(form, QStringLiteral("50"));
         form.SaveBtn->click();
         script.clear();
-        // The line is settled when written on the invoice basis: the button follows it, the key
-        // deletes all the same.
-        QVERIFY(!form.DeleteBtn->isEnabled());
+        // The line is settled when written on the invoice basis; the button follows what F6
+        // allows all the same.
+        QVERIFY(form.DeleteBtn->isEnabled());
         script.answer(QStringLiteral("Delete this entry?"), ui::Answer::No);
         QTest::keyClick(form.DBGrid1, Qt::Key_F6);
         QCOMPARE(app.count(QStringLiteral("TRANJOU")), 1);
@@ -426,6 +464,7 @@ private Q_SLOTS:
         QTest::keyClick(form.DBGrid1, Qt::Key_F6);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Cannot delete this record. It has been deposited.")});
         QCOMPARE(app.count(QStringLiteral("TRANJOU")), 1);
+        QVERIFY(!form.DeleteBtn->isEnabled());
         // A deposited receipt can be edited, its money and date staying shut.
         QTest::keyClick(form.DBGrid1, Qt::Key_F3);
         QVERIFY(form.bEditing);
@@ -435,6 +474,47 @@ private Q_SLOTS:
         QVERIFY(form.NarrEdit->isEnabled());
         QTest::keyClick(form.NarrEdit, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
+        QVERIFY(form.close());
+    }
+
+    // On every basis the button is enabled exactly when F6 deletes: the receipt is neither
+    // deposited nor in a finalised return, whatever settled mark its cash-journal line carries.
+    void deleteButtonFollowsWhatF6Allows_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::newRow("invoice") << "I";
+        QTest::newRow("hybrid") << "H";
+        QTest::newRow("payments") << "P";
+    }
+    void deleteButtonFollowsWhatF6Allows()
+    {
+        QFETCH(QString, basis);
+        DebtorFixture app;
+        app.setGstBasis(basis);
+        debtors::ReceiptInput in;
+        in.payerCode = QStringLiteral("SMITH");
+        in.invoiceNo = QStringLiteral("1005");
+        in.acctCode = QStringLiteral("200");
+        in.date = QDate(2024, 7, 14);
+        in.amount = 115.0;
+        in.gst = 15.0;
+        QVERIFY(debtors::saveReceipt(app.database(), 1, 0, in, debtors::EditNumbering::Renumber).ok);
+        ScreenScript script;
+        TPaymentsForm form;
+        openForm(form);
+        QVERIFY(form.DeleteBtn->isEnabled());
+        for (const char *fixed : {"DEPOSITED", "GSTCALC"}) {
+            app.update(QStringLiteral("TRANJOU"), QString(), {}, {{fixed, 1}});
+            form.PaymentsList.refresh();
+            form.PaymentsList.first();
+            QVERIFY2(!form.DeleteBtn->isEnabled(), fixed);
+            QTest::keyClick(form.DBGrid1, Qt::Key_F6);
+            QCOMPARE(script.lastText(), QStringLiteral("Cannot delete this record. It has been deposited."));
+            app.update(QStringLiteral("TRANJOU"), QString(), {}, {{fixed, 0}});
+        }
+        form.PaymentsList.refresh();
+        form.PaymentsList.first();
+        QVERIFY(form.DeleteBtn->isEnabled());
         QVERIFY(form.close());
     }
 

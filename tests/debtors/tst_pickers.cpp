@@ -11,6 +11,7 @@
 #include "debtors/ClientReceipts.h"
 #include "debtors/CoyUnpaidInvList.h"
 #include "debtors/PaymentsList.h"
+#include "invoicing/InvoicePosting.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 
@@ -245,6 +246,52 @@ private Q_SLOTS:
         QCOMPARE(picker.sInvoiceNum, QStringLiteral("1009"));
         QCOMPARE(picker.sClientCode, QStringLiteral("SMITH"));
         QCOMPARE(picker.sJobNum, QStringLiteral("SMITH-1"));
+    }
+
+    // A job invoice raised in the invoice window carries the whole job number in its debtor
+    // row, and the picker returns its job; an older row that holds only the first ten
+    // characters of the number is read by its job link.
+    void receiptInvoicePickerReturnsTheJobOfAJobInvoice()
+    {
+        DebtorFixture app;
+        app.addCustomer(QStringLiteral("WELLINGTON"), QStringLiteral("Wellington Motors"), QStringLiteral("Motors"));
+        app.insert(QStringLiteral("CLIJOBS"), {{"COYCODE", "1"}, {"CLICODE", "WELLINGTON"}, {"CLIENTCOY", "WELLINGTON-1"},
+                                                {"JOBNO", "WELLINGTON-12"}, {"CLIJOBNO", "WB12"},
+                                                {"CLIJOBLINK", "WELLINGTON-12-1-0"}, {"DESC", "Workshop roof"}});
+        invoicing::HeaderEntry e;
+        e.coyCode = 1;
+        e.cliCode = QStringLiteral("WELLINGTON");
+        e.invoiceNo = QStringLiteral("1020");
+        e.orderNo = QStringLiteral("WELLINGTON-12");
+        e.jobCosting = true;
+        e.isJob = true;
+        e.invDate = QDate(2024, 7, 1);
+        e.dueDate = QDate(2024, 7, 20);
+        e.desc = QStringLiteral("Roof, first stage");
+        QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+        QCOMPARE(app.value(QStringLiteral("DEBTORS"), QStringLiteral("CLIJOBNO"), QStringLiteral("INVOICENO = ?"), {1020})
+                     .toString(),
+                 QStringLiteral("WELLINGTON-12"));
+        app.addInvoice(QStringLiteral("WELLINGTON"), 1021, 40.0, {{"CLIJOBNO", "WELLINGTON"}, {"CLIJOBLINK", "WELLINGTON-12-1-0"}},
+                       {{"CLIJOBNO", "WELLINGTON-12"}, {"CLIJOBCOY", "WELLINGTON-12-1"}});
+
+        ScreenScript script;
+        TClientReceiptsForm picker;
+        picker.iCoyCode = 1;
+        tvtest::showForm(picker);
+        picker.ClientCodeEdit->setText(QStringLiteral("WELLINGTON"));
+        picker.SearchBtn->click();
+        QCOMPARE(picker.ClientNameLabel->text(), QStringLiteral("Wellington Motors"));
+        QCOMPARE(column(picker.DebtorGrid, 0), (QStringList{"1020", "1021"}));
+        QCOMPARE(column(picker.DebtorGrid, 3), (QStringList{"WELLINGTON-12", "WELLINGTON-12"}));
+        picker.DebtorGrid->setCurrentRow(1);
+        QVERIFY(!picker.JobGroup->isHidden());
+        QCOMPARE(picker.JobCodeEdit->text(), QStringLiteral("WELLINGTON-12"));
+        picker.DebtorGrid->setCurrentRow(0);
+        picker.SelectBtn->click();
+        QCOMPARE(picker.sInvoiceNum, QStringLiteral("1020"));
+        QCOMPARE(picker.sClientCode, QStringLiteral("WELLINGTON"));
+        QCOMPARE(picker.sJobNum, QStringLiteral("WELLINGTON-12"));
     }
 
     void receiptInvoicePickerMovesAndSearches()

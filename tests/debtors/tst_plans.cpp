@@ -74,6 +74,7 @@ private Q_SLOTS:
         QTest::newRow("invoice by key") << "invoice" << QStringList{"LQINVOICE_INVCLICOY"};
         QTest::newRow("debtor row by key") << "debtor" << QStringList{"DEBTORS_INVCLILNK"};
         QTest::newRow("the printed receipt") << "printed" << QStringList{"TRANJOU_"};
+        QTest::newRow("a cut debtor row's job") << "job by link" << QStringList{"CLIJOBS_"};
     }
     void everyFrequentReadUsesItsTag()
     {
@@ -121,6 +122,10 @@ private Q_SLOTS:
         } else if (what == QLatin1String("debtor")) {
             statement = {QStringLiteral("SELECT ROWID AS RECNO, * FROM DEBTORS WHERE INVCLILNK = :sKey ORDER BY ROWID LIMIT 1"),
                          {{"sKey", "1005-SMITH-1"}}};
+        } else if (what == QLatin1String("job by link")) {
+            statement = {QStringLiteral("SELECT ROWID AS RECNO, * FROM CLIJOBS WHERE CLIJOBLINK = :sJobLink "
+                                        "AND CLIENTCOY = :sClientCoy ORDER BY ROWID LIMIT 1"),
+                         {{"sJobLink", "SMITH-1-1"}, {"sClientCoy", "SMITH-1"}}};
         } else {
             statement = {QStringLiteral("SELECT * FROM TRANJOU P WHERE P.COYCODE = :iCoyCode AND P.CLICODE = :CliCode "
                                         "AND P.INVOICENO = :sInvNum AND P.REF = :sRef"),

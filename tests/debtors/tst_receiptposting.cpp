@@ -117,7 +117,8 @@ private Q_SLOTS:
         QTest::newRow("payments") << "P" << true << false << 0 << 1 << 30.0;
         // Its zero-rated invoice counts in the return, so the line is settled as any receipt's.
         QTest::newRow("zero rated") << "I" << true << true << 1 << 0 << 0.0;
-        QTest::newRow("no GST") << "I" << false << false << 0 << 0 << 30.0;
+        // A company without GST stores none (a tax typed there is refused).
+        QTest::newRow("no GST") << "I" << false << false << 0 << 0 << 0.0;
     }
     void settlementOfTheLineByBasis()
     {
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QFETCH(bool, zeroRated);
         DebtorFixture app;
         app.setGstBasis(basis, enabled);
-        ReceiptInput in = payment(QStringLiteral("1005"), 230.0, 30.0);
+        ReceiptInput in = payment(QStringLiteral("1005"), 230.0, enabled ? 30.0 : 0.0);
         in.zeroRated = zeroRated;
         QVERIFY(save(app, 0, in) > 0);
         QTEST(int(line(app).value("GSTCALC").toLongLong()), "gstCalc");
@@ -323,6 +324,105 @@ private Q_SLOTS:
         QCOMPARE(app.payRef(QStringLiteral("SMITH")), 41);
     }
 
+    // A header another program wrote (a job invoice built from job ledgers) gets its debtor row
+    // only at its next header save: a payment before then would raise the customer's paid to
+    // date and be lost from the invoice.
+    void aPaymentNeedsTheInvoicesDebtorRow()
+    {
+        DebtorFixture app;
+        app.insert(QStringLiteral("LQINVOICE"), {{"CLICODE", "SMITH"}, {"COYCODE", "1"}, {"CLIENTCOY", "SMITH-1"},
+                                                  {"INVCLICOY", "1010-SMITH-1"}, {"INVOICENO", "1010"}, {"LINKCODE", "JC"},
+                                                  {"INVAMOUNT", 100.0}, {"DESC", "Job ledgers"}});
+        const Outcome refused = saveReceipt(app.database(), 1, 0, payment(QStringLiteral("1010"), 100.0, 0.0),
+                                            EditNumbering::Renumber);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message,
+                 QStringLiteral("Could not find a debtors record for this invoice. Edit it in Client Billing to create."));
+        QCOMPARE(app.count(QStringLiteral("TRANJOU")), 0);
+        QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
+        QCOMPARE(app.ledgerPaid(QStringLiteral("SMITH")), 0.0);
+        QCOMPARE(app.payRef(QStringLiteral("SMITH")), 41);
+
+        // Nor can a stored payment be moved onto it.
+        const qint64 recNo = save(app, 0, payment(QStringLiteral("1005"), 50.0, 0.0));
+        QVERIFY(!saveReceipt(app.database(), 1, recNo, payment(QStringLiteral("1010"), 50.0, 0.0), EditNumbering::Renumber).ok);
+        QCOMPARE(receipt(app).value("INVOICENO").toString(), QStringLiteral("1005"));
+        QCOMPARE(app.amtPaid(1005), 50.0);
+        QCOMPARE(app.ledgerPaid(QStringLiteral("SMITH")), 50.0);
+    }
+
+    // A closed customer takes no new payment; one stored before it closed can still be put right.
+    void aClosedCustomerTakesNoNewPayment()
+    {
+        DebtorFixture app;
+        app.addInvoice(QStringLiteral("OLD"), 1011, 80.0);
+        ReceiptInput in = payment(QStringLiteral("1011"), 80.0, 0.0);
+        in.payerCode = QStringLiteral("OLD");
+        const Outcome refused = saveReceipt(app.database(), 1, 0, in, EditNumbering::Renumber);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("This customer is closed. No more payments may be entered."));
+        QCOMPARE(app.count(QStringLiteral("TRANJOU")), 0);
+        QCOMPARE(app.amtPaid(1011), 0.0);
+
+        const qint64 recNo = save(app, 0, payment(QStringLiteral("1005"), 50.0, 0.0));
+        app.update(QStringLiteral("CLIENTS"), QStringLiteral("CLICODE = ?"), {QStringLiteral("SMITH")}, {{"CANBILL", 0}});
+        QVERIFY(save(app, recNo, payment(QStringLiteral("1005"), 40.0, 0.0)) > 0);
+        QCOMPARE(app.amtPaid(1005), 40.0);
+        QVERIFY(!saveReceipt(app.database(), 1, 0, payment(QStringLiteral("1005"), 10.0, 0.0), EditNumbering::Renumber).ok);
+    }
+
+    // The tax stored is at most the G.S.T. content of the business part of the amount, with the
+    // amount's sign; where no tax is stored (zero rated, an account without GST) none is checked.
+    void theTaxIsNoMoreThanTheGstContent_data()
+    {
+        QTest::addColumn<QString>("acct");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("gst");
+        QTest::addColumn<bool>("zeroRated");
+        QTest::addColumn<QString>("message");
+        const QString ok;
+        QTest::newRow("whole content") << "200" << 115.0 << 15.0 << false << ok;
+        QTest::newRow("less") << "200" << 115.0 << 10.0 << false << ok;
+        QTest::newRow("none") << "200" << 115.0 << 0.0 << false << ok;
+        QTest::newRow("a cent over") << "200" << 115.0 << 15.01 << false
+                                     << "The tax must be between 0.00 and 15.00, the G.S.T. content of the amount.";
+        QTest::newRow("negative on a payment") << "200" << 115.0 << -1.0 << false
+                                               << "The tax must be between 0.00 and 15.00, the G.S.T. content of the amount.";
+        QTest::newRow("a reversal's content") << "200" << -115.0 << -15.0 << false << ok;
+        QTest::newRow("positive on a reversal") << "200" << -115.0 << 15.0 << false
+                                                << "The tax must be between 0.00 and -15.00, the G.S.T. content of the amount.";
+        QTest::newRow("part business") << "210" << 115.0 << 15.01 << false
+                                       << "The tax must be between 0.00 and 15.00, the G.S.T. content of the amount.";
+        QTest::newRow("company without GST") << "no GST" << 115.0 << 0.01 << false
+                                             << "The company is not registered for G.S.T.: the tax must be 0.00.";
+        QTest::newRow("zero rated") << "200" << 115.0 << 40.0 << true << ok;
+        QTest::newRow("account without GST") << "300" << 115.0 << 40.0 << false << ok;
+    }
+    void theTaxIsNoMoreThanTheGstContent()
+    {
+        QFETCH(QString, acct);
+        QFETCH(double, amount);
+        QFETCH(double, gst);
+        QFETCH(bool, zeroRated);
+        QFETCH(QString, message);
+        DebtorFixture app;
+        if (acct == QLatin1String("no GST")) {
+            app.setGstBasis(QStringLiteral("I"), false);
+            acct = QStringLiteral("200");
+        }
+        ReceiptInput in = payment(QStringLiteral("1005"), amount, gst, acct);
+        in.zeroRated = zeroRated;
+        const Outcome outcome = saveReceipt(app.database(), 1, 0, in, EditNumbering::Renumber);
+        QCOMPARE(outcome.ok, message.isEmpty());
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(app.count(QStringLiteral("TRANJOU")), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty())
+            return;
+        const double stored = zeroRated || acct == QLatin1String("300") ? 0.0 : gst;
+        QCOMPARE(receipt(app).value("GSTAMT").toDouble(), stored);
+        QCOMPARE(line(app).value("GSTAMT").toDouble(), stored);
+    }
+
     void deleteTakesEverythingOff()
     {
         DebtorFixture app;
@@ -464,6 +564,10 @@ private Q_SLOTS:
         QVERIFY(debtor);
         // The refund does not count in what the receipts window leaves due.
         QCOMPARE(receiptAmountDue(*debtor), 20.0);
+        // A debit note adds to it; credit notes and write-offs take off.
+        app.update(QStringLiteral("DEBTORS"), QStringLiteral("INVOICENO = ?"), {1005},
+                   {{"AMTPAID", 100.0}, {"TOTDEBIT", 20.0}, {"TOTCREDIT", 5.0}, {"WROFF", 3.0}});
+        QCOMPARE(receiptAmountDue(*findDebtorRow(app.database(), QStringLiteral("1005-SMITH-1"))), 142.0);
         QVERIFY(!findReceiptCustomer(app.database(), 2, QStringLiteral("SMITH")));
         QVERIFY(!findReceiptCustomer(app.database(), 1, QStringLiteral("OLD"))->canBill);
     }

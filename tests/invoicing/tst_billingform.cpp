@@ -829,6 +829,49 @@ private Q_SLOTS:
         QCOMPARE(script.messages().front().beeps, 1);
     }
 
+    // A receipt recorded on another desktop after the invoice was shown: the window still
+    // shows nothing paid, and the routine refuses the line's deletion from what is stored.
+    void aLineOfAPaidInvoiceStays()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        addSmithInvoices(app);
+        ScreenScript script;
+        TBillingForm form;
+        open(form);
+        QCOMPARE(form.OwingLabel->text(), QStringLiteral("To pay:  115.00"));
+        app.update("DEBTORS", "INVOICENO = 1001", {}, {{"AMTPAID", 115.0}});
+        QTest::keyClick(&form, Qt::Key_F12);
+        QCOMPARE(script.texts(), QStringList{invoicing::invoiceHasPaymentsText()});
+        QCOMPARE(app.count("INVDETAIL"), 1);
+        QCOMPARE(invtest::stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
+        QCOMPARE(form.TotalEdit->text(), QStringLiteral("115.00"));
+    }
+
+    // Ticking "Zero rated supplies" in a header edit takes the GST off the lines, the totals
+    // shown and what is owing; the price including GST stays the charge.
+    void zeroRatingAnInvoiceWithLines()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        addSmithInvoices(app);
+        ScreenScript script;
+        TBillingForm form;
+        open(form);
+        QCOMPARE(form.GSTEdit->text(), QStringLiteral("15.00"));
+        QTest::keyClick(&form, Qt::Key_F3);
+        form.CheckBox1->setChecked(true);
+        QTest::keyClick(&form, Qt::Key_F4);
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(form.bBrowsing);
+        QCOMPARE(form.TotalEdit->text(), QStringLiteral("115.00"));
+        QCOMPARE(form.GSTEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.ExclEdit->text(), QStringLiteral("115.00"));
+        QCOMPARE(app.value("INVDETAIL", "LINEGST").toDouble(), 0.0);
+        QCOMPARE(app.value("DEBTORS", "GSTAMOUNT", "INVOICENO = 1001").toDouble(), 0.0);
+        QCOMPARE(form.OwingLabel->text(), QStringLiteral("To pay:  115.00"));
+    }
+
     // ---- deleting an invoice
 
     void deletingAnInvoiceAsksFirst()

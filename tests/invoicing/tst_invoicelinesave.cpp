@@ -310,6 +310,51 @@ private Q_SLOTS:
         QCOMPARE(stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
     }
 
+    // Payments recorded on another desktop after the window showed the invoice: no line is
+    // added, and a line keeps what it charges (only its description changes), as the stored
+    // debtor row says, not the window.
+    void anInvoiceWithPaymentsKeepsWhatItsLinesCharge_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::newRow("paid") << 50.0;
+        QTest::newRow("a reversal larger than the receipts") << -20.0;
+    }
+    void anInvoiceWithPaymentsKeepsWhatItsLinesCharge()
+    {
+        QFETCH(double, paid);
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        const Invoice inv = startingInvoice();
+        invtest::addInvoice(app, inv);
+        const qint64 line = invtest::addLine(app, inv, {1, "Coach bolts", "BOLT", {}, 3.0, 34.50, 4.50});
+        app.update("DEBTORS", "INVCLILNK = ?", {inv.key()}, {{"AMTPAID", paid}});
+        const invoicing::LineTax tax = invoicing::LineTax::of(invoicing::readInvoiceCompany(app.database(), 1), false, false);
+
+        invoicing::LineSave saved = save(app, inv, shownRow(tax, "BOLT", 11.5, 2.0, 23.0, 3.0));
+        QVERIFY(!saved.outcome.ok);
+        QCOMPARE(saved.outcome.text(), QStringLiteral("You cannot add to this invoice. Payments have already been made!"));
+        QCOMPARE(saved.outcome.beeps, 1);
+        QCOMPARE(app.count("INVDETAIL"), 1);
+
+        invoicing::InvoiceLineRow edit = shownRow(tax, "BOLT", 11.5, 2.0, 23.0, 3.0);
+        edit.adding = false;
+        edit.lineRecNo = line;
+        saved = save(app, inv, edit);
+        QCOMPARE(saved.outcome.text(), invoicing::paymentsNoLineChangeText());
+        QCOMPARE(app.value("INVDETAIL", "LINEUNITS").toDouble(), 3.0);
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 200.0);
+        QCOMPARE(stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
+
+        // What it charges as it stands, with a new description, is saved.
+        edit.units = 3.0;
+        edit.lineAmt = 34.50;
+        edit.lineGst = 4.50;
+        edit.desc = QStringLiteral("Galvanised coach bolts");
+        QVERIFY(save(app, inv, edit).outcome.ok);
+        QCOMPARE(app.value("INVDETAIL", "LINEDESC").toString(), QStringLiteral("Galvanised coach bolts"));
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 200.0);
+    }
+
     // ---- line numbers, job lines
 
     void aNewLineTakesOneAboveTheHighestNumber()
@@ -497,6 +542,16 @@ private Q_SLOTS:
                                      << "TIMCODE_";
         QTest::newRow("an employee's rates") << "SELECT CHRATE FROM EMPRATES WHERE EMPCOY = :c ORDER BY STARTDATE, rowid"
                                              << "EMPRATES_EMPCOY";
+        // The payments of an invoice as stored, asked by every line change.
+        QTest::newRow("the invoice's debtor row") << "SELECT AMTPAID FROM DEBTORS WHERE CLIENTCOY = :c AND INVOICENO = :n"
+                                                  << "DEBTORS_";
+        // The current due: the newest debtor row of the customer and of a job.
+        QTest::newRow("the customer's newest invoice")
+            << "SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = :c ORDER BY rowid DESC LIMIT 1" << "DEBTORS_CLIENTCOY";
+        QTest::newRow("the job's newest invoice")
+            << "SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = :c AND (CLIJOBNO = :n OR (CLIJOBLINK <> '' AND "
+               "CLIJOBLINK = :n)) ORDER BY rowid DESC LIMIT 1"
+            << "DEBTORS_";
     }
     void theEditorsLookUpsUseAnIndex()
     {
@@ -516,6 +571,9 @@ private Q_SLOTS:
             steps << q.str(QStringLiteral("detail"));
         const QString plan = steps.join(QStringLiteral(" | "));
         QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));
+        // The newest debtor row is read backwards on the tag, without a sort.
+        if (sql.contains(QStringLiteral("DESC LIMIT 1")))
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }
 };
 

@@ -181,9 +181,10 @@ private Q_SLOTS:
         QCOMPARE(num(invtest::debtor(app, inv, "MINUSGST")), 200.0);
         QCOMPARE(invtest::debtor(app, inv, "ENTRYDATE").toDate(), QDate(2024, 5, 10));
         QCOMPARE(invtest::debtor(app, inv, "DUEDATE").toDate(), QDate(2024, 7, 1));
-        // The ledger takes the difference the refresh made.
+        // The billed to date takes the difference the refresh made; the current due is the
+        // total of the customer's newest invoice, this one.
         QCOMPARE(ledger(app, "YTDBILLED"), 615.0);
-        QCOMPARE(ledger(app, "CURRDUE"), 165.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 230.0);
     }
 
     void theLedgerAndTheJobFollowTheInvoiceTotal()
@@ -205,11 +206,15 @@ private Q_SLOTS:
         QCOMPARE(job("CURRDUE"), 0.0);
         QCOMPARE(job("TOTALBILL"), 100.0);
 
-        // Lines raise the header (as the line editors do) and each refresh moves what follows.
+        // Lines raise the header (as the line editors do) and each refresh moves what follows,
+        // and writes the job's number and ledger link again.
         const QList<std::pair<double, double>> totals{{115.0, 15.0}, {345.0, 45.0}, {80.5, 10.5}};
         for (const auto &[amount, gst] : totals) {
             app.update("LQINVOICE", "INVCLICOY = ?", {inv.key()}, {{"INVAMOUNT", amount}, {"INVGST", gst}, {"HASDETAILS", 1}});
+            app.update("DEBTORS", "INVCLILNK = ?", {inv.key()}, {{"CLIJOBNO", ""}, {"CLIJOBLINK", ""}});
             QVERIFY(invoicing::refreshDebtorRow(app.database(), 1, inv.key()).ok);
+            QCOMPARE(invtest::debtor(app, inv, "CLIJOBNO").toString(), invtest::kJobNo);
+            QCOMPARE(invtest::debtor(app, inv, "CLIJOBLINK").toString(), invtest::kJobLink);
             QCOMPARE(num(invtest::debtor(app, inv, "AMOUNT")), amount);
             QCOMPARE(ledger(app, "YTDBILLED"), 500.0 + amount);
             QCOMPARE(ledger(app, "CURRDUE"), amount);
@@ -270,6 +275,191 @@ private Q_SLOTS:
         QCOMPARE(app.count("TSLEDGER", "BILLED = 0"), 2);
     }
 
+    // CURRDUE is the total of the most recently posted invoice. A change to an older invoice
+    // leaves it; deleting the newest gives the total of the one now newest, 0 when none is left.
+    void currentDueIsTheNewestInvoicesTotal()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        auto raise = [&](const QString &number, double amount) {
+            Invoice inv;
+            inv.number = number;
+            app.update("LQINVOICE", "INVCLICOY = ?", {inv.key()}, {{"INVAMOUNT", amount}, {"HASDETAILS", 1}});
+            QVERIFY(invoicing::refreshDebtorRow(app.database(), 1, inv.key()).ok);
+        };
+        auto post = [&](const QString &number, double amount) {
+            QVERIFY(invoicing::saveInvoiceHeader(app.database(), newHeader(number)).ok);
+            raise(number, amount);
+        };
+        auto remove = [&](const QString &number) {
+            Invoice inv;
+            inv.number = number;
+            const invoicing::Outcome deleted = invoicing::deleteInvoice(app.database(), 1, inv.key());
+            QVERIFY2(deleted.ok, qPrintable(deleted.text()));
+        };
+        post(QStringLiteral("1001"), 115.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 115.0);
+        post(QStringLiteral("1002"), 50.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 50.0);
+        // Two invoices: deleting the older leaves the newer's total.
+        remove(QStringLiteral("1001"));
+        QCOMPARE(ledger(app, "CURRDUE"), 50.0);
+        QCOMPARE(ledger(app, "YTDBILLED"), 550.0);
+
+        // Three invoices: a change to an older one moves nothing; deleting the newest gives
+        // the total of the one before it, deleting the last gives 0.
+        post(QStringLiteral("1003"), 30.0);
+        post(QStringLiteral("1004"), 20.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 20.0);
+        raise(QStringLiteral("1002"), 60.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 20.0);
+        raise(QStringLiteral("1004"), 25.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 25.0);
+        remove(QStringLiteral("1004"));
+        QCOMPARE(ledger(app, "CURRDUE"), 30.0);
+        remove(QStringLiteral("1003"));
+        QCOMPARE(ledger(app, "CURRDUE"), 60.0);
+        remove(QStringLiteral("1002"));
+        QCOMPARE(ledger(app, "CURRDUE"), 0.0);
+        QCOMPARE(ledger(app, "YTDBILLED"), 500.0);
+        // The other company's ledger row of the customer is its own.
+        QCOMPARE(ledger(app, "CURRDUE", "SMITH", 2), 50.0);
+    }
+
+    // The job's CURRDUE follows the job's own newest invoice, whatever the customer's other
+    // invoices do.
+    void aJobsCurrentDueIsItsNewestInvoicesTotal()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        invtest::seedJob(app);
+        auto job = [&] { return num(app.value("CLIJOBS", "CURRDUE", "JOBNO = ?", {invtest::kJobNo})); };
+        auto post = [&](const QString &number, double amount, bool forJob) {
+            invoicing::HeaderEntry e = newHeader(number);
+            if (forJob) {
+                e.orderNo = invtest::kJobNo;
+                e.isJob = true;
+                e.jobCosting = true;
+            }
+            QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+            Invoice inv;
+            inv.number = number;
+            app.update("LQINVOICE", "INVCLICOY = ?", {inv.key()}, {{"INVAMOUNT", amount}, {"HASDETAILS", 1}});
+            QVERIFY(invoicing::refreshDebtorRow(app.database(), 1, inv.key()).ok);
+        };
+        post(QStringLiteral("1001"), 115.0, true);
+        post(QStringLiteral("1002"), 40.0, true);
+        post(QStringLiteral("1003"), 75.0, false);
+        QCOMPARE(job(), 40.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 75.0);
+        Invoice second;
+        second.number = QStringLiteral("1002");
+        QVERIFY(invoicing::deleteInvoice(app.database(), 1, second.key()).ok);
+        QCOMPARE(job(), 115.0);
+        QCOMPARE(ledger(app, "CURRDUE"), 75.0);
+        // A row written when the column held ten characters of the job number is still the
+        // job's, by its ledger link.
+        Invoice first;
+        app.update("DEBTORS", "INVCLILNK = ?", {first.key()}, {{"CLIJOBNO", "SMITH"}});
+        post(QStringLiteral("1004"), 10.0, true);
+        Invoice fourth;
+        fourth.number = QStringLiteral("1004");
+        QCOMPARE(job(), 10.0);
+        QVERIFY(invoicing::deleteInvoice(app.database(), 1, fourth.key()).ok);
+        QCOMPARE(job(), 115.0);
+        QVERIFY(invoicing::deleteInvoice(app.database(), 1, first.key()).ok);
+        QCOMPARE(job(), 0.0);
+    }
+
+    // Ticking "Zero rated supplies" after the lines were saved takes their GST off and the
+    // header and debtor row with it; clearing it puts the company's rate back. The lines keep
+    // their amounts: a company whose prices include GST charges the same, one whose prices
+    // exclude it charges its prices without the GST.
+    void theZeroRatingReworksTheLinesGst_data()
+    {
+        QTest::addColumn<int>("coy");
+        QTest::addColumn<double>("zeroTotal");
+        QTest::newRow("prices include GST") << 1 << 161.0;
+        QTest::newRow("prices exclude GST") << 2 << 140.0;
+    }
+    void theZeroRatingReworksTheLinesGst()
+    {
+        QFETCH(int, coy);
+        QFETCH(double, zeroTotal);
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        const bool inclusive = coy == 1;
+        Invoice inv;
+        inv.coy = coy;
+        inv.hasDetails = true;
+        inv.gst = 21.0;
+        inv.amount = 161.0;
+        invtest::addInvoice(app, inv);
+        // Prices including GST: 115.00 with 15.00 and 46.00 with 6.00; excluding: 100.00 + 15.00
+        // and 40.00 + 6.00.
+        invtest::addLine(app, inv, {1, "Bolts", "BOLT", {}, 10.0, inclusive ? 115.0 : 100.0, 15.0});
+        invtest::addLine(app, inv, {2, "Fitting", {}, {}, 1.0, inclusive ? 46.0 : 40.0, 6.0});
+        auto lineGst = [&] {
+            QList<double> out;
+            for (const QVariantMap &l : app.rows("INVDETAIL"))
+                out << num(l["LINEGST"]);
+            return out;
+        };
+
+        invoicing::HeaderEntry e = editOf(app, inv);
+        e.zeroRated = true;
+        QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+        QCOMPARE(invtest::header(app, inv, "ZERORATED").toInt(), 1);
+        QCOMPARE(lineGst(), (QList<double>{0.0, 0.0}));
+        QCOMPARE(num(invtest::header(app, inv, "INVGST")), 0.0);
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), zeroTotal);
+        QCOMPARE(num(invtest::debtor(app, inv, "AMOUNT")), zeroTotal);
+        QCOMPARE(num(invtest::debtor(app, inv, "GSTAMOUNT")), 0.0);
+        QCOMPARE(num(invtest::debtor(app, inv, "MINUSGST")), zeroTotal);
+        QCOMPARE(app.value("INVDETAIL", "LINEAMT", "INVLINENUM = 1").toDouble(), inclusive ? 115.0 : 100.0);
+        QCOMPARE(ledger(app, "YTDBILLED", "SMITH", coy), 500.0 + zeroTotal - 161.0);
+
+        // Saving again with the box as it is moves nothing.
+        QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), zeroTotal);
+
+        e.zeroRated = false;
+        QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+        QCOMPARE(lineGst(), (QList<double>{15.0, 6.0}));
+        QCOMPARE(num(invtest::header(app, inv, "INVGST")), 21.0);
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 161.0);
+        QCOMPARE(num(invtest::debtor(app, inv, "GSTAMOUNT")), 21.0);
+        QCOMPARE(num(invtest::debtor(app, inv, "AMOUNT")), 161.0);
+        QCOMPARE(ledger(app, "YTDBILLED", "SMITH", coy), 500.0);
+    }
+
+    // The zero rating of an invoice with payments stays: its receipts were taken at its GST.
+    void aPaidInvoiceKeepsItsZeroRating()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        Invoice inv;
+        inv.hasDetails = true;
+        inv.amount = 115.0;
+        inv.gst = 15.0;
+        inv.paid = 50.0;
+        invtest::addInvoice(app, inv);
+        invtest::addLine(app, inv, {1, "Bolts", "BOLT", {}, 10.0, 115.0, 15.0});
+        invoicing::HeaderEntry e = editOf(app, inv);
+        e.zeroRated = true;
+        const invoicing::Outcome refused = invoicing::saveInvoiceHeader(app.database(), e);
+        QCOMPARE(refused.text(), invoicing::paymentsNoZeroRatingText());
+        QCOMPARE(refused.beeps, 1);
+        QCOMPARE(invtest::header(app, inv, "ZERORATED").toInt(), 0);
+        QCOMPARE(invtest::header(app, inv, "DESC").toString(), QStringLiteral("Kitchen joinery"));
+        QCOMPARE(app.value("INVDETAIL", "LINEGST").toDouble(), 15.0);
+        QCOMPARE(num(invtest::debtor(app, inv, "GSTAMOUNT")), 15.0);
+        // Other changes of the header go through.
+        e.zeroRated = false;
+        QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+        QCOMPARE(invtest::header(app, inv, "DESC").toString(), QStringLiteral("Changed"));
+    }
+
     // ---- an invoice built from job ledgers
 
     void anInvoiceFromJobLedgersBillsTheLedgersOnce()
@@ -282,8 +472,9 @@ private Q_SLOTS:
                                 {"CHARAMT", 99.0}, {"COSTAMT", 9.0}, {"BILLED", 0}, {"ENTRYDATE", QDate(2024, 6, 1)}});
         app.insert("MATLEDG", {{"COYCODE", 2}, {"LNKCLIJOB", invtest::kJobLink}, {"MATCHARGE", 40.0}, {"MATCOST", 25.0},
                                {"MATBILLED", 0}, {"MATDATE", QDate(2024, 5, 2)}});
+        // The plant entry is dated on the billing day itself: it is billed.
         app.insert("PLTLEDGER", {{"COYCODE", 2}, {"LNKCLIJOB", invtest::kJobLink}, {"CHARAMT", 60.0}, {"COSTAMT", 20.0},
-                                 {"BILLED", 0}, {"ENTRYDATE", QDate(2024, 5, 3)}});
+                                 {"BILLED", 0}, {"ENTRYDATE", QDate(2024, 5, 10)}});
         Invoice inv;
         inv.coy = 2;
         inv.linkCode = QStringLiteral("JC");
@@ -476,24 +667,33 @@ private Q_SLOTS:
         QCOMPARE(invtest::header(app, inv, "HASDETAILS").toInt(), 1);
     }
 
+    // A line taken off an invoice with payments would leave it over paid: the receipts stand
+    // against the invoice as stored, whatever the window showed when it was opened.
     void lineDeletionRefusals_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("withLine");
+        QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("text");
-        QTest::newRow("raised by the recurring run") << "" << true << invoicing::lineBilledText();
-        QTest::newRow("billed") << "B" << true << invoicing::lineBilledText();
-        QTest::newRow("no line") << "U" << false << invoicing::noDetailsToDeleteText();
+        QTest::newRow("raised by the recurring run") << "" << true << 0.0 << invoicing::lineBilledText();
+        QTest::newRow("billed") << "B" << true << 0.0 << invoicing::lineBilledText();
+        QTest::newRow("no line") << "U" << false << 0.0 << invoicing::noDetailsToDeleteText();
+        QTest::newRow("paid in full") << "U" << true << 69.0 << invoicing::invoiceHasPaymentsText();
+        QTest::newRow("part paid") << "U" << true << 0.01 << invoicing::invoiceHasPaymentsText();
+        QTest::newRow("a reversal larger than the receipts") << "U" << true << -20.0
+                                                              << invoicing::invoiceHasPaymentsText();
     }
     void lineDeletionRefusals()
     {
         QFETCH(QString, status);
         QFETCH(bool, withLine);
+        QFETCH(double, paid);
         AppDatabase app;
         invtest::seedCompanies(app);
         Invoice inv;
         inv.status = status;
         inv.amount = 69.0;
+        inv.paid = paid;
         invtest::addInvoice(app, inv);
         const qint64 line = withLine ? invtest::addLine(app, inv, {1, "Bolts", "BOLT", {}, 3.0, 69.0, 9.0}) : 0;
         const invoicing::LineDeletion refused = invoicing::deleteInvoiceLine(app.database(), 1, inv.key(), line);
@@ -502,6 +702,29 @@ private Q_SLOTS:
         QCOMPARE(refused.outcome.beeps, 1);
         QCOMPARE(app.count("INVDETAIL"), withLine ? 1 : 0);
         QCOMPARE(stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 69.0);
+        QCOMPARE(num(invtest::debtor(app, inv, "AMOUNT")), 69.0);
+        QCOMPARE(ledger(app, "YTDBILLED"), 500.0);
+    }
+
+    // Labour is a line too: none is collected onto an invoice with payments.
+    void noLabourIsCollectedOntoAPaidInvoice()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        invtest::seedJob(app);
+        Invoice inv;
+        inv.amount = 115.0;
+        inv.orderNo = invtest::kJobNo;
+        inv.jobKey = QStringLiteral("SMITH-1-1");
+        invtest::addInvoice(app, inv);
+        // Recorded on another desktop after the invoice was shown.
+        app.update("DEBTORS", "INVCLILNK = ?", {inv.key()}, {{"AMTPAID", 115.0}});
+        const invoicing::Outcome refused = invoicing::collectLabour(app.database(), 1, inv.key(), invtest::kJobNo);
+        QCOMPARE(refused.text(), invoicing::paymentsNoAddText());
+        QCOMPARE(app.count("INVDETAIL"), 0);
+        QCOMPARE(app.count("TSLEDGER", "BILLED = 0"), 2);
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 115.0);
     }
 
     void aLineDeletionThatFailsChangesNothing()
@@ -605,6 +828,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("credit coupon") << "C" << "0-0" << 0.0 << invoicing::creditNoteDeleteText();
         QTest::newRow("payments") << "U" << "0-0" << 10.0 << invoicing::invoiceHasPaymentsText();
+        QTest::newRow("a reversal larger than the receipts") << "U" << "0-0" << -20.0
+                                                              << invoicing::invoiceHasPaymentsText();
         QTest::newRow("built from job ledgers") << "" << "JC" << 0.0 << invoicing::jobLedgerDeleteText();
     }
     void invoiceDeletionRefusals()

@@ -8,8 +8,8 @@
 
 #include "ledger/AssetRegister.h"
 
-#include "creditors/RowAccess.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowAccess.h"
 
 #include <QTest>
 
@@ -87,7 +87,7 @@ qint64 addAsset(LedgerFixture &app, const Asset &a)
 QList<QVariantMap> select(LedgerFixture &app, const QString &sql)
 {
     QList<QVariantMap> rows;
-    if (!creditors::selectRows(app.database(), sql, {}, rows))
+    if (!db::selectRows(app.database(), sql, {}, rows))
         qWarning("%s", qPrintable(app.database().lastError().cause()));
     return rows;
 }

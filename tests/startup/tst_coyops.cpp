@@ -322,9 +322,13 @@ private Q_SLOTS:
         ScreenScript script;
         TLQCoyOpsForm form;
         tvtest::showForm(form);
-        // A missing cash journal cannot take the column its upgrade adds either.
+        // A missing cash journal cannot take the column its upgrade adds either, nor a missing
+        // debtors table have its widened column mended.
         QStringList expected;
         for (const data::ColumnUpgrade &u : data::startupColumnUpgrades())
+            if (u.table == table)
+                expected << u.failureMessage;
+        for (const data::WidthUpgrade &u : data::startupWidthUpgrades())
             if (u.table == table)
                 expected << u.failureMessage;
         expected << "Unable to open all tables! Failed on  " + table;
@@ -358,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(form.GSTBasisLabel->text(), QStringLiteral("Hybrid"));
         QCOMPARE(form.GSTPeriodLabel->text(), QStringLiteral("2 months"));
         QCOMPARE(form.GSTPricesLabel->text(), QStringLiteral("Exclusive of GST"));
-        QCOMPARE(form.FromDatePicker->date(), startup::financialYearStart(QDate::currentDate()));
+        QCOMPARE(form.FromDatePicker->date(), data::financialYearStart(QDate::currentDate()));
         QCOMPARE(form.ToDatePicker->date(), QDate::currentDate());
 
         form.FromDatePicker->setDate(QDate(2024, 4, 1));

@@ -9,6 +9,7 @@
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -200,6 +201,36 @@ private Q_SLOTS:
         QVERIFY(!w->printReport());
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(m_errors.isEmpty());
+    }
+
+    void printsStraightWithNoDialog()
+    {
+        tvtest::ScreenScript script;
+        QString pdf = m_folder->path("straight.pdf");
+        PreviewServices s = previewServices();
+        s.choosePrinter = [&](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return !pdf.isEmpty();
+        };
+        setPreviewServices(s);
+        int renders = 0;
+        Report rpt;
+        sampleReport(rpt, "Debtors", &renders);
+        const Document doc = rpt.render();
+        QWidget parent;
+
+        QVERIFY(printStraight(doc, &parent));
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(script.texts().isEmpty());
+        // A printer that cannot print says why, through the message service.
+        pdf = m_folder->path("no/such/folder/straight.pdf");
+        QVERIFY(!printStraight(doc, &parent));
+        QCOMPARE(script.texts().size(), 1);
+        // A cancelled choice prints nothing and says nothing more.
+        pdf.clear();
+        QVERIFY(!printStraight(doc, &parent));
+        QCOMPARE(script.texts().size(), 1);
     }
 
     void savesInTheFormatsTheReportOffers()

@@ -9,10 +9,10 @@
 #include "StatementFixture.h"
 #include "TestMain.h"
 
+#include "data/CashSummary.h"
 #include "reports/BalanceDia.h"
 #include "reports/ProfitandLost.h"
 #include "reports/TrialBalance.h"
-#include "startup/CashSummary.h"
 
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
@@ -26,7 +26,7 @@ using stmtest::kTo;
 
 namespace {
 
-QDate yearStart() { return startup::financialYearStart(QDate::currentDate()); }
+QDate yearStart() { return data::financialYearStart(QDate::currentDate()); }
 
 QStringList previewLines(const QString &title)
 {

@@ -1,17 +1,19 @@
 #pragma once
 
-// Row reads and single-row writes of the creditors routines, by field name and with the record
-// format's value rules. They open no cursor, so posting one row into a large table (the cash
-// journal) reads nothing else of it. Every write runs inside the caller's db::Transaction.
+// Row reads and single-row writes by field name, with the record format's value rules: the
+// row-level access of the posting routines and record readers of every subsystem (creditors,
+// debtors, payments, invoicing, ledger). They open no cursor, so posting one row into a large
+// table (the cash journal) reads nothing else of it. Every write runs inside the caller's
+// db::Transaction.
 
-#include "platform/db/Database.h"
+#include "Database.h"
 
 #include <QList>
 #include <QVariantMap>
 
 #include <optional>
 
-namespace creditors {
+namespace db {
 
 // The rows of a SELECT with bound values, each field under its upper-case name (typed as its
 // record format reads it). Select "ROWID AS RECNO" to get the row numbers. False with the
@@ -27,4 +29,4 @@ bool updateRow(const db::Database &db, const QString &table, qint64 recNo, const
 // Deletes one row.
 bool deleteRow(const db::Database &db, const QString &table, qint64 recNo);
 
-}  // namespace creditors
+}  // namespace db

@@ -2,7 +2,8 @@
 
 // The cash summary of the company operations window: for a date range, the company's bank
 // balances, the income and expenses of its cash journal with their GST, what customers owe and
-// paid, and what the company owes its suppliers. Every figure is rounded to cents.
+// paid, and what the company owes its suppliers. Every figure is rounded to cents. The start of
+// the financial year is the first date of the statement dialogs of banking and reports too.
 
 #include <QDate>
 #include <QList>
@@ -13,7 +14,7 @@ class Database;
 struct Error;
 }  // namespace db
 
-namespace startup {
+namespace data {
 
 struct BankTotal {
     QString acctNo;
@@ -43,4 +44,4 @@ bool computeCashSummary(const db::Database &database, int coyCode, const QDate &
 // year before in January to March.
 QDate financialYearStart(const QDate &day);
 
-}  // namespace startup
+}  // namespace data

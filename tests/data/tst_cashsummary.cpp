@@ -1,13 +1,10 @@
-// The figures of the company operations window's cash summary, and which company it shows.
+// The figures of the company operations window's cash summary, and the financial year's start.
 
 #include "AppDatabase.h"
 #include "CashFixture.h"
 #include "TestMain.h"
 
-#include "platform/ini/IniFile.h"
-#include "platform/ini/Paths.h"
-#include "startup/ActiveCompany.h"
-#include "startup/CashSummary.h"
+#include "data/CashSummary.h"
 
 #include <QTest>
 
@@ -21,9 +18,9 @@ private Q_SLOTS:
     {
         AppDatabase app;
         tvtest::addCashFixture(app);
-        startup::CashSummary s;
+        data::CashSummary s;
         db::Error error;
-        QVERIFY(startup::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2024, 4, 30), &s, &error));
+        QVERIFY(data::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2024, 4, 30), &s, &error));
         QCOMPARE(s.banks.size(), 2);
         QCOMPARE(s.banks[0].acctNo, QStringLiteral("12-3456-00"));
         QCOMPARE(s.banks[0].desc, QStringLiteral("Savings"));
@@ -44,9 +41,9 @@ private Q_SLOTS:
     {
         AppDatabase app;
         tvtest::addCashFixture(app);
-        startup::CashSummary s;
+        data::CashSummary s;
         db::Error error;
-        QVERIFY(startup::computeCashSummary(app.database(), 3, QDate(2024, 4, 1), QDate(2024, 4, 30), &s, &error));
+        QVERIFY(data::computeCashSummary(app.database(), 3, QDate(2024, 4, 1), QDate(2024, 4, 30), &s, &error));
         QVERIFY(s.banks.isEmpty());
         QCOMPARE(s.bankTotal, 0.0);
         QCOMPARE(s.income, 0.0);
@@ -68,21 +65,7 @@ private Q_SLOTS:
     {
         QFETCH(QDate, day);
         QFETCH(QDate, start);
-        QCOMPARE(startup::financialYearStart(day), start);
-    }
-
-    void activeCompany()
-    {
-        AppDatabase app;
-        app.setCompany({{"BUSNAME", "Alpha"}});
-        app.setCompany({{"BUSNAME", "Beta"}}, 2);
-        QCOMPARE(startup::activeCompany(app.database()), 1);
-        QVERIFY(startup::rememberActiveCompany(2));
-        QCOMPARE(ini::IniFile(paths::kdwCashIni()).readString("LQCoyOpsForm", "ActiveCoy"), QStringLiteral("2"));
-        QCOMPARE(startup::activeCompany(app.database()), 2);
-        // A remembered company that is gone falls back to the first.
-        QVERIFY(startup::rememberActiveCompany(5));
-        QCOMPARE(startup::activeCompany(app.database()), 1);
+        QCOMPARE(data::financialYearStart(day), start);
     }
 };
 

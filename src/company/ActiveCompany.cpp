@@ -4,7 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
 
-namespace startup {
+namespace company {
 
 namespace {
 
@@ -30,4 +30,4 @@ bool rememberActiveCompany(int coyCode)
     return ini::IniFile(paths::kdwCashIni()).writeInteger(kSection, kKey, coyCode);
 }
 
-}  // namespace startup
+}  // namespace company

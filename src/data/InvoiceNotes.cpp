@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 
-namespace invoicing {
+namespace data {
 
 QString noteKindCode(const QString &sType)
 {
@@ -23,4 +23,4 @@ bool openStandingNotes(db::Query &query, int coyCode, const QString &kindCode)
     return query.open();
 }
 
-}  // namespace invoicing
+}  // namespace data

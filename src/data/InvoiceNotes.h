@@ -4,7 +4,8 @@
 // totals, one list per company and kind. The kind is DEPTCODE: empty for the invoice notes
 // (invoices, credit notes, delivery dockets, statements), "JOB" for job cards and "QUOTE" for
 // quotes and estimates. A list comes back in the order its lines were added, which is the order
-// they print in; the kinds never mix.
+// they print in; the kinds never mix. The notes window and the invoice window of invoicing keep
+// them; the invoice documents and the debtors statements print them.
 
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace db {
 class Query;
 }
 
-namespace invoicing {
+namespace data {
 
 // The DEPTCODE written for a kind the dialog was opened with: "JOB" and "QUOTE" as they are,
 // anything else the invoice notes' empty code.
@@ -22,4 +23,4 @@ QString noteKindCode(const QString &sType);
 // (the query's lastError) when the table cannot be read.
 bool openStandingNotes(db::Query &query, int coyCode, const QString &kindCode);
 
-}  // namespace invoicing
+}  // namespace data

@@ -1,11 +1,12 @@
 #include "CashSummary.h"
 
-#include "data/CompanyKeys.h"
+#include "CompanyKeys.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
 
-namespace startup {
+namespace data {
 
 namespace {
 
@@ -92,4 +93,4 @@ QDate financialYearStart(const QDate &day)
     return QDate(day.month() >= 4 ? day.year() : day.year() - 1, 4, 1);
 }
 
-}  // namespace startup
+}  // namespace data

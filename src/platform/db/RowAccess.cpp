@@ -1,11 +1,11 @@
 #include "RowAccess.h"
 
-#include "platform/db/Query.h"
-#include "platform/db/Values.h"
+#include "Query.h"
+#include "Values.h"
 
 #include <QStringList>
 
-namespace creditors {
+namespace db {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool deleteRow(const db::Database &db, const QString &table, qint64 recNo)
     return db.write(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(def.name())), {recNo});
 }
 
-}  // namespace creditors
+}  // namespace db

@@ -1,12 +1,13 @@
 #include "ReportOutput.h"
 
-#include "platform/report/Output.h"
-#include "platform/report/Preview.h"
+#include "Output.h"
+#include "Preview.h"
+
 #include "platform/ui/Messages.h"
 
 #include <QPrinter>
 
-namespace creditors {
+namespace report {
 
 bool printStraight(const report::Document &doc, QWidget *parent)
 {
@@ -22,4 +23,4 @@ bool printStraight(const report::Document &doc, QWidget *parent)
     return true;
 }
 
-}  // namespace creditors
+}  // namespace report
