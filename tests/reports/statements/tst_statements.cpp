@@ -4,6 +4,7 @@
 // figures of a statement come from.
 
 #include "StatementFixture.h"
+#include "StatementReading.h"
 #include "TestMain.h"
 
 #include "reports/BalanceSheetRpt.h"
@@ -22,35 +23,10 @@
 #include <QTest>
 
 using namespace reports;
+using stmtest::findLine;
+using stmtest::readAll;
 using stmtest::kFrom;
 using stmtest::kTo;
-
-namespace {
-
-// The line whose code and caption read so ("4000 Sales", "Balances").
-const StatementLine *findLine(const StatementLines &lines, const QString &reads)
-{
-    for (const StatementLine &l : lines.lines()) {
-        const QString text = (l.code.isEmpty() ? l.caption : l.code + QLatin1Char(' ') + l.caption).trimmed();
-        if (text == reads)
-            return &l;
-    }
-    return nullptr;
-}
-
-QString readAll(const StatementLines &lines)
-{
-    QStringList out;
-    for (const StatementLine &l : lines.lines()) {
-        QStringList amounts;
-        for (const Amount &a : l.amounts)
-            amounts << (a.isBlank() ? QStringLiteral("-") : a.printed());
-        out << (l.code + QLatin1Char(' ') + l.caption + QStringLiteral(" | ") + amounts.join(QLatin1Char(' ')));
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
-}  // namespace
 
 class TestStatements : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 // counts as the statements do, the GST owed is one figure in all of them.
 
 #include "WrittenBook.h"
+#include "StatementReading.h"
 #include "TestMain.h"
 
 #include "reports/FinancialStatements.h"
@@ -17,31 +18,11 @@
 #include <QTest>
 
 using namespace reports;
+using stmtest::findLine;
+using stmtest::readAll;
 using stmtest::WrittenBook;
 
 namespace {
-
-QString readAll(const StatementLines &lines)
-{
-    QStringList out;
-    for (const StatementLine &l : lines.lines()) {
-        QStringList amounts;
-        for (const Amount &a : l.amounts)
-            amounts << (a.isBlank() ? QStringLiteral("-") : a.printed());
-        out << (l.code + QLatin1Char(' ') + l.caption + QStringLiteral(" | ") + amounts.join(QLatin1Char(' ')));
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
-const StatementLine *findLine(const StatementLines &lines, const QString &reads)
-{
-    for (const StatementLine &l : lines.lines()) {
-        const QString text = (l.code.isEmpty() ? l.caption : l.code + QLatin1Char(' ') + l.caption).trimmed();
-        if (text == reads)
-            return &l;
-    }
-    return nullptr;
-}
 
 bool same(double a, double b) { return money::cents(a) == money::cents(b); }
 
