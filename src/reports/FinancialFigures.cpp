@@ -192,7 +192,11 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
 {
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
-    const QString excess = QStringLiteral("IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate)");
+    // Only a line storing more GST than its business share holds can claim less than it stores:
+    // the claim is worked out for those alone.
+    const QString excess = QStringLiteral(
+        "CASE WHEN ABS(IFNULL(L.GSTAMT, 0)) * (100 + :fRate) * 100 > ABS(IFNULL(L.AMOUNT, 0)) * (100 - A.ALLOCPER) * :fRate "
+        "- 100 THEN IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate) ELSE 0 END");
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, "
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A JOIN LQACTTR L ON ")
@@ -215,8 +219,6 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
 }
 
 }  // namespace
-
-double ReportCompany::gstContentOf(double amount) const { return money::gstContent(amount, gstRate); }
 
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error)
 {
@@ -390,44 +392,90 @@ std::optional<BusinessSums> codeSums(const db::Database &db, int coyCode, const 
 
 double CashBalance::total() const { return roundCents(prior + period); }
 
+namespace {
+
+// The cash balance's part of a window's cash lines alone, read through the tag on the company's
+// cash lines (COYBNKLINK): a window of many years (before a period) reads its cash lines, not
+// every line of those years.
+std::optional<double> cashLinesMoney(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
+{
+    QVariantMap values = companyValues(coyCode);
+    QString dates = windowSql(window, QStringLiteral("L.TRANDATE"), values);
+    dates.replace(QStringLiteral(" L.TRANDATE"), QStringLiteral(" +L.TRANDATE"));
+    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN IFNULL(A.ALLOCPER, 0) <> 100 THEN G.CI - G.CE + "
+                                   "CASE WHEN A.TYPECODE = 'INC' THEN G.CX ELSE -G.CX END END) AS C FROM LQACCDET A JOIN "
+                                   "(SELECT L.COYCODE AS COYCODE, L.ACCTCODE AS ACCTCODE, L.LINKCODE AS LINKCODE, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT END) AS CI, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.BUSAMT END) AS CE, "
+                                   "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS CX "
+                                   "FROM LQACTTR L WHERE L.COYCODE = :sCoyCode AND L.BNKLINKNO = '0-0-0'")
+                        + dates + kNotTransfer
+                        // Grouped by department first, so that no tag in account order is read for its
+                        // order instead of the cash lines' own.
+                        + QStringLiteral(" GROUP BY L.LINKCODE, L.ACCTCODE) G ON ")
+                        + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"))
+                        + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE IN ('INC', 'EXP')"));
+    if (!openQuery(q, values, error))
+        return std::nullopt;
+    return roundCents(q.num(QStringLiteral("C")));
+}
+
+}  // namespace
+
+std::optional<MoneyMoves> moneyMoves(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
+{
+    QVariantMap values = companyValues(coyCode);
+    // One pass over the window's lines of every account: the business amounts of the cash lines
+    // (money in less money out; a line of neither sense as its account's type moves) and the
+    // private shares of the others (money out draws, money in brings in).
+    const QString cash = QStringLiteral("L.BNKLINKNO = '0-0-0'");
+    const QString other = QStringLiteral("COALESCE(L.BNKLINKNO, '') <> '0-0-0'");
+    const QString privateShare = QStringLiteral("(IFNULL(L.AMOUNT, 0) - IFNULL(L.BUSAMT, 0))");
+    const QString columns =
+        QStringLiteral("TOTAL(CASE WHEN %1 AND L.TRANTYPE = 'I' THEN L.BUSAMT END) AS CI, "
+                       "TOTAL(CASE WHEN %1 AND L.TRANTYPE = 'E' THEN L.BUSAMT END) AS CE, "
+                       "TOTAL(CASE WHEN %1 AND COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS CX, "
+                       "TOTAL(CASE WHEN %2 AND L.TRANTYPE = 'E' THEN %3 END) AS PE, "
+                       "TOTAL(CASE WHEN %2 AND L.TRANTYPE = 'I' THEN %3 END) AS PI, "
+                       "TOTAL(CASE WHEN %2 AND COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN %3 END) AS PX")
+            .arg(cash, other, privateShare);
+    const QString accounts = QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')");
+    // A wholly private account's cash lines carry no business amount the books keep.
+    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN IFNULL(A.ALLOCPER, 0) <> 100 THEN G.CI - G.CE + "
+                                   "CASE WHEN A.TYPECODE = 'INC' THEN G.CX ELSE -G.CX END END) AS C, "
+                                   "TOTAL(G.PE - G.PI + CASE WHEN A.TYPECODE = 'INC' THEN -G.PX ELSE G.PX END) AS P "
+                                   "FROM LQACCDET A JOIN ")
+                        + groupedLinesSql(columns, accounts.arg(QStringLiteral("C")),
+                                          windowSql(window, QStringLiteral("L.TRANDATE"), values))
+                        + QStringLiteral(" WHERE ") + accounts.arg(QStringLiteral("A")));
+    if (!openQuery(q, values, error))
+        return std::nullopt;
+    return MoneyMoves{roundCents(q.num(QStringLiteral("C"))), roundCents(q.num(QStringLiteral("P")))};
+}
+
+std::optional<double> cashBefore(const db::Database &db, int coyCode, const QDate &day, db::Error *error)
+{
+    return cashLinesMoney(db, coyCode, DateWindow::before(day), error);
+}
+
 std::optional<CashBalance> cashBalance(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                                        db::Error *error)
 {
-    // Money in less money out; a line of neither sense counts as its account's type does.
-    const auto money = [](const SensedSetSums &s) {
-        return roundCents(s.income.signedFor(true).business - s.expense.signedFor(false).business);
-    };
-    AccountSetSelection cash;
-    cash.cashLinesOnly = true;
-    const auto prior = sensedSetSums(db, coyCode, cash, DateWindow::before(from), false, error);
+    const auto prior = cashBefore(db, coyCode, from, error);
     if (!prior)
         return std::nullopt;
-    const auto period = sensedSetSums(db, coyCode, cash, DateWindow::period(from, to), false, error);
+    const auto period = moneyMoves(db, coyCode, DateWindow::period(from, to), error);
     if (!period)
         return std::nullopt;
-    return CashBalance{money(*prior), money(*period)};
+    return CashBalance{*prior, period->cash};
 }
 
 std::optional<double> drawings(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
 {
-    QVariantMap values = companyValues(coyCode);
-    // Money out draws its private share, money in brings it in; a line of neither sense moves
-    // as its account's type does.
-    const QString privateShare = QStringLiteral("(IFNULL(L.AMOUNT, 0) - IFNULL(L.BUSAMT, 0))");
-    const QString columns =
-        QStringLiteral("TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS PE, TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS PI, "
-                       "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN %1 END) AS PX")
-            .arg(privateShare);
-    const QString accounts = QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')");
-    db::Query q(db, QStringLiteral("SELECT TOTAL(G.PE - G.PI + CASE WHEN A.TYPECODE = 'INC' THEN -G.PX ELSE G.PX END) AS P "
-                                   "FROM LQACCDET A JOIN ")
-                        + groupedLinesSql(columns, accounts.arg(QStringLiteral("C")),
-                                          windowSql(window, QStringLiteral("L.TRANDATE"), values)
-                                              + QStringLiteral(" AND COALESCE(L.BNKLINKNO, '') <> '0-0-0'"))
-                        + QStringLiteral(" WHERE ") + accounts.arg(QStringLiteral("A")));
-    if (!openQuery(q, values, error))
+    const auto moves = moneyMoves(db, coyCode, window, error);
+    if (!moves)
         return std::nullopt;
-    return roundCents(q.num(QStringLiteral("P")));
+    return moves->drawings;
 }
 
 std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCode, const QDate &from,
@@ -483,21 +531,31 @@ std::optional<OpeningPosition> openingPosition(const db::Database &db, int coyCo
     for (const BankBalance &b : *banks)
         o.banks += b.beforePeriod();
     o.banks = roundCents(o.banks);
-    const auto cash = cashBalance(db, coyCode, from, from, error);
+    const auto cash = cashBefore(db, coyCode, from, error);
     if (!cash)
         return std::nullopt;
-    o.cash = cash->prior;
+    o.cash = *cash;
+    const auto income = balanceSheetIncomeBefore(db, coyCode, from, assetSalesCode, error);
+    if (!income)
+        return std::nullopt;
+    o.balanceSheetIncome = *income;
+    return o;
+}
+
+std::optional<double> balanceSheetIncomeBefore(const db::Database &db, int coyCode, const QDate &day,
+                                               const QString &assetSalesCode, db::Error *error)
+{
     AccountSelection bsIncome;
     bsIncome.type = AccountType::Income;
     bsIncome.use = AccountUse::BalanceSheet;
     bsIncome.leftOut = {assetSalesCode};
-    const auto accounts = accountAmounts(db, coyCode, bsIncome, AmountRule::summed(), DateWindow::before(from), error);
+    const auto accounts = accountAmounts(db, coyCode, bsIncome, AmountRule::summed(), DateWindow::before(day), error);
     if (!accounts)
         return std::nullopt;
+    double total = 0.0;
     for (const AccountAmount &a : *accounts)
-        o.balanceSheetIncome += a.amount;
-    o.balanceSheetIncome = roundCents(o.balanceSheetIncome);
-    return o;
+        total += a.amount;
+    return roundCents(total);
 }
 
 double AmountGst::net() const { return roundCents(amount - gst); }
@@ -534,18 +592,27 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     values.insert(QStringLiteral("dTo"), to);
     values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
     Receivables r;
-    // The debtor rows of the invoices dated by then: a debtor row is dated the day it was
-    // written, its invoice the day the GST return and the customer go by; a debtor row without
-    // its invoice goes by its own date.
-    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM ("
-                                          "SELECT D.AMOUNT AS A, D.GSTAMOUNT AS G FROM LQINVOICE I "
-                                          "JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY "
-                                          "WHERE I.COYCODE = :sCoyCode AND I.INVDATE <= :dTo "
-                                          "UNION ALL SELECT D.AMOUNT, D.GSTAMOUNT FROM DEBTORS D "
-                                          "WHERE D.COYCODE = :sCoyCode AND D.ENTRYDATE <= :dTo AND NOT EXISTS "
-                                          "(SELECT 1 FROM LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK))"),
-                       values, r.invoices, error)
-        || !readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
+    // The debtor rows of the invoices dated by then. A debtor row is dated the day it was written,
+    // its invoice the day the GST return and the customer go by: the rows written by then, with
+    // those written later for an invoice dated by then, less those written by then for a later
+    // invoice (a debtor row without its invoice goes by its own date). The corrections read only
+    // what lies after the day, which for a statement of the current year is nothing.
+    AmountGst written, writtenLater, laterInvoices;
+    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
+                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
+                       values, written, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
+                                             "JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :sCoyCode "
+                                             "AND D.ENTRYDATE > :dTo AND I.INVDATE <= :dTo"),
+                          values, writtenLater, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM LQINVOICE I "
+                                             "JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = :sCoyCode "
+                                             "AND I.INVDATE > :dTo AND D.ENTRYDATE <= :dTo"),
+                          values, laterInvoices, error))
+        return std::nullopt;
+    r.invoices = {roundCents(written.amount + writtenLater.amount - laterInvoices.amount),
+                  roundCents(written.gst + writtenLater.gst - laterInvoices.gst)};
+    if (!readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
         // money back from a supplier pays no customer's invoice.
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM TRANJOU "
@@ -560,11 +627,15 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
                                              "AND IFNULL(W.INVOICENO, '') <> ''")
                                   .arg(gst::writeOffGstSql(QStringLiteral("W"))),
                           values, r.writeOffs, error)
+        // The receipts that can recover a bad debt are found from the write-offs, which are few.
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(%1) AS A, TOTAL(%2) AS G FROM TRANJOU T "
-                                             "WHERE T.COYCODE = :sCoyCode AND T.PAY_DATE <= :dTo AND %3")
+                                             "WHERE T.PAY_DATE <= :dTo AND T.rowid IN (SELECT P.rowid FROM WRITEOFF W "
+                                             "JOIN TRANJOU P ON P.COYCODE = W.COYCODE AND P.INVOICENO = W.INVOICENO "
+                                             "AND P.CLICODE = W.CLICODE AND +P.PAY_DATE >= W.ENT_DATE "
+                                             "WHERE W.COYCODE = :sCoyCode AND W.ENT_DATE <= :dTo "
+                                             "AND COALESCE(P.SUPPCOY, '') = '')")
                                   .arg(gst::recoveredAmountSql(QStringLiteral("T")),
-                                       gst::recoveredGstSql(QStringLiteral("T")),
-                                       gst::recoveredCondition(QStringLiteral("T"))),
+                                       gst::recoveredGstSql(QStringLiteral("T"))),
                           values, r.recovered, error))
         return std::nullopt;
     return r;

@@ -48,8 +48,6 @@ struct ReportCompany {
     QString busName;
     bool gstApplies = false;  // GSTENABLED 1
     double gstRate = 0.0;     // GSTPERCENT
-    // The GST held in an amount at the company's rate, amount / (100 / rate + 1), to the cent.
-    double gstContentOf(double amount) const;
 };
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error = nullptr);
 
@@ -145,6 +143,19 @@ std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode
 std::optional<BusinessSums> codeSums(const db::Database &db, int coyCode, const QString &acctCode,
                                      const DateWindow &window, db::Error *error = nullptr);
 
+// What a window's lines moved of the business's money, read in one pass: the cash balance's
+// part (the business amounts of the cash lines of the company's accounts of either use, not
+// wholly private, money in less money out) and the private shares drawn (drawings, below).
+struct MoneyMoves {
+    double cash = 0.0;
+    double drawings = 0.0;
+};
+std::optional<MoneyMoves> moneyMoves(const db::Database &db, int coyCode, const DateWindow &window,
+                                     db::Error *error = nullptr);
+
+// The cash balance's part of the cash lines dated before a day: what was in hand when it began.
+std::optional<double> cashBefore(const db::Database &db, int coyCode, const QDate &day, db::Error *error = nullptr);
+
 // The cash balance: the business amounts of the cash lines of the company's accounts (of either
 // use, not wholly private), money in less money out, before the period and in it.
 struct CashBalance {
@@ -203,6 +214,9 @@ struct OpeningPosition {
 std::optional<OpeningPosition> openingPosition(const db::Database &db, int coyCode, const QDate &from,
                                                const QString &assetSalesCode, BankBalanceRule rule,
                                                db::Error *error = nullptr);
+// Its balance-sheet income part: those accounts (the asset sales account left out) before a day.
+std::optional<double> balanceSheetIncomeBefore(const db::Database &db, int coyCode, const QDate &day,
+                                               const QString &assetSalesCode, db::Error *error = nullptr);
 
 // An amount with its GST.
 struct AmountGst {

@@ -106,11 +106,12 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
     tb.to = to;
     ledger::DepreciationControl control;
     QList<ledger::AssetHeld> assets;
-    double prior = 0.0, depreciation = 0.0, drawn = 0.0;
+    double prior = 0.0, depreciation = 0.0;
     Receivables rec;
     Payables pay;
     PeriodGst gst;
-    CashBalance cash;
+    double cashBeforePeriod = 0.0;
+    MoneyMoves inPeriod;
     QList<BankBalance> banks;
     BusinessSums assetSales;
     if (!r.take(readReportCompany(db, coyCode, error), tb.company)
@@ -121,9 +122,9 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
         || !r.take(receivables(db, coyCode, to, error), rec)
         || !r.take(payables(db, coyCode, to, error), pay)
         || !r.take(periodGst(db, coyCode, from, to, error), gst)
-        || !r.take(cashBalance(db, coyCode, from, to, error), cash)
+        || !r.take(cashBefore(db, coyCode, from, error), cashBeforePeriod)
+        || !r.take(moneyMoves(db, coyCode, DateWindow::period(from, to), error), inPeriod)
         || !r.take(bankBalances(db, coyCode, from, to, BankBalanceRule::TrialBalance, error), banks)
-        || !r.take(drawings(db, coyCode, DateWindow::period(from, to), error), drawn)
         || !r.take(codeSums(db, coyCode, control.capital.assetSales, DateWindow::period(from, to), error), assetSales))
         return std::nullopt;
     const ledger::CapitalAccounts &cap = control.capital;
@@ -200,7 +201,7 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
         toDebit({}, depreciationCaption(from, to), Amount::plain(depreciation));
 
     // 8 to 10. The cash and bank balances.
-    const double cb = cash.total();
+    const double cb = roundCents(cashBeforePeriod + inPeriod.cash);
     if (!banks.isEmpty() || notZero(cb)) {
         out.heading(QStringLiteral("BALANCE SHEET"));
         out.heading(QStringLiteral("Bank and cash balances"));
@@ -245,7 +246,7 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
             toDebit(a.acctCode, a.descr, Amount::inParentheses(a.amount));
     // The private shares: of the period's bank and journal lines, and of what suppliers are
     // still owed (its business share is among the bills to pay).
-    tb.drawings = roundCents(drawn + pay.privateShare());
+    tb.drawings = roundCents(inPeriod.drawings + pay.privateShare());
     if (notZero(tb.drawings))
         toDebit({}, QStringLiteral("Drawings (private share) :"), Amount::inParentheses(tb.drawings));
 
@@ -285,11 +286,12 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     bs.to = to;
     ledger::DepreciationControl control;
     QList<ledger::AssetHeld> assets;
-    double depreciation = 0.0, prior = 0.0, drawn = 0.0;
+    double depreciation = 0.0, prior = 0.0;
     Receivables rec;
     Payables pay;
     PeriodGst gst;
-    CashBalance cash;
+    double cashBeforePeriod = 0.0;
+    MoneyMoves inPeriod;
     QList<BankBalance> banks;
     if (!r.take(readReportCompany(db, coyCode, error), bs.company)
         || !r.take(ledger::readDepreciationControl(db, coyCode, error), control)
@@ -299,9 +301,9 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
         || !r.take(receivables(db, coyCode, to, error), rec)
         || !r.take(payables(db, coyCode, to, error), pay)
         || !r.take(periodGst(db, coyCode, from, to, error), gst)
-        || !r.take(cashBalance(db, coyCode, from, to, error), cash)
-        || !r.take(bankBalances(db, coyCode, from, to, BankBalanceRule::AsAt, error), banks)
-        || !r.take(drawings(db, coyCode, DateWindow::period(from, to), error), drawn))
+        || !r.take(cashBefore(db, coyCode, from, error), cashBeforePeriod)
+        || !r.take(moneyMoves(db, coyCode, DateWindow::period(from, to), error), inPeriod)
+        || !r.take(bankBalances(db, coyCode, from, to, BankBalanceRule::AsAt, error), banks))
         return std::nullopt;
     const ledger::CapitalAccounts &cap = control.capital;
     const bool holdsAssets = !assets.isEmpty();
@@ -309,13 +311,15 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     BusinessSums assetSales, loanSums, taxSums;
     QList<AccountAmount> bsExpenses, bsIncome;
     AccountSetSums result;
-    OpeningPosition opening;
+    QList<AccountAmount> bsIncomeInPeriod;
     if (!r.take(codeSums(db, coyCode, cap.assetSales, DateWindow::period(from, to), error), assetSales)
         || !r.take(codeSums(db, coyCode, cap.loans, DateWindow::upTo(to), error), loanSums)
         || !r.take(codeSums(db, coyCode, cap.incomeTax, DateWindow::period(from, to), error), taxSums)
         || !r.take(accountSetSums(db, coyCode, profitAndLoss(cap, holdsAssets), DateWindow::period(from, to), error),
                    result)
-        || !r.take(openingPosition(db, coyCode, from, cap.assetSales, BankBalanceRule::AsAt, error), opening)
+        || !r.take(accountAmounts(db, coyCode, selection(AccountType::Income, AccountUse::BalanceSheet, {cap.assetSales}),
+                                  AmountRule::summed(), DateWindow::period(from, to), error),
+                   bsIncomeInPeriod)
         || !r.take(accountAmounts(db, coyCode,
                                   selection(AccountType::Expense, AccountUse::BalanceSheet, {cap.incomeTax, assetPurchases}),
                                   AmountRule::lineByLine(), DateWindow::period(from, to), error),
@@ -347,7 +351,7 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     double assetsTotal = 0.0;
 
     out.heading(QStringLiteral("Assets :"), LineLook::Large);
-    const double cb = cash.total();
+    const double cb = roundCents(cashBeforePeriod + inPeriod.cash);
     if (!banks.isEmpty() || notZero(cb)) {
         out.heading(QStringLiteral("Bank accounts and cash balances"));
         double bankTotal = cb;
@@ -436,10 +440,23 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     equity += bs.currentYear;
     // What the owner had in the books when the period began, and the private shares drawn since
     // (of the period's bank and journal lines and of what suppliers are still owed).
+    OpeningPosition opening;
+    opening.cash = cashBeforePeriod;
+    for (const BankBalance &b : banks)
+        opening.banks += b.beforePeriod();
+    opening.banks = roundCents(opening.banks);
+    // What the balance-sheet income accounts (the loans among them) stood at before the period:
+    // their figures at its end less the period's, read for the period alone.
+    double incomeBefore = (cap.loans.isEmpty() ? 0.0 : loanSums.net());
+    for (const AccountAmount &a : bsIncome)
+        incomeBefore += a.amount;
+    for (const AccountAmount &a : bsIncomeInPeriod)
+        incomeBefore -= a.amount;
+    opening.balanceSheetIncome = roundCents(incomeBefore);
     bs.otherEquity = roundCents(opening.total() + prior);
     inner({}, QStringLiteral("Other equity"), Amount::plain(bs.otherEquity));
     equity += bs.otherEquity;
-    bs.drawings = roundCents(drawn + pay.privateShare());
+    bs.drawings = roundCents(inPeriod.drawings + pay.privateShare());
     if (notZero(bs.drawings)) {
         inner({}, QStringLiteral("Drawings (private share) :"), Amount::inParentheses(-bs.drawings));
         equity -= bs.drawings;
