@@ -35,9 +35,9 @@
 //                                   manual adjustment
 //
 // A supply that carries no GST and is not marked zero-rated is exempt: an invoice without GST,
-// or the lines without GST of an invoice that has some, stay out of boxes 5 and 6 (so box 8 is
-// box 7 times the rate's fraction on a book of standard-rated and exempt sales), and the audits
-// list them under their own heading. A zero-rated supply is one marked zero-rated.
+// or the lines without GST of an invoice that has some, stay out of boxes 5 and 6 (so that box 8
+// is box 7 times 3/23 at 15 % when the other sales are standard-rated, as the form says), and the
+// audits list them under their own heading. A zero-rated supply is one marked zero-rated.
 //
 // A partly private purchase claims only its business share's GST: a cash-journal line the
 // smaller of the GST its row stores and the GST content of its business share, whichever way its
