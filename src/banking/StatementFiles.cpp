@@ -21,6 +21,9 @@ struct Layout {
     QStringList header;
     Dates dates;
     QString date, amount, payee, particulars, code, reference, tranType, chequeNo;
+    // Where a layout keeps both parties' particulars, code and reference, those of money that
+    // came in (the columns above are those of money paid out).
+    QString particularsIn = {}, codeIn = {}, referenceIn = {};
 };
 
 const QList<Layout> &layouts()
@@ -49,7 +52,7 @@ const QList<Layout> &layouts()
           "OP ref", "OP part", "OP code", "OP name", "OP Bank Account Number", "Amount (credit)", "Amount (debit)",
           "Amount", "Balance"},
          Dates::DayFirst, "Date", "Amount", "Memo/Description", "OP part", "OP code", "OP ref",
-         "Source Code (payment type)", {}},
+         "Source Code (payment type)", {}, "TP part", "TP code", "TP ref"},
         {QStringLiteral("Kiwibank (newer)"),
          {"Account number", "Effective Date", "Transaction Date", "Description", "Transaction Code", "Particulars",
           "Code", "Reference", "Other Party Name", "Other Party Account Number", "Other Party Particulars",
@@ -67,6 +70,9 @@ const QString kAnzOlder = QStringLiteral("ANZ (older, no header)");
 
 QString normal(const QString &title) { return title.trimmed().toLower(); }
 
+// A header that starts with the layout's columns; columns a bank adds after them (the
+// processed date of a credit card's export) are passed over. A layout whose columns begin
+// another's comes after it in the list.
 bool isHeaderOf(const QStringList &fields, const Layout &layout)
 {
     if (fields.size() < layout.header.size())
@@ -74,10 +80,28 @@ bool isHeaderOf(const QStringList &fields, const Layout &layout)
     for (qsizetype i = 0; i < layout.header.size(); ++i)
         if (normal(fields.at(i)) != normal(layout.header.at(i)))
             return false;
-    for (qsizetype i = layout.header.size(); i < fields.size(); ++i)
-        if (!fields.at(i).trimmed().isEmpty())
-            return false;
     return true;
+}
+
+// A card authorisation a bank lists before it posts the transaction (again, later): its payee
+// or its type reads "PENDING".
+bool isPending(const StatementLine &line)
+{
+    for (const QString &text : {line.payee, line.tranType}) {
+        const QString t = text.trimmed().toUpper();
+        if (t == QLatin1String("PENDING") || t.startsWith(QLatin1String("PENDING ")) || t.startsWith(QLatin1String("PENDING-")))
+            return true;
+    }
+    return false;
+}
+
+// A payee as the bank wrote it, without the separator some banks end it with ("Rent June ;").
+QString payeeText(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    return text;
 }
 
 bool isBlank(const QStringList &fields)
@@ -94,16 +118,35 @@ struct DateRead {
     QString problem;
 };
 
+// The forms a file's dates are read in, its bank's own first: a bank writes its dates one way,
+// and a spreadsheet that saved the file again writes them day first, as a New Zealand desktop
+// shows them ("3/04/2026"). A date is year first when it starts with its four-digit year.
+QString expectedDates(Dates dates)
+{
+    const QString dayFirst = QStringLiteral("day/month/year (3/04/2026)");
+    const QString yearFirst = QStringLiteral("year/month/day (2026/04/03)");
+    return dates == Dates::YearFirst ? yearFirst + QStringLiteral(" or ") + dayFirst
+                                     : dayFirst + QStringLiteral(" or ") + yearFirst;
+}
+
 DateRead readDate(const QString &text, Dates dates)
 {
     const QString t = text.trimmed();
-    if (dates == Dates::YearFirst) {
-        for (const char *format : {"yyyy/M/d", "yyyy-M-d", "yyyyMMdd"}) {
-            const QDate d = QDate::fromString(t, QString::fromLatin1(format));
-            if (d.isValid())
-                return {d, {}};
-        }
-        return {{}, QStringLiteral("the date cannot be read.")};
+    if (t.isEmpty())
+        return {{}, QStringLiteral("the date is missing.")};
+    const QString cannot = QStringLiteral("the date \"") + t + QStringLiteral("\" cannot be read: the dates of this file are ")
+                           + expectedDates(dates) + QLatin1Char('.');
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[/\\-.](\\d{1,2})[/\\-.](\\d{1,2})$"));
+    if (const auto m = yearFirst.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return d.isValid() && d.year() >= 1900 ? DateRead{d, {}} : DateRead{{}, cannot};
+    }
+    // Eight digits run together: year first when they make such a date, else day first.
+    static const QRegularExpression packed(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    if (const auto m = packed.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (d.isValid() && d.year() >= 1900)
+            return {d, {}};
     }
     // A statement's line happened in a year of its own: a date without one is not taken as this
     // year's, as a date typed into a box would be.
@@ -111,7 +154,7 @@ DateRead readDate(const QString &text, Dates dates)
     if (t.split(parts, Qt::SkipEmptyParts).size() == 2)
         return {{}, QStringLiteral("the date ") + t + QStringLiteral(" has no year.")};
     const QDate d = ui::parseDate(t);
-    return {d, d.isValid() ? QString() : QStringLiteral("the date cannot be read.")};
+    return {d, d.isValid() ? QString() : cannot};
 }
 
 // An amount of the file, or why it is not an amount of the books.
@@ -171,12 +214,24 @@ void readRows(const QList<CsvRecord> &records, qsizetype from, const std::functi
         }
         line.date = date.date;
         line.amount = *amount.amount;
-        line.payee = field(record.fields, layout.payee);
+        line.payee = payeeText(field(record.fields, layout.payee));
         line.particulars = field(record.fields, layout.particulars);
         line.code = field(record.fields, layout.code);
         line.reference = field(record.fields, layout.reference);
+        // Both parties' columns: money that came in carries this account's own details, read
+        // from the other side's only when the line has none of its own.
+        if (!layout.particularsIn.isEmpty() && line.amount > 0.0) {
+            const QStringList own{field(record.fields, layout.particularsIn), field(record.fields, layout.codeIn),
+                                  field(record.fields, layout.referenceIn)};
+            if (!isBlank(own)) {
+                line.particulars = own.at(0);
+                line.code = own.at(1);
+                line.reference = own.at(2);
+            }
+        }
         line.tranType = field(record.fields, layout.tranType);
         line.chequeNo = field(record.fields, layout.chequeNo);
+        line.pending = isPending(line);
         file.lines << line;
     }
 }

@@ -509,8 +509,11 @@ void TBillClientForm::CrDrBtnClick()
         ui::showMessage(noCrDrInvoiceText(), 1);
         return;
     }
-    if (customers::fullyPaid(selectedDebtor()))
+    // Refused as the window's other buttons refuse a paid invoice: saying why.
+    if (customers::fullyPaid(selectedDebtor())) {
+        ui::showMessage(crDrPaidText(), 1);
         return;
+    }
     TClientCrDrForm notes(this);
     const QString invoiceNo = selectedDebtorInvoiceNo();
     notes.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ") +

@@ -164,6 +164,10 @@ public:
     {
         return QStringLiteral("This client has no invoices.  A credit/debit note cannot be created.");
     }
+    static QString crDrPaidText()
+    {
+        return QStringLiteral("The invoice has been fully paid.  A credit/debit note cannot be created.");
+    }
     static QString noInvoiceToPayText() { return QStringLiteral("No invoice to pay!"); }
     static QString fullyPaidText() { return QStringLiteral("The invoice has been fully paid.  No further payment."); }
     static QString noCustomersToWriteOffText() { return QStringLiteral("Write offs are not possible. There are no customers."); }

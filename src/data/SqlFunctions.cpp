@@ -31,7 +31,7 @@ void declareSqlFunctions(db::Schema &schema)
                                        a.value(3).toDouble());
     });
     schema.addFunction(QStringLiteral("SHAREOF"), 3, [](const QVariantList &a) -> QVariant {
-        return money::shareOf(a.value(0).toDouble(), a.value(1).toDouble(), a.value(2).toDouble());
+        return money::gstShare(a.value(0).toDouble(), a.value(1).toDouble(), a.value(2).toDouble());
     });
 }
 

@@ -14,7 +14,7 @@
 //   GSTCLAIM(storedGst, amount, businessPercent, rate)
 //       the GST a partly private purchase may claim (money::businessGstClaim)
 //   SHAREOF(part, whole, value)
-//       a part's share of a whole's value, to the cent (money::shareOf): the GST of a
+//       a part's share of a whole's value, to the cent (money::gstShare): the GST of a
 //       write-off of an invoice, the business share of what a charge still owes
 //
 // Called from declareApplicationSchema(); a test schema of its own may call it too.

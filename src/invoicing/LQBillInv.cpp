@@ -31,6 +31,7 @@
 #include "debtors/BillInvPay.h"
 #include "documents/InvoiceDocument.h"
 #include "email/EmailOrder.h"
+#include "stock/ItemPickers.h"
 
 #include "platform/db/Query.h"
 #include "platform/ini/Paths.h"
@@ -621,9 +622,10 @@ void TBillingForm::InitialiseFields()
     InvNoEdit->clear();
     CheckBox1->setChecked(false);
     ForCurrCheck->setVisible(false);
-    TotalEdit->setText(QStringLiteral("0000.00"));
-    GSTEdit->setText(QStringLiteral("00.00"));
-    ExclEdit->setText(QStringLiteral("0000.00"));
+    // The totals of a new invoice: read-only boxes, shown as amounts are.
+    TotalEdit->setText(ui::amountText(0.0));
+    GSTEdit->setText(ui::amountText(0.0));
+    ExclEdit->setText(ui::amountText(0.0));
     DescEdit->clear();
     CommentEdit->clear();
     Edit2->clear();
@@ -1120,8 +1122,10 @@ void TBillingForm::DeleteDetailLine()
         showOutcome(deleted.outcome);
         return;
     }
-    // A clothing shop says which size or colour item came back; the prompt comes with the stock
-    // windows, and until then the units go back to the item itself.
+    // A clothing shop says which size or colour item came back.
+    if (bClSh && deleted.returnedItem)
+        stock::promptDetailItem(this, iCoyCode, deleted.returnedItem->matCode, deleted.returnedItem->desc,
+                                QStringLiteral("RETURN"), deleted.units);
     reloadHeaders(key);
     DisplayHeader();
 }

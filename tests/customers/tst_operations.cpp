@@ -389,8 +389,9 @@ private Q_SLOTS:
         form.CrDrBtnClick();
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
-        // A paid invoice gets no credit or debit note and says nothing about it.
-        QCOMPARE(script.texts(), paid ? (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText()})
+        // A paid invoice gets no credit or debit note, and the window says why.
+        QCOMPARE(script.texts(), paid ? (QStringList{TBillClientForm::crDrPaidText(), TBillClientForm::fullyPaidText(),
+                                                     TBillClientForm::writeOffPaidText()})
                                       : QStringList());
         QCOMPARE(script.dialogsRun(), paid ? QStringList()
                                            : (QStringList{QStringLiteral("TClientCrDrForm"), QStringLiteral("TBillInvoicePaymentForm"),
@@ -409,6 +410,8 @@ private Q_SLOTS:
         selectDebtorOf(form, 2002);
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
+        form.CrDrBtnClick();
+        QVERIFY(script.dialogsRun().isEmpty());
         // An unpaid one opens each dialog on that row.
         script.onDialog<TBillInvoicePaymentForm>([](TBillInvoicePaymentForm &payment) {
             QCOMPARE(payment.iCoyCode, 1);
@@ -437,7 +440,10 @@ private Q_SLOTS:
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
         form.CrDrBtnClick();
-        QCOMPARE(script.texts(), (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText()}));
+        QCOMPARE(script.texts(), (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText(),
+                                              TBillClientForm::crDrPaidText()}));
+        for (const tvtest::ShownMessage &m : script.messages())
+            QCOMPARE(m.beeps, 1);
         script.clear();
         // A customer without invoices.
         form.ClientCodeEdit->setText(QStringLiteral("PAID"));

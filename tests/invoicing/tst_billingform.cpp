@@ -28,6 +28,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 #include "startup/LQCoyOps.h"
+#include "stock/DetailItemPrompt.h"
 
 #include <QApplication>
 #include <QFile>
@@ -429,9 +430,9 @@ private Q_SLOTS:
         QVERIFY(form.InvNoEdit->text().isEmpty());
         QCOMPARE(form.InvDatePicker->date(), QDate::currentDate());
         QCOMPARE(form.DueDatePicker->date(), invoicing::defaultDueDate(QDate::currentDate()));
-        QCOMPARE(form.TotalEdit->text(), QStringLiteral("0000.00"));
-        QCOMPARE(form.GSTEdit->text(), QStringLiteral("00.00"));
-        QCOMPARE(form.ExclEdit->text(), QStringLiteral("0000.00"));
+        QCOMPARE(form.TotalEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.GSTEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.ExclEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(form.OwingLabel->text(), QStringLiteral("No invoice."));
         QVERIFY(form.DBGrid1->isHidden());
         QVERIFY(!form.DetailsGroup->isEnabled());
@@ -827,6 +828,33 @@ private Q_SLOTS:
         form.DeleteLineBtn->click();
         QCOMPARE(script.texts(), QStringList{"There are no details to delete!"});
         QCOMPARE(script.messages().front().beeps, 1);
+    }
+
+    void aClothingShopSaysWhichPieceCameBack()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        addSmithInvoices(app);
+        app.createTable(QStringLiteral("HXGLOBAL"));
+        app.insert("HXGLOBAL", {{"COYCODE", 1}, {"CLOTHING", 1}});
+        app.update("MATERIALS", "MATCODE = 'BOLT' AND COYCODE = 1", {}, {{"HASITEMS", 1}});
+        app.insert("STKITEMS", {{"COYCODE", 1}, {"STKCODE", "BOLT"}, {"ITEMCODE", "BOLT-1"}, {"EDITION", "CLSH"},
+                                {"BARCODE", "B1"}, {"ITEMDESC", "Coach bolt, short"}, {"ITEMSTKD", 1.0}, {"SOLD", 1}});
+        ScreenScript script;
+        script.onDialog<TItemsPromptForm>([](TItemsPromptForm &prompt) {
+            QCOMPARE(prompt.sAction, QStringLiteral("RETURN"));
+            QCOMPARE(prompt.sMatCode, QStringLiteral("BOLT"));
+            QCOMPARE(prompt.windowTitle(), QStringLiteral("Returning item BOLT Coach bolt to stock."));
+            QCOMPARE(prompt.edQty->text(), QStringLiteral("3.00"));
+            prompt.ActionBtn->click();
+        });
+        TBillingForm form;
+        open(form);
+        QTest::keyClick(&form, Qt::Key_F12);
+        QCOMPARE(script.dialogsRun(), QStringList{"TItemsPromptForm"});
+        QCOMPARE(invtest::stockOf(app, "BOLT"), std::make_pair(13.0, 4.0));
+        QCOMPARE(app.value("STKITEMS", "ITEMSTKD", "BARCODE = 'B1'").toDouble(), 4.0);
+        QCOMPARE(app.value("STKITEMS", "SOLD", "BARCODE = 'B1'").toLongLong(), qint64(0));
     }
 
     // A receipt recorded on another desktop after the invoice was shown: the window still

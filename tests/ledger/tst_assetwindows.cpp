@@ -24,6 +24,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
+#include "stock/ItemList.h"
+#include "stock/ItemListByLine.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,6 +344,44 @@ private Q_SLOTS:
         QCOMPARE(script.lastText(), QStringLiteral("The purchase date must be before  1/04/2016."));
         QVERIFY(form.isVisible());
         QCOMPARE(app.count(QStringLiteral("DEPITEM")), 0);
+    }
+
+    void theInventoryPickersFillTheCode()
+    {
+        LedgerFixture app;
+        addControl(app);
+        app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "LATHE"}, {"MATCODECOY", "LATHE-1"},
+                                                 {"MATDESC", "Wood lathe"}, {"MATACTIVE", 1}});
+        app.insert(QStringLiteral("STKLINE"), {{"COYCODE", coy}, {"CNTRLCODE", "PLANT"}, {"STKCOY", "PLANT-1"}});
+        addAsset(app, QStringLiteral("A"), QStringLiteral("Truck"), QDate(2015, 4, 1), 1000.0);
+        ScreenScript script;
+        auto choose = [](stock::ItemPickerBase &picker, int codeColumn) {
+            QVERIFY(picker.SelectButton->isEnabled());
+            for (int r = 0; r < picker.DBGrid1->rowCount(); ++r)
+                if (picker.DBGrid1->cellText(r, codeColumn) == QLatin1String("LATHE"))
+                    picker.DBGrid1->setCurrentRow(r);
+            picker.SelectButton->click();
+        };
+        // The new asset: the picker by line and group, as the company has stock lines.
+        script.onDialog<TListDisCodesForm>([&](TListDisCodesForm &picker) { choose(picker, 0); });
+        TNewAssetForm entry;
+        open(entry);
+        entry.InventoryCheck->setChecked(true);
+        entry.MatSpeedButton->click();
+        QCOMPARE(entry.MatCodeEdit->text(), QStringLiteral("LATHE"));
+        QCOMPARE(entry.MatDescLabel->text(), QStringLiteral("Wood lathe"));
+        entry.close();
+        // The asset maintenance: always the flat list, choosing only while editing.
+        script.onDialog<TListMatCodesForm>([&](TListMatCodesForm &picker) { choose(picker, 2); });
+        TDepMaintainForm maintain;
+        open(maintain);
+        QVERIFY(!maintain.MatSpeedButton->isEnabled());
+        maintain.EditBtn->click();
+        maintain.InventoryCheck->setChecked(true);
+        maintain.MatSpeedButton->click();
+        QCOMPARE(maintain.MatCodeEdit->text(), QStringLiteral("LATHE"));
+        QCOMPARE(script.dialogsRun(), (QStringList{"TListDisCodesForm", "TListMatCodesForm"}));
+        maintain.CancelBtn->click();
     }
 
     void olderAssetWindowWithoutARecordCannotSave()

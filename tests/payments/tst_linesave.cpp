@@ -706,6 +706,49 @@ private Q_SLOTS:
         QCOMPARE(linetest::balanceOf(app, kAnzLink), 930.0);
     }
 
+    // A line that pays a charge more than it owes (220.00: 230.00 less a credit of 10.00) is
+    // asked about, naming the overpayment; No writes nothing. An edit of a line on the same
+    // charge counts what the line paid before as not paid.
+    void anOverpaymentIsAskedAbout()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        const auto paying = [](const char *line, double amount) {
+            LineEntry e = entry("610", amount, 0.0);
+            e.invoiceRef = QStringLiteral("INV1");
+            e.invSupLine = QString::fromLatin1(line);
+            return e;
+        };
+        Answers answers;
+        QVERIFY(save(app, open, paying("INV1-ACME-1", 115.0), &answers).ok);
+        QVERIFY(answers.asked.isEmpty());
+
+        const QString question = QStringLiteral("Invoice INV1 has 105.00 owing; this line pays 125.00, an overpayment "
+                                                "of 20.00. Save anyway?");
+        answers.yes = false;
+        const auto before = everyRow(app);
+        QVERIFY(!save(app, open, paying("INV1-ACME-2", 125.0), &answers).ok);
+        QCOMPARE(answers.asked, QStringList{question});
+        QCOMPARE(everyRow(app), before);
+
+        answers.yes = true;
+        answers.asked.clear();
+        QVERIFY(save(app, open, paying("INV1-ACME-2", 125.0), &answers).ok);
+        QCOMPARE(answers.asked, QStringList{question});
+        QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV1-ACME-1'").value("AMTPAID").toDouble(), 240.0);
+
+        // Lowered to what is owing: no question.
+        answers.asked.clear();
+        QVERIFY(open.moveToLine(2));
+        LineEntry e = paying("INV1-ACME-2", 105.0);
+        e.mode = LineEntry::Mode::Edit;
+        QVERIFY(save(app, open, e, &answers).ok);
+        QVERIFY(answers.asked.isEmpty());
+        QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV1-ACME-1'").value("AMTPAID").toDouble(), 220.0);
+    }
+
     void anEditMovesTheLineToAnotherCharge()
     {
         tvtest::AppDatabase app;

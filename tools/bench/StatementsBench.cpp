@@ -165,7 +165,7 @@ void defineRules(sqlite3 *db)
                             nullptr, nullptr);
     sqlite3_create_function(db, "SHAREOF", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             [](sqlite3_context *c, int n, sqlite3_value **v) {
-                                callDoubles(c, n, v, [](const double *a) { return money::shareOf(a[0], a[1], a[2]); });
+                                callDoubles(c, n, v, [](const double *a) { return money::gstShare(a[0], a[1], a[2]); });
                             },
                             nullptr, nullptr);
     sqlite3_create_function(db, "RECOVERED", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -104,6 +104,23 @@ double gstOfExclusive(double amount, double ratePercent)
     return fromCents(scaleRounded(cents(amount), rateUnits(ratePercent), kRateUnitsPerWhole));
 }
 
+double gstShare(double amount, double documentTotal, double documentGst)
+{
+    const qint64 total = cents(documentTotal);
+    if (total == 0)
+        return 0.0;
+    // In 128 bits: two amounts of the books multiplied leave 64.
+    __extension__ typedef __int128 Wide;
+    const Wide product = Wide(cents(amount)) * Wide(cents(documentGst));
+    const bool negative = (product < 0) != (total < 0);
+    const Wide p = product < 0 ? -product : product;
+    const Wide t = total < 0 ? -Wide(total) : Wide(total);
+    Wide result = p / t;
+    if (2 * (p % t) >= t)
+        ++result;
+    return fromCents(qint64(negative ? -result : result));
+}
+
 double percentOf(double amount, double percent)
 {
     if (percent < 0.0)
@@ -118,29 +135,6 @@ double businessGstClaim(double storedGst, double amount, double businessPercent,
     const double stored = roundCents(storedGst);
     const double size = std::min(std::fabs(stored), content);
     return stored < 0 ? -size : size;
-}
-
-double shareOf(double part, double whole, double value)
-{
-    const qint64 w = cents(whole);
-    if (w == 0)
-        return 0.0;
-    const qint64 p = cents(part);
-    const qint64 g = cents(value);
-    const bool negative = ((p < 0) != (g < 0)) != (w < 0);
-    const qint64 absP = p < 0 ? -p : p;
-    const qint64 absG = g < 0 ? -g : g;
-    const qint64 absW = w < 0 ? -w : w;
-    // Whole cents while the product stays within 64 bits (amounts up to tens of millions);
-    // beyond it the decimal value, rounded.
-    constexpr qint64 kExact = 3000000000LL;
-    if (absP >= kExact || absG >= kExact)
-        return roundCents(double(p) * double(g) / double(w) / 100.0);
-    const qint64 product = absP * absG;
-    qint64 result = product / absW;
-    if (2 * (product % absW) >= absW)
-        ++result;
-    return fromCents(negative && result != 0 ? -result : result);
 }
 
 }  // namespace money

@@ -3,6 +3,7 @@
 // its real cause while leaving the folder and its database exactly as they were.
 
 #include "DataFolder.h"
+#include "OrdinaryUser.h"
 #include "TestMain.h"
 
 #include "platform/db/Database.h"
@@ -17,10 +18,10 @@
 
 #include <functional>
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace db;
+using tvtest::Afterwards;
+using tvtest::asOrdinaryUser;
 
 namespace {
 
@@ -59,30 +60,6 @@ int versionOf(const QString &path)
     sqlite3_finalize(stmt);
     sqlite3_close(handle);
     return version;
-}
-
-// Runs its work when the case ends, however it ends.
-struct Afterwards {
-    std::function<void()> work;
-    explicit Afterwards(std::function<void()> w) : work(std::move(w)) {}
-    ~Afterwards() { work(); }
-};
-
-// Runs `work` with the rights of an ordinary user. Root passes every permission check, so a test
-// run as root takes the ordinary user's ids for this thread alone (the raw system calls, not the
-// library's, which would change every thread) and keeps root as the saved id to come back to.
-void asOrdinaryUser(const std::function<void()> &work)
-{
-    if (::geteuid() != 0) {
-        work();
-        return;
-    }
-    constexpr long nobody = 65534;
-    QCOMPARE(::syscall(SYS_setresgid, nobody, nobody, 0L), 0L);
-    QCOMPARE(::syscall(SYS_setresuid, nobody, nobody, 0L), 0L);
-    work();
-    QCOMPARE(::syscall(SYS_setresuid, 0L, 0L, 0L), 0L);
-    QCOMPARE(::syscall(SYS_setresgid, 0L, 0L, 0L), 0L);
 }
 
 }  // namespace

@@ -87,28 +87,32 @@ private Q_SLOTS:
         QCOMPARE(money::roundCents(money::gstOfExclusive(amount, rate)), ofExclusive);
     }
 
-    // A part's share of what a whole holds, in whole cents: the GST of a write-off, the business
-    // share of what a charge still owes.
-    void shares_data()
+    // Part of an invoice carries the invoice's own GST in proportion: 1,643.00 of which 34.70 is
+    // zero-rated holds 209.74, not 3/23 of the whole.
+    void gstShare_data()
     {
-        QTest::addColumn<double>("part");
-        QTest::addColumn<double>("whole");
-        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("gst");
         QTest::addColumn<double>("share");
+        QTest::newRow("the whole") << 1643.0 << 1643.0 << 209.74 << 209.74;
+        QTest::newRow("a part") << 500.0 << 1643.0 << 209.74 << 63.83;
+        QTest::newRow("a zero-rated invoice") << 64.0 << 1920.0 << 0.0 << 0.0;
+        QTest::newRow("a credit") << -115.0 << 230.0 << 30.0 << -15.0;
+        QTest::newRow("half a cent rounds away") << 1.0 << 8.0 << 0.04 << 0.01;
+        QTest::newRow("no total") << 10.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("a write-off of part of an invoice") << 400.0 << 1150.0 << 150.0 << 52.17;
-        QTest::newRow("all of it") << 2000.0 << 2000.0 << 130.43 << 130.43;
-        QTest::newRow("half a cent rounds away from zero") << 1.0 << 2.0 << 0.01 << 0.01;
-        QTest::newRow("a credit") << -46.0 << 690.0 << 90.0 << -6.0;
-        QTest::newRow("of nothing") << 10.0 << 0.0 << 5.0 << 0.0;
+        QTest::newRow("a credit note on a whole") << -46.0 << 690.0 << 90.0 << -6.0;
         QTest::newRow("large amounts") << 80000000.0 << 90000000.0 << 11739130.43 << 10434782.6;
+        QTest::newRow("the largest amounts") << 999999999999.99 << 999999999999.99 << 130434782608.69 << 130434782608.69;
     }
-    void shares()
+    void gstShare()
     {
-        QFETCH(double, part);
-        QFETCH(double, whole);
-        QFETCH(double, value);
+        QFETCH(double, amount);
+        QFETCH(double, total);
+        QFETCH(double, gst);
         QFETCH(double, share);
-        QCOMPARE(money::shareOf(part, whole, value), share);
+        QCOMPARE(money::gstShare(amount, total, gst), share);
     }
 
     // Half-cent results round away from zero, as the exact decimal result does; a binary product

@@ -16,6 +16,7 @@
 #include "data/InvoiceKeys.h"
 #include "data/PaymentKeys.h"
 #include "debtors/CustomerNotes.h"
+#include "debtors/InvoiceGst.h"
 #include "debtors/ReceiptPosting.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceLineSave.h"
@@ -154,8 +155,9 @@ qint64 WrittenBook::receipt(const QString &invoiceNo, const QDate &date, double 
     in.acctCode = QStringLiteral("200");
     in.date = date;
     in.amount = amount;
-    // The tax the receipts window proposes.
-    in.gst = debtors::proposedReceiptTax(amount, 100, 15.0, true, false);
+    // The tax the receipts window proposes: the invoice's own GST in proportion.
+    in.gst = debtors::invoiceGstOf(
+        amount, debtors::findInvoiceGst(database(), data::invoiceKey(invoiceNo, QStringLiteral("SMITH"), 1)), 15.0);
     in.payMethod = QStringLiteral("CHQ");
     qint64 recNo = 0;
     if (const auto saved = debtors::saveReceipt(database(), 1, 0, in, debtors::EditNumbering::Renumber, &recNo);
@@ -437,8 +439,8 @@ void WrittenBook::everyWriter()
     bankEntry(QStringLiteral("loan"), int(T::Deposit), anz, QDate(2024, 4, 3), 2000.0, QStringLiteral("800"));
     assets();
 
-    // Invoices: one with an exempt line, a zero-rated one, one written off in part and one
-    // written off whole and recovered in the second half.
+    // Invoices: one with an exempt line, a zero-rated one, one written off in part, one
+    // written off whole and recovered in the second half, one whose GST is rounded per line.
     invoice(QStringLiteral("1001"), QDate(2024, 4, 10), {{1608.0, 209.74}, {35.0, 0.0}});
     invoice(QStringLiteral("1002"), QDate(2024, 4, 12), {{1920.0, 0.0}}, true);
     depositReceipt(receipt(QStringLiteral("1001"), QDate(2024, 4, 20), 1643.0), anz);
@@ -450,6 +452,8 @@ void WrittenBook::everyWriter()
     invoice(QStringLiteral("1004"), QDate(2024, 7, 1), {{1600.0, 208.70}});
     writeOff(QStringLiteral("1004"), QDate(2024, 8, 2), 1600.0);
     depositReceipt(receipt(QStringLiteral("1004"), QDate(2024, 11, 15), 1600.0), anz);
+    // Left unpaid: its GST rounded on each line (3.93) is a cent above 3/23 of its total (3.92).
+    invoice(QStringLiteral("1005"), QDate(2025, 3, 10), {{10.01, 1.31}, {10.01, 1.31}, {10.01, 1.31}});
 
     // Bank entries of every kind, on accounts fully business, partly and wholly private.
     bankEntry(QStringLiteral("office"), int(T::Withdrawal), anz, QDate(2024, 5, 1), 230.0, QStringLiteral("400"));
