@@ -111,12 +111,13 @@ public:
     // Runs one statement with bound values; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantMap &params = {}) const;
 
-    // Makes a function of the program callable from SQL on this connection (db::SqlFunction).
+    // Makes a function of the program callable from SQL on this connection, so that a rule
+    // kept in one routine (an amount still owing, say) decides in a WHERE clause exactly as it
+    // does in code. Arguments arrive as SQLite gives them (qint64, double, QString, null); the
+    // result must be a number, a text or null. Defining a name again replaces it.
+    using SqlFunction = std::function<QVariant(const QVariantList &args)>;
     // The schema's functions (Schema::addFunction) are defined once when a connection opens;
-    // this is for a connection's own extra functions. SQLite refuses to define a name while a
-    // statement of the connection is running, so a function is defined before the queries
-    // that call it start, never between them.
-    using SqlFunction = db::SqlFunction;
+    // SQLite refuses to define a name while a statement of the connection is running.
     bool defineFunction(const QString &name, int argCount, SqlFunction function) const;
 
     // Tables and columns as they exist in the file.

@@ -120,7 +120,7 @@ struct SqlFunctionDef {
     SqlFunction function;
 };
 
-// The set of tables of one database, and the program's SQL functions its queries call.
+// The set of tables of one database.
 class Schema {
 public:
     // Table names are matched without regard to case, with or without ".DBF": "LQBnktr",
