@@ -142,6 +142,7 @@ public:
     void PrintInvoiceBtnClick();
     void InvNotesBtnClick();
     void MailLabelsBtnClick();
+    void JobsBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void ViewBtnClick();

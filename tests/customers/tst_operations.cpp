@@ -8,6 +8,8 @@
 #include "SmtpTestServer.h"
 #include "TestMain.h"
 
+#include "jobs/WOBJobs.h"
+
 #include "customers/ClientList.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQCustImport.h"
@@ -289,7 +291,19 @@ private Q_SLOTS:
         QVERIFY(!form.bGSTInclusive);
         QCOMPARE(form.dGSTPercent, 15.0);
         QVERIFY(form.JobsPanel->isVisible());
-        QVERIFY(!form.JobsBtn->isEnabled());
+        QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("JOBS"));
+        // "Maintain jobs" opens the job cards of the customer on show.
+        script.onDialog<TWOBJobsForm>([](TWOBJobsForm &jobs) {
+            QCOMPARE(jobs.iCoyCode, 1);
+            QVERIFY(jobs.bFromClient);
+            QCOMPARE(jobs.sCliCode, QStringLiteral("JOBS"));
+            QCOMPARE(jobs.JobCodeEdit->text(), QStringLiteral("JOBS-1"));
+            QVERIFY(!jobs.CliPickBtn->isEnabled());
+            jobs.ExitBtn->click();
+        });
+        QVERIFY(form.JobsBtn->isEnabled());
+        form.JobsBtn->click();
+        QCOMPARE(script.dialogsRun().last(), QStringLiteral("TWOBJobsForm"));
         QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("JOBS"));
         QCOMPARE(form.ClientsList.str(QStringLiteral("CLICODE")), QStringLiteral("JOBS"));
         form.ClientNavigator->press(ui::Navigator::First);
@@ -455,7 +469,7 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobsBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         // The mailing label of the customer on show.
         script.onDialog<TMailChangePrinterForm>([&form](TMailChangePrinterForm &labels) {

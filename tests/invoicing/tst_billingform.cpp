@@ -9,6 +9,8 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "jobs/ListJobs.h"
+
 #include "customers/ClientList.h"
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
@@ -635,6 +637,23 @@ private Q_SLOTS:
         QTest::keyClicks(form.Edit2, QStringLiteral("PO-1"));
         QVERIFY(!form.bIsJob);
         QCOMPARE(form.OrderNoLabel->text(), QStringLiteral("Order No. :"));
+        // The job picker lists the customer's jobs; the job chosen is found as a typed one is.
+        QVERIFY(form.JobPickBtn->isEnabled());
+        script.onDialog<TListJobsForm>([](TListJobsForm &jobs) {
+            QCOMPARE(jobs.iCoyCode, 1);
+            QCOMPARE(jobs.sClientCoy, QStringLiteral("SMITH-1"));
+            jobs.ExitBtn->click();
+        });
+        form.JobPickBtn->click();
+        QCOMPARE(form.Edit2->text(), QStringLiteral("PO-1"));
+        script.onDialog<TListJobsForm>([](TListJobsForm &jobs) {
+            QVERIFY(jobs.SelectBtn->isEnabled());
+            jobs.SelectBtn->click();
+        });
+        form.JobPickBtn->click();
+        QCOMPARE(form.Edit2->text(), invtest::kJobNo);
+        QVERIFY(form.bIsJob);
+        QCOMPARE(form.OrderNoLabel->text(), QStringLiteral("Job card :"));
         form.CancelBtn->click();
     }
 
@@ -961,9 +980,8 @@ private Q_SLOTS:
         QVERIFY(form.bEditing);
         QTest::keyClick(&form, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
-        // The windows of other parts stay shut until they exist.
-        for (QPushButton *waiting : {form.JobPickBtn})
-            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The job picker is for a header being added or edited.
+        QVERIFY(!form.JobPickBtn->isEnabled());
         QVERIFY(script.texts().isEmpty());
     }
 
