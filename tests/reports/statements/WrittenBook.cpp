@@ -21,6 +21,7 @@
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceLineSave.h"
 #include "invoicing/InvoicePosting.h"
+#include "ledger/AssetRecords.h"
 #include "ledger/AssetRegister.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/JournalRecords.h"
@@ -493,8 +494,11 @@ void WrittenBook::everyWriter()
     journal(QDate(2024, 9, 30), QStringLiteral("410"), QStringLiteral("400"), 100.0);
     journal(QDate(2025, 3, 1), QStringLiteral("400"), QStringLiteral("200"), 46.0);
 
-    // The depreciation of the year.
-    if (const auto run = ledger::CalcUnpooledDep(database(), 1); !run.outcome.ok)
+    // The depreciation of the year the register stands at, as the user confirms it.
+    const auto control = ledger::readDepreciationControl(database(), 1);
+    if (!control)
+        return fail(QStringLiteral("depreciation run"), QStringLiteral("no depreciation control"));
+    if (const auto run = ledger::CalcUnpooledDep(database(), 1, control->currentYear); !run.outcome.ok)
         fail(QStringLiteral("depreciation run"), run.outcome.text());
 }
 
