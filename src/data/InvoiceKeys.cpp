@@ -9,6 +9,7 @@
 
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace data {
@@ -131,28 +132,12 @@ QString debtorStateText(DebtorState state)
     return {};
 }
 
-bool defineDebtorStateFunction(const db::Database &db)
+double recoveredByReceipt(double paidBefore, double amount, double due, double writtenOff)
 {
-    // The same rule for a server, in cents: written off, owing, overpaid, paid or nil.
-    static const QString cents = QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 2)");
-    const QString owing = cents.arg(QStringLiteral("($1 + $2) - ($3 + $4 + $5 + $6)"));
-    const QString server = QStringLiteral("CASE WHEN %1 <> 0 AND %2 = %1 THEN 'WROFF' WHEN %3 > 0 THEN 'UNPAID' "
-                                          "WHEN %3 < 0 THEN 'OVERPAID' WHEN %4 <> 0 THEN 'PAID' ELSE 'NIL' END")
-                               .arg(cents.arg(QStringLiteral("$1")), cents.arg(QStringLiteral("$5")), owing,
-                                    cents.arg(QStringLiteral("$1 + $2")));
-    return db.defineFunction(
-        QStringLiteral("DEBTORSTATE"), 6,
-        [](const QVariantList &args) -> QVariant {
-            DebtorAmounts d;
-            d.amount = args.value(0).toDouble();
-            d.totDebit = args.value(1).toDouble();
-            d.amtPaid = args.value(2).toDouble();
-            d.totCredit = args.value(3).toDouble();
-            d.wrOff = args.value(4).toDouble();
-            d.refund = args.value(5).toDouble();
-            return debtorStateText(debtorState(d));
-        },
-        {server, true});
+    const double written = std::max(0.0, money::roundCents(writtenOff));
+    const double left = money::roundCents(due - written);
+    const auto beyond = [&](double paid) { return std::clamp(money::roundCents(paid - left), 0.0, written); };
+    return money::roundCents(beyond(paidBefore + amount) - beyond(paidBefore));
 }
 
 QString debtorStateSql(const QString &alias)

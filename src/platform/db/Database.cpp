@@ -238,6 +238,19 @@ Database Database::open(const QString &where, const Schema &schema, bool shared)
         openError() = impl->lastError;
         return {};
     }
+    // The program's SQL functions, defined once for the life of the connection (before the
+    // blank database's hook, which may call them): redefining one later would fail while any
+    // statement of the connection is open.
+    for (const SqlFunctionDef &f : schema.functions()) {
+        if (!db.defineFunction(f.name, f.argCount, f.function, f.server)) {
+            openError() = {(server ? QStringLiteral("The database %1 cannot be opened: %2")
+                                   : QStringLiteral("The database file %1 cannot be opened: %2"))
+                               .arg(shown, impl->lastError.cause()),
+                           {}};
+            return {};
+        }
+    }
+
     if (isNew) {
         Transaction tx(db);
         ok = tx.isActive();

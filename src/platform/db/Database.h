@@ -72,15 +72,6 @@ private:
     std::function<void()> m_release;  // lets the lock go when the last holder of the process does
 };
 
-// A function of the program for the database server, which cannot call the program: the same
-// rule as one SQL expression of the arguments $1, $2 ... (numbers) in forms both engines read
-// (CASE, ABS, ROUND(CAST(x AS NUMERIC), 2) ...), and whether it gives a text or a number.
-struct ServerFunction {
-    QString expression;
-    bool text = false;
-    QString arguments;  // one letter for each argument: N a number (the default), T a text
-};
-
 // How far a copy of the books has come: pages copied of pages in all.
 using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 
@@ -142,7 +133,9 @@ public:
     // does in code. Arguments arrive as SQLite gives them (qint64, double, QString, null); the
     // result must be a number, a text or null. Defining a name again replaces it. A server
     // runs `server` instead (kept with the books, written again when it changes); without it
-    // the function cannot be used there.
+    // the function cannot be used there. The schema's functions (Schema::addFunction) are
+    // defined once when a connection opens; SQLite refuses to define a name while a statement of
+    // the connection is running.
     using SqlFunction = std::function<QVariant(const QVariantList &args)>;
     bool defineFunction(const QString &name, int argCount, SqlFunction function,
                         const ServerFunction &server = {}) const;
