@@ -595,7 +595,8 @@ private Q_SLOTS:
         linetest::seedLines(app);
         paytest::addPayment(app, cheque());
         OpenPaymentOver open(app, cheque());
-        QVERIFY(tvtest::refuseWrites(app.database(), when, table, QStringLiteral("record locked")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE %1 ON %2").arg(when, table),
+                                     QStringLiteral("record locked")));
         LineEntry e = entry(acct, 100.0, 15.0, true);
         e.invoiceRef = QStringLiteral("INV1");
         e.invSupLine = QStringLiteral("INV1-ACME-1");
