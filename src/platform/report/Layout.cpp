@@ -130,6 +130,7 @@ Document Layout::run()
 
     m_doc.title = m_report.m_title;
     m_doc.saveName = m_report.m_saveName;
+    m_doc.printerName = m_report.m_printerName;
     m_doc.saveKind = m_report.m_saveKind;
     m_doc.exports = m_report.m_exports;
     m_doc.defaultExport = m_report.m_defaultExport;
@@ -553,7 +554,7 @@ void Layout::layoutBarcode(const Element &e, const Context &ctx, Slot &slot)
     const QTransform toPage = labels::rotationTransform(box, rotation);
     const double digitHeight = e.showsDigits() ? m_measure.lineHeight(digitFont) : 0;
     const labels::BarcodeDrawing drawing =
-        labels::drawBarcode(symbol, labels::uprightSize(pageSize, rotation), digitHeight);
+        labels::drawBarcode(symbol, labels::uprightSize(pageSize, rotation), digitHeight, e.hasQuietZones());
 
     for (const QRectF &bar : drawing.bars)
         slot.items.emplace_back(PageRect{toPage.mapRect(bar), 0, Qt::black, Qt::black});
