@@ -386,6 +386,11 @@ private Q_SLOTS:
         QCOMPARE(rpt->page().margins.bottom, 0.0);
         const report::Document doc = rpt->render();
         QCOMPARE(doc.pageSize, paper);
+        // Saved as PDF; the Zebra and Dymo 32 x 57 detail item labels also as Excel, rich text and pictures.
+        const bool moreFormats = detail && (size == LabelSize::ZebraLP40x28 || size == LabelSize::ZebraLP61x36
+                                            || size == LabelSize::Dymo11354);
+        QCOMPARE(doc.exports.size(), moreFormats ? 4 : 1);
+        QCOMPARE(doc.defaultExport, report::ExportFormat::Pdf);
         // One label per row found: the detail bar code is on two rows.
         QCOMPARE(doc.pageCount(), detail ? 2 : 1);
         QCOMPARE(pageTexts(doc.page(1), false, false), texts);
@@ -669,6 +674,8 @@ private Q_SLOTS:
         report::PreviewWindow *preview = report::findPreview(LabelChooser::previewCaption());
         QVERIFY(preview);
         QCOMPARE(preview->document().printerName, QStringLiteral("LP 2824"));
+        QVERIFY(preview->isMaximized());
+        QCOMPARE(preview->document().pageCount(), 1);
         preview->close();
         QCoreApplication::processEvents();
         // An item that is not found prints nothing.
