@@ -7,5 +7,5 @@
 
 class TDy1950ItemsTicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

@@ -2,15 +2,15 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TDy1950MaterialsTicketForm::spec() const
+const LabelDesign &TDy1950MaterialsTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TDy1950MaterialsTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 25,

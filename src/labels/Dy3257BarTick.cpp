@@ -1,17 +1,17 @@
 #include "labels/Dy3257BarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 
-const LayoutSpec &TMaterialsDY3257BarTicketForm::spec() const
+const LabelDesign &TMaterialsDY3257BarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsDY3257BarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 59,
@@ -24,7 +24,7 @@ const LayoutSpec &TMaterialsDY3257BarTicketForm::spec() const
             {Show::Description, 1.9, 12.4, 53.2, 6.1, 8, Wrapped},
             {Show::Price, 28.8, 27.3, 27.0, 6.3, 14, Bold | RightAligned},
             },
-        .barcode = BarcodeSpec{.x = 1.9, .y = 19.3, .width = 34.1, .height = 10.3},
+        .barcode = BarcodeElement{.x = 1.9, .y = 19.3, .width = 34.1, .height = 10.3},
     };
     return row;
 }

@@ -6,5 +6,5 @@
 
 class TMaterialsDY3257BarTicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

@@ -2,16 +2,16 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 using report::ExportFormat;
 
-const LayoutSpec &TItemsDY3257TicketForm::spec() const
+const LabelDesign &TItemsDY3257TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TItemsDY3257TicketForm",
         .source = LabelSource::DetailItems,
         .paperWidth = 59,

@@ -2,15 +2,15 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 
-const LayoutSpec &TMaterialsDY3257TicketForm::spec() const
+const LabelDesign &TMaterialsDY3257TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsDY3257TicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 59,

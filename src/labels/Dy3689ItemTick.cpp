@@ -2,15 +2,15 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TItemsDy3689TicketForm::spec() const
+const LabelDesign &TItemsDy3689TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TItemsDy3689TicketForm",
         .source = LabelSource::DetailItems,
         .paperWidth = 38.1,

@@ -7,5 +7,5 @@
 
 class TItemsDy3689TicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

@@ -1,17 +1,17 @@
 #include "labels/Dy3689MatBarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TMaterialsDy3689BarTicketForm::spec() const
+const LabelDesign &TMaterialsDy3689BarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsDy3689BarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 38.1,
@@ -24,7 +24,7 @@ const LayoutSpec &TMaterialsDy3689BarTicketForm::spec() const
             {Show::Description, 24.4, 5.3, 5.8, 52.0, 8, Turned},
             {Show::Price, 11.0, 5.3, 7.9, 82.0, 18, Bold | Turned | RightAligned},
             },
-        .barcode = BarcodeSpec{.x = 20.4, .y = 58.5, .width = 13.2, .height = 29.1, .topToBottom = true},
+        .barcode = BarcodeElement{.x = 20.4, .y = 58.5, .width = 13.2, .height = 29.1, .topToBottom = true},
     };
     return row;
 }

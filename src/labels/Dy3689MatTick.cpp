@@ -2,15 +2,15 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TMaterialsDy3689TicketForm::spec() const
+const LabelDesign &TMaterialsDy3689TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsDy3689TicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 38.1,

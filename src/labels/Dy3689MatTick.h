@@ -7,5 +7,5 @@
 
 class TMaterialsDy3689TicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

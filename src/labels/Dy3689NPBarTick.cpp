@@ -1,15 +1,15 @@
 #include "labels/Dy3689NPBarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TMaterialsDy3689BarNPTicketForm::spec() const
+const LabelDesign &TMaterialsDy3689BarNPTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsDy3689BarNPTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 38.1,
@@ -20,7 +20,7 @@ const LayoutSpec &TMaterialsDy3689BarNPTicketForm::spec() const
             {Show::Code, 30.4, 5.3, 4.5, 27.0, 10, Bold | Turned},
             {Show::Description, 14.0, 5.3, 5.8, 82.0, 8, Turned},
             },
-        .barcode = BarcodeSpec{.x = 20.4, .y = 33.3, .width = 13.2, .height = 54.2, .topToBottom = true},
+        .barcode = BarcodeElement{.x = 20.4, .y = 33.3, .width = 13.2, .height = 54.2, .topToBottom = true},
     };
     return row;
 }

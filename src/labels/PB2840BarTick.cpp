@@ -1,17 +1,17 @@
 #include "labels/PB2840BarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 
-const LayoutSpec &TMaterialsBarTicketForm::spec() const
+const LabelDesign &TMaterialsBarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsBarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 40,
@@ -24,7 +24,7 @@ const LayoutSpec &TMaterialsBarTicketForm::spec() const
             {Show::Description, 1.9, 3.7, 34.1, 6.9, 6, Wrapped},
             {Show::Price, 9.0, 20.1, 27.0, 6.1, 14, Bold | RightAligned},
             },
-        .barcode = BarcodeSpec{.x = 4.8, .y = 11.1, .width = 32.0, .height = 8.2, .digitPoints = 6, .digitBold = true},
+        .barcode = BarcodeElement{.x = 4.8, .y = 11.1, .width = 32.0, .height = 8.2, .digitPoints = 6, .digitBold = true},
     };
     return row;
 }

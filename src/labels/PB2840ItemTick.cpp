@@ -2,16 +2,16 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 using report::ExportFormat;
 
-const LayoutSpec &TMaterialsItemTicketForm::spec() const
+const LabelDesign &TMaterialsItemTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsItemTicketForm",
         .source = LabelSource::DetailItems,
         .paperWidth = 40,

@@ -1,17 +1,17 @@
 #include "labels/PB6136BarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 
-const LayoutSpec &TMaterialsPB6136BarTicketForm::spec() const
+const LabelDesign &TMaterialsPB6136BarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsPB6136BarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 61,
@@ -24,7 +24,7 @@ const LayoutSpec &TMaterialsPB6136BarTicketForm::spec() const
             {Show::Description, 1.9, 7.7, 54.0, 7.7, 8, Wrapped},
             {Show::Price, 28.8, 26.5, 27.0, 6.3, 14, Bold | RightAligned},
             },
-        .barcode = BarcodeSpec{.x = 1.9, .y = 16.1, .width = 51.1, .height = 9.5},
+        .barcode = BarcodeElement{.x = 1.9, .y = 16.1, .width = 51.1, .height = 9.5},
     };
     return row;
 }

@@ -2,16 +2,16 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 using report::ExportFormat;
 
-const LayoutSpec &TItemPB6136TicketForm::spec() const
+const LabelDesign &TItemPB6136TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TItemPB6136TicketForm",
         .source = LabelSource::DetailItems,
         .paperWidth = 61,

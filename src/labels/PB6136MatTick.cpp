@@ -2,15 +2,15 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Wrapped;
 
-const LayoutSpec &TMaterialsPB6136TicketForm::spec() const
+const LabelDesign &TMaterialsPB6136TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsPB6136TicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 61,

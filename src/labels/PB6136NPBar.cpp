@@ -1,15 +1,15 @@
 #include "labels/PB6136NPBar.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::Show;
 using labels::Wrapped;
 
-const LayoutSpec &TPB6136NPBarTicketForm::spec() const
+const LabelDesign &TPB6136NPBarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TPB6136NPBarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 61,
@@ -20,7 +20,7 @@ const LayoutSpec &TPB6136NPBarTicketForm::spec() const
             {Show::Code, 1.9, 0.8, 21.7, 5.3, 12, Bold},
             {Show::Description, 1.9, 7.7, 54.0, 14.0, 8, Wrapped},
             },
-        .barcode = BarcodeSpec{.x = 6.3, .y = 22.5, .width = 51.1, .height = 9.5},
+        .barcode = BarcodeElement{.x = 6.3, .y = 22.5, .width = 51.1, .height = 9.5},
     };
     return row;
 }

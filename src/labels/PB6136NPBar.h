@@ -6,5 +6,5 @@
 
 class TPB6136NPBarTicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

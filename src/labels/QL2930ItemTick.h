@@ -7,5 +7,5 @@
 
 class TQL2930ItemsTicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

@@ -1,17 +1,17 @@
 #include "labels/QL2930MatBarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TQL2930MaterialsBarTicketForm::spec() const
+const LabelDesign &TQL2930MaterialsBarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TQL2930MaterialsBarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 29.1,
@@ -25,7 +25,7 @@ const LayoutSpec &TQL2930MaterialsBarTicketForm::spec() const
             {Show::Description, 19.6, 1.6, 4.0, 31.0, 6, Turned},
             {Show::Price, 4.0, 1.6, 6.1, 31.0, 14, Bold | Turned | RightAligned},
             },
-        .barcode = BarcodeSpec{.x = 10.6, .y = 2.6, .width = 9.0, .height = 29.9, .topToBottom = true, .digitPoints = 6},
+        .barcode = BarcodeElement{.x = 10.6, .y = 2.6, .width = 9.0, .height = 29.9, .topToBottom = true, .digitPoints = 6},
     };
     return row;
 }

@@ -2,15 +2,15 @@
 
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 using labels::Turned;
 
-const LayoutSpec &TQL2930MaterialsTicketForm::spec() const
+const LabelDesign &TQL2930MaterialsTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TQL2930MaterialsTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 29,

@@ -3,15 +3,15 @@
 using labels::Bold;
 using labels::Centred;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::Plain;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 
-const LayoutSpec &TItemsQL6230TicketForm::spec() const
+const LabelDesign &TItemsQL6230TicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TItemsQL6230TicketForm",
         .source = LabelSource::DetailItems,
         .paperWidth = 62,

@@ -1,17 +1,17 @@
 #include "labels/QL6230MatBarTick.h"
 
-using labels::BarcodeSpec;
+using labels::BarcodeElement;
 using labels::Bold;
 using labels::LabelSource;
-using labels::LayoutSpec;
+using labels::LabelDesign;
 using labels::Plain;
 using labels::PriceText;
 using labels::RightAligned;
 using labels::Show;
 
-const LayoutSpec &TMaterialsQL6230BarTicketForm::spec() const
+const LabelDesign &TMaterialsQL6230BarTicketForm::design() const
 {
-    static const LayoutSpec row{
+    static const LabelDesign row{
         .className = "TMaterialsQL6230BarTicketForm",
         .source = LabelSource::StockItems,
         .paperWidth = 62,
@@ -25,7 +25,7 @@ const LayoutSpec &TMaterialsQL6230BarTicketForm::spec() const
             {Show::Description, 4.0, 7.1, 55.8, 4.5, 8, Plain},
             {Show::Price, 4.0, 21.0, 54.2, 6.1, 14, Bold | RightAligned},
             },
-        .barcode = BarcodeSpec{.x = 4.0, .y = 12.2, .width = 54.2, .height = 8.7, .digitPoints = 6},
+        .barcode = BarcodeElement{.x = 4.0, .y = 12.2, .width = 54.2, .height = 8.7, .digitPoints = 6},
     };
     return row;
 }

@@ -7,5 +7,5 @@
 
 class TMaterialsQL6230BarTicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

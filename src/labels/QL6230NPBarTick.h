@@ -7,5 +7,5 @@
 
 class TQL6230NPBarTicketForm : public labels::StockLabelLayout {
 public:
-    const labels::LayoutSpec &spec() const override;
+    const labels::LabelDesign &design() const override;
 };

@@ -147,7 +147,7 @@ StockLabelLayout::~StockLabelLayout() = default;
 
 std::unique_ptr<report::Report> StockLabelLayout::build(const db::Database &db, bool forPreview, QString *error) const
 {
-    const LayoutSpec &row = spec();
+    const LabelDesign &row = design();
     auto rpt = std::make_unique<report::Report>(forPreview && !caption.isEmpty() ? caption : row.title);
     rpt->page() = report::PageSetup::custom(row.paperWidth, row.paperLength)
                       .withMargins(row.margins.left, row.margins.top, row.margins.right, row.margins.bottom);
@@ -169,7 +169,7 @@ std::unique_ptr<report::Report> StockLabelLayout::build(const db::Database &db, 
 
     // The band fills the label, so each label is a page of its own.
     report::Band &band = rpt->detail(rpt->page().printable().height());
-    for (const TextSpec &t : row.texts) {
+    for (const TextElement &t : row.texts) {
         report::Element &e = band.field(fieldOf(t.show)).box(t.x, t.y, t.width, t.height).font(QStringLiteral("Arial"),
                                                                                                  t.points);
         e.bold(t.bold);
@@ -188,7 +188,7 @@ std::unique_ptr<report::Report> StockLabelLayout::build(const db::Database &db, 
             });
     }
     if (row.barcode) {
-        const BarcodeSpec &b = *row.barcode;
+        const BarcodeElement &b = *row.barcode;
         report::Element &e = band.barcode(labels::Symbology::Ean13, QStringLiteral("BARCODE"))
                                  .box(b.x, b.y, b.width, b.height)
                                  .digitFont(QStringLiteral("Tahoma"), b.digitPoints, b.digitBold)
@@ -199,6 +199,6 @@ std::unique_ptr<report::Report> StockLabelLayout::build(const db::Database &db, 
     return rpt;
 }
 
-report::PreviewOptions StockLabelLayout::previewOptions() const { return {spec().previewMaximised, report::Zoom::WholePage}; }
+report::PreviewOptions StockLabelLayout::previewOptions() const { return {design().previewMaximised, report::Zoom::WholePage}; }
 
 }  // namespace labels

@@ -2,7 +2,7 @@
 
 // The price and bar-code labels of stock items and detail items, on the Brother QL, Zebra LP
 // and Dymo 400 label printers: one design for all of them, driven by each layout's row
-// (LayoutSpec). A layout is given the company and the code to look up, finds its rows in its
+// (LabelDesign). A layout is given the company and the code to look up, finds its rows in its
 // own reading of the books and becomes a report of one label per row, each label a page.
 //
 // - Stock items: the company's items whose BARCODE is the code, else the one whose MATCODE is;
@@ -46,10 +46,10 @@ enum class PriceText { None, Mask, Currency, SevenSpacesCurrency, SpecialAware }
 // Where the rows come from.
 enum class LabelSource { StockItems, DetailItems };
 
-// How a text element looks, combined with "|": TextSpec{..., Bold | Turned | RightAligned}.
+// How a text element looks, combined with "|": TextElement{..., Bold | Turned | RightAligned}.
 enum TextStyle : unsigned { Plain = 0, Bold = 1, Wrapped = 2, Turned = 4, RightAligned = 8, Centred = 16 };
 
-struct TextSpec {
+struct TextElement {
     Show show = Show::Code;
     double x = 0, y = 0, width = 0, height = 0;  // inside the printable area, as it lies on the label
     double points = 8;
@@ -58,7 +58,7 @@ struct TextSpec {
     bool wrapped = false;  // wraps inside the box; otherwise one line, cut to the box
     bool turned = false;   // reads from top to bottom
 
-    TextSpec(Show what, double left, double top, double w, double h, double size, unsigned style = Plain)
+    TextElement(Show what, double left, double top, double w, double h, double size, unsigned style = Plain)
         : show(what), x(left), y(top), width(w), height(h), points(size), bold(style & Bold),
           align(style & RightAligned ? report::Align::Right : style & Centred ? report::Align::Centre
                                                                               : report::Align::Left),
@@ -67,7 +67,7 @@ struct TextSpec {
     }
 };
 
-struct BarcodeSpec {
+struct BarcodeElement {
     double x = 0, y = 0, width = 0, height = 0;
     bool topToBottom = false;
     double digitPoints = 8;  // Tahoma
@@ -75,16 +75,16 @@ struct BarcodeSpec {
     bool quietZones = true;
 };
 
-// The row of one layout.
-struct LayoutSpec {
+// The design of one layout: its row of the layout table.
+struct LabelDesign {
     const char *className = "";
     LabelSource source = LabelSource::StockItems;
     double paperWidth = 0, paperLength = 0;
     report::Margins margins{1, 1, 1, 0};
     QString title;  // names the print job
     PriceText price = PriceText::None;
-    std::vector<TextSpec> texts;
-    std::optional<BarcodeSpec> barcode;
+    std::vector<TextElement> texts;
+    std::optional<BarcodeElement> barcode;
     bool previewMaximised = true;
     QList<report::ExportFormat> exports{report::ExportFormat::Pdf};
 };
@@ -133,14 +133,14 @@ public:
     int copies = 1;    // labels per row found (the order lines set it)
     QDate today = QDate::currentDate();
 
-    virtual const LayoutSpec &spec() const = 0;
+    virtual const LabelDesign &design() const = 0;
 
     // The report of the labels, its rows read now; titled by the caption for a preview (so the
     // choosers find it open), by the layout's title for a print. `error` gets the engine's
     // message when the look-up failed (the report then has no row).
     std::unique_ptr<report::Report> build(const db::Database &db, bool forPreview, QString *error = nullptr) const;
     report::PreviewOptions previewOptions() const;
-    QString reportTitle() const { return spec().title; }
+    QString reportTitle() const { return design().title; }
 };
 
 }  // namespace labels

@@ -376,7 +376,7 @@ private Q_SLOTS:
         const std::unique_ptr<labels::StockLabelLayout> layout =
             layoutFor(family, size, detail ? kDetailBar : QStringLiteral("HAMMER"));
         QVERIFY(layout);
-        QCOMPARE(QString::fromLatin1(layout->spec().className), className);
+        QCOMPARE(QString::fromLatin1(layout->design().className), className);
         QCOMPARE(layout->previewOptions().maximised, maximised);
         const std::unique_ptr<report::Report> rpt = layout->build(app.database(), false);
         QCOMPARE(rpt->title(), title);
@@ -595,7 +595,7 @@ private Q_SLOTS:
                 sizes->button(i)->click();
                 QCOMPARE(form->iSelPntr, i);
                 chosen << QString::fromLatin1(
-                    labels::createLayout(form->member().family, form->chosenSize())->spec().className);
+                    labels::createLayout(form->member().family, form->chosenSize())->design().className);
             }
         }
         QCOMPARE(chosen, classes);
