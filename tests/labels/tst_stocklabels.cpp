@@ -490,6 +490,11 @@ private Q_SLOTS:
                 const report::Document doc = layout->build(app.database(), false)->render();
                 QCOMPARE(doc.pageCount(), 1);
                 checkTextsOnLabel(doc);
+                // The price is never cut: on the narrow labels its padding gives way first.
+                if (family != LabelFamily::BarcodeNoPrice) {
+                    const QStringList texts = pageTexts(doc.page(1));
+                    QVERIFY2(texts.contains("$1,234.50") || texts.contains("$1234.50"), qPrintable(texts.join(" | ")));
+                }
             }
     }
 

@@ -455,7 +455,14 @@ void Layout::layoutText(const Element &e, const Context &ctx, double bandWidth, 
         lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
         if (fixedAlong) {
             for (QString &line : lines) {
-                const QString fits = m_measure.cut(font, line, along);
+                QString fits = m_measure.cut(font, line, along);
+                // The blanks that pad a right-aligned text give way before any of its letters do.
+                if (fits.size() != line.size() && e.align() == Align::Right) {
+                    while (!line.isEmpty() && line.front() == QLatin1Char(' ') && fits.size() != line.size()) {
+                        line.remove(0, 1);
+                        fits = m_measure.cut(font, line, along);
+                    }
+                }
                 clipped = clipped || fits.size() != line.size();
                 line = fits;
             }
