@@ -137,7 +137,7 @@ static void declareItemTables(db::Schema &schema)
                    // editor's package price update).
                    .tags({"MATCODECOY", "STKCODE", "ITEMCODE"})
                    // The detail item labels find the rows of a company that carry a bar code.
-                   .tag("DETAILBARCODES", {"COYCODE", "BARCODE"}));
+                   .tag("DETAILBARCODES", {"BARCODE", "COYCODE"}));
 }
 
 static void declarePricingTables(db::Schema &schema)

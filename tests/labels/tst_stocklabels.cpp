@@ -793,8 +793,11 @@ private Q_SLOTS:
         line("SPECIAL", -1.0);
         line(kTwinBar, QVariant());
         app.insert(QStringLiteral("ORDDETAIL"), {{"COYCODE", 1.0}, {"ORDNOCOY", "PO101-1"}, {"STOCKNO", "HAMMER"}});
+        tvtest::StatementLog log(app.database());
         const QList<labels::OrderLabelLine> lines = labels::orderLabelLines(app.database(), order);
         QCOMPARE(lines.size(), 6);
+        for (const QString &sql : log.take())
+            QVERIFY2(tvtest::queryPlan(app.database(), sql).join(' ').contains("USING INDEX"), qPrintable(sql));
         QCOMPARE(lines.first().stockNo, QStringLiteral("HAMMER"));
 
         ScreenScript script;
