@@ -1,5 +1,7 @@
 #include "PriceListSources.h"
 
+#include "InventoryExport.h"
+
 #include "platform/money/Money.h"
 #include "platform/text/Csv.h"
 #include "platform/ui/Format.h"
@@ -153,8 +155,9 @@ LineResult readFields(const SourceDef &source, const LoadOptions &o, const Colum
     LineResult r;
     ItemFields &it = r.item;
     const auto gst = [&o](double x) { return withGst(o, x); };
-    if (!source.fixedWidth && c.count() < source.columns)
-        throw LineFailure(QStringLiteral("it has %1 columns; the layout has %2.").arg(c.count()).arg(source.columns));
+    const int columns = o.websiteLayout ? 5 : source.columns;
+    if (!source.fixedWidth && c.count() < columns)
+        throw LineFailure(QStringLiteral("it has %1 columns; the layout has %2.").arg(c.count()).arg(columns));
 
     switch (source.source) {
     case Source::Placemakers: {
@@ -308,6 +311,13 @@ LineResult readFields(const SourceDef &source, const LoadOptions &o, const Colum
             return r;
         }
         it.matCode = code.toUpper();
+        if (o.websiteLayout) {
+            it.desc = unsafe(c.at(2)).trimmed();
+            it.units = unsafe(c.at(3)).trimmed();
+            it.price = number(c.at(4), QStringLiteral("retail price"));
+            it.onHand = number(c.rest(5), QStringLiteral("quantity in stock"));
+            break;
+        }
         it.barCode = unsafe(c.at(2)).trimmed();
         it.desc = unsafe(c.at(3)).trimmed();
         int n = 4;
@@ -554,6 +564,13 @@ ReadResult readSourceText(const SourceDef &source, const LoadOptions &options, c
         ++lineNo;
     }
     const QString body = text.mid(start);
+    LoadOptions o = options;
+    if (source.source == Source::Corvanes) {
+        QString header = text.left(start).trimmed();
+        if (header.startsWith(QChar(0xFEFF)))
+            header = header.mid(1);
+        o.websiteLayout = header == exportHeaderLine(ExportLayout::Website);
+    }
 
     struct Line {
         int lineNo;
@@ -608,7 +625,7 @@ ReadResult readSourceText(const SourceDef &source, const LoadOptions &options, c
             r.kind = LineResult::Failed;
             r.problem = QStringLiteral("it holds characters that are not UTF-8 text (the file is damaged there).");
         } else {
-            r = readLine(source, options, l.fields);
+            r = readLine(source, o, l.fields);
         }
         if (r.kind == LineResult::Failed && source.reader == Reader::WholeFile) {
             r.kind = LineResult::Skipped;

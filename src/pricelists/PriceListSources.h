@@ -96,6 +96,7 @@ struct LoadOptions {
     bool includesDistributor = false; // own inventory "Includes distributor price."
     double multiplier = 0.0;     // Penrock currency conversion multiplier
     QString suppCode;            // the supplier row's code
+    bool websiteLayout = false;  // own inventory in its website layout (found by its header line)
     double invLine = 0.0;        // LINENO of every item
 };
 
