@@ -343,7 +343,22 @@ void TLoadpricesForm::LoadBtnClick()
     LoadResult result;
     {
         const Hourglass hourglass;
-        result = loadPriceList(kdw(), iCoyCode, s, options(), sFileName);
+        // Progress as each source shows it: the status text, or the Penrock box's texts.
+        LoadProgress progress;
+        if (s == Source::Ideal || s == Source::Corvanes)
+            progress = [this](int n) {
+                StatusLabel->setText(QStringLiteral("Loading....please wait. ") + QString::number(n) + QStringLiteral(" records loaded."));
+            };
+        else if (s == Source::PenrocksBreaks)
+            progress = [this](int n) {
+                PenrockProgress2->setText(QStringLiteral("Loading Penrocks price list. ") + QString::number(n) + QStringLiteral(" Loaded."));
+            };
+        else if (s == Source::PenrocksAmbergate)
+            progress = [this](int n) {
+                PenrockProgress2->setText(QStringLiteral("Loading Penrocks Ambergate price list. ") + QString::number(n) +
+                                          QStringLiteral(" Loaded."));
+            };
+        result = loadPriceList(kdw(), iCoyCode, s, options(), sFileName, progress);
     }
     iRecLoaded = result.loaded;
     if (result.ok) {

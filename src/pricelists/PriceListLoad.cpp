@@ -191,7 +191,7 @@ LoadResult refused(const SourceDef &def, const QString &reason, int beeps = 0)
 }
 
 LoadResult load(const db::Database &db, int coyCode, const SourceDef &def, const LoadOptions &options,
-                const ReadResult &read)
+                const ReadResult &read, const LoadProgress &progress)
 {
     if (!read.fileError.isEmpty())
         return refused(def, read.fileError);
@@ -253,6 +253,8 @@ LoadResult load(const db::Database &db, int coyCode, const SourceDef &def, const
             if (!writer.writeItem(line.item))
                 return engineFailed(db);
             ++loaded;
+            if (progress)
+                progress(loaded);
         }
         result.loaded = loaded;
         return Outcome::done();
@@ -269,21 +271,21 @@ LoadResult load(const db::Database &db, int coyCode, const SourceDef &def, const
 }  // namespace
 
 LoadResult loadPriceListText(const db::Database &db, int coyCode, Source source, const LoadOptions &options,
-                             const QString &text)
+                             const QString &text, const LoadProgress &progress)
 {
     const SourceDef &def = sourceDef(source);
     if (source == Source::PenrocksBreaks && !(options.multiplier > 0.0))
         return refused(def, multiplierText(), 1);
-    return load(db, coyCode, def, options, readSourceText(def, options, text));
+    return load(db, coyCode, def, options, readSourceText(def, options, text), progress);
 }
 
 LoadResult loadPriceList(const db::Database &db, int coyCode, Source source, const LoadOptions &options,
-                         const QString &path)
+                         const QString &path, const LoadProgress &progress)
 {
     const SourceDef &def = sourceDef(source);
     if (source == Source::PenrocksBreaks && !(options.multiplier > 0.0))
         return refused(def, multiplierText(), 1);
-    return load(db, coyCode, def, options, readSourceFile(def, options, path));
+    return load(db, coyCode, def, options, readSourceFile(def, options, path), progress);
 }
 
 QString completedText(int loaded)

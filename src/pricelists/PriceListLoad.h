@@ -20,6 +20,8 @@
 
 #include "platform/db/Database.h"
 
+#include <functional>
+
 namespace pricelists {
 
 struct LoadResult {
@@ -31,11 +33,14 @@ struct LoadResult {
     QList<LineNote> skipped;  // lines passed over
 };
 
+// What a load tells its window after each item line written (the count so far).
+using LoadProgress = std::function<void(int written)>;
+
 LoadResult loadPriceList(const db::Database &db, int coyCode, Source source, const LoadOptions &options,
-                         const QString &path);
+                         const QString &path, const LoadProgress &progress = {});
 // The same for a file's text already read.
 LoadResult loadPriceListText(const db::Database &db, int coyCode, Source source, const LoadOptions &options,
-                             const QString &text);
+                             const QString &text, const LoadProgress &progress = {});
 
 // Texts.
 QString completedText(int loaded);        // "Stock list load completed. 12 successfully loaded."

@@ -46,6 +46,7 @@ private Q_SLOTS:
         QVERIFY(!form.LoadBtn->isEnabled());
         QCOMPARE(form.StatusLabel->text(), TLoadpricesForm::noFileText());
         QCOMPARE(form.dGSTPercent, 15.0);
+        QCOMPARE(form.helpContext(), 410);
         QVERIFY(!form.MicoBox->isVisible() && !form.CartersBox->isVisible() && !form.PenrockBox->isVisible());
 
         form.ComboBox1->setCurrentText(QStringLiteral("Carters - with groups and sub-groups"));

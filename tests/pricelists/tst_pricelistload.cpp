@@ -101,6 +101,28 @@ private Q_SLOTS:
             << "hdr\nPaint tins,F1,\"Paint, white\",L,10,20,x,5,3\n" << true << "F1"
             << m({{"STKLINE", "Paint"}, {"MATDESC", "Paint, white"}, {"MATBUY", 11.5}, {"MATPRICE", 23.0},
                   {"NOITEMS", 5.0}, {"ITEMSTOCK", 3.0}});
+        QTest::newRow("mico quoted columns") << int(Source::Mico)
+            << "MI1,\"x\",\"Socket, double\",\"EA\",8.00,5.00,\"ELEC\",\"SOCK\"\n" << false << "MI1"
+            << m({{"MATDESC", "Socket, double"}, {"MATPRICE", 8.0}, {"MATBUY", 5.0}, {"STKLINE", "ELEC"},
+                  {"STKGROUP", "SOCK"}, {"STOCKCODE", "MI1-MI"}});
+        QTest::newRow("edl not in stock") << int(Source::Edl)
+            << QString("h\n").repeated(12) + "E1,\"Maths, year 9\",x,x,Out of print,20\n" << true << "E1"
+            << m({{"MATDESC", "Maths, year 9"}, {"OPENSTK", 0.0}, {"MATACTIVE", 0}, {"MATPRICE", 23.0},
+                  {"STOCKCODE", "E1-EDL"}, {"UNITS", "EA"}, {"BARCODE", "E1"}});
+        QTest::newRow("marrowgate status D") << int(Source::Marrowgate)
+            << QString("9780001").leftJustified(20) + QString("Kiwi Tales").leftJustified(40) +
+                   QString("A. Writer").leftJustified(40) + QString("KIWI").leftJustified(20) + QString(40, ' ') +
+                   QString("D").leftJustified(7) + "19.99\n"
+            << false << "9780001"
+            << m({{"MATDESC", "Kiwi Tales"}, {"AUTHOR", "A. Writer"}, {"SRCHNAME", "KIWI"}, {"MATACTIVE", 0},
+                  {"MATPRICE", 19.99}, {"PUBLISHER", "Marrowgate"}, {"STOCKCODE", "9780001-MG"}});
+        QTest::newRow("ostley") << int(Source::Ostley)
+            << "O1,\"Author, A\",\"Title\",\"Pub\",a,b,c,d,\"Paperback\",15\n" << false << "O1"
+            << m({{"AUTHOR", "Author, A"}, {"MATDESC", "Title Paperback"}, {"PUBLISHER", "Pub"}, {"MATPRICE", 15.0},
+                  {"STOCKCODE", "O1-OZ"}, {"OPENSTK", 1.0}});
+        QTest::newRow("kelderby last column read") << int(Source::Kelderby)
+            << "hdr\nx,K1,Desc,Auth,Pub,5,9.5\n" << false << "K1"
+            << m({{"MATBUY", 5.0}, {"MATPRICE", 9.5}, {"AUTHOR", "Auth"}, {"STOCKCODE", "K1-KW"}, {"MATCOST", 0.0}});
         QTest::newRow("own inventory lower case code") << int(Source::Corvanes)
             << "hdr\nab12,9404,\"Bolt, hex\",L1,G1,ACMESUPPLIES,EA,12.5,9,7.25,4,2\n" << false << "AB12"
             << m({{"MATCODECOY", "AB12-1"}, {"STOCKCODE", "ab12-ACMESUPPLI"}, {"SUPPCODE", "ACMESUPPLI"},
