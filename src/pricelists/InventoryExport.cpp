@@ -10,8 +10,6 @@ namespace pricelists {
 
 namespace {
 
-constexpr int kBlockRows = 1000;
-
 QString selection(const QString &stkLine)
 {
     return QStringLiteral("FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATACTIVE <> 0") +
@@ -75,61 +73,59 @@ InventoryExportResult exportInventory(const db::Database &db, int coyCode, Expor
     result.items = exportItemCount(db, coyCode, stkLine);
     if (result.items == 0)
         return result;
-    db::Query rows(db, QStringLiteral("SELECT rowid AS RECNO, MATCODE, BARCODE, MATDESC, STKLINE, STKGROUP, SUPPCODE, "
-                                      "UNITS, MATPRICE, MATCOST, MATBUY, RETURNED, NOITEMS, ITEMSOLD ") +
-                           selection(stkLine) + QStringLiteral(" AND rowid > :iAfter ORDER BY rowid LIMIT :iRows"));
-    rows.bind(QStringLiteral("iCoyCode"), coyCode);
-    if (!stkLine.isNull())
-        rows.bind(QStringLiteral("sStkLine"), stkLine);
-    rows.bind(QStringLiteral("iRows"), kBlockRows);
-
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();
         return result;
     }
     QByteArray block = QByteArray("\xEF\xBB\xBF") + exportHeaderLine(layout).toUtf8() + "\r\n";
-    const auto txt = [&rows](const char *field) { return text::csvField(rows.str(QString::fromLatin1(field)).trimmed()); };
-    const auto num = [&rows](const char *field) { return ui::numberText(rows.num(QString::fromLatin1(field))); };
-    qint64 after = 0;
-    for (;;) {
-        rows.bind(QStringLiteral("iAfter"), after);
-        if (!rows.open()) {
-            result.error = rows.lastError().cause();
-            file.cancelWriting();
-            return result;
+    QVariantList params{coyCode};
+    if (!stkLine.isNull())
+        params << stkLine;
+    // Columns: 0 MATCODE, 1 BARCODE, 2 MATDESC, 3 STKLINE, 4 STKGROUP, 5 SUPPCODE, 6 UNITS,
+    // 7 MATPRICE, 8 MATCOST, 9 MATBUY, 10 RETURNED, 11 NOITEMS, 12 ITEMSOLD.
+    const QString sql = QStringLiteral("SELECT MATCODE, BARCODE, MATDESC, STKLINE, STKGROUP, SUPPCODE, UNITS, MATPRICE, "
+                                       "MATCOST, MATBUY, RETURNED, NOITEMS, ITEMSOLD FROM MATERIALS "
+                                       "WHERE COYCODE = ? AND MATACTIVE <> 0") +
+                        (stkLine.isNull() ? QString() : QStringLiteral(" AND STKLINE = ?"));
+    const bool full = layout == ExportLayout::Full || layout == ExportLayout::FullWithDistributor;
+    const bool distributor = layout == ExportLayout::FullWithDistributor || layout == ExportLayout::StandardWithDistributor;
+    bool writeFailed = false;
+    QStringList f;
+    const bool read = db.forEachRow(sql, params, [&](const QVariantList &row) {
+        const auto txt = [&row](int i) { return text::csvField(row.at(i).toString().trimmed()); };
+        const auto num = [&row](int i) { return ui::numberText(row.at(i).toDouble()); };
+        f.clear();
+        const QString desc = described(row.at(2).toString().trimmed());
+        if (layout == ExportLayout::Website) {
+            f << txt(0) << desc << txt(6) << num(7) << num(11);
+        } else {
+            f << txt(0) << txt(1) << desc;
+            if (full)
+                f << txt(3) << txt(4);
+            f << txt(5) << txt(6) << num(7) << num(8) << num(9);
+            if (distributor)
+                f << num(10);
+            f << num(11) << num(12);
         }
-        int read = 0;
-        for (rows.first(); !rows.eof(); rows.next()) {
-            ++read;
-            after = qint64(rows.num(QStringLiteral("RECNO")));
-            QStringList f;
-            const QString desc = described(rows.str(QStringLiteral("MATDESC")).trimmed());
-            if (layout == ExportLayout::Website) {
-                f << txt("MATCODE") << desc << txt("UNITS") << num("MATPRICE") << num("NOITEMS");
-            } else {
-                f << txt("MATCODE") << txt("BARCODE") << desc;
-                if (layout == ExportLayout::Full || layout == ExportLayout::FullWithDistributor)
-                    f << txt("STKLINE") << txt("STKGROUP");
-                f << txt("SUPPCODE") << txt("UNITS") << num("MATPRICE") << num("MATCOST") << num("MATBUY");
-                if (layout == ExportLayout::FullWithDistributor || layout == ExportLayout::StandardWithDistributor)
-                    f << num("RETURNED");
-                f << num("NOITEMS") << num("ITEMSOLD");
+        block += f.join(QLatin1Char(',')).toUtf8();
+        block += "\r\n";
+        ++result.written;
+        if (progress)
+            progress(result.written);
+        if (block.size() > 256 * 1024) {
+            if (file.write(block) != block.size()) {
+                writeFailed = true;
+                return false;
             }
-            block += f.join(QLatin1Char(',')).toUtf8() + "\r\n";
-            ++result.written;
-            if (progress)
-                progress(result.written);
+            block.clear();
         }
-        rows.close();
-        if (file.write(block) != block.size()) {
-            result.error = file.errorString();
-            file.cancelWriting();
-            return result;
-        }
-        block.clear();
-        if (read < kBlockRows)
-            break;
+        return true;
+    });
+    if (!read || writeFailed || file.write(block) != block.size()) {
+        result.error = writeFailed || read ? file.errorString() : db.lastError().cause();
+        file.cancelWriting();
+        return result;
     }
     if (!file.commit()) {
         result.error = file.errorString();

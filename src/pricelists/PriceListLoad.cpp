@@ -5,6 +5,7 @@
 #include "data/UnitOfWork.h"
 
 #include "platform/db/RowAccess.h"
+#include "platform/db/RowInserter.h"
 #include "platform/text/Csv.h"
 
 #include <QFile>
@@ -112,6 +113,8 @@ public:
     {
         if (m_items.contains(matCode))
             return true;
+        if (!m_companyHadItems)
+            return false;
         return exists(m_db, QStringLiteral("SELECT 1 FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ? LIMIT 1"),
                       {m_coy, matCode}, failed);
     }
@@ -119,34 +122,39 @@ public:
     bool writeItem(const ItemFields &it)
     {
         m_items.insert(it.matCode);
-        return db::insertRow(m_db, QStringLiteral("MATERIALS"),
-                             {{QStringLiteral("COYCODE"), m_coy},
-                              {QStringLiteral("MATCODE"), it.matCode},
-                              {QStringLiteral("MATCODECOY"), data::stockItemKey(it.matCode, m_coy)},
-                              {QStringLiteral("STOCKCODE"), it.stockCode},
-                              {QStringLiteral("SUPPCODE"), it.suppCode},
-                              {QStringLiteral("BARCODE"), it.barCode},
-                              {QStringLiteral("MATDESC"), it.desc},
-                              {QStringLiteral("UNITS"), it.units},
-                              {QStringLiteral("STKLINE"), it.stkLine},
-                              {QStringLiteral("STKGROUP"), it.stkGroup},
-                              {QStringLiteral("AUTHOR"), it.author},
-                              {QStringLiteral("PUBLISHER"), it.publisher},
-                              {QStringLiteral("SRCHNAME"), it.srchName},
-                              {QStringLiteral("MATPRICE"), it.price},
-                              {QStringLiteral("MATCOST"), it.cost},
-                              {QStringLiteral("MATBUY"), it.buy},
-                              {QStringLiteral("RETURNED"), it.dist},
-                              {QStringLiteral("NOITEMS"), it.onHand},
-                              {QStringLiteral("ITEMSTOCK"), it.onOrder},
-                              {QStringLiteral("ITEMSOLD"), it.sold},
-                              {QStringLiteral("OPENSTK"), it.openStk},
-                              {QStringLiteral("MATACTIVE"), it.active},
-                              {QStringLiteral("HASITEMS"), it.hasItems},
-                              {QStringLiteral("MATNUM"), 0.0},
-                              {QStringLiteral("AUTOLOAD"), 1},
-                              {QStringLiteral("LINENO"), m_options.invLine}});
+        db::RowInserter &r = m_itemRows;
+        r.clear();
+        r.set(QStringLiteral("COYCODE"), m_coy);
+        r.set(QStringLiteral("MATCODE"), it.matCode);
+        r.set(QStringLiteral("MATCODECOY"), data::stockItemKey(it.matCode, m_coy));
+        r.set(QStringLiteral("STOCKCODE"), it.stockCode);
+        r.set(QStringLiteral("SUPPCODE"), it.suppCode);
+        r.set(QStringLiteral("BARCODE"), it.barCode);
+        r.set(QStringLiteral("MATDESC"), it.desc);
+        r.set(QStringLiteral("UNITS"), it.units);
+        r.set(QStringLiteral("STKLINE"), it.stkLine);
+        r.set(QStringLiteral("STKGROUP"), it.stkGroup);
+        r.set(QStringLiteral("AUTHOR"), it.author);
+        r.set(QStringLiteral("PUBLISHER"), it.publisher);
+        r.set(QStringLiteral("SRCHNAME"), it.srchName);
+        r.set(QStringLiteral("MATPRICE"), it.price);
+        r.set(QStringLiteral("MATCOST"), it.cost);
+        r.set(QStringLiteral("MATBUY"), it.buy);
+        r.set(QStringLiteral("RETURNED"), it.dist);
+        r.set(QStringLiteral("NOITEMS"), it.onHand);
+        r.set(QStringLiteral("ITEMSTOCK"), it.onOrder);
+        r.set(QStringLiteral("ITEMSOLD"), it.sold);
+        r.set(QStringLiteral("OPENSTK"), it.openStk);
+        r.set(QStringLiteral("MATACTIVE"), it.active);
+        r.set(QStringLiteral("HASITEMS"), it.hasItems);
+        r.set(QStringLiteral("MATNUM"), 0.0);
+        r.set(QStringLiteral("AUTOLOAD"), 1);
+        r.set(QStringLiteral("LINENO"), m_options.invLine);
+        return r.insert();
     }
+
+    // Read once inside the load's transaction: whether the company had any item before it.
+    void setCompanyHadItems(bool had) { m_companyHadItems = had; }
 
     bool writePriceBreak(const PriceBreak &pb)
     {
@@ -179,6 +187,8 @@ private:
     const SourceDef &m_source;
     const LoadOptions &m_options;
     QSet<QString> m_suppliers, m_lines, m_groups, m_items;
+    db::RowInserter m_itemRows{m_db, QStringLiteral("MATERIALS")};
+    bool m_companyHadItems = true;
 };
 
 LoadResult refused(const SourceDef &def, const QString &reason, int beeps = 0)
@@ -208,12 +218,12 @@ LoadResult load(const db::Database &db, int coyCode, const SourceDef &def, const
     const Outcome outcome = data::postTogether(db, [&]() -> Outcome {
         bool failed = false;
         // Every check that refuses the load runs inside the transaction that writes it.
-        if (def.needsEmptyStock) {
-            if (exists(db, QStringLiteral("SELECT 1 FROM MATERIALS WHERE COYCODE = ? LIMIT 1"), {coyCode}, &failed))
-                return Outcome::refused(stockExistsText(), 1);
-            if (failed)
-                return engineFailed(db);
-        }
+        const bool hadItems = exists(db, QStringLiteral("SELECT 1 FROM MATERIALS WHERE COYCODE = ? LIMIT 1"), {coyCode}, &failed);
+        if (failed)
+            return engineFailed(db);
+        if (def.needsEmptyStock && hadItems)
+            return Outcome::refused(stockExistsText(), 1);
+        writer.setCompanyHadItems(hadItems);
         if (def.source == Source::PenrocksBreaks) {
             if (exists(db, QStringLiteral("SELECT 1 FROM PENROCKSPL WHERE COYCODE = ? LIMIT 1"), {coyCode}, &failed))
                 return Outcome::refused(penrocksLoadedText(), 1);
