@@ -50,7 +50,6 @@ public:
 
 protected:
     void formShow() override;
-    bool formCanClose() override { return !m_running; }
 
 private:
     void LocationBtnClick();

@@ -177,8 +177,6 @@ void TLoadpricesForm::formShow()
     bLoading = false;
 }
 
-bool TLoadpricesForm::formCanClose() { return !bLoading; }
-
 Source TLoadpricesForm::source() const
 {
     const QComboBox *list = bIsBooks ? ComboBox2 : ComboBox1;

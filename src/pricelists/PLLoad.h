@@ -93,7 +93,6 @@ public:
 
 protected:
     void formShow() override;
-    bool formCanClose() override;
 
 private:
     void sourceChanged();

@@ -10,6 +10,9 @@
 #include "pricelists/PriceListLoad.h"
 #include "pricelists/ZEMload.h"
 
+#include "creditors/SupplierView.h"
+#include "platform/ui/Navigator.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +133,52 @@ private Q_SLOTS:
         QCOMPARE(script.texts(), QStringList{completedText(2)});
         QCOMPARE(app.value("MATERIALS", "MATPRICE", "MATCODE = 'C1'").toDouble(), 2.53);
         QCOMPARE(app.value("MATERIALS", "SUPPCODE", "MATCODE = 'C1'").toString(), QStringLiteral("CART"));
+        QVERIFY(form.close());
+    }
+
+    void masterTradeTakesTheLineAndGroupShownAndThePickersFillTheBoxes()
+    {
+        tvtest::AppDatabase app;
+        app.setCompany({{"BUSNAME", "Harbour Hardware"}});
+        app.insert("LQSUPP", {{"COYNO", 1}, {"SUPPCODE", "MT"}, {"BUSNAME", "MasterTrade"}});
+        app.insert("STKLINE", {{"COYCODE", 1}, {"CNTRLCODE", "FIX"}, {"STKCOY", "FIX-1"}, {"STKDESC", "Fixings"}});
+        app.insert("STCKGRP", {{"COYCODE", 1}, {"CNTRLCODE", "FIX"}, {"STKGRP", "BOLTS"}, {"GRPDESC", "Bolts"}, {"STKCOY", "FIX-1"}});
+        app.insert("STCKGRP", {{"COYCODE", 1}, {"CNTRLCODE", "FIX"}, {"STKGRP", "NUTS"}, {"GRPDESC", "Nuts"}, {"STKCOY", "FIX-1"}});
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "mt.csv", "x,y,MT1,Drill,EA,a,b,5.5,c,9.95,4\n");
+        tvtest::ScreenScript script;
+        TLoadpricesForm form;
+        form.iCoyCode = 1;
+        tvtest::showForm(form);
+        form.ComboBox1->setCurrentText(QStringLiteral("MasterTrade/Corys/EquipSafety"));
+        QCOMPARE(form.LineCodeEdit->text(), QStringLiteral("FIX"));
+        QCOMPARE(form.LineDescLabel->text(), QStringLiteral("Fixings"));
+        QCOMPARE(form.GroupDescLabel->text(), QStringLiteral("Bolts"));
+        form.GroupNavigator->press(ui::Navigator::Next);
+        QCOMPARE(form.GroupDescLabel->text(), QStringLiteral("Nuts"));
+
+        script.onDialog<TSupplierViewForm>([](TSupplierViewForm &picker) {
+            QCOMPARE(picker.iCoyNo, 1);
+            picker.BitBtn3->click();
+        });
+        form.SuppPickBtn->click();
+        QCOMPARE(form.SuppCodeEdit->text(), QStringLiteral("MT"));
+        QVERIFY(form.bHasSupp);
+
+        script.onDialog<TLoadSupplierListFile>([&](TLoadSupplierListFile &chooser) {
+            chooser.Edit1->setText(file);
+            chooser.ConfirmBtn->click();
+        });
+        form.GetListBtn->click();
+        form.LoadBtn->click();
+        QCOMPARE(script.lastText(), completedText(1));
+        QCOMPARE(app.value("MATERIALS", "STKLINE", "MATCODE = 'MT1'").toString(), QStringLiteral("FIX"));
+        QCOMPARE(app.value("MATERIALS", "STKGROUP", "MATCODE = 'MT1'").toString(), QStringLiteral("NUTS"));
+
+        // The window is not closed while a load runs.
+        form.bLoading = true;
+        QVERIFY(!form.close());
+        form.bLoading = false;
         QVERIFY(form.close());
     }
 };
