@@ -37,8 +37,8 @@ Outcome engineFailed(const db::Database &db)
 
 class Writer {
 public:
-    Writer(const db::Database &db, int coyCode, const SourceDef &source, const LoadOptions &options)
-        : m_db(db), m_coy(coyCode), m_source(source), m_options(options)
+    Writer(const db::Database &db, int coyCode, const LoadOptions &options)
+        : m_db(db), m_coy(coyCode), m_options(options)
     {
     }
 
@@ -184,7 +184,6 @@ public:
 private:
     db::Database m_db;
     int m_coy;
-    const SourceDef &m_source;
     const LoadOptions &m_options;
     QSet<QString> m_suppliers, m_lines, m_groups, m_items;
     db::RowInserter m_itemRows{m_db, QStringLiteral("MATERIALS")};
@@ -214,7 +213,7 @@ LoadResult load(const db::Database &db, int coyCode, const SourceDef &def, const
 
     LoadResult result;
     result.skipped = read.skipped;
-    Writer writer(db, coyCode, def, options);
+    Writer writer(db, coyCode, options);
     const Outcome outcome = data::postTogether(db, [&]() -> Outcome {
         bool failed = false;
         // Every check that refuses the load runs inside the transaction that writes it.
