@@ -7,9 +7,12 @@
 #include "QuotesFixture.h"
 #include "Readers.h"
 #include "ScreenScript.h"
+#include "SmtpTestServer.h"
 #include "TestMain.h"
 
+#include "data/Outcome.h"
 #include "email/EmailOrder.h"
+#include "email/EmailSending.h"
 #include "invoicing/LQPKBarCode.h"
 #include "jobs/CloneQuote.h"
 #include "jobs/LQCIQuoteLst.h"
@@ -24,7 +27,9 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using tvtest::QuotesFixture;
@@ -179,6 +184,45 @@ private Q_SLOTS:
         QTest::keyClick(&form, Qt::Key_F4);
         QCOMPARE(app.value("LQQUOTES", "QUDESC", "QUOTENO = 'QUO-44'").toString(), QStringLiteral("Antifoul and polish"));
         QCOMPARE(lastInv(app), 44);
+    }
+
+    void failuresAreReported()
+    {
+        QuotesFixture app;
+        ScreenScript script;
+        TQuickQuoteForm form;
+        open(form);
+        // The counter cannot be taken: the engine's reason, and the window stays browsing.
+        app.failWritesTo(QStringLiteral("LQCNTRL"), QStringLiteral("UPDATE"));
+        QTest::keyClick(&form, Qt::Key_F2);
+        QVERIFY(form.bBrowsing);
+        QVERIFY2(script.lastText().startsWith(data::notSavedMessage() + QLatin1Char('\n')), qPrintable(script.lastText()));
+        QCOMPARE(form.QuoteNoEdit->text(), QString());
+        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_LQCNTRL_UPDATE")));
+        // A header that cannot be posted says why and stays in the adding state.
+        app.failWritesTo(QStringLiteral("LQQUOTES"));
+        QTest::keyClick(&form, Qt::Key_F2);
+        QTest::keyClick(&form, Qt::Key_F4);
+        QVERIFY(form.bAdding);
+        QVERIFY2(script.lastText().startsWith(data::notSavedMessage() + QLatin1Char('\n')), qPrintable(script.lastText()));
+        QTest::keyClick(&form, Qt::Key_F5);
+        QCOMPARE(lastInv(app), 42);
+        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_LQQUOTES_INSERT")));
+
+        // While a preview titled "Quote" is open the documents and Exit wait for it.
+        QDialog preview;
+        preview.setWindowTitle(QStringLiteral("Quote"));
+        preview.show();
+        app.addQuote(QStringLiteral("QUO-30"));
+        form.DisplayClient();
+        script.clear();
+        form.PreviewBtn->click();
+        form.EmailBtn->click();
+        form.ExitBtn->click();
+        QCOMPARE(script.texts(), (QStringList{TQuickQuoteForm::previewActiveText(), TQuickQuoteForm::previewActiveCloseText(),
+                                              TQuickQuoteForm::previewStillActiveText()}));
+        QCOMPARE(script.beeps(), 6);
+        QVERIFY(form.isVisible());
     }
 
     void linesInTheEditor()
@@ -459,9 +503,12 @@ private Q_SLOTS:
 
     void emailedQuote()
     {
-        if (!readers::have(QStringLiteral("pdftotext")))
-            QSKIP("pdftotext is not installed");
+        tvtest::SmtpTestServer server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
         QuotesFixture app;
+        app.setCompany({{"SIGNAME", "quotes@harbour.example"}});
+        QVERIFY2(email::saveSmtpSettings(server.settings(mail::TlsMode::StartTls), &error), qPrintable(error));
         app.addQuote(QStringLiteral("QUO-30"), QStringLiteral("SMITH"), 46.0);
         app.addLine(QStringLiteral("QUO-30"), 1, 46.0, 6.0);
         ScreenScript script;
@@ -474,14 +521,27 @@ private Q_SLOTS:
             QCOMPARE(sender.edSubject->text(), QStringLiteral("Order confirmation"));
             QCOMPARE(sender.sType, QStringLiteral("QUOTE"));
             QVERIFY(sender.bUseStandText);
-            QVERIFY(!sender.cbRetain->isHidden());
-            const QString text = readers::pdfText(sender.sFileLoc);
-            QVERIFY2(text.contains(QStringLiteral("Total Estimate :")), qPrintable(text));
-            // As the sender leaves it when the address was changed and the message sent.
-            sender.sNewAddr = QStringLiteral("john@new.example");
-            sender.closeWith(ui::mrOk);
+            QVERIFY(sender.cbRetain->isVisibleTo(&sender));
+            sender.edTo->setText(QStringLiteral("john@new.example"));
+            QTest::keyClicks(sender.edPassword, tvtest::SmtpTestServer::password());
+            sender.btnSend->click();
         });
         form.EmailBtn->click();
+        const QList<tvtest::ReceivedMail> mails = server.waitForMessages(1);
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(mails.first().header(QStringLiteral("Subject")), QStringLiteral("Order confirmation"));
+        const QByteArray pdf = mails.first().parts().value(QStringLiteral("estimate.pdf"));
+        QVERIFY(pdf.startsWith("%PDF"));
+        QTemporaryDir dir;
+        const QString received = dir.filePath(QStringLiteral("received.pdf"));
+        {
+            QFile f(received);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pdf);
+        }
+        const QString text = readers::pdfText(received);
+        QVERIFY2(text.contains(QStringLiteral("Total Estimate :")) && text.contains(QStringLiteral("QUO-30")), qPrintable(text));
+        // The address typed is kept for the customer.
         QCOMPARE(app.value("CLIWIP", "EMAILID", "CLIENTCOY = 'SMITH-1'").toString(), QStringLiteral("john@new.example"));
     }
 
