@@ -11,7 +11,7 @@
 #include <QApplication>
 
 TClientQuoteSrchForm::TClientQuoteSrchForm(QWidget *parent)
-    : ui::Form(parent), QuotesTable(db::Database::forAlias(QStringLiteral("KDW")), QStringLiteral("LQQUOTES"))
+    : ui::Form(parent), QuotesList(db::Database::forAlias(QStringLiteral("KDW")))
 {
     setWindowTitle(QStringLiteral("Listing quotes for :  "));
     resize(720, 480);
@@ -21,7 +21,7 @@ TClientQuoteSrchForm::TClientQuoteSrchForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral(" Date"), QStringLiteral("QUDATE")).width(90);
     DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("QUAMOUNT")).mask(QStringLiteral("0.00")).width(90);
     DBGrid1->addColumn(QStringLiteral("Client Code"), QStringLiteral("CLICODE")).width(70);
-    DBGrid1->setTable(&QuotesTable);
+    DBGrid1->setPagedQuery(&QuotesList);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setRowBackground([](const ui::RowView &row) {
@@ -34,7 +34,7 @@ TClientQuoteSrchForm::TClientQuoteSrchForm(QWidget *parent)
     body()->setStretchFactor(DBGrid1, 1);
     auto *steps = addRow();
     DBNavigator1 = addNavigator(steps, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setTable(&QuotesTable);
+    DBNavigator1->setPagedQuery(&QuotesList);
     steps->addStretch();
 
     auto *number = addRow();
@@ -52,7 +52,8 @@ TClientQuoteSrchForm::TClientQuoteSrchForm(QWidget *parent)
     SelectBtn = addButton(buttons, QStringLiteral("Select"), QStringLiteral("SelectBtn"), [this] { SelectBtnClick(); });
     CloseBtn = addButton(buttons, QStringLiteral("Close"), QStringLiteral("CloseBtn"), [this] { closeWith(ui::mrCancel); });
     CloseBtn->setDefault(true);
-    QuotesTable.setIndexName(QStringLiteral("COYCODE"));
+    QuotesList.setSql(QStringLiteral("Q.rowid AS RECNO, Q.QUOTENO, Q.QUDESC, Q.QUDATE, Q.QUAMOUNT, Q.CLICODE"),
+                      QStringLiteral("LQQUOTES Q WHERE Q.COYCODE = :iCoyCode"), QStringLiteral("Q.COYCODE, Q.rowid"));
 }
 
 void TClientQuoteSrchForm::formActivate(bool first)
@@ -61,44 +62,51 @@ void TClientQuoteSrchForm::formActivate(bool first)
         return;
     bSelected = false;
     setWindowTitle(QStringLiteral("Listing quotes for :  ")
-                   + data::companyName(QuotesTable.database(), iCoyCode).value_or(QString()));
+                   + data::companyName(QuotesList.database(), iCoyCode).value_or(QString()));
     DatePicker->setDate(QDate::currentDate());
-    QuotesTable.setRange(iCoyCode);
-    if (!QuotesTable.open())
-        ui::error(QuotesTable.lastError().cause(), 1);
+    QuotesList.clearBindings();
+    QuotesList.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    if (!QuotesList.open())
+        ui::error(QuotesList.lastError().cause(), 1);
     CloseBtn->setDefault(true);
 }
 
 void TClientQuoteSrchForm::NumberBtnClick()
 {
     const QString number = NumberEdit->text().trimmed();
-    if (number.isEmpty() || !QuotesTable.isOpen())
+    if (number.isEmpty() || !QuotesList.isOpen())
         return;
-    const auto found = invoicing::RowLookup::first(QuotesTable.database(), QStringLiteral("LQQUOTES"), {QStringLiteral("QUOTENO")},
+    const auto found = invoicing::RowLookup::first(QuotesList.database(), QStringLiteral("LQQUOTES"), {QStringLiteral("QUOTENO")},
                                                    QStringLiteral("COYCODE = ? AND QUOTENO = ?"), {iCoyCode, number});
     if (found)
-        QuotesTable.refreshAt(found->recNo());
+        moveToRow(found->recNo());
 }
 
 void TClientQuoteSrchForm::DateBtnClick()
 {
-    if (!QuotesTable.isOpen())
+    if (!QuotesList.isOpen())
         return;
-    const auto found = invoicing::RowLookup::first(QuotesTable.database(), QStringLiteral("LQQUOTES"), {QStringLiteral("QUOTENO")},
+    const auto found = invoicing::RowLookup::first(QuotesList.database(), QStringLiteral("LQQUOTES"), {QStringLiteral("QUOTENO")},
                                                    QStringLiteral("COYCODE = ? AND QUDATE = ?"),
                                                    {iCoyCode, DatePicker->date()});
     if (found)
-        QuotesTable.refreshAt(found->recNo());
+        moveToRow(found->recNo());
+}
+
+// The row found goes in sight: as many rows come before it as the company has written before.
+void TClientQuoteSrchForm::moveToRow(qint64 recNo)
+{
+    QuotesList.moveTo(QuotesList.countWhere(QStringLiteral("Q.rowid < :recNo"), {{QStringLiteral("recNo"), recNo}}));
 }
 
 void TClientQuoteSrchForm::SelectBtnClick()
 {
-    if (QuotesTable.isOpen() && !QuotesTable.isEmpty()) {
+    if (QuotesList.isOpen() && !QuotesList.isEmpty()) {
         bSelected = true;
-        sQuoteNo = QuotesTable.str(QStringLiteral("QUOTENO")).trimmed();
-        sCliCode = QuotesTable.str(QStringLiteral("CLICODE")).trimmed();
+        sQuoteNo = QuotesList.str(QStringLiteral("QUOTENO")).trimmed();
+        sCliCode = QuotesList.str(QStringLiteral("CLICODE")).trimmed();
     }
     closeWith(ui::mrOk);
 }
 
-void TClientQuoteSrchForm::formClose() { QuotesTable.close(); }
+void TClientQuoteSrchForm::formClose() { QuotesList.close(); }

@@ -7,7 +7,7 @@
 //
 // The opener sets iCoyCode and reads bSelected, sQuoteNo and sCliCode.
 
-#include "platform/db/Table.h"
+#include "platform/db/PagedQuery.h"
 #include "platform/ui/Form.h"
 
 namespace ui {
@@ -35,7 +35,8 @@ public:
     QPushButton *SelectBtn;      // "Select"
     QPushButton *CloseBtn;       // "Close"
 
-    db::Table QuotesTable;
+    // The company's quotes in the order they were written, read a page at a time.
+    db::PagedQuery QuotesList;
 
     void NumberBtnClick();
     void DateBtnClick();
@@ -46,4 +47,5 @@ protected:
 
 private:
     void SelectBtnClick();
+    void moveToRow(qint64 recNo);
 };

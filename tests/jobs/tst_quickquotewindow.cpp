@@ -410,13 +410,13 @@ private Q_SLOTS:
         open(form);
         script.onDialog<TClientQuoteSrchForm>([](TClientQuoteSrchForm &list) {
             QCOMPARE(list.windowTitle(), QStringLiteral("Listing quotes for :  Harbour Workshop"));
-            QCOMPARE(list.QuotesTable.recordCount(), 2);
+            QCOMPARE(list.QuotesList.recordCount(), 2);
             type(list.NumberEdit, QStringLiteral("QUO-12"));
             list.NumberBtn->click();
-            QCOMPARE(list.QuotesTable.str("QUOTENO"), QStringLiteral("QUO-120"));  // exact numbers only
+            QCOMPARE(list.QuotesList.str("QUOTENO"), QStringLiteral("QUO-120"));  // exact numbers only
             list.DatePicker->setDate(QuotesFixture::day(5));
             list.DateBtn->click();
-            QCOMPARE(list.QuotesTable.str("QUOTENO"), QStringLiteral("QUO-121"));
+            QCOMPARE(list.QuotesList.str("QUOTENO"), QStringLiteral("QUO-121"));
             list.SelectBtn->click();
         });
         form.QuoteSrchBtn->click();
