@@ -4,6 +4,7 @@
 // writes, with a failure of its stock step leaving nothing behind.
 
 #include "QuotesFixture.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "data/InvoiceKeys.h"
@@ -340,6 +341,25 @@ private Q_SLOTS:
         QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_MATERIALS_UPDATE")));
         QVERIFY(jobs::cloneQuickQuote(app.database(), r));
         QCOMPARE(app.onHand(QStringLiteral("PAINT")), 48.0);
+    }
+
+    // The look-ups a quote repeats find their rows by a tag, whatever the size of the books.
+    void plans()
+    {
+        QuotesFixture app;
+        const QList<std::pair<QString, QString>> plans{
+            {"SELECT rowid FROM LQQUOTES WHERE COYCODE = ? AND QUOTENO = ? ORDER BY rowid LIMIT 1", "LQQUOTES_COYQUOTENO"},
+            {"SELECT MAX(QUOLINENUM) AS LASTLINE FROM QUOTEDET WHERE QUOCLICOY = :key", "QUOTEDET_QUOLINES"},
+            {"SELECT * FROM QUOTEDET WHERE QUOCLICOY = :sKey ORDER BY QUOLINENUM", "QUOTEDET_QUOLINES"},
+            {"SELECT rowid FROM LQINVOICE WHERE COYCODE = ? AND INVOICENO = ? ORDER BY rowid LIMIT 1", "LQINVOICE_COYINVNO"},
+            {"SELECT Q.rowid AS RECNO, Q.QUOTENO FROM LQQUOTES Q WHERE Q.COYCODE = :iCoyCode ORDER BY Q.COYCODE, Q.rowid "
+             "LIMIT 50",
+             "LQQUOTES_COYCODE"},
+        };
+        for (const auto &[sql, tag] : plans) {
+            const QString plan = tvtest::queryPlan(app.database(), sql).join(' ');
+            QVERIFY2(plan.contains(tag) && !plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(sql + QStringLiteral(": ") + plan));
+        }
     }
 
     void lineTexts()
