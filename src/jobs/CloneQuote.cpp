@@ -51,8 +51,9 @@ bool TCloneQuoteForm::CloneBtnClick()
         cloned = jobs::cloneQuickQuote(context->db, request);
     }
     if (!cloned) {
-        // A refusal says why (already cloned); any failure of the engine says to try again.
-        ui::information(cloned.error.isSet() ? jobs::cloneFailedText() : cloned.message, cloned.beeps);
+        // A refusal says why (already cloned); a failure of the engine says to try again, with
+        // its cause under it.
+        ui::information(cloned.text(), cloned.beeps);
         return false;
     }
     ui::information(jobs::clonedText());

@@ -553,6 +553,17 @@ private Q_SLOTS:
         ScreenScript script;
         TQuickQuoteForm form;
         open(form);
+        // A stock movement that fails: said so, nothing written, the window stays for another try.
+        app.failWritesTo(QStringLiteral("MATERIALS"), QStringLiteral("UPDATE"));
+        script.onDialog<TCloneQuoteForm>([&](TCloneQuoteForm &clone) {
+            QVERIFY(!clone.CloneBtnClick());
+            QVERIFY(clone.isVisible());
+            QVERIFY(script.lastText().startsWith(jobs::cloneFailedText()));
+            QCOMPARE(app.count(QStringLiteral("LQINVOICE")), 0);
+            QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_MATERIALS_UPDATE")));
+            clone.CancelBtn->click();
+        });
+        form.CloneBtn->click();
         script.onDialog<TCloneQuoteForm>([](TCloneQuoteForm &clone) {
             QCOMPARE(clone.windowTitle(), QStringLiteral("Cloning quote QUO-1234 to invoice number 1234"));
             QCOMPARE(clone.sInvNum, QStringLiteral("1234"));
