@@ -2,6 +2,7 @@
 
 #include "platform/ini/TextEncodings.h"
 #include "platform/money/Money.h"
+#include "platform/text/Csv.h"
 #include "platform/ui/Format.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <functional>
 
 namespace banking {
+
+using text::CsvRecord;
 
 namespace {
 
@@ -186,6 +189,19 @@ AmountRead readAmount(const QString &text)
     return {money::roundCents(*value), {}};
 }
 
+// A statement line happened within the years books are kept for: a year such as 1901 or 9999 is
+// a damaged or hand-edited file, not a bank transaction, and would sort and age as nonsense.
+QString implausibleDate(const QDate &date, const QString &text)
+{
+    const QDate earliest(kEarliestStatementYear, 1, 1);
+    const QDate latest = QDate::currentDate().addYears(1);
+    if (date >= earliest && date <= latest)
+        return {};
+    return QStringLiteral("the date \"") + text.trimmed() + QStringLiteral("\" lies outside the years a statement covers (")
+           + QString::number(kEarliestStatementYear) + QStringLiteral(" to ") + QString::number(latest.year())
+           + QStringLiteral(").");
+}
+
 StatementError lineError(int lineNo, const QString &problem)
 {
     return {lineNo, QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": ") + problem};
@@ -206,7 +222,13 @@ void readRows(const QList<CsvRecord> &records, qsizetype from, const std::functi
             continue;
         StatementLine line;
         line.lineNo = record.lineNo;
-        const DateRead date = readDate(field(record.fields, layout.date), layout.dates);
+        const QString dateText = field(record.fields, layout.date);
+        DateRead date = readDate(dateText, layout.dates);
+        if (date.date.isValid()) {
+            date.problem = implausibleDate(date.date, dateText);
+            if (!date.problem.isEmpty())
+                date.date = QDate();
+        }
         const AmountRead amount = readAmount(field(record.fields, layout.amount));
         if (!date.date.isValid() || !amount.amount) {
             file.errors << lineError(record.lineNo, date.problem.isEmpty() ? amount.problem : date.problem);
@@ -253,76 +275,6 @@ QString StatementLine::narrative() const
     return parts.join(QLatin1Char(' '));
 }
 
-QList<CsvRecord> parseCsv(const QString &text, int *unclosedQuoteLine)
-{
-    if (unclosedQuoteLine)
-        *unclosedQuoteLine = 0;
-    int quoteLine = 0;  // where the quoted field being read started
-    QList<CsvRecord> records;
-    CsvRecord record;
-    QString field;
-    bool quoted = false;      // inside a quoted field
-    bool fieldStarted = false;
-    int line = 1;
-    record.lineNo = 1;
-    auto endField = [&] {
-        record.fields << field;
-        field.clear();
-        fieldStarted = false;
-    };
-    auto endRecord = [&] {
-        endField();
-        records << record;
-        record = CsvRecord();
-        record.lineNo = line;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
-                if (!(c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')))
-                    field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && !fieldStarted) {
-            field.clear();  // blanks before the opening quote are not part of the value
-            quoted = true;
-            quoteLine = line;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            endField();
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            ++line;
-            endRecord();
-        } else {
-            field += c;
-            if (!c.isSpace())
-                fieldStarted = true;
-        }
-    }
-    if (quoted) {
-        // The rest of the text went into one field: it is no record.
-        if (unclosedQuoteLine)
-            *unclosedQuoteLine = quoteLine;
-        return records;
-    }
-    if (!field.isEmpty() || !record.fields.isEmpty())
-        endRecord();
-    return records;
-}
-
 QStringList statementLayoutNames()
 {
     QStringList names;
@@ -349,7 +301,7 @@ StatementFile readStatementText(const QString &input)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     int unclosed = 0;
-    const QList<CsvRecord> records = parseCsv(text, &unclosed);
+    const QList<CsvRecord> records = text::parseCsv(text, &unclosed);
     if (unclosed > 0) {
         file.error = QStringLiteral("This file cannot be read: the quoted field that starts on line ")
                      + QString::number(unclosed) + QStringLiteral(" has no closing quote.");

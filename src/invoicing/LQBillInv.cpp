@@ -1114,10 +1114,11 @@ void TBillingForm::DeleteDetailLine()
         return;
     const qint64 line = InvDetTable.isOpen() && !InvDetTable.isEmpty() ? InvDetTable.recNo() : 0;
     const invoicing::LineDeletion deleted = invoicing::deleteInvoiceLine(AdsConnection1, iCoyCode, key, line);
-    if (!deleted.outcome) {
+    // Refused, failed, or done with a file of the data folder that could not be written.
+    if (!deleted.outcome || !deleted.outcome.message.isEmpty())
         showOutcome(deleted.outcome);
+    if (!deleted.outcome)
         return;
-    }
     // A clothing shop says which size or colour item came back.
     if (bClSh && deleted.returnedItem)
         stock::promptDetailItem(this, iCoyCode, deleted.returnedItem->matCode, deleted.returnedItem->desc,
@@ -1155,9 +1156,9 @@ void TBillingForm::DeleteInvoice()
     if (ui::confirm(confirmDeleteText(), 1)) {
         const int position = LQInvoiceTable.position();
         const Outcome deleted = invoicing::deleteInvoice(AdsConnection1, iCoyCode, header->invoiceKey);
-        if (!deleted) {
+        if (!deleted || !deleted.message.isEmpty())
             showOutcome(deleted);
-        } else {
+        if (deleted) {
             m_displaying = true;
             LQInvoiceTable.refresh();
             if (!LQInvoiceTable.isEmpty())

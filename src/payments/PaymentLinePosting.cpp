@@ -409,10 +409,14 @@ bool moveBankBalance(const db::Database &db, const OpenPayment &p, double change
     if (p.bExportTotal || money::cents(change) == 0)
         return true;
     QString error;
-    if (banking::moveBalance(db, p.account.bankLink, change, &error))
+    db::Error cause;
+    if (banking::moveBalance(db, p.account.bankLink, change, &error, &cause))
         return true;
+    // Under the message, why: the engine's cause of a post that failed, else the account that
+    // could not be found.
     const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
-    failure = refusedWith(balanceNotSavedText(bank ? bank->currBal + change : change), 1, {error, {}});
+    failure = refusedWith(balanceNotSavedText(bank ? bank->currBal + change : change), 1,
+                          cause.isSet() ? cause : db::Error{error, {}});
     return false;
 }
 
@@ -575,7 +579,12 @@ QString otherDepartmentText()
 QString departmentMissingText() { return QStringLiteral("Department Code does not exist!"); }
 QString amountNotPositiveText() { return QStringLiteral("Amount must be greater than zero!"); }
 QString amountZeroText() { return QStringLiteral("Amount must be greater than 0!"); }
-QString ledgerNotSavedText() { return QStringLiteral("Account not saved...enter manually!"); }
+// The line is saved whole or not at all: nothing is left to enter by hand.
+QString ledgerNotSavedText()
+{
+    return QStringLiteral("The cash-journal entry of this line could not be written, so nothing of the line was saved. "
+                          "Try again.");
+}
 QString counterpartNotSavedText() { return QStringLiteral("Unable to save to domestic account!"); }
 QString bankNotSavedText() { return QStringLiteral("Unable to save bank transaction."); }
 QString balanceNotSavedText(double balance)

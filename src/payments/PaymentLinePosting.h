@@ -122,7 +122,7 @@ QString otherDepartmentText();       // "This ledger account does not use the sa
 QString departmentMissingText();     // "Department Code does not exist!"
 QString amountNotPositiveText();     // "Amount must be greater than zero!"
 QString amountZeroText();            // "Amount must be greater than 0!"
-QString ledgerNotSavedText();        // "Account not saved...enter manually!"
+QString ledgerNotSavedText();        // the line's cash-journal entry failed: nothing of the line was saved
 QString counterpartNotSavedText();   // "Unable to save to domestic account!"
 QString bankNotSavedText();          // "Unable to save bank transaction."
 QString balanceNotSavedText(double balance);

@@ -172,18 +172,28 @@ private Q_SLOTS:
         }
     }
 
-    void csvRecordsFollowRfc4180()
+    // A date the calendar has but no statement can hold (a damaged or hand-edited file) is
+    // refused with its line; the lines beside it are read.
+    void implausibleDatesAreNamed()
     {
-        const QList<banking::CsvRecord> records =
-            banking::parseCsv(QStringLiteral("a,\"b,c\",\"d\"\"e\"\r\n\r\n  \"x\ny\",z\nlast"));
-        QCOMPARE(records.size(), 4);
-        QCOMPARE(records[0].fields, (QStringList{"a", "b,c", "d\"e"}));
-        QCOMPARE(records[0].lineNo, 1);
-        QCOMPARE(records[1].fields, QStringList{QString()});
-        QCOMPARE(records[2].fields, (QStringList{"x\ny", "z"}));
-        QCOMPARE(records[2].lineNo, 3);
-        QCOMPARE(records[3].fields, QStringList{"last"});
-        QCOMPARE(records[3].lineNo, 5);
+        const QString nextYear = QString::number(QDate::currentDate().year() + 1);
+        const QString farAhead = QStringLiteral("01/06/") + QString::number(QDate::currentDate().year() + 2);
+        const banking::StatementFile f = banking::readStatementText(
+            QStringLiteral("Date,Amount,Particulars,Code,Reference,Narrative\r\n"
+                           "01/01/1901,-4.50,,,,Too early\r\n"
+                           "03/06/2024,-4.50,,,,Fine\r\n"
+                           "31/12/9999,-4.50,,,,Too late\r\n")
+            + farAhead + QStringLiteral(",-1.00,,,,Next year but one\r\n01/01/1970,1.00,,,,First day\r\n"));
+        QCOMPARE(f.error, QString());
+        QCOMPARE(f.lines.size(), 2);
+        QCOMPARE(f.lines.at(0).date, QDate(2024, 6, 3));
+        QCOMPARE(f.lines.at(1).date, QDate(1970, 1, 1));
+        QCOMPARE(f.errors.size(), 3);
+        QCOMPARE(f.errors.at(0).text, QStringLiteral("Line 2: the date \"01/01/1901\" lies outside the years a statement covers "
+                                                     "(1970 to ") + nextYear + QStringLiteral(")."));
+        QCOMPARE(f.errors.at(1).lineNo, 4);
+        QVERIFY(f.errors.at(1).text.contains(QStringLiteral("31/12/9999")));
+        QCOMPARE(f.errors.at(2).lineNo, 5);
     }
 
     void unknownLayoutNamesTheOnesRead()

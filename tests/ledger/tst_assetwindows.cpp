@@ -240,6 +240,31 @@ private Q_SLOTS:
         QCOMPARE(form.YearCombo->currentText(), QStringLiteral("2017/2018"));
     }
 
+    // Two people open the window before either runs: the second run finds the year moved on,
+    // says so, depreciates nothing and shows the year as it now is.
+    void windowsOpenedTogetherRunTheYearOnce()
+    {
+        LedgerFixture app;
+        addControl(app);
+        addAsset(app, QStringLiteral("A"), QStringLiteral("Truck"), QDate(2015, 4, 1), 1000.0);
+        ScreenScript script;
+        TDepreciation_Control_Form first;
+        TDepreciation_Control_Form second;
+        open(first);
+        open(second);
+        script.answer(QStringLiteral("Confirm you wish to calculate depreciation for the  2016/2017 year."), ui::Answer::Yes);
+        first.RunBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("Depreciation run completed."));
+        script.answer(QStringLiteral("Confirm you wish to calculate depreciation for the  2016/2017 year."), ui::Answer::Yes);
+        second.RunBtn->click();
+        QCOMPARE(script.lastText(), ledger::yearChangedMessage(QStringLiteral("2016/2017"), QStringLiteral("2017/2018")));
+        QCOMPARE(app.count(QStringLiteral("DEPDETAILS")), 1);
+        QCOMPARE(app.value(QStringLiteral("LQDEPCNTR"), QStringLiteral("CURR_YEAR")).toString(), QStringLiteral("2017/2018"));
+        QCOMPARE(second.YearCombo->currentText(), QStringLiteral("2017/2018"));
+        first.close();
+        second.close();
+    }
+
     void maintenanceDisposesAndDeletes()
     {
         LedgerFixture app;
@@ -400,8 +425,8 @@ private Q_SLOTS:
         addControl(app);
         addAsset(app, QStringLiteral("A"), QStringLiteral("Truck"), QDate(2016, 4, 1), 1000.0);
         addAsset(app, QStringLiteral("B"), QStringLiteral("Desk"), QDate(2015, 4, 1), 300.0, 10.0);
-        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy).outcome);
-        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy).outcome);
+        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy, QStringLiteral("2016/2017")).outcome);
+        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy, QStringLiteral("2017/2018")).outcome);
         ScreenScript script;
         TDepSchedForm form;
         open(form);

@@ -576,7 +576,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString notSaved = QStringLiteral("Something went wrong. The record was not saved.");
         QTest::newRow("the line") << "610" << "LQCHQDET" << "INSERT" << notSaved;
-        QTest::newRow("its journal row") << "610" << "LQACTTR" << "INSERT" << "Account not saved...enter manually!";
+        QTest::newRow("its journal row") << "610" << "LQACTTR" << "INSERT" << payments::ledgerNotSavedText();
         QTest::newRow("the counterpart row") << "630" << "LQACTTR WHEN NEW.SPLITSOURC <> ''" << "INSERT"
                                              << "Unable to save to domestic account!";
         QTest::newRow("the charge") << "610" << "CREDITORS" << "UPDATE" << notSaved;
@@ -605,6 +605,8 @@ private Q_SLOTS:
         const payments::Outcome failed = save(app, open, e);
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, message);
+        // Under the message the engine's cause, as the window shows it.
+        QCOMPARE(failed.text(), message + QStringLiteral("\nThe change breaks a rule of the database."));
         verifyNothingWritten(app);
         QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV1-ACME-1'").value("AMTPAID").toDouble(), 0.0);
         QCOMPARE(firstRow(app, "LQCRDET", "INVSUPLINE = 'INV1-ACME-1'").value("STATUS").toString(), QStringLiteral("U"));

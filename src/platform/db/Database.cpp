@@ -243,8 +243,11 @@ void Database::setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook
 Database Database::forAlias(const QString &alias)
 {
     const AliasLocation where = aliasLocation(alias);
-    if (where.named && !QFileInfo(where.folder).isDir()) {
-        openError() = {QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist.")
+    const QFileInfo named(where.folder);
+    if (where.named && !named.isDir()) {
+        openError() = {(named.exists() ? QStringLiteral("The data folder %1, which Aliases.ini names for %2, is a file, "
+                                                        "not a folder.")
+                                       : QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist."))
                            .arg(QDir::toNativeSeparators(where.folder), alias.toUpper()),
                        {}};
         return {};
@@ -273,6 +276,8 @@ QString folderProblem(const QString &folder, const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return {};
+    if (!file.isFile())
+        return QStringLiteral("%1 is a folder, not a database file. It has been left as it is.").arg(shownFile);
 #ifdef Q_OS_UNIX
     const QByteArray fileName = QFile::encodeName(path);
     if (::access(fileName.constData(), R_OK) != 0)

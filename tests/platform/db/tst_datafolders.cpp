@@ -87,6 +87,11 @@ private Q_SLOTS:
                                                              << "";
         QTest::newRow("a named folder that is not there")
             << named << "nothing" << "The data folder {books}, which Aliases.ini names for KDW, does not exist.";
+        QTest::newRow("a named folder that is a plain file")
+            << named << "plain file" << "The data folder {books}, which Aliases.ini names for KDW, is a file, not a folder.";
+        QTest::newRow("a folder named as the database file")
+            << named << "folder for the file" << "{books}/tallyvane.db is a folder, not a database file. It has been left "
+                                                 "as it is.";
         QTest::newRow("an empty database file")
             << named << "zero bytes" << "The database file {books}/tallyvane.db is damaged: it is not a database. It has "
                                         "been left as it is.";
@@ -129,9 +134,13 @@ private Q_SLOTS:
             writeBytes(QDir(root.programFolder()).filePath(QStringLiteral("Aliases.ini")),
                        QByteArray(aliases).replace("{books}", QFile::encodeName(books)));
 
-        if (holds != QLatin1String("nothing")) {
+        if (holds == QLatin1String("plain file")) {
+            writeBytes(books, "not a folder");
+        } else if (holds != QLatin1String("nothing")) {
             QVERIFY(QDir().mkpath(books));
-            if (holds == QLatin1String("zero bytes"))
+            if (holds == QLatin1String("folder for the file"))
+                QVERIFY(QDir().mkpath(file));
+            else if (holds == QLatin1String("zero bytes"))
                 writeBytes(file, {});
             else if (holds == QLatin1String("text"))
                 writeBytes(file, "Date,Amount\r\n03/06/2024,-4.50\r\n");
