@@ -610,6 +610,18 @@ void TQuickQuoteForm::RetainClick()
 
 // ---- documents
 
+void TQuickQuoteForm::prepareDocument(TPrintQuickQuoteForm &document)
+{
+    document.sComment = CommentEdit->text();
+    document.bIncNotes = NotesCheck->isChecked();
+    document.bLetterhead = LetterheadCheck->isChecked();
+    document.iCoyCode = iCoyCode;
+    document.setCaption(QStringLiteral("Quote"));
+    document.sQuoteNo = QuoteNoEdit->text().trimmed();
+    document.sClientCoy = sClientCoy;
+    document.context = &context();
+}
+
 void TQuickQuoteForm::PreviewBtnClick()
 {
     if (!bBrowsing)
@@ -620,14 +632,7 @@ void TQuickQuoteForm::PreviewBtnClick()
     }
     std::unique_ptr<TPrintQuickQuoteForm> document =
         TextCheck->isChecked() ? std::make_unique<TPrintQuickQuoteTextForm>(this) : std::make_unique<TPrintQuickQuoteForm>(this);
-    document->sComment = CommentEdit->text();
-    document->bIncNotes = NotesCheck->isChecked();
-    document->bLetterhead = LetterheadCheck->isChecked();
-    document->iCoyCode = iCoyCode;
-    document->setCaption(QStringLiteral("Quote"));
-    document->sQuoteNo = QuoteNoEdit->text().trimmed();
-    document->sClientCoy = sClientCoy;
-    document->context = &context();
+    prepareDocument(*document);
     document->preview();
 }
 
@@ -643,14 +648,7 @@ void TQuickQuoteForm::EmailBtnClick()
         paths::programFile(EstimateCheck->isChecked() ? QStringLiteral("estimate.pdf") : QStringLiteral("quote.pdf"));
     {
         TPrintQuickQuoteForm document(this);
-        document.sComment = CommentEdit->text();
-        document.bIncNotes = NotesCheck->isChecked();
-        document.bLetterhead = LetterheadCheck->isChecked();
-        document.iCoyCode = iCoyCode;
-        document.setCaption(QStringLiteral("Quote"));
-        document.sQuoteNo = QuoteNoEdit->text().trimmed();
-        document.sClientCoy = sClientCoy;
-        document.context = &context();
+        prepareDocument(document);
         if (!document.exportPdf(file))
             return;
     }

@@ -21,6 +21,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Form.h"
 
+class TPrintQuickQuoteForm;
+
 namespace ui {
 class DateEdit;
 class Grid;
@@ -159,6 +161,8 @@ private:
     void RetainClick();
     void openLineEditor(const QString &actType);
     bool locateQuote(const QString &quoteNo);
+    // The parameters of the quote document, from what the window shows.
+    void prepareDocument(TPrintQuickQuoteForm &document);
 
     QuickQuoteContext m_context;
     bool m_customerShown = false;

@@ -199,7 +199,8 @@ QuoteTotals quoteTotals(double quAmount, bool gstEnabled, double rate)
 namespace {
 
 const QStringList kHeaderFields{QStringLiteral("COYCODE"), QStringLiteral("CLICODE"), QStringLiteral("QUOTENO"),
-                                QStringLiteral("CLIENTCOY"), QStringLiteral("CLIQUOTECO"), QStringLiteral("QUAMOUNT")};
+                                QStringLiteral("CLIENTCOY"), QStringLiteral("CLIQUOTECO"), QStringLiteral("QUAMOUNT"),
+                                QStringLiteral("JOBNO")};
 
 std::optional<RowLookup> headerRow(const db::Database &db, qint64 recNo, db::Error *error)
 {
@@ -498,8 +499,6 @@ Outcome cloneQuickQuote(const db::Database &db, const CloneQuoteRequest &r)
         const QString clientCoy = data::customerKey(cliCode, r.coyCode);
         const QString key = data::invoiceKey(invoiceNo, cliCode, r.coyCode);
         const QuoteTotals totals = quoteTotals(header->num(QStringLiteral("QUAMOUNT")), company.gstEnabled, company.rate);
-        const auto orderNo = RowLookup::first(db, QStringLiteral("LQQUOTES"), {QStringLiteral("JOBNO")},
-                                              QStringLiteral("rowid = ?"), {r.headerRecNo});
 
         db::Table invoice(db, QStringLiteral("LQINVOICE"));
         if (!invoicing::openForInsert(invoice, QStringLiteral("INVCLICOY"), key, error))
@@ -511,7 +510,7 @@ Outcome cloneQuickQuote(const db::Database &db, const CloneQuoteRequest &r)
         invoice.setValue(QStringLiteral("CLIENTCOY"), clientCoy);
         invoice.setValue(QStringLiteral("STATUS"), QString());
         invoice.setValue(QStringLiteral("HASDETAILS"), 1);
-        invoice.setValue(QStringLiteral("CLIJOBNO"), orderNo ? orderNo->str(QStringLiteral("JOBNO")).trimmed() : QString());
+        invoice.setValue(QStringLiteral("CLIJOBNO"), header->str(QStringLiteral("JOBNO")).trimmed());
         invoice.setValue(QStringLiteral("COYCODE"), data::companyText(r.coyCode));
         invoice.setValue(QStringLiteral("DESC"), r.desc.left(200));
         invoice.setValue(QStringLiteral("INVDATE"), r.billDate);
