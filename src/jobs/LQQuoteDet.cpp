@@ -169,6 +169,10 @@ void TLQQuoteDetailsForm::Getmaterials()
     if (!item) {
         bIsStock = false;
         bPriceBreakMode = false;
+        // A free line has no item whose discount limit it could pass.
+        dDiscLimit = 0.0;
+        m_retailPrice = 0.0;
+        SaveBtn->setEnabled(true);
         showPriceLabels();
         NoticeLabel->setText(nonStockText());
         for (QLabel *l : {RetailLabel, BuyLabel, TradeLabel})

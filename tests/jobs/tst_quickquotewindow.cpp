@@ -340,6 +340,13 @@ private Q_SLOTS:
             QVERIFY(editor.isVisible());
             type(editor.UnitPriceEdit, QStringLiteral("15"));
             QVERIFY(editor.SaveBtn->isEnabled());
+            // Once the code names no item, the line is free text and no limit holds.
+            type(editor.UnitPriceEdit, QStringLiteral("1"));
+            QVERIFY(!editor.SaveBtn->isEnabled());
+            type(editor.StockCodeEdit, QStringLiteral("FREE"));
+            QVERIFY(editor.SaveBtn->isEnabled());
+            type(editor.UnitPriceEdit, QStringLiteral("2"));
+            QVERIFY(editor.SaveBtn->isEnabled());
             // A discontinued item says so.
             type(editor.StockCodeEdit, QStringLiteral("OLD"));
             QCOMPARE(script.lastText(), TLQQuoteDetailsForm::discontinuedText());
