@@ -179,6 +179,8 @@ void TPrintQuickQuoteForm::layOut(report::Report &rpt)
     const bool t = m_withTexts;
     rpt.font() = report::Font{QStringLiteral("Arial"), 10};
     rpt.setData(report::Data(m_lines));
+    // A quote without lines still prints its letterhead, customer and totals.
+    rpt.setPrintIfEmpty(true);
 
     // The letterhead: blank but as high with "Leave letterhead clear".
     report::Band &title = rpt.titleBand(t ? 46.0 : 40.0);

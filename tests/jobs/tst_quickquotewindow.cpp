@@ -23,11 +23,14 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
+#include "platform/report/Document.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -506,6 +509,63 @@ private Q_SLOTS:
             QVERIFY2(hasLine(estimate, QLatin1String(text)), text);
         QVERIFY(!hasLine(estimate, QStringLiteral("Harbour Workshop")));
         QVERIFY(!hasLine(estimate, QStringLiteral("Valid for thirty days.")));
+    }
+
+    void printedLetterhead()
+    {
+        QuotesFixture app;
+        app.addQuote(QStringLiteral("QUO-30"));
+        QImage logo(96, 48, QImage::Format_RGB32);
+        logo.fill(QColor(0, 64, 160));
+        QDir().mkpath(app.dataPath(QStringLiteral("images")));
+        const QString bitmap = app.dataPath(QStringLiteral("images/logo.bmp"));
+        QVERIFY(logo.save(bitmap, "BMP"));
+        ini::IniFile(app.dataPath(QStringLiteral("images/Imageloc.ini"))).writeString("1", "Logo", bitmap);
+        ini::IniFile format(app.dataPath(QStringLiteral("InvoiceFormat.ini")));
+        format.writeString("COYNAME", "POS", "Left");
+        format.writeString("COYNAME", "size", "16");
+        format.writeString("COYNAME", "style", "B");
+        ScreenScript script;
+        QuickQuoteContext context;
+        context.db = app.database();
+        const auto render = [&](bool clear) {
+            TPrintQuickQuoteForm document;
+            document.iCoyCode = 1;
+            document.sQuoteNo = QStringLiteral("QUO-30");
+            document.sClientCoy = QStringLiteral("SMITH-1");
+            document.bLetterhead = clear;
+            document.context = &context;
+            return document.render();
+        };
+        const auto doc = render(false);
+        QVERIFY(doc);
+        const report::Page &page = doc->page(1);
+        int images = 0;
+        for (const report::PageItem &item : page.items())
+            if (const auto *image = std::get_if<report::PageImage>(&item)) {
+                ++images;
+                QVERIFY2(std::abs(image->rect.left() - 12.1) < 0.5, qPrintable(QString::number(image->rect.left())));
+            }
+        QCOMPARE(images, 1);
+        const auto name = page.find(QStringLiteral("Harbour Workshop"));
+        QVERIFY(name);
+        QVERIFY2(name->left() < 11.0, qPrintable(QString::number(name->left())));  // at the band's left edge
+        for (const report::PageText *text : page.texts())
+            if (text->lines.value(0) == QLatin1String("Harbour Workshop"))
+                QVERIFY(text->font.bold && text->font.size == 16);
+        // "Leave letterhead clear": no name, no logo.
+        const auto clear = render(true);
+        QVERIFY(!clear->page(1).says(QStringLiteral("Harbour Workshop")));
+        for (const report::PageItem &item : clear->page(1).items())
+            QVERIFY(!std::holds_alternative<report::PageImage>(item));
+        // A logo that will not load is said once, and the quote still prints.
+        QFile broken(bitmap);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        QVERIFY(render(false));
+        QCOMPARE(script.lastText(), QStringLiteral("Could not find logo  ") + bitmap + QStringLiteral(". You need to reload!"));
+        QCOMPARE(script.messages().last().beeps, 1);
     }
 
     void emailedQuote()
