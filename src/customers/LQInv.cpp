@@ -19,6 +19,7 @@
 #include "invoicing/LQBillInv.h"
 #include "jobs/LQClQuote.h"
 #include "jobs/WOBJobs.h"
+#include "ordering/StockOrder.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
@@ -199,6 +200,14 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     fitted(DBGrid1, QStringLiteral("Description"), QStringLiteral("DESC"), QString()).widening();
     fitted(DBGrid1, QStringLiteral("Date"), QStringLiteral("ORDDATE"), QStringLiteral("30 June 2024")).mask(QStringLiteral("d mmmm yyyy"));
     fitted(DBGrid1, QStringLiteral("Supplier Code"), QStringLiteral("SUPPCODE"), QStringLiteral("SUPPLIER"));
+    // A double click opens the supplier order window on the order (a client order's number shows
+    // the window's first supplier order).
+    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] {
+        const QString orderNo = StkOrderTable.isOpen() && !StkOrderTable.isEmpty()
+                                    ? StkOrderTable.str(QStringLiteral("ORDERNO")).trimmed()
+                                    : QString();
+        openStockOrders(this, iCoyCode, QString(), orderNo);
+    });
     // The debtor rows and the invoice headers have the most columns.
     lists->setColumnStretch(0, 4);
     lists->setColumnStretch(1, 4);
