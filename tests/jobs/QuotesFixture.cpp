@@ -34,7 +34,7 @@ QuotesFixture::QuotesFixture()
     insert(QStringLiteral("MATERIALS"), item(QStringLiteral("ROLLER"), QStringLiteral("Paint roller"), 12.0,
                                              {{"BARCODE", "9400000000024"}}));
     insert(QStringLiteral("STKITEMS"), {{"COYCODE", 1}, {"STKCODE", "KIT"}, {"ITEMCOY", "PACKAGE"},
-                                        {"ITEMCODE", "9400000000024"}, {"SOLD", 2}});
+                                        {"ITEMCODE", "9400000000024"}, {"ITEMSTKD", 2.0}, {"SOLD", 1}});
     insert(QStringLiteral("PENROCKSPL"), {{"COYCODE", 1}, {"PRODCODE", "PR100"}, {"PRICE1", 10.0}, {"BREAK1", 10.0},
                                           {"PRICE2", 9.0}, {"BREAK2", 50.0}, {"PRICE3", 8.0}});
 }
