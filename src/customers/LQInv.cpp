@@ -17,6 +17,7 @@
 #include "invoicing/InvNotes.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/LQBillInv.h"
+#include "jobs/LQClQuote.h"
 #include "jobs/WOBJobs.h"
 #include "ordering/StockOrder.h"
 
@@ -228,7 +229,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
                                               [this] { ClientPaymentsBtnClick(); }));
     PayInvoiceBtn = panelButton(addButton(main, QStringLiteral("Pay selected invoice"), QStringLiteral("PayInvoiceBtn"),
                                           [this] { PayInvoiceBtnClick(); }));
-    QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn")));
+    QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn"),
+                                      [this] { QuotesBtnClick(); }));
     ClientOrdersBtn = panelButton(addButton(main, QStringLiteral("Customer orders"), QStringLiteral("ClientOrdersBtn")));
     CrDrBtn = panelButton(addButton(main, QStringLiteral("Credits/debits"), QStringLiteral("CrDrBtn"), [this] { CrDrBtnClick(); }));
     WriteOffBtn = panelButton(addButton(main, QStringLiteral("Write off selected invoice"), QStringLiteral("WriteOffBtn"),
@@ -258,9 +260,9 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     help->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     body()->setStretchFactor(middle, 1);
 
-    // The dialogs these buttons open belong to parts of the system not built yet (quick quotes,
-    // client orders and job quotes); the buttons stay disabled until then.
-    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, JobQuotesBtn})
+    // The dialogs these buttons open belong to parts of the system not built yet (client orders
+    // and job quotes); the buttons stay disabled until then.
+    for (QPushButton *waiting : {ClientOrdersBtn, JobQuotesBtn})
         waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
@@ -639,6 +641,14 @@ void TBillClientForm::JobsBtnClick()
     jobs.iCoyCode = iCoyCode;
     jobs.sCliCode = ClientCodeEdit->text().trimmed();
     ui::runModal(&jobs);
+}
+
+void TBillClientForm::QuotesBtnClick()
+{
+    TQuickQuoteForm quotes(this);
+    quotes.iCoyCode = iCoyCode;
+    quotes.sClientCode = ClientCodeEdit->text().trimmed();
+    ui::runModal(&quotes);
 }
 
 void TBillClientForm::ImportBtnClick()

@@ -13,7 +13,10 @@
 #include "StockStyles.h"
 
 #include "creditors/AddEditSupp.h"
+#include "labels/LabelOpeners.h"
 #include "ordering/StockOrder.h"
+#include "pricelists/LQExpInv.h"
+#include "pricelists/PLLoad.h"
 #include "data/CompanyName.h"
 #include "data/StockKeys.h"
 
@@ -177,9 +180,14 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     A4SheetBtn->setToolTip(QStringLiteral("Print price labels on Avery L7517 sheets"));
     A4NoBCBtn = addButton(labels1, QStringLiteral("A4 sheet no bar codes"), QStringLiteral("A4NoBCBtn"));
     auto *labels2 = addRow(boxOf(labels));
-    BarPricesBtn = addButton(labels2, QStringLiteral("Bar codes (prices)"), QStringLiteral("BarPricesBtn"));
-    NoBarBtn = addButton(labels2, QStringLiteral("No bar code"), QStringLiteral("NoBarBtn"));
-    BarNoPricesBtn = addButton(labels2, QStringLiteral("Bar codes (no prices)"), QStringLiteral("BarNoPricesBtn"));
+    BarPricesBtn = addButton(labels2, QStringLiteral("Bar codes (prices)"), QStringLiteral("BarPricesBtn"), [this] {
+        labels::openBarcodePriceLabels(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc);
+    });
+    NoBarBtn = addButton(labels2, QStringLiteral("No bar code"), QStringLiteral("NoBarBtn"),
+                         [this] { labels::openPriceLabels(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc); });
+    BarNoPricesBtn = addButton(labels2, QStringLiteral("Bar codes (no prices)"), QStringLiteral("BarNoPricesBtn"), [this] {
+        labels::openBarcodeLabelsWithoutPrice(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc);
+    });
     auto *labels3 = addRow(boxOf(labels));
     QtyLabelsBtn = addButton(labels3, QStringLiteral("Quantity labels"), QStringLiteral("QtyLabelsBtn"));
     WeightLabelsBtn = addButton(labels3, QStringLiteral("Weight labels"), QStringLiteral("WeightLabelsBtn"));
@@ -201,8 +209,8 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     QGroupBox *utilities = addGroup(QStringLiteral("  Utilities  "), QStringLiteral("UtilitiesGroup"), into);
     auto *util1 = addRow(boxOf(utilities));
     ImageBtn = addButton(util1, QStringLiteral("Get/view image"), QStringLiteral("ImageBtn"), [this] { ImageBtnClick(); });
-    ExportBtn = addButton(util1, QStringLiteral("Export"), QStringLiteral("ExportBtn"));
-    LoadBtn = addButton(util1, QStringLiteral("Load from file"), QStringLiteral("LoadBtn"));
+    ExportBtn = addButton(util1, QStringLiteral("Export"), QStringLiteral("ExportBtn"), [this] { ExportBtnClick(); });
+    LoadBtn = addButton(util1, QStringLiteral("Load from file"), QStringLiteral("LoadBtn"), [this] { LoadBtnClick(); });
     auto *util2 = addRow(boxOf(utilities));
     UpdateFileBtn = addButton(util2, QStringLiteral("Update from file"), QStringLiteral("UpdateFileBtn"));
     UpdatePricesBtn = addButton(util2, QStringLiteral("Update prices"), QStringLiteral("UpdatePricesBtn"));
@@ -225,9 +233,9 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
 
     // The windows of later work: shown, not yet opened from here.
     for (QWidget *notYet : std::initializer_list<QWidget *>{
-             InvSalesBtn, BatchRptBtn, A4SetupCheck, A4SheetBtn, A4NoBCBtn, BarPricesBtn, NoBarBtn, BarNoPricesBtn,
+             InvSalesBtn, BatchRptBtn, A4SetupCheck, A4SheetBtn, A4NoBCBtn,
              QtyLabelsBtn, WeightLabelsBtn, NoBuyBtn, SpecialsBtn, FullListBtn, BySuppBtn, SuppDetBtn, BelowBtn, LayByBtn,
-             ReorderBtn, ExportBtn, LoadBtn, UpdateFileBtn, UpdatePricesBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
+             ReorderBtn, UpdateFileBtn, UpdatePricesBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
              RequisitionBtn, CustOrdersBtn, ProcessBtn})
         notYet->setEnabled(false);
 }
@@ -750,6 +758,30 @@ void TMaterialsForm::SuppOrdersBtnClick()
 {
     openStockOrders(this, iCoyCode, {}, {}, false);
     refresh(m_hub.item.matCode);
+}
+
+// The first load of the company's stock from a file, only while it has no items; what was loaded
+// is read into the list.
+void TMaterialsForm::LoadBtnClick()
+{
+    if (db::selectRow(m_hub.database, QStringLiteral("SELECT 1 FROM MATERIALS WHERE COYCODE = :coy LIMIT 1"),
+                      {{QStringLiteral("coy"), iCoyCode}})) {
+        ui::information(cannotLoadText(), 1);
+        return;
+    }
+    TLoadpricesForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bFrmCash = bfrmCash;
+    ui::runModal(&form);
+    if (form.iRecLoaded > 0)
+        refresh();
+}
+
+void TMaterialsForm::ExportBtnClick()
+{
+    TInventoryForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
 }
 
 void TMaterialsForm::StockLinesBtnClick()

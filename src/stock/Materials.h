@@ -136,6 +136,11 @@ public:
 
     // The texts of the window.
     static QString noItemsToEditText() { return QStringLiteral("There are no stock items to edit."); }
+    static QString cannotLoadText()
+    {
+        return QStringLiteral("You may not load from a text file.  There are already stock items.  Use 'Update from "
+                              "file' to update.");
+    }
     static QString discontinuedText() { return QStringLiteral("Item has been discontinued."); }
     static QString labelsActiveText() { return QStringLiteral("The labels preview is still active.  Close it."); }
     static QString unableToOpenText() { return QStringLiteral("Unable to open all tables"); }
@@ -183,6 +188,8 @@ private:
     void ImageBtnClick();
     void SuppliersBtnClick();
     void SuppOrdersBtnClick();
+    void LoadBtnClick();
+    void ExportBtnClick();
     void StockLinesBtnClick();
     void StockConfigBtnClick();
     // Writes the SUBGROUP a package, combo or option window leaves and re-reads the list.

@@ -15,6 +15,7 @@
 #include "customers/LQCustImport.h"
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
+#include "jobs/LQClQuote.h"
 #include "customers/LabelChngPrnt.h"
 #include "customers/OpsViewClient.h"
 #include "debtors/BillInvPay.h"
@@ -479,8 +480,17 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.ClientOrdersBtn, form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The quick quotes of the customer on show.
+        script.onDialog<TQuickQuoteForm>([](TQuickQuoteForm &quotes) {
+            QCOMPARE(quotes.iCoyCode, 1);
+            QCOMPARE(quotes.sClientCode, QStringLiteral("PAID"));
+            QCOMPARE(quotes.sCliCode, QStringLiteral("PAID"));
+            quotes.ExitBtn->click();
+        });
+        QVERIFY(form.QuotesBtn->isEnabled());
+        form.QuotesBtn->click();
         // The mailing label of the customer on show.
         script.onDialog<TMailChangePrinterForm>([&form](TMailChangePrinterForm &labels) {
             QCOMPARE(labels.iCoyCode, 1);

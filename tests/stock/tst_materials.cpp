@@ -18,7 +18,12 @@
 #include "stock/StockLines.h"
 #include "stock/StockStyles.h"
 
+#include "labels/MatBarChngPrnt.h"
+#include "labels/MatChngPrnt.h"
+#include "labels/MatNPBarChngPrnt.h"
 #include "ordering/StockOrder.h"
+#include "pricelists/LQExpInv.h"
+#include "pricelists/PLLoad.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Colours.h"
@@ -450,6 +455,23 @@ private Q_SLOTS:
         QVERIFY(script.dialogsRun().isEmpty());
     }
 
+    void anEmptyCompanyLoadsItsStockFromAFile()
+    {
+        StockFixture app;
+        ScreenScript script;
+        TMaterialsForm form;
+        open(form, true, 3);
+        QVERIFY(form.LoadBtn->isEnabled());
+        script.onDialog<TLoadpricesForm>([](TLoadpricesForm &load) {
+            QCOMPARE(load.iCoyCode, 3);
+            QVERIFY(load.bFrmCash);
+            load.close();
+        });
+        form.LoadBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TLoadpricesForm")});
+        QVERIFY(script.texts().isEmpty());
+    }
+
     void theLaunchersHandOnTheCompany()
     {
         StockFixture app;
@@ -477,6 +499,38 @@ private Q_SLOTS:
         QVERIFY(form.SuppOrdersBtn->isEnabled());
         form.SuppOrdersBtn->click();
         QVERIFY(script.texts().isEmpty());
+        // The three label buttons open their choosers on the current item.
+        const QString item = current(form);
+        script.onDialog<TMatChangePrinterForm>([&item](TMatChangePrinterForm &chooser) {
+            QCOMPARE(chooser.iCoyCode, 1);
+            QCOMPARE(chooser.sMatCode, item);
+            chooser.close();
+        });
+        form.NoBarBtn->click();
+        script.onDialog<TMatBarChangePrinterForm>([&item](TMatBarChangePrinterForm &chooser) {
+            QCOMPARE(chooser.sMatCode, item);
+            chooser.close();
+        });
+        form.BarPricesBtn->click();
+        script.onDialog<TMatBarNPChangePrinterForm>([&item](TMatBarNPChangePrinterForm &chooser) {
+            QCOMPARE(chooser.sMatCode, item);
+            chooser.close();
+        });
+        form.BarNoPricesBtn->click();
+        QCOMPARE(script.dialogsRun().mid(script.dialogsRun().size() - 3),
+                 (QStringList{"TMatChangePrinterForm", "TMatBarChangePrinterForm", "TMatBarNPChangePrinterForm"}));
+        // "Export" hands on the company; "Load from file" is refused once the company has items.
+        script.onDialog<TInventoryForm>([](TInventoryForm &exporter) {
+            QCOMPARE(exporter.iCoyCode, 1);
+            exporter.close();
+        });
+        form.ExportBtn->click();
+        const qsizetype run = script.dialogsRun().size();
+        QCOMPARE(script.dialogsRun().last(), QStringLiteral("TInventoryForm"));
+        form.LoadBtn->click();
+        QCOMPARE(script.dialogsRun().size(), run);
+        QCOMPARE(script.lastText(), TMaterialsForm::cannotLoadText());
+        QCOMPARE(script.messages().last().beeps, 1);
         // "List/Select" moves the list to the item chosen.
         QString chosen;
         script.onDialog<TListDisCodesForm>([&chosen](TListDisCodesForm &picker) {
