@@ -51,10 +51,10 @@ double reconciledBalance(const db::Database &db, const QString &bankLink)
     const auto account = findBankAccountByLink(db, bankLink);
     if (!account)
         return 0.0;
-    db::Query q(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE BANKLINK = :link "
-                                   "AND RECONCILED = 1"));
+    // The ticked rows' total as the engine keeps it (RECONTOTAL), whatever the account's size.
+    db::Query q(db, QStringLiteral("SELECT AMOUNT FROM RECONTOTAL WHERE BANKLINK = :link"));
     q.bind(QStringLiteral("link"), bankLink.trimmed());
-    const double ticked = q.open() ? q.num(QStringLiteral("TOTAL")) : 0.0;
+    const double ticked = q.open() && !q.isEmpty() ? q.num(QStringLiteral("AMOUNT")) : 0.0;
     return money::roundCents(account->openBal + ticked);
 }
 

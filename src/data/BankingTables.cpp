@@ -83,6 +83,14 @@ void declareBankingTables(db::Schema &schema)
                    // The other row of a transfer.
                    .tag("TRANREFCOY", {"TRANREF", "COYCODE"}));
 
+    // Each bank account's reconciled total (its ticked rows' amounts), kept by the engine as
+    // every bank row is written: the reconciliation window's "Reconciled balance" is the opening
+    // balance and this one row.
+    schema.add(db::TableDef("RECONTOTAL")
+                   .chr("BANKLINK", 30)
+                   .dbl("AMOUNT")
+                   .keeps({"LQBNKTR", {{"BANKLINK"}}, {{"AMOUNT", "AMOUNT"}}, "RECONCILED = 1"}));
+
     // Recurring bank transactions: each entry posts a bank row and a cash-journal line when due.
     schema.add(db::TableDef("LQRECTR")
                    .integer("COYNO")

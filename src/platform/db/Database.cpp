@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Failures.h"
+#include "KeptTotals.h"
 #include "Locations.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -32,6 +33,9 @@ namespace db {
 namespace {
 
 constexpr int kDefaultBusyTimeoutMs = 5000;
+// Rows of each index an analysis reads: enough for the planner to tell a company tag from a
+// key, and a few milliseconds on a book of millions of rows.
+constexpr int kAnalysisRows = 1000;
 
 int nextConnectionNumber()
 {
@@ -137,12 +141,15 @@ struct Database::Impl {
     bool txFailed = false;
     std::vector<Table *> cursors;
     mutable QHash<QString, sqlite3_stmt *> statements;
+    bool opened = false;  // the file passed every check of open(): it may be written
 
     ~Impl()
     {
         for (sqlite3_stmt *s : std::as_const(statements))
             sqlite3_finalize(s);
         statements.clear();
+        if (opened && handle && txDepth == 0)
+            refreshStatistics(Database::StatisticsMoment::Closing);
         if (qdb.isValid()) {
             qdb.close();
             qdb = QSqlDatabase();
@@ -184,6 +191,8 @@ struct Database::Impl {
         statements.clear();
     }
 
+    void refreshStatistics(Database::StatisticsMoment moment) const;
+
     bool execRaw(const QString &sql) const
     {
         char *msg = nullptr;
@@ -205,6 +214,44 @@ static void refreshCursors(Database::Impl &impl)
     for (Table *t : cursors)
         if (t->isOpen())
             t->refresh();
+}
+
+// SQLite: ANALYZE for a file never analysed, else PRAGMA optimize, which analyses the tables the
+// connection's statements used whose statistics are missing or far out of date. Both sample
+// kAnalysisRows rows of each index. They wait for no other desktop: a locked file is analysed
+// another time.
+void Database::Impl::refreshStatistics(Database::StatisticsMoment moment) const
+{
+    if (!handle || txDepth > 0)
+        return;
+    sqlite3_stmt *stmt = nullptr;
+    int busyMs = kDefaultBusyTimeoutMs;
+    if (sqlite3_prepare_v2(handle, "PRAGMA busy_timeout", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        busyMs = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    bool analysed = true;
+    if (moment == Database::StatisticsMoment::Opening) {
+        stmt = nullptr;
+        analysed = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", -1, &stmt,
+                                      nullptr)
+                       == SQLITE_OK
+                   && sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_busy_timeout(handle, 0);
+    const QByteArray limit = QByteArray("PRAGMA analysis_limit = ") + QByteArray::number(kAnalysisRows);
+    sqlite3_exec(handle, limit.constData(), nullptr, nullptr, nullptr);
+    // 0x10002: also the tables no statement has used yet (SQLite 3.46 and later; earlier ones
+    // take the analysis bit alone).
+    sqlite3_exec(handle, analysed ? "PRAGMA optimize = 0x10002" : "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, busyMs);
+}
+
+void Database::refreshStatistics(StatisticsMoment moment) const
+{
+    if (isOpen())
+        d->refreshStatistics(moment);
 }
 
 ExclusiveUse::~ExclusiveUse()
@@ -425,6 +472,7 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
     } else {
         ensureSchema(db);
     }
+    ok = ok && db.keepTotals();
     // The file now holds this schema's tables: it carries its version (an older file's first
     // opening by this program stamps it).
     if (ok && fileVersion < schema.version()
@@ -440,6 +488,10 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
         }
         return {};
     }
+    impl->opened = true;
+    // A blank book has nothing to analyse yet; its tables get statistics as it is used.
+    if (!isNew)
+        impl->refreshStatistics(StatisticsMoment::Opening);
     if (shared) {
         // Connections must close while the application object (and Qt's SQL drivers) still
         // exist, not among the static destructors after it.
@@ -677,9 +729,66 @@ bool Database::rebuildTags(const QString &table)
     for (const QString &sql : t.createIndexSql())
         if (!d->execRaw(sql))
             return false;
+    if (!keepTotals(t.name(), true))
+        return false;
     if (!tx.commit()) {
         d->lastError = tx.lastError();
         return false;
+    }
+    return true;
+}
+
+bool Database::keepTotals(const QString &table, bool refill)
+{
+    const QString only = table.isEmpty() ? QString() : Schema::normalName(table);
+    for (const TableDef *keeper : schema().tables()) {
+        if (!keeper->keptTotals())
+            continue;
+        const TableDef *source = schema().find(keeper->keptTotals()->source);
+        if (!source || !tableExists(source->name()))
+            continue;
+        if (!only.isEmpty() && only != source->name() && only != keeper->name())
+            continue;
+        const QStringList names = kept::triggerNames(*keeper);
+        const QStringList triggers = kept::triggerSql(*keeper, *source);
+        bool current = !refill && tableExists(keeper->name());
+        for (int i = 0; current && i < names.size(); ++i) {
+            QVariantList row;
+            bool found = false;
+            current = selectRow(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                                {names[i]}, row, found)
+                      && found && row.value(0).toString() == triggers[i];
+        }
+        if (current) {
+            QVariantList row;
+            bool found = false;
+            current = selectRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                {kept::groupIndexName(*keeper)}, row, found)
+                      && found;
+        }
+        if (current)
+            continue;
+        d->dropStatements();
+        Transaction tx(*this);
+        if (!tx.isActive()) {
+            d->lastError = tx.lastError();
+            return false;
+        }
+        if (!tableExists(keeper->name()) && !createTable(keeper->name()))
+            return false;
+        for (const QString &name : names)
+            if (!d->execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoted(name))))
+                return false;
+        if (!d->execRaw(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(kept::groupIndexName(*keeper))))
+            || !d->execRaw(kept::groupIndexSql(*keeper)))
+            return false;
+        for (const QString &sql : triggers + kept::fillSql(*keeper, *source))
+            if (!d->execRaw(sql))
+                return false;
+        if (!tx.commit()) {
+            d->lastError = tx.lastError();
+            return false;
+        }
     }
     return true;
 }
@@ -774,7 +883,7 @@ bool Database::restoreFrom(const QString &filePath)
     }
     d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
     ensureSchema(*this);
-    return true;
+    return keepTotals();
 }
 
 std::unique_ptr<ExclusiveUse> Database::tryExclusive()

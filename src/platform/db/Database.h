@@ -98,6 +98,15 @@ public:
     // Milliseconds a post waits for another program's lock before it fails.
     void setBusyTimeout(int ms);
 
+    // Planner statistics, which a user's book gets from the program alone: when a book opens,
+    // one that was never analysed is analysed whole, and on opening and on closing the tables
+    // whose statistics are missing or stale are analysed again. Each analysis reads a bounded
+    // sample of every index, so it costs milliseconds on any size of book; when another desktop
+    // is writing it is left for the next time. open() and the last close call it; it is public
+    // for the maintenance tools. The frequent reads still choose their tags without statistics.
+    enum class StatisticsMoment { Opening, Closing };
+    void refreshStatistics(StatisticsMoment moment) const;
+
     // Runs one statement with bound values; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantMap &params = {}) const;
 
@@ -119,7 +128,8 @@ public:
     bool createTable(const QString &table);
     // Creates the declared tags that the tables in the file lack (an older data folder).
     bool addMissingTags();
-    // Drops and recreates every tag of a table, as declared.
+    // Drops and recreates every tag of a table, as declared; totals kept of the table (or by it)
+    // are filled again from the rows.
     bool rebuildTags(const QString &table);
     // Deletes every row of a table.
     bool emptyTable(const QString &table);
@@ -161,6 +171,11 @@ public:
 private:
     friend class Transaction;
     explicit Database(std::shared_ptr<Impl> impl);
+    // Makes what keeps the schema's kept totals where the file lacks it or keeps them otherwise
+    // than declared, filling them from the rows; with `refill`, makes it again and fills them
+    // whatever the file holds. Only the totals of `table` (a source or a keeping table) when
+    // named.
+    bool keepTotals(const QString &table = {}, bool refill = false);
     bool begin();
     bool commit();
     void rollback();
