@@ -16,8 +16,9 @@ packages=(
   # time zone data for the fixed test time zone, fonts for rendered pages (Liberation Sans has
   # the metrics of the Arial the reports are designed in)
   tzdata fonts-dejavu-core fonts-liberation2
-  # readers the tests use on exported files (munpack reads the MIME parts of sent mail)
-  poppler-utils zbar-tools unzip openssl libxml2-utils unrtf mpack
+  # readers the tests use on exported files (munpack reads the MIME parts of sent mail; sqlite3
+  # opens and checks the database copies of backups, and posts as another program meanwhile)
+  poppler-utils zbar-tools unzip openssl libxml2-utils unrtf mpack sqlite3
   # the mail server the e-mail tests start on loopback (tests/support/smtp-test-server.sh)
   exim4-daemon-light
 )

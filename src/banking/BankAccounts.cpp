@@ -181,7 +181,7 @@ std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &ba
     return next;
 }
 
-bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error)
+bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error, db::Error *cause)
 {
     db::Table t(db, QStringLiteral("LQBNKACT"));
     t.setIndexName(QStringLiteral("BANKLINK"));
@@ -193,6 +193,8 @@ bool moveBalance(const db::Database &db, const QString &bankLink, double change,
     if (!t.edit()) {
         if (error)
             *error = failureText(t.lastError());
+        if (cause)
+            *cause = t.lastError();
         return false;
     }
     const double balance = money::roundCents(t.num(QStringLiteral("CURRBAL")) + change);
@@ -200,6 +202,8 @@ bool moveBalance(const db::Database &db, const QString &bankLink, double change,
     if (!t.post()) {
         if (error)
             *error = QStringLiteral("Unable to save new bank balance of ") + ui::amountText(balance);
+        if (cause)
+            *cause = t.lastError();
         t.cancel();
         return false;
     }

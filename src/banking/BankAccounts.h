@@ -70,7 +70,9 @@ std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &ba
 std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankLink, QString *error = nullptr);
 
 // Adds `change` to the account's CURRBAL, within the caller's transaction. False (with `error`)
-// when the account is missing or the post fails.
-bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error = nullptr);
+// when the account is missing or the post fails; `cause`, when given, gets the engine's failure
+// of a post that failed, for the caller's own message.
+bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error = nullptr,
+                 db::Error *cause = nullptr);
 
 }  // namespace banking

@@ -95,6 +95,8 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
     SuppBtn = addButton(suppRow, QStringLiteral("..."), QStringLiteral("SuppBtn"), [this] { SuppBtnClick(); });
     suppRow->addStretch();
     fields->addRow(QStringLiteral("Supplier :"), suppRow);
+    NotDoubleCheck = addCheck(nullptr, QStringLiteral("Not a double: import it"), QStringLiteral("NotDoubleCheck"));
+    fields->addRow(QString(), NotDoubleCheck);
 
     auto *buttons = addRow();
     ReceiptBtn = addButton(buttons, QStringLiteral("Customer receipt"), QStringLiteral("ReceiptBtn"),
@@ -112,6 +114,15 @@ TImportTextForm::TImportTextForm(QWidget *parent) : ui::Form(parent)
     connect(KindCombo, &QComboBox::currentIndexChanged, this, [this] { editCurrent(); });
     for (QLineEdit *e : {AcctEdit, SourceEdit, ChequeNoEdit, SuppCodeEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { editCurrent(); });
+    connect(NotDoubleCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showing)
+            markNotDouble(LinesGrid->currentRow(), on);
+    });
+    // The tick of a possible double in the Status column says the same.
+    connect(LinesGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!m_showing && item->column() == StatusCol && (item->flags() & Qt::ItemIsUserCheckable))
+            markNotDouble(item->row(), item->checkState() == Qt::Checked);
+    });
 }
 
 void TImportTextForm::formShow()
@@ -187,15 +198,19 @@ void TImportTextForm::loadFile(const QString &path)
     }
 }
 
-bool TImportTextForm::isReady(const ImportLine &line) const
-{
-    return !line.acctCode.trimmed().isEmpty() && (line.kind != LineKind::Cheque || line.chequeNo > 0)
-           && (line.kind != LineKind::Receipt || !line.clientCode.trimmed().isEmpty());
-}
-
 void TImportTextForm::countAlreadyIn()
 {
-    m_alreadyIn = banking::linesAlreadyIn(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink, m_lines);
+    m_standings = banking::lineStandings(db::Database::forAlias(QStringLiteral("KDW")), m_bankLink, m_lines);
+}
+
+void TImportTextForm::markNotDouble(int row, bool notDouble)
+{
+    if (row < 0 || row >= m_lines.size() || m_lines.at(row).notDouble == notDouble)
+        return;
+    m_lines[row].notDouble = notDouble;
+    showLine(row);
+    if (row == LinesGrid->currentRow())
+        showCurrent();
 }
 
 void TImportTextForm::showLines()
@@ -224,25 +239,36 @@ QString TImportTextForm::statusText(int row) const
     // What this window posted reads so; otherwise the Status asks what the import asks.
     if (outcomeIs(row, Outcome::Posted))
         return importedText();
-    if (m_alreadyIn.value(row))
+    const banking::LineMatch match = m_standings.value(row).match;
+    if (l.line.pending)
+        return pendingText();
+    if (match == banking::LineMatch::AlreadyIn)
         return alreadyImportedText();
     if (outcomeIs(row, Outcome::Failed))
         return QStringLiteral("Not imported");
+    if (match == banking::LineMatch::PossibleDouble && !l.notDouble)
+        return possibleDoubleText();
     if (l.acctCode.trimmed().isEmpty())
         return QStringLiteral("Needs an account");
-    if (l.kind == LineKind::Receipt && !isReady(l))
+    if (l.kind == LineKind::Receipt && !banking::lineIsAssigned(l))
         return QStringLiteral("Needs a customer invoice");
-    if (!isReady(l))
+    if (!banking::lineIsAssigned(l))
         return QStringLiteral("Needs a cheque number");
-    return readyText();
+    return match == banking::LineMatch::PossibleDouble ? notDoubleText() : readyText();
 }
 
 QString TImportTextForm::importedText() { return QStringLiteral("Imported"); }
 QString TImportTextForm::alreadyImportedText() { return QStringLiteral("Already imported"); }
+QString TImportTextForm::pendingText() { return QStringLiteral("Pending: not posted"); }
+QString TImportTextForm::possibleDoubleText() { return QStringLiteral("Possible double"); }
+QString TImportTextForm::notDoubleText() { return QStringLiteral("Ready (not a double)"); }
 QString TImportTextForm::readyText() { return QStringLiteral("Ready"); }
 
 void TImportTextForm::showLine(int row)
 {
+    // The grid's own changes are not the user's ticks.
+    const bool showing = m_showing;
+    m_showing = true;
     const ImportLine &l = m_lines.at(row);
     const QStringList texts{QString::number(l.line.lineNo), ui::formatDate(l.line.date, QStringLiteral("dd mmm yyyy")),
                             ui::amountText(l.line.amount), l.line.narrative(), banking::lineKindName(l.kind),
@@ -258,6 +284,21 @@ void TImportTextForm::showLine(int row)
         if (c == AmountCol)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // A possible double is ticked to be imported; the tip names the row it may double.
+    QTableWidgetItem *status = LinesGrid->item(row, StatusCol);
+    const banking::LineStanding standing = m_standings.value(row);
+    const bool possible = standing.match == banking::LineMatch::PossibleDouble && !outcomeIs(row, Outcome::Posted);
+    if (possible) {
+        status->setFlags(status->flags() | Qt::ItemIsUserCheckable);
+        status->setCheckState(l.notDouble ? Qt::Checked : Qt::Unchecked);
+        status->setToolTip(QStringLiteral("The account already holds a transaction of this date and amount: \"")
+                           + standing.resembles + QStringLiteral("\". Tick the line to import it all the same."));
+    } else {
+        status->setFlags(status->flags() & ~Qt::ItemIsUserCheckable);
+        status->setData(Qt::CheckStateRole, QVariant());
+        status->setToolTip(QString());
+    }
+    m_showing = showing;
 }
 
 void TImportTextForm::showCurrent()
@@ -271,14 +312,20 @@ void TImportTextForm::showCurrent()
     SourceEdit->setText(l.source);
     ChequeNoEdit->setText(l.chequeNo > 0 ? data::keyNumber(l.chequeNo) : QString());
     SuppCodeEdit->setText(l.suppCode);
+    const bool possible = has && m_standings.value(row).match == banking::LineMatch::PossibleDouble
+                          && !outcomeIs(row, Outcome::Posted);
+    NotDoubleCheck->setChecked(possible && l.notDouble);
+    NotDoubleCheck->setEnabled(possible);
     m_showing = false;
     const bool cheque = l.kind == LineKind::Cheque;
+    // A pending line is only shown: the bank posts its transaction on a later statement.
+    const bool editable = has && !l.line.pending;
     for (QWidget *w : std::initializer_list<QWidget *>{KindCombo, AcctEdit, AcctBtn, SourceEdit, ReceiptBtn})
-        w->setEnabled(has);
-    SourceEdit->setEnabled(has && !cheque);
-    ChequeNoEdit->setEnabled(has && cheque);
-    SuppCodeEdit->setEnabled(has && cheque);
-    SuppBtn->setEnabled(has && cheque);
+        w->setEnabled(editable);
+    SourceEdit->setEnabled(editable && !cheque);
+    ChequeNoEdit->setEnabled(editable && cheque);
+    SuppCodeEdit->setEnabled(editable && cheque);
+    SuppBtn->setEnabled(editable && cheque);
     const auto account = data::findLedgerAccount(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode, l.acctCode);
     AcctLabel->setText(l.acctCode.trimmed().isEmpty() ? QString()
                        : account                       ? account->descr
@@ -312,41 +359,45 @@ void TImportTextForm::ImportBtnClick()
 {
     if (m_bankLink.isEmpty() || m_lines.isEmpty())
         return;
-    QList<ImportLine> ready;
-    QList<int> readyRows;
-    int waiting = 0;
-    for (int r = 0; r < m_lines.size(); ++r) {
-        if (isReady(m_lines.at(r))) {
-            ready << m_lines.at(r);
-            readyRows << r;
-        } else {
-            ++waiting;
-        }
-    }
+    // Every line goes to the import, which counts each against the account's rows; a line
+    // without its account or cheque number waits.
     const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
-    const banking::ImportSummary summary = banking::importStatementLines(db, iCoyCode, m_bankLink, ready);
+    const banking::ImportSummary summary = banking::importStatementLines(db, iCoyCode, m_bankLink, m_lines);
     // What this Import did to each line; a line an earlier Import posted stays posted.
-    for (qsizetype i = 0; i < readyRows.size() && i < summary.outcomes.size(); ++i)
-        if (!outcomeIs(readyRows.at(i), Outcome::Posted))
-            m_outcomes[readyRows.at(i)] = summary.outcomes.at(i);
+    for (qsizetype r = 0; r < summary.outcomes.size(); ++r)
+        if (!outcomeIs(int(r), Outcome::Posted))
+            m_outcomes[int(r)] = summary.outcomes.at(r);
     banking::ImportMemory memory;
-    for (const ImportLine &l : std::as_const(ready))
-        memory.remember(l);
+    for (const ImportLine &l : std::as_const(m_lines))
+        if (banking::lineIsAssigned(l))
+            memory.remember(l);
     memory.rememberImportDate(QDate::currentDate());
     memory.save();
 
+    const auto were = [](int n) { return n == 1 ? QStringLiteral(" was") : QStringLiteral(" were"); };
     QStringList text{ui::countText(summary.posted, QStringLiteral("line")) + QStringLiteral(" imported.")};
     if (summary.alreadyIn > 0)
-        text << ui::countText(summary.alreadyIn, QStringLiteral("line"))
-                    + (summary.alreadyIn == 1 ? QStringLiteral(" was") : QStringLiteral(" were"))
+        text << ui::countText(summary.alreadyIn, QStringLiteral("line")) + were(summary.alreadyIn)
                     + QStringLiteral(" already in this account.");
-    if (waiting > 0)
-        text << ui::countText(waiting, QStringLiteral("line"))
-                    + (waiting == 1 ? QStringLiteral(" has") : QStringLiteral(" have"))
-                    + QStringLiteral(" no account or cheque number and ")
-                    + (waiting == 1 ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" not imported.");
+    if (summary.possibleDoubles > 0)
+        text << ui::countText(summary.possibleDoubles, QStringLiteral("line"))
+                    + (summary.possibleDoubles == 1 ? QStringLiteral(" has") : QStringLiteral(" have"))
+                    + QStringLiteral(" the date and amount of a transaction already in this account and")
+                    + were(summary.possibleDoubles)
+                    + QStringLiteral(" not imported: tick \"Not a double\" to import one.");
+    if (summary.pending > 0)
+        text << ui::countText(summary.pending, QStringLiteral("line"))
+                    + (summary.pending == 1 ? QStringLiteral(" is a card authorisation still pending and was")
+                                            : QStringLiteral(" are card authorisations still pending and were"))
+                    + QStringLiteral(" not imported: the bank's next statement carries the transaction.");
+    if (summary.waiting > 0)
+        text << ui::countText(summary.waiting, QStringLiteral("line"))
+                    + (summary.waiting == 1 ? QStringLiteral(" has") : QStringLiteral(" have"))
+                    + QStringLiteral(" no account or cheque number and") + were(summary.waiting)
+                    + QStringLiteral(" not imported.");
     text << summary.failures;
     openAccount(m_bankLink);
+    showCurrent();
     if (summary.failures.isEmpty())
         ui::information(text.join(QLatin1Char('\n')));
     else

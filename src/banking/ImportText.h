@@ -10,6 +10,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -41,6 +42,7 @@ public:
     QLineEdit *ChequeNoEdit;
     QLineEdit *SuppCodeEdit;
     QPushButton *SuppBtn;        // the supplier picker
+    QCheckBox *NotDoubleCheck;   // a possible double the user imports all the same
     QPushButton *ReceiptBtn;     // the receipt invoice picker of the debtors subsystem
     QPushButton *ImportBtn;      // "Import"
     QPushButton *ExitBtn;
@@ -48,10 +50,14 @@ public:
     // The lines read from the file, as the user has assigned them.
     const QList<banking::ImportLine> &importLines() const { return m_lines; }
 
-    // The Status column: lines posted by this window, lines the account has (as the import
-    // counts them), lines ready to import.
+    // The Status column: lines posted by this window, card authorisations the bank lists as
+    // pending (never posted), lines the account has (as the import counts them), lines with the date and amount of a row the account has (ticked: to be
+    // imported all the same), lines ready to import.
     static QString importedText();
     static QString alreadyImportedText();
+    static QString pendingText();
+    static QString possibleDoubleText();
+    static QString notDoubleText();
     static QString readyText();
 
 protected:
@@ -66,9 +72,9 @@ private:
     void showLine(int row);
     // Counts the lines already in the account again, after the lines or the account changed.
     void countAlreadyIn();
+    void markNotDouble(int row, bool notDouble);
     void showCurrent();
     void editCurrent();
-    bool isReady(const banking::ImportLine &line) const;
     QString statusText(int row) const;
     bool outcomeIs(int row, banking::LineOutcome outcome) const;
     void ImportBtnClick();
@@ -79,7 +85,7 @@ private:
     QString m_bankLink;
     QString m_busName;
     QList<banking::ImportLine> m_lines;
-    QList<bool> m_alreadyIn;  // per line
+    QList<banking::LineStanding> m_standings;  // per line
     // What the Imports of this file did, by row.
     using Outcome = banking::LineOutcome;
     QHash<int, Outcome> m_outcomes;

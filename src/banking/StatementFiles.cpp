@@ -2,6 +2,7 @@
 
 #include "platform/ini/TextEncodings.h"
 #include "platform/money/Money.h"
+#include "platform/text/Csv.h"
 #include "platform/ui/Format.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <functional>
 
 namespace banking {
+
+using text::CsvRecord;
 
 namespace {
 
@@ -21,6 +24,9 @@ struct Layout {
     QStringList header;
     Dates dates;
     QString date, amount, payee, particulars, code, reference, tranType, chequeNo;
+    // Where a layout keeps both parties' particulars, code and reference, those of money that
+    // came in (the columns above are those of money paid out).
+    QString particularsIn = {}, codeIn = {}, referenceIn = {};
 };
 
 const QList<Layout> &layouts()
@@ -49,7 +55,7 @@ const QList<Layout> &layouts()
           "OP ref", "OP part", "OP code", "OP name", "OP Bank Account Number", "Amount (credit)", "Amount (debit)",
           "Amount", "Balance"},
          Dates::DayFirst, "Date", "Amount", "Memo/Description", "OP part", "OP code", "OP ref",
-         "Source Code (payment type)", {}},
+         "Source Code (payment type)", {}, "TP part", "TP code", "TP ref"},
         {QStringLiteral("Kiwibank (newer)"),
          {"Account number", "Effective Date", "Transaction Date", "Description", "Transaction Code", "Particulars",
           "Code", "Reference", "Other Party Name", "Other Party Account Number", "Other Party Particulars",
@@ -67,6 +73,9 @@ const QString kAnzOlder = QStringLiteral("ANZ (older, no header)");
 
 QString normal(const QString &title) { return title.trimmed().toLower(); }
 
+// A header that starts with the layout's columns; columns a bank adds after them (the
+// processed date of a credit card's export) are passed over. A layout whose columns begin
+// another's comes after it in the list.
 bool isHeaderOf(const QStringList &fields, const Layout &layout)
 {
     if (fields.size() < layout.header.size())
@@ -74,10 +83,28 @@ bool isHeaderOf(const QStringList &fields, const Layout &layout)
     for (qsizetype i = 0; i < layout.header.size(); ++i)
         if (normal(fields.at(i)) != normal(layout.header.at(i)))
             return false;
-    for (qsizetype i = layout.header.size(); i < fields.size(); ++i)
-        if (!fields.at(i).trimmed().isEmpty())
-            return false;
     return true;
+}
+
+// A card authorisation a bank lists before it posts the transaction (again, later): its payee
+// or its type reads "PENDING".
+bool isPending(const StatementLine &line)
+{
+    for (const QString &text : {line.payee, line.tranType}) {
+        const QString t = text.trimmed().toUpper();
+        if (t == QLatin1String("PENDING") || t.startsWith(QLatin1String("PENDING ")) || t.startsWith(QLatin1String("PENDING-")))
+            return true;
+    }
+    return false;
+}
+
+// A payee as the bank wrote it, without the separator some banks end it with ("Rent June ;").
+QString payeeText(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    return text;
 }
 
 bool isBlank(const QStringList &fields)
@@ -94,16 +121,35 @@ struct DateRead {
     QString problem;
 };
 
+// The forms a file's dates are read in, its bank's own first: a bank writes its dates one way,
+// and a spreadsheet that saved the file again writes them day first, as a New Zealand desktop
+// shows them ("3/04/2026"). A date is year first when it starts with its four-digit year.
+QString expectedDates(Dates dates)
+{
+    const QString dayFirst = QStringLiteral("day/month/year (3/04/2026)");
+    const QString yearFirst = QStringLiteral("year/month/day (2026/04/03)");
+    return dates == Dates::YearFirst ? yearFirst + QStringLiteral(" or ") + dayFirst
+                                     : dayFirst + QStringLiteral(" or ") + yearFirst;
+}
+
 DateRead readDate(const QString &text, Dates dates)
 {
     const QString t = text.trimmed();
-    if (dates == Dates::YearFirst) {
-        for (const char *format : {"yyyy/M/d", "yyyy-M-d", "yyyyMMdd"}) {
-            const QDate d = QDate::fromString(t, QString::fromLatin1(format));
-            if (d.isValid())
-                return {d, {}};
-        }
-        return {{}, QStringLiteral("the date cannot be read.")};
+    if (t.isEmpty())
+        return {{}, QStringLiteral("the date is missing.")};
+    const QString cannot = QStringLiteral("the date \"") + t + QStringLiteral("\" cannot be read: the dates of this file are ")
+                           + expectedDates(dates) + QLatin1Char('.');
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[/\\-.](\\d{1,2})[/\\-.](\\d{1,2})$"));
+    if (const auto m = yearFirst.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return d.isValid() && d.year() >= 1900 ? DateRead{d, {}} : DateRead{{}, cannot};
+    }
+    // Eight digits run together: year first when they make such a date, else day first.
+    static const QRegularExpression packed(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    if (const auto m = packed.match(t); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (d.isValid() && d.year() >= 1900)
+            return {d, {}};
     }
     // A statement's line happened in a year of its own: a date without one is not taken as this
     // year's, as a date typed into a box would be.
@@ -111,7 +157,7 @@ DateRead readDate(const QString &text, Dates dates)
     if (t.split(parts, Qt::SkipEmptyParts).size() == 2)
         return {{}, QStringLiteral("the date ") + t + QStringLiteral(" has no year.")};
     const QDate d = ui::parseDate(t);
-    return {d, d.isValid() ? QString() : QStringLiteral("the date cannot be read.")};
+    return {d, d.isValid() ? QString() : cannot};
 }
 
 // An amount of the file, or why it is not an amount of the books.
@@ -143,6 +189,19 @@ AmountRead readAmount(const QString &text)
     return {money::roundCents(*value), {}};
 }
 
+// A statement line happened within the years books are kept for: a year such as 1901 or 9999 is
+// a damaged or hand-edited file, not a bank transaction, and would sort and age as nonsense.
+QString implausibleDate(const QDate &date, const QString &text)
+{
+    const QDate earliest(kEarliestStatementYear, 1, 1);
+    const QDate latest = QDate::currentDate().addYears(1);
+    if (date >= earliest && date <= latest)
+        return {};
+    return QStringLiteral("the date \"") + text.trimmed() + QStringLiteral("\" lies outside the years a statement covers (")
+           + QString::number(kEarliestStatementYear) + QStringLiteral(" to ") + QString::number(latest.year())
+           + QStringLiteral(").");
+}
+
 StatementError lineError(int lineNo, const QString &problem)
 {
     return {lineNo, QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": ") + problem};
@@ -163,7 +222,13 @@ void readRows(const QList<CsvRecord> &records, qsizetype from, const std::functi
             continue;
         StatementLine line;
         line.lineNo = record.lineNo;
-        const DateRead date = readDate(field(record.fields, layout.date), layout.dates);
+        const QString dateText = field(record.fields, layout.date);
+        DateRead date = readDate(dateText, layout.dates);
+        if (date.date.isValid()) {
+            date.problem = implausibleDate(date.date, dateText);
+            if (!date.problem.isEmpty())
+                date.date = QDate();
+        }
         const AmountRead amount = readAmount(field(record.fields, layout.amount));
         if (!date.date.isValid() || !amount.amount) {
             file.errors << lineError(record.lineNo, date.problem.isEmpty() ? amount.problem : date.problem);
@@ -171,12 +236,24 @@ void readRows(const QList<CsvRecord> &records, qsizetype from, const std::functi
         }
         line.date = date.date;
         line.amount = *amount.amount;
-        line.payee = field(record.fields, layout.payee);
+        line.payee = payeeText(field(record.fields, layout.payee));
         line.particulars = field(record.fields, layout.particulars);
         line.code = field(record.fields, layout.code);
         line.reference = field(record.fields, layout.reference);
+        // Both parties' columns: money that came in carries this account's own details, read
+        // from the other side's only when the line has none of its own.
+        if (!layout.particularsIn.isEmpty() && line.amount > 0.0) {
+            const QStringList own{field(record.fields, layout.particularsIn), field(record.fields, layout.codeIn),
+                                  field(record.fields, layout.referenceIn)};
+            if (!isBlank(own)) {
+                line.particulars = own.at(0);
+                line.code = own.at(1);
+                line.reference = own.at(2);
+            }
+        }
         line.tranType = field(record.fields, layout.tranType);
         line.chequeNo = field(record.fields, layout.chequeNo);
+        line.pending = isPending(line);
         file.lines << line;
     }
 }
@@ -196,76 +273,6 @@ QString StatementLine::narrative() const
         if (!p.trimmed().isEmpty())
             parts << p.trimmed();
     return parts.join(QLatin1Char(' '));
-}
-
-QList<CsvRecord> parseCsv(const QString &text, int *unclosedQuoteLine)
-{
-    if (unclosedQuoteLine)
-        *unclosedQuoteLine = 0;
-    int quoteLine = 0;  // where the quoted field being read started
-    QList<CsvRecord> records;
-    CsvRecord record;
-    QString field;
-    bool quoted = false;      // inside a quoted field
-    bool fieldStarted = false;
-    int line = 1;
-    record.lineNo = 1;
-    auto endField = [&] {
-        record.fields << field;
-        field.clear();
-        fieldStarted = false;
-    };
-    auto endRecord = [&] {
-        endField();
-        records << record;
-        record = CsvRecord();
-        record.lineNo = line;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
-                if (!(c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')))
-                    field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && !fieldStarted) {
-            field.clear();  // blanks before the opening quote are not part of the value
-            quoted = true;
-            quoteLine = line;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            endField();
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            ++line;
-            endRecord();
-        } else {
-            field += c;
-            if (!c.isSpace())
-                fieldStarted = true;
-        }
-    }
-    if (quoted) {
-        // The rest of the text went into one field: it is no record.
-        if (unclosedQuoteLine)
-            *unclosedQuoteLine = quoteLine;
-        return records;
-    }
-    if (!field.isEmpty() || !record.fields.isEmpty())
-        endRecord();
-    return records;
 }
 
 QStringList statementLayoutNames()
@@ -294,7 +301,7 @@ StatementFile readStatementText(const QString &input)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     int unclosed = 0;
-    const QList<CsvRecord> records = parseCsv(text, &unclosed);
+    const QList<CsvRecord> records = text::parseCsv(text, &unclosed);
     if (unclosed > 0) {
         file.error = QStringLiteral("This file cannot be read: the quoted field that starts on line ")
                      + QString::number(unclosed) + QStringLiteral(" has no closing quote.");

@@ -11,6 +11,7 @@
 #include "data/InvoiceKeys.h"
 #include "data/LedgerLines.h"
 #include "data/PaymentKeys.h"
+#include "debtors/InvoiceGst.h"
 #include "payments/PaymentHeader.h"
 
 #include "platform/db/Query.h"
@@ -21,6 +22,8 @@
 #include "platform/ini/Paths.h"
 #include "platform/money/Money.h"
 #include "platform/ui/Format.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -197,6 +200,15 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
         values.gstAmt = 0.0;
         values.hasGst = false;
     }
+    // A customer's receipt carries its invoice's own GST in proportion: none for a zero-rated
+    // invoice, less than the full rate for one with zero-rated lines.
+    const double receiptGst =
+        l.kind == LineKind::Receipt && gst.enabled
+            ? debtors::invoiceGstOf(size, debtors::findInvoiceGst(db, data::invoiceKey(l.invoiceNo, l.clientCode, coyCode)),
+                                    gst.percent)
+            : 0.0;
+    if (l.kind == LineKind::Receipt && values.hasGst)
+        values.gstAmt = receiptGst;
     // A customer's receipt pays an invoice: its line and its receipts-journal row are settled
     // where the basis counts the invoice. A cheque here pays no supplier charge.
     values.gstCalc = data::gstCalcOnWriting(
@@ -317,8 +329,6 @@ PostResult postImportLine(const db::Database &db, int coyCode, const QString &ba
 
     if (l.kind == LineKind::Receipt) {
         const QString clientCoy = data::customerKey(l.clientCode, coyCode);
-        const double receiptGst =
-            gst.enabled ? money::roundCents(money::gstContent(size, gst.percent)) : 0.0;
         db::Table receipt(db, QStringLiteral("TRANJOU"));
         if (!receipt.open())
             return postFailed(receipt.lastError());
@@ -374,13 +384,18 @@ QString storedNarrative(const db::Database &db, const QString &narrative)
     return db::storedValue(reason, narrative).toString();
 }
 
+// The date and amount of a line, as one text: what a possible double shares with a row.
+QString dateAndAmount(const ImportLine &l)
+{
+    return l.line.date.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(money::cents(l.line.amount));
+}
+
 // What makes lines alike, as one text.
 QString likeness(const db::Database &db, const ImportLine &l)
 {
-    const QString common = l.line.date.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(money::cents(l.line.amount));
     if (l.kind == LineKind::Cheque)
-        return QStringLiteral("C|") + QString::number(l.chequeNo) + QLatin1Char('|') + common;
-    return QStringLiteral("L|") + common + QLatin1Char('|') + storedNarrative(db, l.line.narrative());
+        return QStringLiteral("C|") + QString::number(l.chequeNo) + QLatin1Char('|') + dateAndAmount(l);
+    return QStringLiteral("L|") + dateAndAmount(l) + QLatin1Char('|') + storedNarrative(db, l.line.narrative());
 }
 
 // The rows of the account alike to the line.
@@ -406,19 +421,131 @@ int rowsAlike(const db::Database &db, const QString &bankLink, const ImportLine 
     return n;
 }
 
+// The rows of the account with the line's date and amount, whatever their narrative.
+struct RowsOfTheDay {
+    int count = 0;
+    QString reason;  // the first one's
+};
+RowsOfTheDay rowsOfDateAndAmount(const db::Database &db, const QString &bankLink, const ImportLine &l)
+{
+    db::Query q(db, QStringLiteral("SELECT AMOUNT, REASON FROM LQBNKTR WHERE BANKLINK = :link AND TRANDATE = :date "
+                                   "ORDER BY TRANNUM"));
+    q.bind(QStringLiteral("link"), bankLink.trimmed());
+    q.bind(QStringLiteral("date"), l.line.date);
+    RowsOfTheDay rows;
+    if (!q.open())
+        return rows;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!money::sameCents(q.num(QStringLiteral("AMOUNT")), l.line.amount))
+            continue;
+        if (rows.count++ == 0)
+            rows.reason = q.str(QStringLiteral("REASON")).trimmed();
+    }
+    return rows;
+}
+
+// Matches the lines of one file, in its order, to the rows of the account: alike rows to alike
+// lines first, the rest of the rows of a date and amount to the other lines of that date and
+// amount. Alike lines are all one to the rows: those marked as not a double take an alike row
+// last, so that marking one of two alike lines posts one more whichever was marked. Rows this
+// matcher was told it posted are not the account's own.
+class LineMatcher {
+public:
+    // `cached`: nothing is posted meanwhile, so each count is read once.
+    LineMatcher(const db::Database &db, const QString &bankLink, const QList<ImportLine> &lines, bool cached)
+        : m_db(db), m_bankLink(bankLink), m_cached(cached)
+    {
+        for (const ImportLine &l : lines) {
+            if (l.line.pending)
+                continue;
+            const QString key = likeness(db, l);
+            ++m_inFile[key];
+            if (!l.notDouble)
+                ++m_unmarkedInFile[key];
+            m_keysOfDay[dateAndAmount(l)].insert(key);
+            m_sample.insert(key, l);
+        }
+    }
+
+    LineStanding next(const ImportLine &l)
+    {
+        if (l.line.pending)
+            return {LineMatch::Pending, {}};
+        const QString key = likeness(m_db, l);
+        const QString day = dateAndAmount(l);
+        const int place = l.notDouble ? m_unmarkedInFile.value(key) + m_aheadMarked[key]++ : m_aheadUnmarked[key]++;
+        if (place < alike(key, l) - m_posted.value(key))
+            return {LineMatch::AlreadyIn, {}};
+        const RowsOfTheDay rows = ofTheDay(day, l);
+        int unmatched = rows.count - m_postedOfDay.value(day);
+        for (const QString &k : std::as_const(m_keysOfDay[day]))
+            unmatched -= qMin(m_inFile.value(k), qMax(0, alike(k, m_sample.value(k)) - m_posted.value(k)));
+        if (m_aheadOfDay[day]++ < unmatched)
+            return {LineMatch::PossibleDouble, rows.reason};
+        return {};
+    }
+
+    void posted(const ImportLine &l)
+    {
+        ++m_posted[likeness(m_db, l)];
+        ++m_postedOfDay[dateAndAmount(l)];
+    }
+
+private:
+    int alike(const QString &key, const ImportLine &l)
+    {
+        if (!m_cached)
+            return rowsAlike(m_db, m_bankLink, l);
+        const auto it = m_alike.constFind(key);
+        return it != m_alike.cend() ? *it : *m_alike.insert(key, rowsAlike(m_db, m_bankLink, l));
+    }
+
+    RowsOfTheDay ofTheDay(const QString &day, const ImportLine &l)
+    {
+        if (!m_cached)
+            return rowsOfDateAndAmount(m_db, m_bankLink, l);
+        const auto it = m_ofDay.constFind(day);
+        return it != m_ofDay.cend() ? *it : *m_ofDay.insert(day, rowsOfDateAndAmount(m_db, m_bankLink, l));
+    }
+
+    const db::Database &m_db;
+    QString m_bankLink;
+    bool m_cached;
+    QHash<QString, int> m_inFile;              // alike lines of the whole file
+    QHash<QString, int> m_unmarkedInFile;      // of those, the ones not marked as not a double
+    QHash<QString, QSet<QString>> m_keysOfDay;  // the likenesses of each date and amount
+    QHash<QString, ImportLine> m_sample;       // a line of each likeness
+    QHash<QString, int> m_aheadUnmarked;       // alike lines before this one, not marked
+    QHash<QString, int> m_aheadMarked;         // and marked
+    QHash<QString, int> m_aheadOfDay;          // lines of the date and amount before, not alike to a row
+    QHash<QString, int> m_posted;
+    QHash<QString, int> m_postedOfDay;
+    QHash<QString, int> m_alike;
+    QHash<QString, RowsOfTheDay> m_ofDay;
+};
+
 }  // namespace
+
+bool lineIsAssigned(const ImportLine &line)
+{
+    return !line.acctCode.trimmed().isEmpty() && (line.kind != LineKind::Cheque || line.chequeNo > 0)
+           && (line.kind != LineKind::Receipt || !line.clientCode.trimmed().isEmpty());
+}
+
+QList<LineStanding> lineStandings(const db::Database &db, const QString &bankLink, const QList<ImportLine> &lines)
+{
+    QList<LineStanding> standings;
+    LineMatcher matcher(db, bankLink, lines, true);
+    for (const ImportLine &l : lines)
+        standings << matcher.next(l);
+    return standings;
+}
 
 QList<bool> linesAlreadyIn(const db::Database &db, const QString &bankLink, const QList<ImportLine> &lines)
 {
     QList<bool> in;
-    QHash<QString, int> ahead;  // alike lines of the file before this one
-    QHash<QString, int> rows;   // alike rows of the account
-    for (const ImportLine &l : lines) {
-        const QString key = likeness(db, l);
-        if (!rows.contains(key))
-            rows.insert(key, rowsAlike(db, bankLink, l));
-        in << (ahead[key]++ < rows.value(key));
-    }
+    for (const LineStanding &s : lineStandings(db, bankLink, lines))
+        in << (s.match == LineMatch::AlreadyIn);
     return in;
 }
 
@@ -426,11 +553,8 @@ ImportSummary importStatementLines(const db::Database &db, int coyCode, const QS
                                    const QList<ImportLine> &lines)
 {
     ImportSummary summary;
-    QHash<QString, int> ahead;   // alike lines of the file before this one
-    QHash<QString, int> posted;  // of those, the ones this import posted
+    LineMatcher matcher(db, bankLink, lines, false);
     for (const ImportLine &l : lines) {
-        const QString key = likeness(db, l);
-        const int before = ahead[key]++;
         // The count and the post are one write transaction: a line another desktop posted a
         // moment ago is counted, and none can be posted between the count and the post.
         db::Transaction tx(db);
@@ -439,11 +563,27 @@ ImportSummary importStatementLines(const db::Database &db, int coyCode, const QS
             summary.outcomes << LineOutcome::Failed;
             continue;
         }
-        // The rows alike that this import did not write were there before it, or came from
-        // another desktop meanwhile: the first that many alike lines of the file are theirs.
-        if (before < rowsAlike(db, bankLink, l) - posted.value(key)) {
+        // The rows that this import did not write were there before it, or came from another
+        // desktop meanwhile: the first that many lines of the file are theirs.
+        const LineStanding standing = matcher.next(l);
+        if (standing.match == LineMatch::Pending) {
+            ++summary.pending;
+            summary.outcomes << LineOutcome::Pending;
+            continue;
+        }
+        if (standing.match == LineMatch::AlreadyIn) {
             ++summary.alreadyIn;
             summary.outcomes << LineOutcome::AlreadyIn;
+            continue;
+        }
+        if (standing.match == LineMatch::PossibleDouble && !l.notDouble) {
+            ++summary.possibleDoubles;
+            summary.outcomes << LineOutcome::PossibleDouble;
+            continue;
+        }
+        if (!lineIsAssigned(l)) {
+            ++summary.waiting;
+            summary.outcomes << LineOutcome::Waiting;
             continue;
         }
         const PostResult r = postImportLine(db, coyCode, bankLink, l);
@@ -458,7 +598,7 @@ ImportSummary importStatementLines(const db::Database &db, int coyCode, const QS
             continue;
         }
         ++summary.posted;
-        ++posted[key];
+        matcher.posted(l);
         summary.outcomes << LineOutcome::Posted;
     }
     return summary;

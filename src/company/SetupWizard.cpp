@@ -56,7 +56,9 @@ TSetupWizardForm::TSetupWizardForm(QWidget *parent) : ui::Form(parent)
     });
     FinishBtn = addButton(buttons, QStringLiteral("Finish"), QStringLiteral("FinishBtn"), [this] {
         bAgreed = AgreeCheck->isChecked();
+        m_finishing = true;
         closeWith(ui::mrOk);
+        m_finishing = false;
     });
     CancelBtn = addButton(buttons, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), [this] { close(); });
     connect(AgreeCheck, &QCheckBox::toggled, this, [this] { updateButtons(); });
@@ -97,13 +99,40 @@ void TSetupWizardForm::formShow()
     updateButtons();
 }
 
+std::optional<QString> TSetupWizardForm::givenName(int coyCode)
+{
+    const auto name = data::companyName(db::Database::forAlias(QStringLiteral("KDW")), coyCode);
+    // The blank company's placeholder name is no name yet.
+    if (!name || name->trimmed().isEmpty() || name->trimmed() == QLatin1String("Name"))
+        return std::nullopt;
+    return name->trimmed();
+}
+
+QString TSetupWizardForm::leaveQuestion(int coyCode)
+{
+    // The set up runs while the company has no name: once it has one, it does not run again.
+    if (const auto name = givenName(coyCode))
+        return QStringLiteral("Leave the set up before it is finished?\n") + *name
+               + QStringLiteral(" is kept and opens when Tallyvane next starts; the set up does not start again, and "
+                                "the company's details, departments and accounts and bank accounts are then kept "
+                                "under \"System settings\".");
+    return QStringLiteral("Leave the set up before it is finished?\nNothing is set up yet; the set up starts again "
+                          "when Tallyvane next starts.");
+}
+
+bool TSetupWizardForm::formCanClose()
+{
+    // Finishing needs no question; nor does a set up that cannot be agreed to.
+    if (m_finishing || !AgreeCheck->isEnabled())
+        return true;
+    return ui::confirm(leaveQuestion(iCoyCode));
+}
+
 void TSetupWizardForm::showCompanyName()
 {
-    const auto name = data::companyName(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode);
-    // The blank company's placeholder name is no name yet.
-    const bool named = name && !name->trimmed().isEmpty() && name->trimmed() != QLatin1String("Name");
+    const auto name = givenName(iCoyCode);
     CompanyLabel->setText(QStringLiteral("Setting up company ") + QString::number(iCoyCode)
-                          + (named ? QStringLiteral(" : ") + name->trimmed() : QStringLiteral(" (not named yet)")));
+                          + (name ? QStringLiteral(" : ") + *name : QStringLiteral(" (not named yet)")));
 }
 
 void TSetupWizardForm::updateButtons()

@@ -82,7 +82,14 @@ TSuppChargesForm::TSuppChargesForm(QWidget *parent)
     DBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("TOT_AMT")).mask(QStringLiteral("0.00")).width(80);
     DBGrid1->addColumn(QStringLiteral("Tax"), QStringLiteral("GSTAMT")).mask(QStringLiteral("0.00")).width(70);
     DBGrid1->addColumn(QStringLiteral("Business"), QStringLiteral("BUS_AMT")).mask(QStringLiteral("0.00")).width(80);
-    DBGrid1->addColumn(QStringLiteral("Status"), QStringLiteral("STATUS")).width(50);
+    // A line's status in words: "U" open for payment, "B" paid by a payment line.
+    DBGrid1->addComputed(QStringLiteral("Status"), [](const ui::RowView &row) {
+               const QString status = row.value(QStringLiteral("STATUS")).toString().trimmed();
+               return status == QLatin1String("U")   ? QStringLiteral("Unpaid")
+                      : status == QLatin1String("B") ? QStringLiteral("Paid")
+                                                     : status;
+           })
+        .width(60);
     DBGrid1->setTable(&LineTable);
 
     auto *lineFields = addFields();

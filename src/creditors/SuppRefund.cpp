@@ -316,7 +316,7 @@ void TSuppRefundForm::CancelClick()
 void TSuppRefundForm::DeleteClick()
 {
     if (RefundTable.isEmpty()) {
-        ui::ask(ui::MsgKind::Warning, QStringLiteral("Nothing to delete."), {ui::Answer::Cancel});
+        ui::warning(QStringLiteral("Nothing to delete."));
         return;
     }
     if (refundFixed()) {

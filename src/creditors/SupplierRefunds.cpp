@@ -189,6 +189,21 @@ bool refundIsFixed(const QVariantMap &refund)
 
 QString refundFixedDeleteMessage() { return QStringLiteral("Cannot delete this record. It has been deposited."); }
 
+bool keepsStoredMoney(const QVariantMap &receipt, const QDate &date, double amount, double gst, bool zeroRated)
+{
+    return receipt.value(QStringLiteral("PAY_DATE")).toDate() == date
+           && money::sameCents(receipt.value(QStringLiteral("AMOUNT")).toDouble(), amount)
+           && money::sameCents(receipt.value(QStringLiteral("GSTAMT")).toDouble(), gst)
+           && (receipt.value(QStringLiteral("ZERORATED")).toLongLong() != 0) == zeroRated;
+}
+
+QString fixedMoneyChangeText(const QVariantMap &receipt)
+{
+    const bool deposited = receipt.value(QStringLiteral("DEPOSITED")).toLongLong() != 0;
+    return QStringLiteral("Cannot change the amount, tax, zero rating or date of this record. ")
+           + (deposited ? QStringLiteral("It has been deposited.") : QStringLiteral("It has been included in a GST return."));
+}
+
 namespace {
 
 Outcome addRefundWithin(const db::Database &db, int coyNo, const RefundInput &input, qint64 *refundRecNo)
@@ -244,19 +259,16 @@ Outcome editRefundWithin(const db::Database &db, int coyNo, qint64 refundRecNo, 
         return Outcome::refused(QStringLiteral("No refunds to edit!"));
     RefundInput changed = input;
     changed.suppCode = stored->value(QStringLiteral("CLICODE")).toString();
-    const bool fixed = refundIsFixed(*stored);
-    if (fixed) {
-        changed.date = stored->value(QStringLiteral("PAY_DATE")).toDate();
-        changed.amount = stored->value(QStringLiteral("AMOUNT")).toDouble();
-        changed.gst = stored->value(QStringLiteral("GSTAMT")).toDouble();
-        changed.zeroRated = stored->value(QStringLiteral("ZERORATED")).toLongLong() != 0;
-    }
     const data::CompanyGst gst = data::readCompanyGst(db, coyNo);
     const Checked c = check(db, coyNo, changed, gst);
     if (!c.outcome)
         return c.outcome;
-    // A deposited or settled refund keeps its money as stored.
-    const RefundMoney m = fixed ? RefundMoney{changed.date, changed.amount, changed.gst} : moneyOf(changed, c);
+    const RefundMoney m = moneyOf(changed, c);
+    // A deposited or settled refund keeps its money as stored: a change of it (typed while
+    // another desktop deposited the refund, or a new account that changes its GST) is refused
+    // rather than saved without it.
+    if (refundIsFixed(*stored) && !keepsStoredMoney(*stored, m.date, m.amount, m.gst, changed.zeroRated))
+        return Outcome::refused(fixedMoneyChangeText(*stored), 1);
     const qint64 tranNo = stored->value(QStringLiteral("TRANNO")).toLongLong();
     const QString oldRef = stored->value(QStringLiteral("REF")).toString();
     const QString ref = data::supplierRefundRef(c.supplier.suppCode, c.account.acctCode, changed.invoiceNo, tranNo);

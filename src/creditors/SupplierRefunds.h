@@ -7,8 +7,11 @@
 // reference (the receipts row's REF, the cash row's SRCHCODE) is supplier code, account code,
 // invoice number and that number. The charge itself is not changed.
 //
-// Once a refund is deposited or included in a GST return its amount, GST and date stay as they
-// are and it cannot be deleted; its account, invoice, narrative and pay method may still change.
+// Once a refund is deposited or included in a GST return its amount, GST, zero rating and date
+// stay as they are and it cannot be deleted; its account, invoice, narrative and pay method may
+// still change, as long as the GST it carries stays. An edit that would change them is refused
+// (the window keeps their boxes shut; another desktop may deposit the refund while this one
+// edits it).
 
 #include "CreditorRecords.h"
 
@@ -47,5 +50,12 @@ Outcome deleteSupplierRefund(const db::Database &db, int coyNo, qint64 refundRec
 // in a GST return.
 bool refundIsFixed(const QVariantMap &refund);
 QString refundFixedDeleteMessage();
+// Whether saving a stored receipts-journal row (a refund or a customer payment) with this date,
+// amount, GST and zero rating leaves its money as it is, to the cent.
+bool keepsStoredMoney(const QVariantMap &receipt, const QDate &date, double amount, double gst, bool zeroRated);
+// Why the money of a deposited or settled row cannot change: "Cannot change the amount, tax,
+// zero rating or date of this record. It has been deposited." (or "... included in a GST
+// return.").
+QString fixedMoneyChangeText(const QVariantMap &receipt);
 
 }  // namespace creditors

@@ -1,6 +1,7 @@
 #include "CliSelList.h"
 
 #include "data/BankingKeys.h"
+#include "jobs/WOBJobs.h"
 
 #include "platform/ui/Grid.h"
 
@@ -42,9 +43,7 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget *parent)
     DBGrid1->setRowForeground([](const ui::RowView &row) { return isClosed(row) ? closedText() : QColor(Qt::black); });
 
     auto *buttons = addRow();
-    // The job card window is not part of the program yet.
-    EditJobBtn = addButton(buttons, QStringLiteral("Edit job"), QStringLiteral("EditJobBtn"));
-    EditJobBtn->setEnabled(false);
+    EditJobBtn = addButton(buttons, QStringLiteral("Edit job"), QStringLiteral("EditJobBtn"), [this] { EditJobBtnClick(); });
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
     ExitBtn->setDefault(true);
@@ -78,4 +77,20 @@ void TSelectedJobsForm::readJobs()
         JobsQuery.bind(QStringLiteral("sClientCoy"), sClientCoy.trimmed());
     if (!JobsQuery.open())
         ui::error(JobsQuery.lastError().cause(), 1);
+}
+
+void TSelectedJobsForm::EditJobBtnClick()
+{
+    if (!JobsQuery.isOpen() || JobsQuery.isEmpty())
+        return;
+    // The job card window on the chosen card; the list is read again when it closes (every
+    // activation), on the row it was on.
+    const int remembered = DBGrid1->currentRow();
+    TWOBJobsForm jobs(this);
+    jobs.iCoyCode = iCoyCode;
+    jobs.sCliCode = JobsQuery.str(QStringLiteral("CLICODE")).trimmed();
+    jobs.sJobCard = JobsQuery.str(QStringLiteral("JOBNO")).trimmed();
+    ui::runModal(&jobs);
+    if (remembered >= 0 && JobsQuery.isOpen() && JobsQuery.hasRow(remembered))
+        DBGrid1->setCurrentRow(remembered);
 }

@@ -3,8 +3,7 @@
 // The job cards of one customer ("Jobs list for a selected client.") or, without a customer key,
 // of every customer of the company ("List Client Jobs"), read each time the window becomes
 // active. A closed card stands white on red. "Edit job" opens the job card window on the card
-// chosen and returns to it afterwards; it stays disabled until that window is part of the
-// program. The opener (the actions centre, with the job features) sets iCoyCode and sClientCoy.
+// chosen and returns to it afterwards. The opener (the actions centre, with the job features) sets iCoyCode and sClientCoy.
 
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
@@ -39,4 +38,5 @@ protected:
 
 private:
     void readJobs();
+    void EditJobBtnClick();
 };

@@ -3,6 +3,7 @@
 #include "data/CompanyKeys.h"
 
 #include "platform/db/Query.h"
+#include "platform/text/Csv.h"
 
 #include <QFile>
 
@@ -14,31 +15,15 @@ namespace {
 const char *const kAddressColumns[] = {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE", "ADDRESS1",
                                        "ADDRESS2",  "ADDRESS3",  "PHONENUM",  "FAXNUM",   "EMAILID"};
 
-// Appends one value as the file holds it: without its trailing blanks, and quoted, its quotes
-// doubled, when it holds a comma, a quote or a line break.
+// Appends one value as the file holds it: without its trailing blanks, made safe from being
+// read as a formula, and quoted, its quotes doubled, when it holds a comma, a quote or a line
+// break.
 void appendValue(QString &line, const QString &value)
 {
     qsizetype n = value.size();
     while (n > 0 && value.at(n - 1).isSpace())
         --n;
-    const QStringView v = QStringView(value).left(n);
-    bool quoted = false;
-    for (const QChar c : v)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            quoted = true;
-            break;
-        }
-    if (!quoted) {
-        line += v;
-        return;
-    }
-    line += QLatin1Char('"');
-    for (const QChar c : v) {
-        if (c == QLatin1Char('"'))
-            line += QLatin1Char('"');
-        line += c;
-    }
-    line += QLatin1Char('"');
+    line += text::csvField(value.left(n));
 }
 
 }  // namespace

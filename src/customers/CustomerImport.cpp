@@ -1,7 +1,7 @@
 #include "CustomerImport.h"
 
 #include "platform/db/Transaction.h"
-#include "platform/ini/TextEncodings.h"
+#include "platform/text/Csv.h"
 
 #include <QFile>
 
@@ -9,19 +9,24 @@
 
 namespace customers {
 
-QStringList splitImportLine(const QString &line)
+QStringList importValues(const QStringList &fields)
 {
-    const QStringList parts = line.split(QLatin1Char(','));
     QStringList values;
     values.reserve(kImportPositions);
-    // Every value but the last part fills the next position, up to the thirteenth.
-    const qsizetype leading = std::min<qsizetype>(parts.size() - 1, kImportPositions - 1);
+    // Every field but the last fills the next position, up to the thirteenth.
+    const qsizetype leading = std::clamp<qsizetype>(fields.size() - 1, 0, kImportPositions - 1);
     for (qsizetype i = 0; i < leading; ++i)
-        values << parts.at(i);
+        values << fields.at(i);
     while (values.size() < kImportPositions - 1)
         values << QString();
-    values << parts.mid(leading).join(QLatin1Char(','));
+    values << fields.mid(leading).join(QLatin1Char(','));
     return values;
+}
+
+QStringList splitImportLine(const QString &line)
+{
+    const QList<text::CsvRecord> records = text::parseCsv(line);
+    return importValues(records.isEmpty() ? QStringList() : records.first().fields);
 }
 
 CustomerInput importInput(const QStringList &values)
@@ -54,14 +59,17 @@ Outcome importLine(const db::Database &db, int coyCode, const QString &line)
 
 namespace {
 
-// The lines of the text, without their line ends (CR LF or LF).
-QStringList linesOf(const QString &text)
+bool isEmptyLine(const text::CsvRecord &record)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
+    return record.fields.size() == 1 && record.fields.first().isEmpty();
+}
+
+Outcome importRecord(const db::Database &db, int coyCode, const text::CsvFile &file, const text::CsvRecord &record)
+{
+    if (file.isDamaged(record))
+        return Outcome::refused(damagedLineReason());
+    return createCustomer(db, coyCode, importInput(importValues(record.fields)), CodeScope::Company, nullptr,
+                          InputSource::File);
 }
 
 }  // namespace
@@ -69,20 +77,27 @@ QStringList linesOf(const QString &text)
 ImportResult importFile(const db::Database &db, int coyCode, const QString &path)
 {
     ImportResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.fileError = file.errorString();
+    const text::CsvFile file = text::readCsvFile(path, kLargestImportFile);
+    if (!file.error.isEmpty() && file.unclosedQuoteLine == 0) {
+        result.fileError = file.error;
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.fileError = file.errorString();
+    QList<text::CsvRecord> lines = file.records;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (isEmptyLine(lines.at(i))) {
+            lines.resize(i);
+            break;
+        }
+    // A quoted value that is never closed swallowed the rest of the file: the lines before it are
+    // imported, and it is the line that fails.
+    const bool unclosedAtEnd = file.unclosedQuoteLine > 0 && lines.size() == file.records.size();
+    const auto stopAt = [&](int lineNo, const Outcome &why) {
+        ++result.counter;
+        result.failedLine = lineNo;
+        result.failure = why;
+        result.lastImported = false;
         return result;
-    }
-    QStringList lines = linesOf(ini::decodeText(bytes));
-    const qsizetype empty = lines.indexOf(QString());
-    if (empty >= 0)
-        lines.resize(empty);
+    };
 
     // The lines are saved a batch at a time, each batch one transaction (a commit waits for the
     // disk, and one per line made a large file slow). A refused line ends the batch with the
@@ -101,7 +116,7 @@ ImportResult importFile(const db::Database &db, int coyCode, const QString &path
             for (qsizetype i = next; i < end && !failed && refusal.ok; ++i) {
                 // Inside the batch's transaction a refusal comes before anything of the line is
                 // written and leaves the batch as it is.
-                refusal = importLine(db, coyCode, lines.at(i));
+                refusal = importRecord(db, coyCode, file, lines.at(i));
                 if (refusal.error.isSet())
                     failed = true;
                 else if (refusal.ok)
@@ -112,33 +127,49 @@ ImportResult importFile(const db::Database &db, int coyCode, const QString &path
         }
         if (failed) {
             for (qsizetype i = next; i < end; ++i) {
+                const Outcome one = importRecord(db, coyCode, file, lines.at(i));
+                if (!one)
+                    return stopAt(lines.at(i).lineNo, one);
                 ++result.counter;
-                result.failure = importLine(db, coyCode, lines.at(i));
-                result.lastImported = result.failure.ok;
-                if (!result.lastImported)
-                    return result;
+                ++result.imported;
+                result.lastImported = true;
             }
             next = end;
             continue;
         }
         result.counter += int(saved);
+        result.imported += int(saved);
         result.lastImported = saved > 0;
-        if (!refusal.ok) {
-            ++result.counter;
-            result.failure = refusal;
-            result.lastImported = false;
-            return result;
-        }
+        if (!refusal.ok)
+            return stopAt(lines.at(next + saved).lineNo, refusal);
         next = end;
     }
+    if (unclosedAtEnd)
+        return stopAt(file.unclosedQuoteLine, Outcome::refused(QStringLiteral("Its quoted value has no closing quote.")));
     return result;
 }
 
 QString importedText(int counter) { return QString::number(counter) + QStringLiteral(" customers imported."); }
 
-QString importFailedText()
+QString importFailedText(const ImportResult &result)
 {
-    return QStringLiteral("Importing of customer file failed.  Check customer maintenance to find which one it failed on.");
+    if (result.failedLine == 0)
+        return result.counter == 0 && result.imported == 0
+                   ? QStringLiteral("Nothing was imported: the file is empty or its first line is empty.")
+                   : QString();
+    QString before;
+    if (result.imported == 0)
+        before = QStringLiteral("No customer was imported.");
+    else if (result.imported == 1)
+        before = QStringLiteral("The 1 customer before it was imported.");
+    else
+        before = QStringLiteral("The %1 customers before it were imported.").arg(result.imported);
+    return QStringLiteral("Line %1 was not imported: %2 %3").arg(result.failedLine).arg(result.failure.text(), before);
+}
+
+QString damagedLineReason()
+{
+    return QStringLiteral("It holds characters that are not UTF-8 text (the file is damaged there).");
 }
 
 }  // namespace customers

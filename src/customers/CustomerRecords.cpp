@@ -319,11 +319,9 @@ Outcome editHeader(db::Table &header, const QString &key, const std::function<vo
 namespace {
 
 // The code a new customer gets: normalised, and a file's cut to the width the address row holds.
-QString newCustomerCode(const CustomerInput &input, InputSource source)
-{
-    const QString code = normaliseCode(input.code);
-    return source == InputSource::Dialog ? code : code.left(data::kCustomerCodeWidth).trimmed();
-}
+// A code is never cut to fit, from a file either: two long codes that begin alike would
+// become one customer's.
+QString newCustomerCode(const CustomerInput &input, InputSource) { return normaliseCode(input.code); }
 
 // The refusals that need no look-up.
 Outcome entryRefusal(const CustomerInput &input, InputSource source)

@@ -102,7 +102,8 @@ std::optional<Customer> findCustomer(const db::Database &db, const QString &cliC
 
 // Where a new customer's values come from: a dialog, whose entries are trimmed and must name a
 // last name, or an import file, whose values are kept as they stand (each cut to its column's
-// width, the code to the width the address row holds) and may leave the last name empty.
+// width, but for the code, which is refused when it is longer than a code may be) and may leave
+// the last name empty.
 enum class InputSource { Dialog, File };
 
 // Creates the customer's three rows. Refused, with nothing written, for an empty code

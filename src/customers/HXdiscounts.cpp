@@ -2,6 +2,8 @@
 
 #include "LoyaltyRecords.h"
 
+#include "stock/StockGroupPicker.h"
+
 THXDiscountsForm::THXDiscountsForm(QWidget *parent)
     : ui::Form(parent), DiscountsQuery(db::Database::forAlias(QStringLiteral("KDW")))
 {
@@ -32,8 +34,14 @@ THXDiscountsForm::THXDiscountsForm(QWidget *parent)
     connect(GroupEdit, &QLineEdit::textChanged, this, [this] {
         GroupDescLabel->setText(customers::groupDescriptionText(DiscountsQuery.database(), iCoyCode, GroupEdit->text()));
     });
-    GroupPickBtn = addButton(group, QStringLiteral("..."), QStringLiteral("GroupPickBtn"));
-    GroupPickBtn->setEnabled(false);
+    GroupPickBtn = addButton(group, QStringLiteral("..."), QStringLiteral("GroupPickBtn"), [this] {
+        TStockGroupListForm picker(this);
+        picker.iCoyCode = iCoyCode;
+        picker.BitBtn2->setEnabled(true);
+        if (ui::runModal(&picker) == ui::mrOk)
+            GroupEdit->setText(picker.sCodeHolder);
+    });
+    GroupPickBtn->setToolTip(QStringLiteral("Select a stock group"));
     GroupPickBtn->setFixedWidth(32);
     group->addSpacing(8);
     GroupDescLabel = addLabel(group, {}, QStringLiteral("GroupDescLabel"));

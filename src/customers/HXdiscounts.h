@@ -2,8 +2,8 @@
 
 // A customer's discounts by stock group "Customer group discount maintenance": the list of the
 // discounts with each group's description, and "New", "Edit", "Save", "Delete" and "Cancel"
-// on them, each change posted at once. The opener sets iCoyCode and sCliCode. The stock group
-// picker beside the group box is offered once the stock module provides it.
+// on them, each change posted at once. The opener sets iCoyCode and sCliCode. The button beside
+// the group box opens the stock group picker, whose choice goes into the box.
 
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"

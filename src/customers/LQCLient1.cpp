@@ -7,6 +7,7 @@
 #include "LQClientLoyalty.h"
 #include "ViewClient.h"
 #include "WaitCursor.h"
+#include "jobs/WOBJobs.h"
 #include "ContactRecords.h"
 
 #include "data/CustomerKeys.h"
@@ -67,11 +68,9 @@ TCustomerForm::TCustomerForm(QWidget *parent)
     ViewBtn = sideButton(addButton(side, QStringLiteral("View details"), QStringLiteral("ViewBtn"), [this] { ViewBtnClick(); }));
     DeleteBtn =
         sideButton(addButton(side, QStringLiteral("Delete F6"), QStringLiteral("DeleteBtn"), [this] { DeleteBtnClick(); }));
-    // The jobs window opens from here once it exists; until then its button shows where the
-    // jobs feature is installed and stays disabled.
-    JobsBtn = sideButton(addButton(side, QStringLiteral("Jobs F7"), QStringLiteral("JobsBtn")));
+    // Shown where the job features are installed.
+    JobsBtn = sideButton(addButton(side, QStringLiteral("Jobs F7"), QStringLiteral("JobsBtn"), [this] { JobsBtnClick(); }));
     JobsBtn->setToolTip(QStringLiteral("Maintain client jobs - only if you are running ZEM or WOB"));
-    JobsBtn->setEnabled(false);
     LoyaltyBtn = sideButton(addButton(side, QStringLiteral("Sales/Loyalty"), QStringLiteral("LoyaltyBtn"),
                                       [this] { LoyaltyBtnClick(); }));
     LoyaltyBtn->setToolTip(QStringLiteral("Set up sales arrangements for client"));
@@ -292,6 +291,20 @@ void TCustomerForm::LoyaltyBtnClick()
     loyalty.sCliName = name;
     loyalty.setWindowTitle(QStringLiteral("Regular customer arrangements for :  ") + name);
     ui::runModal(&loyalty);
+}
+
+void TCustomerForm::JobsBtnClick()
+{
+    const bool any = !currentKey().isEmpty();
+    TWOBJobsForm jobs(this);
+    jobs.bFromClient = true;
+    jobs.iCoyCode = iCoyCode;
+    jobs.sCliCode = any ? ClientsList.str(QStringLiteral("CLICODE")).trimmed() : QString();
+    jobs.bCustClosed = any && ClientsList.integer(QStringLiteral("CANBILL")) == 0;
+    ui::runModal(&jobs);
+    // A customer added from the jobs window is in the list at once.
+    ClientsList.refresh();
+    bringInStep();
 }
 
 void TCustomerForm::ViewBtnClick()

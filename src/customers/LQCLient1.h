@@ -83,6 +83,7 @@ private:
     void editCustomer();
     void DeleteBtnClick();
     void PhotoBtnClick();
+    void JobsBtnClick();
     void AddContactBtnClick();
     void editContact();
     void deleteContact(bool fromKey);

@@ -76,11 +76,11 @@ void TImportCustomerForm::ImportBtnClick()
         result = customers::importFile(db::Database::forAlias(QStringLiteral("KDW")), iCoyCode, m_file);
     }
     if (!result.fileError.isEmpty()) {
-        ui::error(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(m_file), result.fileError));
+        ui::error(result.fileError);
         return;
     }
     if (result.lastImported)
         StatusLabel->setText(customers::importedText(result.counter));
     else
-        ui::showMessage(customers::importFailedText());
+        ui::showMessage(customers::importFailedText(result));
 }

@@ -17,6 +17,7 @@
 #include "invoicing/InvNotes.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/LQBillInv.h"
+#include "jobs/WOBJobs.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
@@ -238,7 +239,7 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     panels->addWidget(JobsPanel);
     auto *jobs = new QVBoxLayout(JobsPanel);
     jobs->setContentsMargins(0, 8, 0, 0);
-    JobsBtn = panelButton(addButton(jobs, QStringLiteral("Maintain jobs"), QStringLiteral("JobsBtn")));
+    JobsBtn = panelButton(addButton(jobs, QStringLiteral("Maintain jobs"), QStringLiteral("JobsBtn"), [this] { JobsBtnClick(); }));
     JobQuotesBtn = panelButton(addButton(jobs, QStringLiteral("Jobs quotes/estimates"), QStringLiteral("JobQuotesBtn")));
     panels->addStretch();
     QLabel *help = addLabel(panels, QStringLiteral("F1 - Help"), QStringLiteral("HelpLabel"));
@@ -249,8 +250,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     body()->setStretchFactor(middle, 1);
 
     // The dialogs these buttons open belong to parts of the system not built yet (quick quotes,
-    // client orders, jobs and job quotes); the buttons stay disabled until then.
-    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, JobsBtn, JobQuotesBtn})
+    // client orders and job quotes); the buttons stay disabled until then.
+    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, JobQuotesBtn})
         waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
@@ -509,8 +510,11 @@ void TBillClientForm::CrDrBtnClick()
         ui::showMessage(noCrDrInvoiceText(), 1);
         return;
     }
-    if (customers::fullyPaid(selectedDebtor()))
+    // Refused as the window's other buttons refuse a paid invoice: saying why.
+    if (customers::fullyPaid(selectedDebtor())) {
+        ui::showMessage(crDrPaidText(), 1);
         return;
+    }
     TClientCrDrForm notes(this);
     const QString invoiceNo = selectedDebtorInvoiceNo();
     notes.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ") +
@@ -617,6 +621,15 @@ void TBillClientForm::MailLabelsBtnClick()
     labels.sCliCode = ClientCodeEdit->text();
     labels.setWindowTitle(QStringLiteral("Select mailing labels for: ") + ClientFullNameLabel->text());
     ui::runModal(&labels);
+}
+
+void TBillClientForm::JobsBtnClick()
+{
+    TWOBJobsForm jobs(this);
+    jobs.bFromClient = true;
+    jobs.iCoyCode = iCoyCode;
+    jobs.sCliCode = ClientCodeEdit->text().trimmed();
+    ui::runModal(&jobs);
 }
 
 void TBillClientForm::ImportBtnClick()

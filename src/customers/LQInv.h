@@ -142,6 +142,7 @@ public:
     void PrintInvoiceBtnClick();
     void InvNotesBtnClick();
     void MailLabelsBtnClick();
+    void JobsBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void ViewBtnClick();
@@ -163,6 +164,10 @@ public:
     static QString noCrDrInvoiceText()
     {
         return QStringLiteral("This client has no invoices.  A credit/debit note cannot be created.");
+    }
+    static QString crDrPaidText()
+    {
+        return QStringLiteral("The invoice has been fully paid.  A credit/debit note cannot be created.");
     }
     static QString noInvoiceToPayText() { return QStringLiteral("No invoice to pay!"); }
     static QString fullyPaidText() { return QStringLiteral("The invoice has been fully paid.  No further payment."); }

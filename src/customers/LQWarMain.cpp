@@ -1,5 +1,7 @@
 #include "LQWarMain.h"
 
+#include "stock/ItemPickers.h"
+
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Edits.h"
@@ -24,9 +26,15 @@ TWarrMainForm::TWarrMainForm(QWidget *parent) : ui::Form(parent)
     auto *item = new QHBoxLayout;
     ItemCodeEdit = addEdit(item, {}, QStringLiteral("ItemCodeEdit"));
     ItemCodeEdit->setMaxLength(25);
-    // The stock item pickers are not part of the program yet.
-    ItemListBtn = addButton(item, QStringLiteral("..."), QStringLiteral("ItemListBtn"));
-    ItemListBtn->setEnabled(false);
+    // The stock item picker (by line and group when the company has stock lines), choosing only
+    // while an action is added or edited.
+    ItemListBtn = addButton(item, QStringLiteral("..."), QStringLiteral("ItemListBtn"), [this] {
+        const bool choosing = m_mode != ui::RecordMode::Browsing;
+        const stock::PickedItem picked = stock::pickStockItem(this, iCoycode, choosing);
+        if (picked.bSelected && choosing)
+            ItemCodeEdit->setText(picked.CodeHolder);
+    });
+    ItemListBtn->setToolTip(QStringLiteral("Select a stock item"));
     item->addStretch();
     fields->addRow(QStringLiteral("Stock Code (optional) :"), item);
     DescEdit = addEdit(fields, QStringLiteral("Reason :"), QStringLiteral("DescEdit"));

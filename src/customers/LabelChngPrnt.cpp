@@ -50,12 +50,8 @@ void TMailChangePrinterForm::makeLabel(bool preview)
     layout->iCoyCode = iCoyCode;
     layout->sCliCode = sCliCode;
     layout->iPrinter = m_printer.index();
-    const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
-    const std::unique_ptr<report::Report> rpt = layout->build(db, preview);
-    if (preview)
-        report::preview(*rpt, this, layout->previewOptions());
-    else
-        report::printOn(rpt->render(), m_printer.printer(), this);
+    const std::unique_ptr<report::Report> rpt = layout->build(db::Database::forAlias(QStringLiteral("KDW")), preview);
+    m_printer.output(*rpt, preview, layout->previewOptions(), this);
 }
 
 void TMailChangePrinterForm::ExitBtnClick()

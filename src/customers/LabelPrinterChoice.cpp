@@ -1,5 +1,7 @@
 #include "LabelPrinterChoice.h"
 
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Choosers.h"
 
 #include <QComboBox>
@@ -49,6 +51,19 @@ void LabelPrinterChoice::returnToDefault()
     m_list->setCurrentIndex(m_index);
     m_printer = !name.isEmpty() ? name : m_index >= 0 ? m_list->itemText(m_index) : QString();
     m_status->setText(name.isEmpty() ? noDefaultPrinterText() : defaultPrinterText(name));
+}
+
+}  // namespace customers
+
+namespace customers {
+
+void LabelPrinterChoice::output(const report::Report &labels, bool preview, const report::PreviewOptions &options,
+                                QWidget *parent) const
+{
+    if (preview)
+        report::preview(labels, parent, options);
+    else
+        report::printOn(labels.render(), m_printer, parent);
 }
 
 }  // namespace customers

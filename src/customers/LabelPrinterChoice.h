@@ -10,6 +10,12 @@
 
 class QComboBox;
 class QLabel;
+class QWidget;
+
+namespace report {
+class Report;
+struct PreviewOptions;
+}  // namespace report
 
 namespace customers {
 
@@ -21,6 +27,9 @@ public:
     void select();
     // Leaving the window: the labels' printer is the default one again.
     void returnToDefault();
+    // A label previewed, or printed at once on the labels' printer.
+    void output(const report::Report &labels, bool preview, const report::PreviewOptions &options,
+                QWidget *parent) const;
 
     // The labels' printer: its name (empty when the machine has none) and its place in the list.
     QString printer() const { return m_printer; }

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 
 using labels::LabelSize;
-using labels::PrinterModel;
 
 TLoyaltyLabelsForm::TLoyaltyLabelsForm(QWidget *parent) : ui::Form(parent)
 {
@@ -25,19 +24,14 @@ TLoyaltyLabelsForm::TLoyaltyLabelsForm(QWidget *parent) : ui::Form(parent)
                           [this] { m_printer.select(); });
     Label1 = addLabel(body(), {}, QStringLiteral("Label1"));
 
-    auto *choices = addRow();
-    PrinterGroup = addRadioGroup(choices, QStringLiteral("  Printer  "), QStringLiteral("PrinterGroup"),
-                                 labels::printerModelNames());
-    BrotherGroup = addRadioGroup(choices, QStringLiteral("  Label size  "), QStringLiteral("BrotherGroup"),
-                                 labels::labelSizeTexts(PrinterModel::BrotherQL, false));
-    ZebraGroup = addRadioGroup(choices, QStringLiteral("  Label size  "), QStringLiteral("ZebraGroup"),
-                               labels::labelSizeTexts(PrinterModel::ZebraLP, false));
-    DymoGroup = addRadioGroup(choices, QStringLiteral("  Label size  "), QStringLiteral("DymoGroup"),
-                              labels::labelSizeTexts(PrinterModel::Dymo400, false));
+    m_stock.build(*this, addRow());
+    PrinterGroup = m_stock.printers();
+    BrotherGroup = m_stock.sizes(0);
+    ZebraGroup = m_stock.sizes(1);
+    DymoGroup = m_stock.sizes(2);
     for (ui::RadioGroup *group : {BrotherGroup, ZebraGroup, DymoGroup})
         for (int i = 0; i < group->items().size(); ++i)
             connect(group->button(i), &QRadioButton::clicked, this, [this, i] { m_size = i; });
-    connect(PrinterGroup, &ui::RadioGroup::itemIndexChanged, this, [this] { familyChanged(); });
 
     auto *buttons = addRow();
     PrintBtn = addButton(buttons, QStringLiteral("Print F7"), QStringLiteral("PrintBtn"), [this] { makeLabels(false); });
@@ -55,23 +49,7 @@ QString TLoyaltyLabelsForm::notEan8Text(const QString &number)
         .arg(number.trimmed());
 }
 
-ui::RadioGroup *TLoyaltyLabelsForm::sizeGroup(int family) const
-{
-    switch (family) {
-    case 1:
-        return ZebraGroup;
-    case 2:
-        return DymoGroup;
-    default:
-        return BrotherGroup;
-    }
-}
-
-LabelSize TLoyaltyLabelsForm::chosenSize() const
-{
-    const int family = std::max(0, PrinterGroup->itemIndex());
-    return labels::labelSizeAt(PrinterModel(family), std::max(0, sizeGroup(family)->itemIndex()), false);
-}
+LabelSize TLoyaltyLabelsForm::chosenSize() const { return m_stock.chosen(); }
 
 std::unique_ptr<customers::LoyaltyLabelLayout> TLoyaltyLabelsForm::layoutFor(LabelSize size)
 {
@@ -98,11 +76,8 @@ void TLoyaltyLabelsForm::formActivate(bool first)
 {
     if (first) {
         m_printer.start(ComboBox1, Label1);
-        for (ui::RadioGroup *group : {BrotherGroup, ZebraGroup, DymoGroup})
-            group->setItemIndex(0);
+        m_stock.reset();
         m_size = 0;
-        PrinterGroup->setItemIndex(0);
-        familyChanged();
         return;
     }
     if (PrinterGroup->itemIndex() <= 0) {
@@ -111,13 +86,6 @@ void TLoyaltyLabelsForm::formActivate(bool first)
         selectRemembered(ZebraGroup);
         selectRemembered(DymoGroup);
     }
-}
-
-void TLoyaltyLabelsForm::familyChanged()
-{
-    const int family = std::max(0, PrinterGroup->itemIndex());
-    for (int f = 0; f < 3; ++f)
-        sizeGroup(f)->setVisible(f == family);
 }
 
 void TLoyaltyLabelsForm::selectRemembered(ui::RadioGroup *group)
@@ -144,13 +112,9 @@ void TLoyaltyLabelsForm::makeLabels(bool preview)
     layout->sCliName = sCliName;
     layout->sPrinter = m_printer.printer();
     layout->iPrinter = m_printer.index();
-    const db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
-    const std::unique_ptr<report::Report> rpt = layout->build(db, preview);
-    if (preview)
-        report::preview(*rpt, this, layout->previewOptions());
-    else
-        report::printOn(rpt->render(), m_printer.printer(), this);
-    selectRemembered(sizeGroup(std::max(0, PrinterGroup->itemIndex())));
+    const std::unique_ptr<report::Report> rpt = layout->build(db::Database::forAlias(QStringLiteral("KDW")), preview);
+    m_printer.output(*rpt, preview, layout->previewOptions(), this);
+    selectRemembered(m_stock.sizes(m_stock.family()));
 }
 
 void TLoyaltyLabelsForm::BackBtnClick()

@@ -8,6 +8,7 @@
 // is not a valid EAN-8 is said so before anything prints.
 
 #include "LabelPrinterChoice.h"
+#include "LabelStockChoice.h"
 #include "LoyaltyLabelLayout.h"
 
 #include "platform/labels/LabelSizes.h"
@@ -50,12 +51,11 @@ protected:
     void formActivate(bool first) override;
 
 private:
-    ui::RadioGroup *sizeGroup(int family) const;
-    void familyChanged();
     void selectRemembered(ui::RadioGroup *group);
     void makeLabels(bool preview);
     void BackBtnClick();
 
     customers::LabelPrinterChoice m_printer;
+    customers::LabelStockChoice m_stock;
     int m_size = 0;
 };

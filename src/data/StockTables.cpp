@@ -58,7 +58,20 @@ static void declareItemTables(db::Schema &schema)
                    .integer("NOLOYALTY")
                    // BARCODE: an invoice line's item is found by its bar code when no item has
                    // the line's code.
-                   .tags({"COYCODE", "MATCODE", "MATCODECOY", "BARCODE"}));
+                   .tags({"COYCODE", "MATCODE", "MATCODECOY", "BARCODE"})
+                   // The item pickers' lists of a company, each read as it scrolls in its
+                   // order: by code (the first list, the searches, the look-up by code), by
+                   // description and by alternate code (title clicks and that search), a line's
+                   // items by group and by code, a supplier's items by code, and the items of a
+                   // group (the group title, and the group maintenance's test that a group is in
+                   // use); ties in code order.
+                   .tag("ITEMCODES", {"COYCODE", "MATCODE"})
+                   .tag("ITEMDESCS", {"COYCODE", "MATDESC", "MATCODE"})
+                   .tag("ITEMALTCODES", {"COYCODE", "SRCHNAME", "MATCODE"})
+                   .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP", "MATCODE"})
+                   .tag("ITEMLINECODES", {"COYCODE", "STKLINE", "MATCODE"})
+                   .tag("ITEMSUPPLIERS", {"COYCODE", "SUPPCODE", "MATCODE"})
+                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"}));
 
     schema.add(db::TableDef("STKLINE")
                    .integer("COYCODE")
@@ -99,7 +112,8 @@ static void declareItemTables(db::Schema &schema)
                    .chr("STKKEY", 10)
                    .chr("STKKEYCOY", 15)
                    .chr("SUPPCODE", 25)
-                   .chr("CUSTNUM", 20));
+                   .chr("CUSTNUM", 20)
+                   .tags({"COYCODE"}));
 
     // Five kinds of detail row, told apart by ITEMCOY and EDITION; STKCODE names the item.
     schema.add(db::TableDef("STKITEMS")
@@ -119,8 +133,9 @@ static void declareItemTables(db::Schema &schema)
                    .dbl("ITEMBUY")
                    .chr("EDITION", 10)      // "PACK", "COMBO", "CLSH" or empty
                    // STKCODE: the components of a package, read each time an invoice line of it
-                   // moves stock.
-                   .tags({"MATCODECOY", "STKCODE"}));
+                   // moves stock. ITEMCODE: the package an item is a component of (the item
+                   // editor's package price update).
+                   .tags({"MATCODECOY", "STKCODE", "ITEMCODE"}));
 }
 
 static void declarePricingTables(db::Schema &schema)

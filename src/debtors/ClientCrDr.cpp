@@ -1,6 +1,7 @@
 #include "ClientCrDr.h"
 
 #include "CustomerNotes.h"
+#include "InvoiceGst.h"
 
 #include "creditors/SupplierNotes.h"
 #include "documents/CreditNote.h"
@@ -136,8 +137,10 @@ void TClientCrDrForm::amountChanged()
     if (m_mode == Mode::Browsing || !bGSTEnabled)
         return;
     const auto amount = ui::parseNumber(AmountEdit->text().trimmed());
+    // The invoice's own GST in proportion: none for a zero-rated invoice.
     if (amount && money::cents(*amount) > 0)
-        TaxEdit->setText(ui::amountText(money::gstContent(*amount, dGSTPercent)));
+        TaxEdit->setText(ui::amountText(
+            debtors::invoiceGstOf(*amount, debtors::findInvoiceGst(NotesQu.database(), sInvCliCoy), dGSTPercent)));
 }
 
 void TClientCrDrForm::NewClick()

@@ -2,6 +2,7 @@
 
 #include "data/CompanyKeys.h"
 #include "data/DebtorKeys.h"
+#include "data/InvoiceKeys.h"
 #include "platform/money/Money.h"
 
 #include <QHash>
@@ -17,6 +18,13 @@ double CustomerDebt::totalDue() const { return money::roundCents(debt + debit - 
 double CustomerDebt::totalGst() const
 {
     return money::roundCents(debtGst + debitGst - (paidGst + writeOffGst + creditGst));
+}
+
+double printedGst(double totalDue, double totalGst)
+{
+    if (money::cents(totalDue) <= 0 || money::cents(totalGst) <= 0)
+        return 0.0;
+    return money::cents(totalGst) > money::cents(totalDue) ? money::roundCents(totalDue) : money::roundCents(totalGst);
 }
 
 namespace {
@@ -39,8 +47,10 @@ struct Sink {
     CustomerDebt *of(const QVariant &code) const { return byCode.value(code.toString().trimmed()); }
 };
 
-// The date condition and the customer condition of one table's read. `one` names the customer
+// The customer condition of one table's read and the date selection. `one` names the customer
 // for a single statement; otherwise the company's rows of every customer are read in one pass.
+// Rows are read whatever their date: a receipt, write-off or note of an invoice is selected by
+// its invoice's due date, one of no invoice by its own date.
 struct Reader {
     const db::Database &db;
     int coyCode;
@@ -49,25 +59,38 @@ struct Reader {
     bool after;
     const Sink &sink;
     db::Error *error;
+    // Each invoice of the customers read (by its INVCLILNK key): whether it is in the selection.
+    QHash<QString, bool> invoiceSelected;
 
-    QString where(const QString &alias, const QString &dateField) const
+    QString where(const QString &alias) const
     {
         QString w = QStringLiteral(" WHERE %1.COYCODE = ?").arg(alias);
         if (one)
             w += QStringLiteral(" AND %1.CLICODE = ?").arg(alias);
-        return w + QStringLiteral(" AND %1.%2 %3 ?").arg(alias, dateField, after ? QStringLiteral(">") : QStringLiteral("<="));
+        return w;
     }
     QVariantList params() const
     {
         QVariantList p{data::companyText(coyCode)};
         if (one)
             p << *one;
-        p << date;
         return p;
     }
-    bool each(const QString &sql, const QVariantList &p, const std::function<void(const QVariantList &, CustomerDebt &)> &use) const
+    bool dated(const QDate &d) const { return after ? d > date : d <= date; }
+    // Whether an item of the invoice with that key (empty: none), dated `d`, is in the selection.
+    bool selected(const QString &invoiceKey, const QDate &d) const
     {
-        const bool ok = db.forEachRow(sql, p, [&](const QVariantList &row) {
+        const auto it = invoiceSelected.constFind(invoiceKey.trimmed());
+        return it != invoiceSelected.cend() ? *it : dated(d);
+    }
+    QString keyOf(const QVariant &invoiceNo, const QVariant &cliCode) const
+    {
+        const QString number = invoiceText(invoiceNo);
+        return number.isEmpty() ? QString() : data::invoiceKey(number, cliCode.toString().trimmed(), coyCode);
+    }
+    bool each(const QString &sql, const std::function<void(const QVariantList &, CustomerDebt &)> &use) const
+    {
+        const bool ok = db.forEachRow(sql, params(), [&](const QVariantList &row) {
             if (CustomerDebt *debt = sink.of(row[0]))
                 use(row, *debt);
             return true;
@@ -81,17 +104,23 @@ struct Reader {
 bool readInto(const db::Database &db, int coyCode, const QString *one, const QDate &date, bool after, bool itemise,
               const Sink &sink, db::Error *error)
 {
-    const Reader r{db, coyCode, one, date, after, sink, error};
+    Reader r{db, coyCode, one, date, after, sink, error, {}};
     for (CustomerDebt *debt : sink.byCode)
         *debt = CustomerDebt{itemise};
 
-    // Invoices, with the description of their header (found by the invoice key).
-    if (!r.each(QStringLiteral("SELECT D.CLICODE, D.INVOICENO, I.DESC, D.AMOUNT, D.GSTAMOUNT, D.DUEDATE FROM DEBTORS D "
-                               "LEFT JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK")
-                    + r.where(QStringLiteral("D"), QStringLiteral("DUEDATE")) + QStringLiteral(" ORDER BY D.DUEDATE, D.ROWID"),
-                r.params(), [](const QVariantList &row, CustomerDebt &d) {
+    // Invoices by due date, with the description of their header (found by the invoice key).
+    if (!r.each(QStringLiteral("SELECT D.CLICODE, D.INVOICENO, I.DESC, D.AMOUNT, D.GSTAMOUNT, D.DUEDATE, D.INVCLILNK "
+                               "FROM DEBTORS D LEFT JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK")
+                    + r.where(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.DUEDATE, D.ROWID"),
+                [&r](const QVariantList &row, CustomerDebt &d) {
+                    const QDate due = dateOf(row[5]);
+                    const bool in = r.dated(due);
+                    if (const QString key = row[6].toString().trimmed(); !key.isEmpty())
+                        r.invoiceSelected.insert(key, in);
+                    if (!in)
+                        return;
                     StatementInvoice inv{invoiceText(row[1]), row[2].toString().trimmed(), money::roundCents(row[3].toDouble()),
-                                         money::roundCents(row[4].toDouble()), dateOf(row[5])};
+                                         money::roundCents(row[4].toDouble()), due};
                     d.debt = money::roundCents(d.debt + inv.amount);
                     d.debtGst = money::roundCents(d.debtGst + inv.gst);
                     d.invoices << inv;
@@ -100,11 +129,13 @@ bool readInto(const db::Database &db, int coyCode, const QString *one, const QDa
 
     // Receipts count whether or not they are itemised.
     if (!r.each(QStringLiteral("SELECT P.CLICODE, P.INVOICENO, P.NARRATIVE, P.AMOUNT, P.GSTAMT, P.PAY_DATE FROM TRANJOU P")
-                    + r.where(QStringLiteral("P"), QStringLiteral("PAY_DATE")) + QStringLiteral(" AND P.PAYEE = '")
-                    + data::kCustomerPayee + QStringLiteral("' ORDER BY P.PAY_DATE, P.ROWID"),
-                r.params(), [](const QVariantList &row, CustomerDebt &d) {
+                    + r.where(QStringLiteral("P")) + QStringLiteral(" AND P.PAYEE = '") + data::kCustomerPayee
+                    + QStringLiteral("' ORDER BY P.PAY_DATE, P.ROWID"),
+                [&r](const QVariantList &row, CustomerDebt &d) {
                     StatementItem item{invoiceText(row[1]), row[2].toString().trimmed(), money::roundCents(row[3].toDouble()),
                                        money::roundCents(row[4].toDouble()), dateOf(row[5])};
+                    if (!r.selected(r.keyOf(row[1], row[0]), item.date))
+                        return;
                     d.paid = money::roundCents(d.paid + item.amount);
                     d.paidGst = money::roundCents(d.paidGst + item.gst);
                     if (d.itemised)
@@ -115,10 +146,12 @@ bool readInto(const db::Database &db, int coyCode, const QString *one, const QDa
         return true;
 
     if (!r.each(QStringLiteral("SELECT W.CLICODE, W.INVOICENO, W.NARRATIVE, W.AMOUNT, W.GSTAMT, W.ENT_DATE FROM WRITEOFF W")
-                    + r.where(QStringLiteral("W"), QStringLiteral("ENT_DATE")) + QStringLiteral(" ORDER BY W.ENT_DATE, W.ROWID"),
-                r.params(), [](const QVariantList &row, CustomerDebt &d) {
+                    + r.where(QStringLiteral("W")) + QStringLiteral(" ORDER BY W.ENT_DATE, W.ROWID"),
+                [&r](const QVariantList &row, CustomerDebt &d) {
                     StatementItem item{invoiceText(row[1]), row[2].toString().trimmed(), money::roundCents(row[3].toDouble()),
                                        money::roundCents(row[4].toDouble()), dateOf(row[5])};
+                    if (!r.selected(r.keyOf(row[1], row[0]), item.date))
+                        return;
                     d.writeOff = money::roundCents(d.writeOff + item.amount);
                     d.writeOffGst = money::roundCents(d.writeOffGst + item.gst);
                     d.writeOffs << item;
@@ -126,10 +159,13 @@ bool readInto(const db::Database &db, int coyCode, const QString *one, const QDa
         return false;
 
     // Notes of the company's customers only: a supplier's note has no customer key.
-    return r.each(QStringLiteral("SELECT N.CLICODE, N.CRDR, N.DESC, N.CRDRAMOUNT, N.GSTAMT, N.CRDR_DATE FROM LQNOTES N")
-                      + r.where(QStringLiteral("N"), QStringLiteral("CRDR_DATE"))
+    return r.each(QStringLiteral("SELECT N.CLICODE, N.CRDR, N.DESC, N.CRDRAMOUNT, N.GSTAMT, N.CRDR_DATE, N.INVCODECOY "
+                                 "FROM LQNOTES N")
+                      + r.where(QStringLiteral("N"))
                       + QStringLiteral(" AND N.CLIENTCOY <> '' AND N.CRDR IN ('CR', 'DR') ORDER BY N.CRDR_DATE, N.ROWID"),
-                  r.params(), [](const QVariantList &row, CustomerDebt &d) {
+                  [&r](const QVariantList &row, CustomerDebt &d) {
+                      if (!r.selected(row[6].toString(), dateOf(row[5])))
+                          return;
                       const bool isCredit = row[1].toString().trimmed() == QLatin1String("CR");
                       const double amount = money::roundCents(row[3].toDouble());
                       const double gst = money::roundCents(row[4].toDouble());

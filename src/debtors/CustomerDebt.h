@@ -11,8 +11,11 @@
 //     if (debtors::readCustomerDebt(db, sel, true, debt, &error))
 //         ... debt.invoices, debt.payments, debt.totalDue(), debt.totalGst() ...
 //
-// The selection dates invoices by DUEDATE, receipts by PAY_DATE, write-offs by ENT_DATE and notes
-// by CRDR_DATE: on or before the date, or strictly after it. Every table is held to the company
+// The selection dates invoices by DUEDATE, on or before the date or strictly after it. A receipt,
+// a write-off or a credit or debit note follows the invoice it belongs to (its INVOICENO, or a
+// note's INVCODECOY key): it is in the selection when its invoice is, so that a statement never
+// counts the credit of an invoice it leaves out. One that names no invoice of the customer is
+// dated by its own date (PAY_DATE, ENT_DATE, CRDR_DATE). Every table is held to the company
 // and the customer; a receipt is a PAYEE "C" row, so a supplier refund whose supplier code equals
 // a customer code never counts as that customer's payment.
 //
@@ -80,6 +83,11 @@ struct CustomerDebt {
     // credit notes, each by the GST recorded on it.
     double totalGst() const;
 };
+
+// The GST a statement prints beside an amount due, so that the amount excluding GST, the GST and
+// the total due add up: the GST worked out, but none on nothing due or on a credit, and never
+// more than is due.
+double printedGst(double totalDue, double totalGst);
 
 // Reads the customer's rows and sums. False with `error` set when a read failed.
 bool readCustomerDebt(const db::Database &db, const DebtSelection &sel, bool itemise, CustomerDebt &out,

@@ -112,7 +112,7 @@ QString InvoicePaymentForm::rememberedAccount(const db::Database &db)
 
 double InvoicePaymentForm::gstOf(double amount) const
 {
-    return bGSTEnabled ? money::gstContent(amount, dGSTPercent) : 0.0;
+    return bGSTEnabled ? invoiceGstOf(amount, m_invoiceGst, dGSTPercent) : 0.0;
 }
 
 // The fill runs once: values typed, and an account chosen in the picker, stay when the window
@@ -139,6 +139,7 @@ void InvoicePaymentForm::fill()
     sGSTType = gst.basis;
 
     const auto debtor = findDebtorRow(db, data::invoiceKey(sInvoiceNo, sClientCode, iCoyCode));
+    m_invoiceGst = findInvoiceGst(db, data::invoiceKey(sInvoiceNo, sClientCode, iCoyCode));
     dAmountDue = debtor ? receiptAmountDue(*debtor) : 0.0;
     AmountDueEdit->setText(ui::amountText(dAmountDue));
 

@@ -17,6 +17,8 @@
 // and in the amount boxes (the first takes only keys that keep a number); both recompute the tax
 // on every change of the amount and refuse an amount or tax that is not a number.
 
+#include "InvoiceGst.h"
+
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 
@@ -71,8 +73,8 @@ public:
     static QString lastAccountFile(const db::Database &db);
     static QString rememberedAccount(const db::Database &db);
 
-    // The GST content of an amount (taken as GST inclusive whatever the company's pricing), at
-    // the company's rate; 0 when the company has no GST.
+    // The GST of an amount of the invoice: its own GST in proportion (InvoiceGst.h), 0 when the
+    // company has no GST.
     double gstOf(double amount) const;
 
 protected:
@@ -99,6 +101,7 @@ private:
     void acctBtnClick();
 
     bool m_filling = false;
+    std::optional<InvoiceGst> m_invoiceGst;
 };
 
 }  // namespace debtors

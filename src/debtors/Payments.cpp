@@ -1,6 +1,7 @@
 #include "Payments.h"
 
 #include "CoyUnpaidInvList.h"
+#include "InvoiceGst.h"
 #include "PaymentsList.h"
 #include "ReceiptLists.h"
 
@@ -445,7 +446,7 @@ void TPaymentsForm::clearReceipt()
     AmountEdit->setText(QStringLiteral("00.00"));
     TaxEdit->setText(QStringLiteral("00.00"));
     PayMethodCombo->setCurrentIndex(0);
-    AmountDueEdit->setText(QStringLiteral("00.00"));
+    AmountDueEdit->setText(ui::amountText(0.0));  // read-only: shown as amounts are
     DepositStateLabel->clear();
     GSTStateLabel->clear();
     ZeroRatedCheck->setChecked(false);
@@ -703,7 +704,15 @@ void TPaymentsForm::computeTax()
         TaxEdit->setText(QStringLiteral("00.00"));
         return;
     }
-    TaxEdit->setValue(debtors::proposedReceiptTax(amount, int(dBusPercent), dGSTPercent, bGSTApplies, false));
+    if (isRefund() || !(dGSTPercent > 0.0)) {
+        TaxEdit->setValue(debtors::proposedReceiptTax(amount, int(dBusPercent), dGSTPercent, bGSTApplies, false));
+        return;
+    }
+    // A customer's payment carries its invoice's own GST in proportion to the business part:
+    // less than the full rate when some of the invoice's lines are zero-rated.
+    const auto invoice = debtors::findInvoiceGst(
+        PaymentsList.database(), data::invoiceKey(InvoiceEdit->text().trimmed(), PayerEdit->text().trimmed(), iCoyCode));
+    TaxEdit->setValue(dBusPercent <= 0 ? 0.0 : debtors::invoiceGstOf(dBusAmount, invoice, dGSTPercent));
 }
 
 void TPaymentsForm::payMethodChosen()
@@ -832,7 +841,7 @@ void TPaymentsForm::DeleteClick()
 {
     const qint64 recNo = currentRecNo();
     if (recNo == 0) {
-        ui::ask(ui::MsgKind::Warning, QStringLiteral("Nothing to delete."), {ui::Answer::Cancel});
+        ui::warning(QStringLiteral("Nothing to delete."));
         return;
     }
     if (PaymentsList.integer(QStringLiteral("DEPOSITED")) != 0 || PaymentsList.integer(QStringLiteral("GSTCALC")) != 0) {

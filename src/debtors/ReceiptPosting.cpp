@@ -98,9 +98,24 @@ struct CheckedPayment {
     data::CompanyGst gst;
 };
 
+// Why a payment's invoice is not one of the customer's: another customer's invoice, or no
+// invoice of that number in the company (deleted on another desktop while the receipt was
+// entered, or never there).
+QString invoiceRefusal(const db::Database &db, int coyCode, const QString &invoiceNo)
+{
+    const QString number = invoiceNo.trimmed();
+    if (!number.isEmpty()
+        && !selectRow(db, QStringLiteral("SELECT ROWID AS RECNO FROM LQINVOICE WHERE COYCODE = :sCoyCode "
+                                         "AND INVOICENO = :sInvoiceNo LIMIT 1"),
+                      {{QStringLiteral("sCoyCode"), data::companyText(coyCode)}, {QStringLiteral("sInvoiceNo"), number}}))
+        return QStringLiteral("Invoice ") + number
+               + QStringLiteral(" cannot be found: it may have been deleted on another desktop.");
+    return QStringLiteral("Invoice does not belong to this client.");
+}
+
 // What a check of a customer payment looks at: a new payment (or a refund turned into one)
-// must come from an open customer; money taken from the input is checked, money kept as stored
-// (a deposited or settled receipt) is not.
+// must come from an open customer; money taken from the input is checked, money that must stay
+// as stored (a deposited or settled receipt, whose edit is refused when it differs) is not.
 struct PaymentCheck {
     bool newPayment = true;
     bool moneyFromInput = true;
@@ -122,7 +137,7 @@ CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &
     }
     const QString invoiceKey = data::invoiceKey(in.invoiceNo, customer->cliCode, coyCode);
     if (in.invoiceNo.trimmed().isEmpty() || !findInvoice(db, invoiceKey)) {
-        c.outcome = Outcome::refused(QStringLiteral("Invoice does not belong to this client."), 1);
+        c.outcome = Outcome::refused(invoiceRefusal(db, coyCode, in.invoiceNo), 1);
         return c;
     }
     // A payment is counted in the invoice's debtor row; without one it would raise the
@@ -247,13 +262,6 @@ ReceiptMoney moneyOf(const ReceiptInput &in)
     return {in.date, money::roundCents(in.amount), money::roundCents(in.gst), in.zeroRated};
 }
 
-// A deposited or settled receipt keeps its money as stored.
-ReceiptMoney storedMoney(const QVariantMap &receipt)
-{
-    return {receipt.value(QStringLiteral("PAY_DATE")).toDate(), num(receipt, "AMOUNT"), num(receipt, "GSTAMT"),
-            whole(receipt, "ZERORATED") != 0};
-}
-
 Outcome failed(const db::Database &db) { return Outcome::failed(db.lastError()); }
 
 Outcome addPayment(const db::Database &db, int coyCode, const ReceiptInput &in, EditNumbering numbering,
@@ -299,10 +307,15 @@ Outcome editAsPayment(const db::Database &db, int coyCode, const QVariantMap &st
     const qint64 recNo = whole(stored, "RECNO");
     const bool wasPayment = isCustomerPayment(stored);
     const bool fixed = receiptIsFixed(stored);
-    const ReceiptMoney m = fixed ? storedMoney(stored) : moneyOf(in);
+    const ReceiptMoney m = moneyOf(in);
     const CheckedPayment c = checkPayment(db, coyCode, str(stored, "CLICODE"), in, m, {!wasPayment, !fixed});
     if (!c.outcome)
         return c.outcome;
+    // A deposited or settled receipt keeps its money: a change of it (typed while another
+    // desktop deposited the receipt, or an account that changes its GST) is refused with its
+    // reason rather than saved without it.
+    if (fixed && !creditors::keepsStoredMoney(stored, m.date, m.amount, storedGst(c, m), m.zeroRated))
+        return Outcome::refused(creditors::fixedMoneyChangeText(stored), 1);
 
     // The number: a payment that keeps its number keeps the one its REF ends with; any other
     // edit, and a refund turned into a payment, takes the customer's next one.

@@ -28,7 +28,8 @@
 // supplier's SUPTRNO, never by a customer's counter, and leaving the charge's AMTPAID as it is.
 //
 // A receipt that is deposited or included in a GST return keeps its amount, GST, zero rating and
-// date, and cannot be deleted; a credit-note redemption (PAYMETHOD "CRDD", written by the
+// date (an edit that changes them is refused with its reason; its other changes save), and
+// cannot be deleted; a credit-note redemption (PAYMETHOD "CRDD", written by the
 // point-of-sale product) can be neither changed nor deleted here.
 //
 //     debtors::ReceiptInput in;

@@ -427,15 +427,16 @@ double addTotals(report::Band &band, double width, const StatementCompany &compa
         gstCaption = taxLabel.isEmpty() ? QStringLiteral("Total G.S.T.") : QStringLiteral("Total ") + taxLabel;
     }
     band.text(exclCaption).at(captionLeft, 7).bold();
+    // The three lines add up: the amount excluding GST is what is due less the GST printed.
     band.computed([debt](const report::Context &) {
             const CustomerDebt &d = debt();
-            return money::cents(d.totalDue()) != 0 ? money::roundCents(d.totalDue() - d.totalGst()) : 0.0;
+            return money::roundCents(d.totalDue() - printedGst(d.totalDue(), d.totalGst()));
         },
                   kMask)
         .rightTo(right, 7)
         .bold();
     band.text(gstCaption).at(captionLeft, 13).bold();
-    band.computed([debt](const report::Context &) { return std::max(debt().totalGst(), 0.0); }, kMask)
+    band.computed([debt](const report::Context &) { return printedGst(debt().totalDue(), debt().totalGst()); }, kMask)
         .rightTo(right, 13)
         .bold();
     band.text(dueCaption).at(captionLeft, 19).bold();
@@ -635,9 +636,9 @@ void TOverDueInvStatement::layOut(report::Report &rpt)
     report::Band &totals = rpt.summary(21 + 5.0 * m_notes.size()).ruleTop();
     const double captionLeft = w - 120, right = w - 42;
     totals.text(QStringLiteral("Amount (Excl tax) :")).at(captionLeft, 1).bold();
-    totals.text(amount(money::cents(dTotDue) != 0 ? money::roundCents(dTotDue - dTotGST) : 0.0)).rightTo(right, 1).bold();
+    totals.text(amount(money::roundCents(dTotDue - printedGst(dTotDue, dTotGST)))).rightTo(right, 1).bold();
     totals.text(QStringLiteral("Total tax :")).at(captionLeft, 7).bold();
-    totals.text(amount(std::max(dTotGST, 0.0))).rightTo(right, 7).bold();
+    totals.text(amount(printedGst(dTotDue, dTotGST))).rightTo(right, 7).bold();
     totals.text(QStringLiteral("Total due:")).at(captionLeft, 13).bold();
     totals.text(amount(dTotDue)).rightTo(right, 13).bold();
     addNotes(totals, 21);

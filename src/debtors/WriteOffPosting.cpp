@@ -90,15 +90,16 @@ Outcome checkRoom(const db::Database &db, int coyCode, const QString &cliCode, c
     return Outcome::done();
 }
 
-QVariantMap writeOffValues(const db::Database &db, int coyCode, const WriteOffInput &in)
+QVariantMap writeOffValues(const db::Database &db, int coyCode, const QString &cliCode, const WriteOffInput &in)
 {
     const data::CompanyGst gst = data::readCompanyGst(db, coyCode);
     const double amount = money::roundCents(in.amount);
+    const auto invoice = findInvoiceGst(db, data::invoiceKey(in.invoiceNo, cliCode, coyCode));
     return {{QStringLiteral("INVOICENO"), in.invoiceNo.trimmed()},
             {QStringLiteral("AMOUNT"), amount},
             {QStringLiteral("ENT_DATE"), in.date},
             {QStringLiteral("NARRATIVE"), in.narrative.trimmed().left(kNarrativeWidth)},
-            {QStringLiteral("GSTAMT"), writeOffGst(amount, gst.enabled, gst.percent)}};
+            {QStringLiteral("GSTAMT"), writeOffGst(amount, invoice, gst.enabled, gst.percent)}};
 }
 
 Outcome failed(const db::Database &db) { return Outcome::failed(db.lastError()); }
@@ -117,7 +118,7 @@ Outcome addWriteOff(const db::Database &db, int coyCode, const WriteOffInput &in
             return ok;
         if (Outcome ok = checkRoom(db, coyCode, customer->cliCode, input, 0.0); !ok)
             return ok;
-        QVariantMap row = writeOffValues(db, coyCode, input);
+        QVariantMap row = writeOffValues(db, coyCode, customer->cliCode, input);
         row.insert(QStringLiteral("COYCODE"), data::companyText(coyCode));
         row.insert(QStringLiteral("CLICODE"), customer->cliCode);
         row.insert(QStringLiteral("CLIENTCOY"), data::customerKey(customer->cliCode, coyCode));
@@ -157,7 +158,7 @@ Outcome editWriteOff(const db::Database &db, int coyCode, qint64 recNo, const Wr
         const double oldAmount = money::roundCents(num(*stored, "AMOUNT"));
         if (Outcome ok = checkRoom(db, coyCode, customer->cliCode, input, oldKey == newKey ? oldAmount : 0.0); !ok)
             return ok;
-        const QVariantMap row = writeOffValues(db, coyCode, input);
+        const QVariantMap row = writeOffValues(db, coyCode, customer->cliCode, input);
         if (!updateRow(db, kWriteOffs, recNo, row) || !moveWrittenOff(db, oldKey, -oldAmount)
             || !moveWrittenOff(db, newKey, row.value(QStringLiteral("AMOUNT")).toDouble()))
             return failed(db);
@@ -207,9 +208,9 @@ bool writeOffInGstReturn(const QVariantMap &writeOff) { return writeOff.value(QS
 
 bool isJobWriteOff(const QVariantMap &writeOff) { return !str(writeOff, "CLIJOBNO").trimmed().isEmpty(); }
 
-double writeOffGst(double amount, bool gstEnabled, double gstPercent)
+double writeOffGst(double amount, const std::optional<InvoiceGst> &invoice, bool gstEnabled, double gstPercent)
 {
-    return gstEnabled ? money::gstContent(amount, gstPercent) : 0.0;
+    return gstEnabled ? invoiceGstOf(amount, invoice, gstPercent) : 0.0;
 }
 
 std::optional<double> writeOffRoom(const db::Database &db, int coyCode, const QString &cliCode,

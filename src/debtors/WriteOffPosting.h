@@ -23,6 +23,8 @@
 //     debtors::WriteOffInput in{"SMITH", "1005", 100.0, QDate::currentDate(), "Bad debt"};
 //     const data::Outcome saved = debtors::addWriteOff(db, 1, in, &recNo);
 
+#include "InvoiceGst.h"
+
 #include "data/Outcome.h"
 #include "platform/db/Database.h"
 
@@ -65,9 +67,9 @@ std::optional<QVariantMap> readWriteOff(const db::Database &db, int coyCode, qin
 bool writeOffInGstReturn(const QVariantMap &writeOff);
 bool isJobWriteOff(const QVariantMap &writeOff);
 
-// The GST content of an amount written off: amount / (100 / rate + 1), to the cent; 0 when the
-// company has no GST.
-double writeOffGst(double amount, bool gstEnabled, double gstPercent);
+// The GST of an amount written off an invoice: the invoice's own GST in proportion (InvoiceGst.h),
+// whatever the company's pricing; 0 when the company has no GST.
+double writeOffGst(double amount, const std::optional<InvoiceGst> &invoice, bool gstEnabled, double gstPercent);
 
 // What may be written off a customer's invoice: what it still owes (data::amountOwing of its
 // debtor row), or its total when it has no debtor row, plus `takenBack` (the write-off being

@@ -15,4 +15,5 @@ public:
 
 protected:
     void buildBands(report::Report &rpt) override;
+    QString saveKind() const override { return QStringLiteral("Credit note"); }
 };

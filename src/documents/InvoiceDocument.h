@@ -207,6 +207,9 @@ public:
 
 protected:
     bool prepare() override { return QuickRepBeforePrint(); }
+    // A saved copy is proposed as the document's kind and the invoice's number ("Invoice 1042").
+    QString saveName() const override { return saveKind() + QLatin1Char(' ') + sInvoiceNo.trimmed(); }
+    QString saveKind() const override { return QStringLiteral("Invoice"); }
     // The lines of CliInvoiceQu as the rows, then the member's bands.
     void layOut(report::Report &rpt) override;
 

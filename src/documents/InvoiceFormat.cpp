@@ -21,13 +21,25 @@ const QString kStyle = QStringLiteral("style");
 const QString kLogoLoc = QStringLiteral("LogoLoc");
 const QString kLogoPos = QStringLiteral("LogoPos");
 
+// A size outside the dialog's list reads as none (the text keeps its own size): a file edited by
+// hand or damaged must not print a company name of 99999 points, or of -40.
+int sizeRead(qint64 stored) { return stored >= kSmallestSize && stored <= kLargestSize ? int(stored) : 0; }
+
+// The style letters the file names, each once and in the order the dialog writes them; any other
+// letter is dropped.
+QString styleRead(const QString &stored)
+{
+    const QString upper = stored.toUpper();
+    return styleWord({upper.contains(QLatin1Char('B')), upper.contains(QLatin1Char('I')), upper.contains(QLatin1Char('U'))});
+}
+
 LetterheadText readText(const ini::IniFile &file, const QString &section, bool withSize)
 {
     LetterheadText t;
     t.pos = file.readString(section, kPos);
     if (withSize)
-        t.size = int(file.readInteger(section, kSize, 0));
-    t.style = file.readString(section, kStyle);
+        t.size = sizeRead(file.readInteger(section, kSize, 0));
+    t.style = styleRead(file.readString(section, kStyle));
     return t;
 }
 
@@ -43,7 +55,8 @@ std::optional<int> InvoiceFormat::logoLeft() const
 {
     bool ok = false;
     const int left = logoPos.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(left) : std::nullopt;
+    // A place off the page reads as none: the logo keeps its own.
+    return ok && left >= 0 && left <= kLargestLogoLeft ? std::optional<int>(left) : std::nullopt;
 }
 
 QString invoiceFormatFile(const QString &dataFolder)

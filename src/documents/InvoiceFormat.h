@@ -12,7 +12,10 @@
 //     [LOGO]     LogoLoc=LEFT|CENTER|RIGHT  LogoPos=left edge in pixels at 96 to the inch
 //
 // A document applies the layout only when COYNAME POS is set; an absent file or key reads as
-// empty text or 0, and words other than those above change nothing.
+// empty text or 0, and words other than those above change nothing. Values are checked as they
+// are read, since the file can be edited by hand: a size outside 8..30 reads as 0 (none), a style
+// keeps only its letters B, I and U (each once, in that order), and a LogoPos off an A4 page
+// (below 0 or beyond kLargestLogoLeft) gives no logo place.
 //
 // IntSettings.ini, placed by hand: [TaxType] TaxType or [TaxLabel] Label (which one depends on
 // the document) replaces the caption "G.S.T. Number :" of a GST-registered company; [Country]
@@ -25,6 +28,12 @@
 #include <optional>
 
 namespace documents {
+
+// The sizes the letterhead dialog offers run from 8 to 30 points.
+inline constexpr int kSmallestSize = 8;
+inline constexpr int kLargestSize = 30;
+// The width of an A4 page in pixels at 96 to the inch: the logo's left edge lies on the page.
+inline constexpr int kLargestLogoLeft = 794;
 
 // One text of the letterhead as the file lays it out.
 struct LetterheadText {

@@ -31,6 +31,7 @@ public:
 
 protected:
     void buildBands(report::Report &rpt) override;
+    QString saveKind() const override { return QStringLiteral("Delivery docket"); }
 
 private:
     QStringList m_delivery;

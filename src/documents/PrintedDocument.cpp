@@ -46,6 +46,7 @@ std::optional<report::Document> PrintedDocument::render()
     rpt.page() = m_page;
     rpt.setExports(m_exports, report::ExportFormat::Pdf);
     rpt.setShowsProgress(m_progress);
+    rpt.setSaveName(saveName(), saveKind());
     layOut(rpt);
     return rpt.render();
 }

@@ -63,6 +63,11 @@ protected:
     // The rows and bands of a report whose page, font and save formats are set.
     virtual void layOut(report::Report &rpt) = 0;
 
+    // The name a saved copy of the document is proposed, and its kind, whose save folder is
+    // remembered (report::Document::saveName); empty: the caption and the date.
+    virtual QString saveName() const { return {}; }
+    virtual QString saveKind() const { return {}; }
+
     void setExportFormats(const QList<report::ExportFormat> &formats) { m_exports = formats; }
     void setShowsProgress(bool on) { m_progress = on; }
     QWidget *owner() const { return m_owner; }

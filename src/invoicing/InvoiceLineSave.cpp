@@ -88,6 +88,15 @@ QString invoiceNumberText(const QString &invoiceNo)
     return QString::number(qint64(std::llround(invoiceNo.trimmed().toDouble())));
 }
 
+// Every figure a line stores, and the units and unit price it is worked from, within what the
+// books hold (and so a number at all): a unit price times the units, typed or pasted, can run
+// far beyond any amount, and the header's totals would carry it on to the debtor row.
+bool lineFiguresFit(const InvoiceLineRow &row)
+{
+    return money::fitsTheBooks(row.units) && money::fitsTheBooks(row.unitChar) && money::fitsTheBooks(row.lineAmt)
+           && money::fitsTheBooks(row.lineGst) && std::isfinite(row.discount);
+}
+
 }  // namespace
 
 qint64 lastLineNumber(const db::Database &db, const QString &invoiceKey, db::Error *error)
@@ -113,8 +122,12 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
     };
     auto refused = [&](const QString &text) {
         result.outcome = Outcome::refused(text, 1);
+        result.stockNotUpdated = false;
         return result;
     };
+
+    if (!row.billed && !lineFiguresFit(row))
+        return refused(money::tooLargeText());
 
     db::Transaction tx(db);
     if (!tx.isActive())
@@ -231,6 +244,8 @@ LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &inv
                               - lineContribution(company, before.lineAmt, before.lineGst)
                               + lineContribution(company, roundCents(row.lineAmt), roundCents(row.lineGst));
         const double gst = header->num(QStringLiteral("INVGST")) - before.lineGst + roundCents(row.lineGst);
+        if (!money::fitsTheBooks(amount) || !money::fitsTheBooks(gst))
+            return refused(money::tooLargeText());
         if (!db::updateRow(db, QStringLiteral("LQINVOICE"), header->recNo(),
                            {{QStringLiteral("HASDETAILS"), 1},
                             {QStringLiteral("INVAMOUNT"), roundCents(amount)},

@@ -93,6 +93,8 @@ struct LineSave {
     bool stockNotUpdated = false;   // saved, but the line's item is no longer on file
 };
 
+// Refused with money::tooLargeText(), nothing written, when the units, the unit price, the line's
+// amount or GST, or the invoice totals they make are beyond 999,999,999,999.99 or not numbers.
 LineSave saveInvoiceLine(const db::Database &db, int coyCode, const QString &invoiceKey, const InvoiceLineRow &row);
 
 // The highest INVLINENUM of the invoice's lines; 0 when it has none (or the engine failed:

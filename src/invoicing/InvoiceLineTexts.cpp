@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace invoicing {
 
 InvoiceLineTexts::InvoiceLineTexts(const QString &dataFolder, int coyCode)
@@ -37,9 +39,19 @@ QStringList InvoiceLineTexts::read(const QString &invoiceNo, int lineNo, const Q
     if (count < 0)
         return lines;
     if (count > 0) {
-        const bool written = file.valueExists(section, textKey(lineNo, 0));
-        for (qint64 i = 0; i < count; ++i)
-            lines << file.readString(section, written ? textKey(lineNo, int(i)) : olderTextKey(lineNo, int(i)));
+        // The keys the section holds, read once: a count beyond the keys written is damage.
+        QSet<QString> present;
+        for (const QString &key : file.readSection(section))
+            present.insert(key.toLower());
+        const bool written = present.contains(textKey(lineNo, 0));
+        const auto keyOf = [&](int i) { return written ? textKey(lineNo, i) : olderTextKey(lineNo, i); };
+        // The text runs to its last key written, at most kMaxLines lines; a key missing before it
+        // is an empty line.
+        int end = int(std::min<qint64>(count, kMaxLines));
+        while (end > 0 && !present.contains(keyOf(end - 1).toLower()))
+            --end;
+        for (int i = 0; i < end; ++i)
+            lines << (present.contains(keyOf(i).toLower()) ? file.readString(section, keyOf(i)) : QString());
         return lines;
     }
     const QString single = singleKey(lineNo);
@@ -63,8 +75,22 @@ QStringList InvoiceLineTexts::read(const QString &invoiceNo, int lineNo, const Q
     return lines;
 }
 
-bool InvoiceLineTexts::write(const QString &invoiceNo, int lineNo, const QStringList &lines)
+QString InvoiceLineTexts::tooManyLinesText(int lines)
 {
+    return QStringLiteral("A text can have at most %1 lines; this one has %2.").arg(kMaxLines).arg(lines);
+}
+
+bool InvoiceLineTexts::write(const QString &invoiceNo, int lineNo, const QStringList &given)
+{
+    // A break inside a line starts the next line.
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    QStringList lines;
+    for (const QString &line : given)
+        lines << line.split(breaks);
+    if (lines.size() > kMaxLines) {
+        m_error = tooManyLinesText(int(lines.size()));
+        return false;
+    }
     ini::IniFile file(m_path);
     const QString section = invoiceNo.trimmed();
     auto failed = [&] {
@@ -103,24 +129,28 @@ bool InvoiceLineTexts::remove(const QString &invoiceNo, int lineNo, const QList<
         if (other == lineNo)
             continue;
         othersKeys.insert(singleKey(other));
-        const qint64 count = file.readInteger(section, countKey(other), 0);
+        const qint64 count = std::min<qint64>(file.readInteger(section, countKey(other), 0), kMaxLines);
         for (int i = 0; i < count; ++i)
             othersKeys.insert(olderTextKey(other, i));
     }
 
     QStringList keys{countKey(lineNo)};
-    const qint64 count = file.readInteger(section, countKey(lineNo), 0);
+    const qint64 count = std::min<qint64>(file.readInteger(section, countKey(lineNo), 0), kMaxLines);
     for (int i = 0; i < count; ++i)
         keys << olderTextKey(lineNo, i);
     keys << singleKey(lineNo);
     const QRegularExpression ownKey(QStringLiteral("^%1-\\d+$").arg(lineNo));
-    for (const QString &key : file.readSection(section))
+    QSet<QString> present;
+    for (const QString &key : file.readSection(section)) {
+        present.insert(key.toLower());
         if (ownKey.match(key).hasMatch())
             keys << key;
+    }
 
     for (const QString &key : std::as_const(keys)) {
-        if (othersKeys.contains(key) || !file.valueExists(section, key))
+        if (othersKeys.contains(key) || !present.contains(key.toLower()))
             continue;
+        present.remove(key.toLower());  // a key listed twice is taken out once
         const QString value = file.readString(section, key);
         if (!file.deleteKey(section, key)) {
             m_error = file.lastError();

@@ -18,7 +18,14 @@
 //
 // Reading: N = the count key (0 when missing or not a whole number). When N is not 0 the text is
 // lines 0 to N - 1 (a missing one is empty; a negative N gives no line); otherwise it is the
-// single key's value as its one line (an empty list when there is none).
+// single key's value as its one line (an empty list when there is none). A text has at most
+// kMaxLines lines, the text dialog's limit, and ends with its last text key written: a count
+// beyond either is damage (a count of fifty million would hold every reader for minutes and
+// print pages of empty lines), and is read no further.
+//
+// A text line holds no line break: the file is read line by line, so a break would end the value
+// and turn the rest into keys of its own. A line given to write() with breaks in it is written as
+// that many text lines, so the breaks come back as lines.
 
 #include <QList>
 #include <QPair>
@@ -29,6 +36,9 @@ namespace invoicing {
 
 class InvoiceLineTexts {
 public:
+    // The most lines a text has: what the text dialog takes and what a reader reads.
+    static constexpr int kMaxLines = 1000;
+
     InvoiceLineTexts(const QString &dataFolder, int coyCode);
 
     // "InvTxt1.ini" and its full path.
@@ -46,10 +56,12 @@ public:
     // line's text, not this one's.
     QStringList read(const QString &invoiceNo, int lineNo, const QList<int> &invoiceLines) const;
 
-    // Writes the count key and the text keys of `lines` (the count 0 for no lines); text keys
-    // beyond the new count are removed, the single key is left alone. False when the file could
-    // not be written (lastError).
+    // Writes the count key and the text keys of `lines` (the count 0 for no lines), each line
+    // with line breaks written as that many lines; text keys beyond the new count are removed,
+    // the single key is left alone. False, with nothing written, when that makes more than
+    // kMaxLines lines (tooManyLinesText()) or the file could not be written (lastError).
     bool write(const QString &invoiceNo, int lineNo, const QStringList &lines);
+    static QString tooManyLinesText(int lines);
 
     // What removing a line's texts took out of the file, so that it can be put back when the
     // deletion it belongs to does not go through.

@@ -14,10 +14,12 @@
 #include "platform/ini/IniFile.h"
 #include "platform/money/Money.h"
 
+#include <QDir>
 #include <QList>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace invoicing {
 
@@ -56,12 +58,15 @@ QString paymentsNoZeroRatingText()
 {
     return QStringLiteral("Payments have already been made on this invoice. Its zero rating cannot be changed.");
 }
+QString textsLeftText(const QString &file)
+{
+    return QStringLiteral("Deleted, but %1 could not be written: it still holds texts of what was deleted.")
+        .arg(QDir::toNativeSeparators(file));
+}
 
 namespace {
 
 using money::roundCents;
-
-db::Error noRow(const QString &what) { return {what, {}}; }
 
 // The whole number an invoice number holds, for DEBTORS.INVOICENO.
 qint64 invoiceNumberValue(const QString &invoiceNo)
@@ -432,64 +437,58 @@ QList<int> lineNumbers(const db::Database &db, const QString &invoiceKey)
     return numbers;
 }
 
-// A settings-file change made inside a unit of work, undone when the unit does not commit.
-class FileChanges {
+// The changes a unit of work makes to settings files of the data folder, written only after the
+// unit has committed. A file written before the commit could not be put back by a process killed
+// before it (the invoice would stay while its line texts and comment were gone); written after
+// it, a crash in between leaves at worst texts of a deleted invoice or line, which no reader of
+// the invoice's rows asks for.
+class FilesAfterCommit {
 public:
-    explicit FileChanges(const QString &dataFolder, int coyCode) : m_folder(dataFolder), m_coy(coyCode) {}
-    ~FileChanges()
-    {
-        if (!m_kept)
-            undo();
-    }
-    void keep() { m_kept = true; }
+    FilesAfterCommit(const QString &dataFolder, int coyCode) : m_folder(dataFolder), m_coy(coyCode) {}
 
-    bool removeLineText(const QString &invoiceNo, int lineNo, const QList<int> &otherLines)
+    void removeLineText(const QString &invoiceNo, int lineNo, const QList<int> &otherLines)
     {
-        InvoiceLineTexts texts(m_folder, m_coy);
-        InvoiceLineTexts::Removed removed;
-        const bool ok = texts.remove(invoiceNo, lineNo, otherLines, &removed);
-        if (!removed.isEmpty())
-            m_texts.append({invoiceNo, removed});
-        return ok;
+        m_changes.append([=, this](QString &file) {
+            InvoiceLineTexts texts(m_folder, m_coy);
+            file = texts.filePath();
+            return texts.remove(invoiceNo, lineNo, otherLines);
+        });
     }
-    // Removes a whole section of a file, keeping what it held.
-    bool eraseSection(const QString &path, const QString &section)
+    void eraseSection(const QString &path, const QString &section)
     {
-        ini::IniFile file(path);
-        if (!file.sectionExists(section))
-            return true;
-        Section kept{path, section, {}};
-        for (const QString &key : file.readSection(section))
-            kept.values.append({key, file.readString(section, key)});
-        if (!file.eraseSection(section))
-            return false;
-        m_sections.append(kept);
-        return true;
+        m_changes.append([=](QString &file) {
+            file = path;
+            ini::IniFile ini(path);
+            return !ini.sectionExists(section) || ini.eraseSection(section);
+        });
+    }
+
+    // Makes the changes in their order, each file as it is now. Empty when all were written,
+    // else what the user is told: the deletion stands, the file still holds its texts.
+    QString apply() const
+    {
+        for (const auto &change : m_changes) {
+            QString file;
+            if (!change(file))
+                return textsLeftText(file);
+        }
+        return {};
     }
 
 private:
-    struct Section {
-        QString path;
-        QString section;
-        QList<QPair<QString, QString>> values;
-    };
-    void undo()
-    {
-        for (const auto &[invoiceNo, removed] : std::as_const(m_texts))
-            InvoiceLineTexts(m_folder, m_coy).restore(invoiceNo, removed);
-        for (const Section &s : std::as_const(m_sections)) {
-            ini::IniFile file(s.path);
-            for (const auto &[key, value] : s.values)
-                file.writeString(s.section, key, value);
-        }
-    }
-
     QString m_folder;
     int m_coy;
-    bool m_kept = false;
-    QList<QPair<QString, InvoiceLineTexts::Removed>> m_texts;
-    QList<Section> m_sections;
+    QList<std::function<bool(QString &file)>> m_changes;
 };
+
+// The outcome of a deletion that committed, with the files' message when one could not be
+// written.
+Outcome deletedWith(qint64 recNo, const QString &filesMessage)
+{
+    Outcome done = Outcome::done(recNo);
+    done.message = filesMessage;
+    return done;
+}
 
 // Lowers the header's totals by what one line contributed: LINEAMT (prices including GST) or
 // LINEAMT + LINEGST (excluding), and LINEGST.
@@ -874,13 +873,11 @@ LineDeletion deleteInvoiceLine(const db::Database &db, int coyCode, const QStrin
     if (!updateDebtors(db, headerOf(headers), coyCode, error))
         return finish(Outcome::failed(error, debtorsNotUpdatedText(), 1));
 
-    FileChanges files(db.dataFolder(), coyCode);
-    if (!files.removeLineText(header.invoiceNo, lineNo, lineNumbers(db, header.invoiceKey)))
-        return finish(Outcome::failed(noRow(InvoiceLineTexts(db.dataFolder(), coyCode).filePath()), textsNotRemovedText(), 1));
+    FilesAfterCommit files(db.dataFolder(), coyCode);
+    files.removeLineText(header.invoiceNo, lineNo, lineNumbers(db, header.invoiceKey));
     if (!tx.commit())
         return finish(Outcome::failed(tx.lastError()));
-    files.keep();
-    return finish(Outcome::done(header.recNo));
+    return finish(deletedWith(header.recNo, files.apply()));
 }
 
 // ---- deleting an invoice
@@ -906,7 +903,7 @@ Outcome deleteInvoice(const db::Database &db, int coyCode, const QString &invoic
         return Outcome::refused(gstSettledText(), 1);
 
     const QString folder = db.dataFolder();
-    FileChanges files(folder, coyCode);
+    FilesAfterCommit files(folder, coyCode);
     db::Error error;
 
     // The lines, first to last, each with its stock and its texts.
@@ -924,14 +921,12 @@ Outcome deleteInvoice(const db::Database &db, int coyCode, const QString &invoic
                 return Outcome::failed(move.error, detailsNotDeletedText(), 1);
         }
         remaining.removeOne(lineNo);
-        if (!files.removeLineText(header.invoiceNo, lineNo, remaining))
-            return Outcome::failed(noRow(InvoiceLineTexts(folder, coyCode).filePath()), textsNotRemovedText(), 1);
+        files.removeLineText(header.invoiceNo, lineNo, remaining);
         if (!lines.remove())
             return Outcome::failed(lines.lastError(), detailsNotDeletedText(), 1);
     }
 
-    if (!files.eraseSection(commentsFile(folder), header.invoiceNo))
-        return Outcome::failed(noRow(commentsFile(folder)), textsNotRemovedText(), 1);
+    files.eraseSection(commentsFile(folder), header.invoiceNo);
 
     if (debtor) {
         if (!moveFollowingTotals(db, header, coyCode, -roundCents(debtor->amounts.amount), error))
@@ -944,14 +939,12 @@ Outcome deleteInvoice(const db::Database &db, int coyCode, const QString &invoic
     const Outcome contact = removeInvoiceContact(db, header.clientCoy, header.invoiceNo);
     if (!contact)
         return contact;
-    if (!files.eraseSection(tempAddressFile(folder), tempAddressSection(header.invoiceNo, coyCode)))
-        return Outcome::failed(noRow(tempAddressFile(folder)), textsNotRemovedText(), 1);
+    files.eraseSection(tempAddressFile(folder), tempAddressSection(header.invoiceNo, coyCode));
     if (!headers.remove())
         return Outcome::failed(headers.lastError());
     if (!tx.commit())
         return Outcome::failed(tx.lastError());
-    files.keep();
-    return Outcome::done();
+    return deletedWith(0, files.apply());
 }
 
 }  // namespace invoicing

@@ -6,10 +6,13 @@
 // deletion of a line and of a whole invoice. The invoice reaches the books only through its
 // debtor row (DEBTORS): invoicing writes no cash-journal line.
 //
-// Each routine is one unit of work: it commits whole or leaves nothing written (the files it
-// changes as well: a line's texts, the comment and the delivery address are put back when the
-// unit does not commit). The checks that guard a post run inside that unit, on the rows as they
-// are stored, so a second desktop cannot slip a duplicate or a payment in between.
+// Each routine is one unit of work: it commits whole or leaves nothing written. The settings
+// files of the data folder that a deletion changes (a line's texts, the comment, the delivery
+// address) are written only after the unit commits, so that no file runs ahead of the database
+// (a process killed before the commit leaves them as they were); a file that then cannot be
+// written leaves the deletion done and says so in the outcome's message. The checks that guard a
+// post run inside that unit, on the rows as they are stored, so a second desktop cannot slip a
+// duplicate or a payment in between.
 //
 // The debtor row follows the invoice: it is created with the invoice's total at the first save
 // of its header (0 for a new header), and each refresh copies the header's total, GST and due
@@ -51,6 +54,8 @@ QString noLabourText();            // no unbilled time entries are left to colle
 QString paymentsNoAddText();       // "You cannot add to this invoice. Payments have already been made!"
 QString paymentsNoLineChangeText();  // a paid invoice's line keeps its amounts
 QString paymentsNoZeroRatingText();  // a paid invoice keeps its zero rating
+// A deletion done whose file of the data folder could not be written afterwards.
+QString textsLeftText(const QString &file);
 
 // ---- a header as stored
 

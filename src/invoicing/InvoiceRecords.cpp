@@ -283,17 +283,63 @@ Outcome removeInvoiceContact(const db::Database &db, const QString &clientCoy, c
 
 QString commentsFile(const QString &dataFolder) { return QDir(dataFolder).filePath(QStringLiteral("InvComments.ini")); }
 
+namespace {
+
+// A value of a settings file is one line of it: a line break in a comment would end the value
+// there and turn the rest into lines of their own (a key, even a section, of another invoice).
+// Breaks are written as "\n" and a backslash as "\\"; reading turns them back, and leaves any
+// other backslash as it stands, as older files hold it.
+QString escapedComment(const QString &comment)
+{
+    QString text = comment;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapedComment(const QString &stored)
+{
+    QString out;
+    out.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        const QChar next = i + 1 < stored.size() ? stored.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\') && next == QLatin1Char('n')) {
+            out += QLatin1Char('\n');
+            ++i;
+        } else if (c == QLatin1Char('\\') && next == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 QString invoiceComment(const QString &dataFolder, const QString &invoiceNo)
 {
     if (invoiceNo.trimmed().isEmpty())
         return {};
-    return ini::IniFile(commentsFile(dataFolder)).readString(invoiceNo.trimmed(), QStringLiteral("Comment"));
+    return unescapedComment(
+        ini::IniFile(commentsFile(dataFolder)).readString(invoiceNo.trimmed(), QStringLiteral("Comment")));
 }
 
 bool writeInvoiceComment(const QString &dataFolder, const QString &invoiceNo, const QString &comment)
 {
     ini::IniFile file(commentsFile(dataFolder));
-    return file.writeString(invoiceNo.trimmed(), QStringLiteral("Comment"), comment);
+    return file.writeString(invoiceNo.trimmed(), QStringLiteral("Comment"), escapedComment(comment));
 }
 
 bool deleteInvoiceComment(const QString &dataFolder, const QString &invoiceNo)

@@ -109,7 +109,8 @@ Outcome removeInvoiceContact(const db::Database &db, const QString &clientCoy, c
 
 // ---- the comment and the delivery address
 
-// InvComments.ini of the data folder: section = the invoice number as shown, key Comment.
+// InvComments.ini of the data folder: section = the invoice number as shown, key Comment. A
+// comment keeps its line breaks: they are written as "\n" (a backslash as "\\") and read back.
 QString invoiceComment(const QString &dataFolder, const QString &invoiceNo);
 bool writeInvoiceComment(const QString &dataFolder, const QString &invoiceNo, const QString &comment);
 // Removes the key and the invoice's section.

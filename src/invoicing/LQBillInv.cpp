@@ -31,6 +31,8 @@
 #include "debtors/BillInvPay.h"
 #include "documents/InvoiceDocument.h"
 #include "email/EmailOrder.h"
+#include "jobs/ListJobs.h"
+#include "stock/ItemPickers.h"
 
 #include "platform/db/Query.h"
 #include "platform/ini/Paths.h"
@@ -104,7 +106,7 @@ TBillingForm::TBillingForm(QWidget *parent)
     Edit2->setMaxLength(20);
     Edit2->setMinimumWidth(140);
     Edit2->setMaximumWidth(180);
-    JobPickBtn = addButton(row1, QStringLiteral("..."), QStringLiteral("JobPickBtn"));
+    JobPickBtn = addButton(row1, QStringLiteral("..."), QStringLiteral("JobPickBtn"), [this] { JobPickClick(); });
     JobPickBtn->setToolTip(QStringLiteral("Select a job of this customer"));
     row1->addStretch();
 
@@ -303,9 +305,6 @@ TBillingForm::TBillingForm(QWidget *parent)
     fitLongest(DueDateLabel, {"Payment Due By: ", "Payment due by:", "Expires on:"});
     fitLongest(TotalLabel, {"Total due : ", "Total due:", "Redemption :"});
 
-    // The windows these buttons open belong to other parts of the system and are wired when
-    // they exist; until then the buttons stay disabled.
-    m_waiting = {JobPickBtn};
     connect(InvoiceBtn, &QPushButton::clicked, this, [this] { PrintBitBtnClick(); });
     connect(ServiceBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(JobInvoiceBtn, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -621,9 +620,10 @@ void TBillingForm::InitialiseFields()
     InvNoEdit->clear();
     CheckBox1->setChecked(false);
     ForCurrCheck->setVisible(false);
-    TotalEdit->setText(QStringLiteral("0000.00"));
-    GSTEdit->setText(QStringLiteral("00.00"));
-    ExclEdit->setText(QStringLiteral("0000.00"));
+    // The totals of a new invoice: read-only boxes, shown as amounts are.
+    TotalEdit->setText(ui::amountText(0.0));
+    GSTEdit->setText(ui::amountText(0.0));
+    ExclEdit->setText(ui::amountText(0.0));
     DescEdit->clear();
     CommentEdit->clear();
     Edit2->clear();
@@ -821,7 +821,7 @@ void TBillingForm::setMode(Mode mode)
     applyMode();
 }
 
-void TBillingForm::enable(QWidget *widget, bool on) { widget->setEnabled(on && !m_waiting.contains(widget)); }
+void TBillingForm::enable(QWidget *widget, bool on) { widget->setEnabled(on); }
 
 void TBillingForm::applyMode()
 {
@@ -856,8 +856,6 @@ void TBillingForm::applyMode()
     for (QWidget *w : std::initializer_list<QWidget *>{AddLineBtn, EditLineBtn, DeleteLineBtn, TextBtn})
         enable(w, true);
     enable(ContactPickBtn, !browsing);
-    for (QWidget *w : std::as_const(m_waiting))
-        w->setEnabled(false);
     setHeaderEditable(!browsing);
 }
 
@@ -1116,12 +1114,15 @@ void TBillingForm::DeleteDetailLine()
         return;
     const qint64 line = InvDetTable.isOpen() && !InvDetTable.isEmpty() ? InvDetTable.recNo() : 0;
     const invoicing::LineDeletion deleted = invoicing::deleteInvoiceLine(AdsConnection1, iCoyCode, key, line);
-    if (!deleted.outcome) {
+    // Refused, failed, or done with a file of the data folder that could not be written.
+    if (!deleted.outcome || !deleted.outcome.message.isEmpty())
         showOutcome(deleted.outcome);
+    if (!deleted.outcome)
         return;
-    }
-    // A clothing shop says which size or colour item came back; the prompt comes with the stock
-    // windows, and until then the units go back to the item itself.
+    // A clothing shop says which size or colour item came back.
+    if (bClSh && deleted.returnedItem)
+        stock::promptDetailItem(this, iCoyCode, deleted.returnedItem->matCode, deleted.returnedItem->desc,
+                                QStringLiteral("RETURN"), deleted.units);
     reloadHeaders(key);
     DisplayHeader();
 }
@@ -1155,9 +1156,9 @@ void TBillingForm::DeleteInvoice()
     if (ui::confirm(confirmDeleteText(), 1)) {
         const int position = LQInvoiceTable.position();
         const Outcome deleted = invoicing::deleteInvoice(AdsConnection1, iCoyCode, header->invoiceKey);
-        if (!deleted) {
+        if (!deleted || !deleted.message.isEmpty())
             showOutcome(deleted);
-        } else {
+        if (deleted) {
             m_displaying = true;
             LQInvoiceTable.refresh();
             if (!LQInvoiceTable.isEmpty())
@@ -1248,6 +1249,18 @@ void TBillingForm::ContactPickClick()
     bTablesOpen = false;
     if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
         chooseContact(picker.CodeHolder);
+    bTablesOpen = true;
+}
+
+void TBillingForm::JobPickClick()
+{
+    TListJobsForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.sClientCoy = sClientCoy;
+    bTablesOpen = false;
+    // The chosen number goes into the order number, which finds the job as typing it does.
+    if (ui::runModal(&picker) == ui::mrOk && !picker.sCliJobNo.trimmed().isEmpty())
+        Edit2->setText(picker.sCliJobNo.trimmed());
     bTablesOpen = true;
 }
 

@@ -294,6 +294,7 @@ private:
     void CustPickClick();
     void NewCustClick();
     void ContactPickClick();
+    void JobPickClick();
     void MailLabelClick();
     void InvNotesClick();
     void MaintCustClick();
@@ -314,5 +315,4 @@ private:
     bool m_customerHasJobs = false;
     QString m_previousContact;
     QString m_newContact;
-    QList<QWidget *> m_waiting;  // buttons whose windows are not built yet
 };

@@ -2,6 +2,8 @@
 
 #include "RowLookup.h"
 
+#include "jobs/EmpList.h"
+
 #include "platform/money/Money.h"
 
 #include <QHBoxLayout>
@@ -14,16 +16,19 @@ namespace {
 
 QString amount(double value) { return ui::amountText(value); }
 
-// A code box with its picker button and the name of what it found beside it.
+// A code box with its picker button and the name of what it found beside it. A picker that is
+// not given its click stays disabled (the plant picker comes with the job estimates).
 QLineEdit *codeRow(ui::Form *form, QFormLayout *fields, const QString &caption, const QString &name,
-                   QPushButton *&picker, const QString &pickerName, QLabel *&found, const QString &foundName)
+                   QPushButton *&picker, const QString &pickerName, QLabel *&found, const QString &foundName,
+                   std::function<void()> pick = {})
 {
     auto *row = new QHBoxLayout;
     QLineEdit *edit = form->addEdit(row, {}, name);
     edit->setMaxLength(20);
-    picker = form->addButton(row, QStringLiteral("..."), pickerName);
+    const bool wired = bool(pick);
+    picker = form->addButton(row, QStringLiteral("..."), pickerName, std::move(pick));
     picker->setFixedWidth(32);
-    picker->setEnabled(false);  // the pickers come with the job windows
+    picker->setEnabled(wired);
     found = form->addLabel(row, {}, foundName);
     found->setMinimumWidth(220);
     row->addStretch();
@@ -52,7 +57,8 @@ TLQJCInvoiceDetailsForm::TLQJCInvoiceDetailsForm(QWidget *parent)
     LabourGroup = addGroup({}, QStringLiteral("LabourGroup"), boxOf(LabourSheet));
     auto *labour = addFields(boxOf(LabourGroup));
     EmpCodeEdit = codeRow(this, labour, QStringLiteral("Employee :"), QStringLiteral("EmpCodeEdit"), SpeedButton3,
-                          QStringLiteral("SpeedButton3"), EmpNameLabel, QStringLiteral("EmpNameLabel"));
+                          QStringLiteral("SpeedButton3"), EmpNameLabel, QStringLiteral("EmpNameLabel"),
+                          [this] { pickEmployee(); });
     ComboBox1 = addCombo(labour, QStringLiteral("Rate :"), QStringLiteral("ComboBox1"),
                          {QStringLiteral("Normal time"), QStringLiteral("Over time"), QStringLiteral("Double time")});
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -243,6 +249,20 @@ void TLQJCInvoiceDetailsForm::showStoredJobLine(Kind kind)
 }
 
 // ---- labour
+
+void TLQJCInvoiceDetailsForm::pickEmployee()
+{
+    TEmpListForm picker(this);
+    picker.iCoyCode = context.iCoyCode;
+    picker.SelectButton->setEnabled(true);
+    if (ui::runModal(&picker) != ui::mrOk || !picker.bSelected)
+        return;
+    EmpCodeEdit->setText(picker.CodeHolder);  // looks the employee up
+    if (EmpCodeEdit->text().trimmed().isEmpty())
+        return;
+    edEmpUnits->setFocus();
+    edEmpUnits->selectAll();
+}
 
 void TLQJCInvoiceDetailsForm::employeeChanged(const QString &code)
 {

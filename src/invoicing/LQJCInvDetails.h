@@ -78,6 +78,7 @@ private:
     void showStoredJobLine(Kind kind);
 
     void employeeChanged(const QString &code);
+    void pickEmployee();
     void computeLabour();
     void plantChanged(const QString &code);
     void computePlant();

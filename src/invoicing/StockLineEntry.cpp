@@ -3,6 +3,8 @@
 #include "LQPKBarCode.h"
 #include "RowLookup.h"
 
+#include "stock/ItemPickers.h"
+
 #include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 #include "platform/ui/Form.h"
@@ -23,7 +25,14 @@ QString breakText(double from, double price)
 
 }  // namespace
 
-StockLineEntry::StockLineEntry(Flavour flavour) : m_flavour(flavour) {}
+StockLineEntry::StockLineEntry(Flavour flavour) : m_flavour(flavour)
+{
+    itemPrompt = [](QWidget *owner, const ItemPromptRequest &request) {
+        const stock::DetailItemAnswer answer =
+            stock::promptDetailItem(owner, request.iCoyCode, request.sMatCode, request.sDesc, request.sAction);
+        return ItemPromptAnswer{answer.dNoItems, answer.dSalesValue, answer.sItemDesc};
+    };
+}
 
 StockLineEntry::~StockLineEntry() = default;
 
@@ -54,7 +63,6 @@ void StockLineEntry::buildDetails(ui::Form *form, QBoxLayout *into, QPushButton 
     SpeedButton5 = form->addButton(codeRow, QStringLiteral("..."), QStringLiteral("SpeedButton5"));
     SpeedButton5->setFixedWidth(32);
     SpeedButton5->setToolTip(QStringLiteral("Select a stock item"));
-    SpeedButton5->setEnabled(false);  // the stock item pickers come with the stock windows
     auto *codeLabel = new QLabel(QStringLiteral("Stock code :"));
     codeLabel->setObjectName(QStringLiteral("MatCodeEditLabel"));
     codeLabel->setBuddy(MatCodeEdit);
@@ -97,6 +105,7 @@ void StockLineEntry::buildDetails(ui::Form *form, QBoxLayout *into, QPushButton 
     StatusLabel = form->addLabel(box, {}, QStringLiteral("StatusLabel"));
     StatusLabel->setMinimumWidth(StatusLabel->fontMetrics().horizontalAdvance(nonStockText()) + 6);
 
+    QObject::connect(SpeedButton5, &QPushButton::clicked, form, [this] { pickItem(); });
     QObject::connect(MatCodeEdit, &QLineEdit::textEdited, form, [this](const QString &text) {
         if (!text.isEmpty())
             ItemLookup(text);
@@ -224,6 +233,16 @@ void StockLineEntry::showStoredLine()
 
 // ---- the item
 
+void StockLineEntry::pickItem()
+{
+    const stock::PickedItem picked = stock::pickStockItem(m_form, context.iCoyCode, true);
+    if (!picked.bSelected)
+        return;
+    CodeHolder = picked.CodeHolder;
+    MatCodeEdit->setFocus();
+    codePicked();
+}
+
 void StockLineEntry::codePicked()
 {
     MatCodeEdit->setFocus();
@@ -291,7 +310,7 @@ void StockLineEntry::ItemLookup(const QString &typed)
     learnItem(*item, false);
     if (m_flavour == Flavour::Invoice && item->active && adding() && context.bClSh && item->hasItems && itemPrompt) {
         const ItemPromptAnswer answer =
-            itemPrompt(m_form, {context.iCoyCode, typed, QStringLiteral("INV"), item->desc});
+            itemPrompt(m_form, {context.iCoyCode, item->matCode, QStringLiteral("INV"), item->desc});
         if (answer.dNoItems != 0.0)
             DetDescEdit->setText(answer.sItemDesc);
     }

@@ -53,7 +53,7 @@ namespace invoicing {
 // The item prompt of a clothing shop: which size or colour item of a styled item is sold.
 struct ItemPromptRequest {
     int iCoyCode = 0;
-    QString sMatCode;   // the code as typed
+    QString sMatCode;   // the item's MATCODE (found from the code as typed)
     QString sAction = QStringLiteral("INV");
     QString sDesc;      // the item's MATDESC
 };
@@ -77,7 +77,8 @@ public:
     bool bBilled = false;   // a line of an invoice with payments: only its description changes
     QString CodeHolder;     // the code a stock item picker returns
 
-    // The clothing shop's item prompt; none until the stock windows provide it.
+    // The clothing shop's item prompt: the detail-item prompt TItemsPromptForm ("INV") unless
+    // replaced (tests).
     ItemPrompt itemPrompt;
 
     // ---- working values
@@ -154,6 +155,9 @@ protected:
 
     // The look-up of a picked code (CodeHolder).
     void codePicked();
+    // SpeedButton5: the stock item picker (by line and group when the company has stock lines),
+    // whose choice goes into the code box and is looked up.
+    void pickItem();
 
     bool adding() const { return sActType == QLatin1String("ADD"); }
     LineTax lineTax() const { return m_tax; }

@@ -1,5 +1,6 @@
 #include "AccountBox.h"
 
+#include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 
 #include <QFormLayout>
@@ -13,7 +14,7 @@ AccountBox addAccountBox(ui::Form &form, QFormLayout *fields, const QString &cap
     auto *row = new QHBoxLayout;
     fields->addRow(caption, row);
     AccountBox box;
-    box.edit = form.add(row, {}, editName, new QLineEdit);
+    box.edit = form.add(row, {}, editName, new ui::CodeEdit);
     box.edit->setMaxLength(25);
     box.picker = form.addButton(row, QStringLiteral("..."), pickerName, std::move(pick));
     box.description = form.addLabel(row, {}, descriptionName);

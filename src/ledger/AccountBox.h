@@ -1,7 +1,8 @@
 #pragma once
 
 // A ledger account box of the journal windows, in a row of a form layout: the box for the code
-// (25 characters), its picker button "..." and the line that names the account found.
+// (25 characters; its code is selected when the focus comes to it, so that typing replaces a
+// proposed default), its picker button "..." and the line that names the account found.
 
 #include <QLabel>
 #include <QLineEdit>

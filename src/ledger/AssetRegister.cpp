@@ -372,7 +372,14 @@ QString yearDatesNotValidMessage()
                           "Set its days, months and year first.");
 }
 
-RunResult CalcUnpooledDep(const db::Database &db, int coyCode)
+QString yearChangedMessage(const QString &confirmedYear, const QString &storedYear)
+{
+    return QStringLiteral("The current year of the asset configuration is now ") + storedYear.trimmed()
+           + QStringLiteral(", not ") + confirmedYear.trimmed()
+           + QStringLiteral(": it was changed on another desktop.  Nothing was depreciated.");
+}
+
+RunResult CalcUnpooledDep(const db::Database &db, int coyCode, const QString &confirmedYear)
 {
     RunResult result;
     const auto failed = [&db, &result] {
@@ -391,6 +398,20 @@ RunResult CalcUnpooledDep(const db::Database &db, int coyCode)
     const auto year = control->found ? storedFinancialYear(*control) : std::nullopt;
     if (!year) {
         result.outcome = Outcome::refused(yearDatesNotValidMessage());
+        return result;
+    }
+    // The year the user confirmed is the one run: a run on another desktop since (which moved
+    // CURR_YEAR on), or a change of the year there, must not make this run depreciate the next.
+    if (control->currentYear.trimmed() != confirmedYear.trimmed()) {
+        result.outcome = Outcome::refused(yearChangedMessage(confirmedYear, control->currentYear));
+        return result;
+    }
+    // An asset added without a rate since the window checked is caught here.
+    bool readFailed = false;
+    if (!CheckItemsOk(db, coyCode, *year, &readFailed)) {
+        if (readFailed)
+            return failed();
+        result.outcome = Outcome::refused(ratesMissingMessage());
         return result;
     }
 

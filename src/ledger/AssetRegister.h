@@ -15,7 +15,7 @@
 //
 //     const auto control = ledger::readDepreciationControl(db, coy);
 //     const ledger::LoadResult loaded = ledger::loadPurchases(db, coy, QDate::currentDate());
-//     if (ledger::CheckItemsOk(db, coy, year)) ledger::CalcUnpooledDep(db, coy);
+//     if (ledger::CheckItemsOk(db, coy, year)) ledger::CalcUnpooledDep(db, coy, control->currentYear);
 
 #include "AssetRecords.h"
 
@@ -139,10 +139,14 @@ struct RunResult {
     int depreciated = 0;
     QString message() const;  // "Depreciation run completed." or the not-completed message
 };
-// CalcUnpooledDep: depreciates every unpooled asset in use with a rate and a value for the
-// control record's year (as stored), advancing CURR_YEAR when one was; an asset that already
-// has the year's schedule row is left. All or nothing.
-RunResult CalcUnpooledDep(const db::Database &db, int coyCode);
+// CalcUnpooledDep: depreciates every unpooled asset in use with a rate and a value for the year
+// the user confirmed (`confirmedYear`, a CURR_YEAR text), advancing CURR_YEAR when one was; an
+// asset that already has the year's schedule row is left. Refused, with nothing written, when
+// CURR_YEAR as stored is no longer the confirmed year (a run or an edit on another desktop) or
+// an asset bought within the year has no rate. All or nothing.
+RunResult CalcUnpooledDep(const db::Database &db, int coyCode, const QString &confirmedYear);
+// "The current year of the asset configuration is now 2017/2018, not 2016/2017: ..."
+QString yearChangedMessage(const QString &confirmedYear, const QString &storedYear);
 QString runCompletedMessage();
 QString runNotCompletedMessage();
 QString yearDatesNotValidMessage();

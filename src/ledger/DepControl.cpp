@@ -291,7 +291,9 @@ void TDepreciation_Control_Form::LoadBtnClick()
 void TDepreciation_Control_Form::RunBtnClick()
 {
     const db::Database db = database();
-    if (!ui::confirm(QStringLiteral("Confirm you wish to calculate depreciation for the  ") + YearCombo->currentText()
+    // The run carries the year confirmed here, whatever another desktop does meanwhile.
+    const QString confirmedYear = YearCombo->currentText();
+    if (!ui::confirm(QStringLiteral("Confirm you wish to calculate depreciation for the  ") + confirmedYear
                      + QStringLiteral(" year.")))
         return;
     bool failed = false;
@@ -302,7 +304,7 @@ void TDepreciation_Control_Form::RunBtnClick()
             ui::warning(ledger::ratesMissingMessage());
         return;
     }
-    const ledger::RunResult run = ledger::CalcUnpooledDep(db, iCoyCode);
+    const ledger::RunResult run = ledger::CalcUnpooledDep(db, iCoyCode, confirmedYear);
     if (run.outcome)
         ui::information(run.message());
     else

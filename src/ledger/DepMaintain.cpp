@@ -6,6 +6,8 @@
 #include "data/CompanyName.h"
 #include "platform/db/RowAccess.h"
 
+#include "stock/ItemPickers.h"
+
 #include "platform/ui/Colours.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
@@ -52,9 +54,14 @@ TDepMaintainForm::TDepMaintainForm(QWidget *parent) : ui::Form(parent), AssetQue
     inventory->addRow(QStringLiteral("Inventory code :"), matRow);
     MatCodeEdit = add(matRow, {}, QStringLiteral("MatCodeEdit"), new QLineEdit);
     MatCodeEdit->setMaxLength(25);
-    // The stock item pickers come with the stock subsystem; a typed code is looked up.
-    MatSpeedButton = addButton(matRow, QStringLiteral("..."), QStringLiteral("MatSpeedButton"));
-    MatSpeedButton->setEnabled(false);
+    // The flat stock item picker, choosing only while the asset is edited; a typed code is
+    // looked up too.
+    MatSpeedButton = addButton(matRow, QStringLiteral("..."), QStringLiteral("MatSpeedButton"), [this] {
+        const stock::PickedItem picked = stock::pickStockItem(this, iCoyCode, bEditing, stock::PickerChoice::Flat);
+        if (picked.bSelected && bEditing)
+            MatCodeEdit->setText(picked.CodeHolder);
+    });
+    MatSpeedButton->setToolTip(QStringLiteral("Select a stock item"));
     MatDescLabel = addLabel(matRow, {}, QStringLiteral("MatDescLabel"));
     matRow->addStretch();
     auto *values = addFields(boxOf(AssetGroup));

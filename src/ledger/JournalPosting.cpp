@@ -105,7 +105,11 @@ Outcome postJournal(const db::Database &db, int coyCode, const QString &journalC
         entries << toEntry(row);
         balance += entries.last().amount;
     }
-    if (entries.isEmpty() || !isZeroBalance(balance))
+    // No entry left unposted: the journal was posted, most likely on another desktop since this
+    // one showed its entries; that is no question of balance.
+    if (entries.isEmpty())
+        return Outcome::refused(nothingToPostMessage());
+    if (!isZeroBalance(balance))
         return Outcome::refused(notInBalanceMessage());
 
     const data::CompanyGst gst = data::readCompanyGst(db, coyCode);
@@ -133,6 +137,11 @@ QString journalPostedMessage() { return QStringLiteral("Journal adjustments post
 QString accountMissingMessage() { return QStringLiteral("Could not find the ledger account for that adjustment."); }
 QString nothingPostedMessage() { return QStringLiteral("Ledger entries were not created. Nothing was posted."); }
 QString notInBalanceMessage() { return QStringLiteral("The journal is not in balance. Nothing was posted."); }
+QString nothingToPostMessage()
+{
+    return QStringLiteral("The journal has no unposted entries: they may have been posted on another desktop. "
+                          "Nothing was posted.");
+}
 QString journalNotPostedMessage()
 {
     return QStringLiteral("Journal not posted. Nothing was written to the transaction journal.");

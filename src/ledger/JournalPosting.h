@@ -37,6 +37,8 @@ QString journalPostedMessage();
 QString accountMissingMessage();
 QString nothingPostedMessage();
 QString notInBalanceMessage();
+// The refusal of a journal without unposted entries (posted meanwhile on another desktop).
+QString nothingToPostMessage();
 QString journalNotPostedMessage();
 
 // The REF and SRCHCODE of an entry's line.

@@ -61,6 +61,11 @@ void addEntryColumns(ui::Grid *grid, bool withSide)
 
 QString TJournalTransForm::tablesFailedText() { return QStringLiteral("Could not open all tables.  Failed on : "); }
 QString TJournalTransForm::exitRefusedText() { return TJournalsForm::exitRefusedText(); }
+QString TJournalTransForm::balanceText(double balance)
+{
+    return QStringLiteral("Current balance is: ") + ui::amountText(balance)
+           + QStringLiteral(".  Credits and debits must balance to post.");
+}
 
 QStringList TJournalTransForm::tableNames()
 {
@@ -126,7 +131,8 @@ TJournalTransForm::TJournalTransForm(QWidget *parent)
     UnpostedLabel = addLabel(body(), QStringLiteral("Journal entries to post.  If balanced click  \"Post\" to post to the ledgers."),
                              QStringLiteral("UnpostedLabel"));
     UnpostedGrid = addGrid(body(), QStringLiteral("UnpostedGrid"));
-    addEntryColumns(UnpostedGrid, false);
+    // Each entry shows its side: a debit's amount is stored negated.
+    addEntryColumns(UnpostedGrid, true);
     UnpostedGrid->setPagedQuery(&UnpostedList);
     auto *underUnposted = addRow();
     UnpostedNavigator = addNavigator(underUnposted, QStringLiteral("UnpostedNavigator"));
@@ -310,7 +316,7 @@ void TJournalTransForm::showAccount()
     const double balance = money::roundCents(m_journal->balance);
     if (!ledger::isZeroBalance(balance)) {
         m_runningBalance = balance;
-        BalanceLabel->setText(QStringLiteral("Current balance is;  ") + ui::amountText(balance));
+        BalanceLabel->setText(balanceText(balance));
     } else if (UnpostedList.isEmpty()) {
         BalanceLabel->setText(QStringLiteral("No current journal entries."));
     } else {
@@ -367,8 +373,12 @@ void TJournalTransForm::lookUpAccount()
     if (code.isEmpty()) {
         AcctDescLabel->clear();
     } else if (const auto account = data::findLedgerAccount(JournalTable.database(), iCoyCode, code)) {
-        if (m_mode == Mode::Adding)
-            DescEdit->setText(QStringLiteral("Journal adjustment. ") + account->descr);
+        // The description follows the account while it is the one proposed; one the user typed
+        // stays.
+        if (m_mode == Mode::Adding && (DescEdit->text().trimmed().isEmpty() || DescEdit->text() == m_proposedDesc)) {
+            m_proposedDesc = QStringLiteral("Journal adjustment. ") + account->descr;
+            DescEdit->setText(m_proposedDesc);
+        }
         AcctDescLabel->setText(account->descr);
         m_validAccount = true;
     } else {
@@ -382,6 +392,8 @@ void TJournalTransForm::typeChosen(int item)
     if (m_mode == Mode::Browsing || !m_journal)
         return;
     AcctEdit->setText(item == Debit ? m_journal->defaultDebit : m_journal->defaultCredit);
+    // The default is selected in the box, so that typing there replaces it.
+    AcctEdit->selectAll();
 }
 
 ledger::JournalEntryInput TJournalTransForm::entryInput() const
@@ -406,6 +418,7 @@ void TJournalTransForm::NewBtnClick()
     }
     AcctEdit->clear();
     DescEdit->clear();
+    m_proposedDesc.clear();
     DatePicker->setDate(QDate::currentDate());
     AmountEdit->setValue(0.0);
     const qint64 selected = UnpostedList.isEmpty() ? 0 : UnpostedList.str(QStringLiteral("JTRANNO")).trimmed().toLongLong();

@@ -93,6 +93,8 @@ public:
 
     static QString tablesFailedText();
     static QString exitRefusedText();
+    // The balance line of a journal account that is not in balance.
+    static QString balanceText(double balance);
     // The tables the window opens, in order; the first that cannot be opened is named.
     static QStringList tableNames();
 
@@ -129,5 +131,6 @@ private:
     std::optional<ledger::JournalAccount> m_journal;
     double m_runningBalance = 0.0;
     bool m_validAccount = false;
+    QString m_proposedDesc;  // the description the account last proposed
     bool m_balanced = false;
 };

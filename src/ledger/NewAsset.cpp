@@ -5,6 +5,8 @@
 #include "data/CompanyName.h"
 #include "platform/db/RowAccess.h"
 
+#include "stock/ItemPickers.h"
+
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Messages.h"
@@ -43,9 +45,14 @@ TNewAssetForm::TNewAssetForm(QWidget *parent) : ui::Form(parent)
     inventory->addRow(QStringLiteral("Inventory code :"), matRow);
     MatCodeEdit = add(matRow, {}, QStringLiteral("MatCodeEdit"), new QLineEdit);
     MatCodeEdit->setMaxLength(25);
-    // The stock item pickers come with the stock subsystem; a typed code is looked up.
-    MatSpeedButton = addButton(matRow, QStringLiteral("..."), QStringLiteral("MatSpeedButton"));
-    MatSpeedButton->setEnabled(false);
+    // The stock item picker (by line and group when the company has stock lines); a typed code
+    // is looked up too.
+    MatSpeedButton = addButton(matRow, QStringLiteral("..."), QStringLiteral("MatSpeedButton"), [this] {
+        const stock::PickedItem picked = stock::pickStockItem(this, iCoyCode, true);
+        if (picked.bSelected)
+            MatCodeEdit->setText(picked.CodeHolder);
+    });
+    MatSpeedButton->setToolTip(QStringLiteral("Select a stock item"));
     MatDescLabel = addLabel(matRow, {}, QStringLiteral("MatDescLabel"));
     matRow->addStretch();
     auto *more = addFields(boxOf(AssetGroup));

@@ -364,8 +364,9 @@ void TChqEntryForm::initialiseNewPayment()
     setTextAndCheck(SupplierEdit, QString(), &TChqEntryForm::SupplierChange);
     SupplierLabel->clear();
     DateTimePicker1->setDate(date);
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
+    // The payment's totals, read-only: shown as amounts are.
+    AmountEdit->setText(ui::amountText(0.0));
+    TaxEdit->setText(ui::amountText(0.0));
     Label18->clear();
     m_reconciled = false;
     if (bExportTotal)
@@ -620,6 +621,21 @@ void TChqEntryForm::ExitBtnClick()
     close();
 }
 
+bool TChqEntryForm::formCanClose()
+{
+    if (m_mode != Mode::Browsing || ChqHdrTable.isEmpty())
+        return true;
+    payments::OpenPayment payment = openPayment();
+    const QString question = payments::emptyPaymentQuestion(ChqHdrTable.database(), payment);
+    if (question.isEmpty() || !ui::confirm(question))
+        return true;
+    const payments::Outcome deleted = payments::deletePayment(ChqHdrTable.database(), payment);
+    if (!deleted)
+        ui::showMessage(deleted.text(), deleted.beeps);
+    m_grandTotal = payment.fGrandTotal;
+    return true;
+}
+
 void TChqEntryForm::ExportBtnClick()
 {
     ChequeTotal = m_grandTotal;
@@ -824,6 +840,14 @@ void TChqEntryForm::DeleteBtnClick()
         return;
     payments::OpenPayment payment = openPayment();
     const int position = ChqHdrTable.position();
+    // A posted payment goes with its lines and bank transaction: the window asks first, naming them.
+    const payments::PaymentDeletion deletion = payments::paymentDeletion(ChqHdrTable.database(), payment);
+    if (!deletion.refusal) {
+        ui::showMessage(deletion.refusal.text(), deletion.refusal.beeps);
+        return;
+    }
+    if (!ui::confirm(deletion.question))
+        return;
     const payments::Outcome deleted = payments::deletePayment(ChqHdrTable.database(), payment);
     if (!deleted) {
         ui::showMessage(deleted.text(), deleted.beeps);

@@ -135,6 +135,8 @@ public:
 
 protected:
     void formShow() override;
+    // Leaving a payment that has no lines asks whether to delete it.
+    bool formCanClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

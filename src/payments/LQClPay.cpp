@@ -817,7 +817,7 @@ void TLQClientPaytoDepositForm::DeleteClick()
         return;
     const qint64 recNo = currentRecNo();
     if (recNo == 0) {
-        ui::ask(ui::MsgKind::Warning, QStringLiteral("Nothing to delete."), {ui::Answer::Cancel});
+        ui::warning(QStringLiteral("Nothing to delete."));
         return;
     }
     if (ReceiptsList.integer(QStringLiteral("GSTCALC")) != 0) {

@@ -15,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
+#include "platform/ui/Format.h"
 
 #include <functional>
 #include <optional>
@@ -190,6 +191,21 @@ Outcome refused(const QString &message, int beeps, const db::Error &error = {})
     return Outcome::failed(error, message, beeps);
 }
 
+// Why the payment on file cannot be deleted, or done: reconciled, in a GST return, or with an
+// amount whose bank transaction is not on file.
+Outcome deletionRefusal(const db::Database &db, const SavedHeader &h, const BankRowRef &bank,
+                        const std::vector<SavedLine> &lines)
+{
+    if (h.confirmed || bank.reconciled)
+        return refused(reconciledPaymentText(), 1);
+    if (gstCalculated(db, h, lines))
+        return refused(gstCalculatedPaymentText(), 1);
+    // A payment whose lines come to 0 has no bank transaction; any other needs its own.
+    if (!lines.empty() && !bank.found && money::cents(h.amount) != 0)
+        return refused(bankRowNotDeletedText(h.tranNum), 1);
+    return Outcome::done();
+}
+
 }  // namespace
 
 QString reconciledPaymentText() { return QStringLiteral("Cannot delete ... has been reconciled!"); }
@@ -301,6 +317,66 @@ bool paymentGstCalculated(const db::Database &db, qint64 headerRecNo)
 
 // ---- deleting a payment
 
+PaymentDeletion paymentDeletion(const db::Database &db, const OpenPayment &p)
+{
+    PaymentDeletion d;
+    if (!p.header || !p.header->isOpen() || p.header->isEmpty()) {
+        d.refusal = refused(detailsNotDeletedText(), 1, reason(QStringLiteral("There is no payment to delete.")));
+        return d;
+    }
+    db::Error error;
+    const SavedHeader h = readSavedHeader(db, p.header->recNo(), error);
+    std::vector<SavedLine> lines;
+    if (!h.found || !readSavedLines(db, h, lines, error)) {
+        d.refusal = refused(detailsNotDeletedText(), 1, error);
+        return d;
+    }
+    const BankRowRef bank = findPaymentBankRow(db, h.bankLink(), h.tranNum);
+    d.refusal = deletionRefusal(db, h, bank, lines);
+    if (!d.refusal)
+        return d;
+
+    const QString payee = p.payee.name.trimmed().isEmpty() ? h.payeeCode : p.payee.name.trimmed();
+    QString question = QStringLiteral("Delete payment ") + data::keyNumber(h.tranNum);
+    if (!payee.isEmpty())
+        question += QStringLiteral(" to ") + payee;
+    d.hasLines = !lines.empty();
+    if (lines.empty()) {
+        d.question = question + QStringLiteral("? It has no lines.");
+        return d;
+    }
+    question += QStringLiteral(" of ") + ui::amountText(h.amount) + QStringLiteral("?\nIts ")
+                + (lines.size() == 1 ? QStringLiteral("line and its ledger line")
+                                     : QString::number(lines.size()) + QStringLiteral(" lines and their ledger lines"))
+                + (bank.found ? QStringLiteral(", and its bank transaction,") : QString())
+                + QStringLiteral(" are deleted");
+    if (bank.found && !p.bExportTotal && money::cents(h.amount) != 0)
+        question += QStringLiteral(", and ") + ui::amountText(h.amount) + QStringLiteral(" goes back to the bank account");
+    question += QLatin1Char('.');
+    int charges = 0, refunds = 0;
+    for (const SavedLine &line : lines) {
+        if (h.refund && !line.invoiceNo.isEmpty())
+            ++refunds;
+        else if (h.registered && !line.invSupLine.isEmpty())
+            ++charges;
+    }
+    if (charges > 0)
+        question += QStringLiteral("\nThe supplier charges it pays are unpaid again.");
+    if (refunds > 0)
+        question += QStringLiteral("\nThe refunds it records on the customer's invoices are taken off.");
+    d.question = question;
+    return d;
+}
+
+QString emptyPaymentQuestion(const db::Database &db, const OpenPayment &p)
+{
+    const PaymentDeletion d = paymentDeletion(db, p);
+    if (!d.refusal || d.hasLines || money::cents(p.header->num(QStringLiteral("AMOUNT"))) != 0)
+        return {};
+    const qint64 number = p.header->integer(QStringLiteral("TRANNUM"));
+    return QStringLiteral("Payment ") + data::keyNumber(number) + QStringLiteral(" has no lines and pays nothing. Delete it?");
+}
+
 Outcome deletePayment(const db::Database &db, OpenPayment &p)
 {
     if (!p.header || !p.header->isOpen() || p.header->isEmpty())
@@ -322,11 +398,8 @@ Outcome deletePayment(const db::Database &db, OpenPayment &p)
     std::vector<SavedLine> lines;
     if (!readSavedLines(db, h, lines, error))
         return refused(detailsNotDeletedText(), 1, error);
-    if (gstCalculated(db, h, lines))
-        return refused(gstCalculatedPaymentText(), 1);
-    // A payment whose lines come to 0 has no bank transaction; any other needs its own.
-    if (!lines.empty() && !bank.found && money::cents(h.amount) != 0)
-        return refused(bankRowNotDeletedText(h.tranNum), 1);
+    if (Outcome why = deletionRefusal(db, h, bank, lines); !why)
+        return why;
 
     if (!lines.empty()) {
         // ---- what the lines paid or refunded goes back, and the lines go with their rows

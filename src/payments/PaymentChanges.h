@@ -39,6 +39,22 @@ bool renumberPaymentDetails(const db::Database &db, const HeaderEntry &header, q
 // not deleted, and its lines and rows keep their dates when its header is edited.
 bool paymentGstCalculated(const db::Database &db, qint64 headerRecNo);
 
+// What "Delete F6" says before deleting the payment under `payment.header`: the refusal that
+// deletePayment() would give (reconciled, in a GST return, its bank transaction not on file),
+// or, when it can go, the question that names what goes with it (its lines and their ledger
+// lines, the bank transaction and the money back in the account, the charges it pays).
+struct PaymentDeletion {
+    Outcome refusal;   // not ok: the payment cannot be deleted, for this reason
+    QString question;  // Yes/No
+    bool hasLines = false;
+};
+PaymentDeletion paymentDeletion(const db::Database &db, const OpenPayment &payment);
+
+// What leaving the payment window asks when the payment shown has no lines and no amount (a
+// header saved and left, which pays nothing and only holds its number): whether to delete it.
+// Empty when it has lines or an amount, or cannot be deleted.
+QString emptyPaymentQuestion(const db::Database &db, const OpenPayment &payment);
+
 // Deletes the payment under `payment.header` as one unit. Refused when it is reconciled (its
 // header's CONFIRMED or its bank transaction's RECONCILED) or counts as in a GST return. A payment
 // without lines loses only its header. Otherwise every line that pays a supplier charge line

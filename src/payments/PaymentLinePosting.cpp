@@ -409,10 +409,14 @@ bool moveBankBalance(const db::Database &db, const OpenPayment &p, double change
     if (p.bExportTotal || money::cents(change) == 0)
         return true;
     QString error;
-    if (banking::moveBalance(db, p.account.bankLink, change, &error))
+    db::Error cause;
+    if (banking::moveBalance(db, p.account.bankLink, change, &error, &cause))
         return true;
+    // Under the message, why: the engine's cause of a post that failed, else the account that
+    // could not be found.
     const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
-    failure = refusedWith(balanceNotSavedText(bank ? bank->currBal + change : change), 1, {error, {}});
+    failure = refusedWith(balanceNotSavedText(bank ? bank->currBal + change : change), 1,
+                          cause.isSet() ? cause : db::Error{error, {}});
     return false;
 }
 
@@ -487,6 +491,39 @@ bool moveTies(const db::Database &db, const OpenPayment &p, const PreviousLine &
            && (!tied || markChargeLine(db, newCharge, e.invSupLine, QStringLiteral("B"), error));
 }
 
+// What the line would pay its supplier charge beyond what the charge owes: the charge's paid
+// amount after the save above its amount less credit notes plus debit notes. Nothing when the
+// line pays no charge, or not more than it owes.
+struct Overpayment {
+    QString invoiceNo;
+    double owing = 0.0;  // what the charge owes without this line
+    double over = 0.0;
+};
+std::optional<Overpayment> chargeOverpayment(const db::Database &db, const OpenPayment &p, const PreviousLine &prev,
+                                             const LineEntry &e, double total)
+{
+    const QString ref = e.invoiceRef.trimmed();
+    if (isRefund(p) || !p.payee.found || ref.isEmpty() || e.invSupLine.trimmed().isEmpty())
+        return std::nullopt;
+    const QString key = chargeKey(p, ref);
+    db::Query charge(db, QStringLiteral("SELECT AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
+                                        "WHERE INVSUPCOY = :key ORDER BY rowid"));
+    charge.bind(QStringLiteral("key"), key);
+    if (!charge.open() || charge.isEmpty())
+        return std::nullopt;
+    double paid = charge.num(QStringLiteral("AMTPAID"));
+    // An edit of a line on the same charge gives its old amount back first (as moveTies does).
+    if (!prev.invSupLine.isEmpty() && prev.invSupCoy == key && money::cents(paid) > 0)
+        paid -= prev.amount;
+    const double comesTo = money::roundCents(charge.num(QStringLiteral("AMOUNT")) - charge.num(QStringLiteral("TOTCREDIT"))
+                                             + charge.num(QStringLiteral("TOTDEBIT")));
+    const double owing = money::roundCents(comesTo - paid);
+    const double over = money::roundCents(total - owing);
+    if (money::cents(over) <= 0)
+        return std::nullopt;
+    return Overpayment{ref, owing, over};
+}
+
 // Writes the description of a cash-journal row found by its search code (nothing when none).
 bool describeJournalRow(const db::Database &db, const QString &searchCode, const QString &narrative, db::Error &error)
 {
@@ -542,7 +579,12 @@ QString otherDepartmentText()
 QString departmentMissingText() { return QStringLiteral("Department Code does not exist!"); }
 QString amountNotPositiveText() { return QStringLiteral("Amount must be greater than zero!"); }
 QString amountZeroText() { return QStringLiteral("Amount must be greater than 0!"); }
-QString ledgerNotSavedText() { return QStringLiteral("Account not saved...enter manually!"); }
+// The line is saved whole or not at all: nothing is left to enter by hand.
+QString ledgerNotSavedText()
+{
+    return QStringLiteral("The cash-journal entry of this line could not be written, so nothing of the line was saved. "
+                          "Try again.");
+}
 QString counterpartNotSavedText() { return QStringLiteral("Unable to save to domestic account!"); }
 QString bankNotSavedText() { return QStringLiteral("Unable to save bank transaction."); }
 QString balanceNotSavedText(double balance)
@@ -557,6 +599,13 @@ QString duplicateQuestion(const QString &chequeNo, const QString &payee)
 {
     return QStringLiteral("New entry matches entry No. ") + chequeNo.trimmed() + QStringLiteral(" for ") + payee
            + QStringLiteral(". Save anyway?");
+}
+
+QString overpaymentQuestion(const QString &invoiceNo, double owing, double paid, double over)
+{
+    return QStringLiteral("Invoice ") + invoiceNo.trimmed() + QStringLiteral(" has ") + ui::amountText(owing)
+           + QStringLiteral(" owing; this line pays ") + ui::amountText(paid) + QStringLiteral(", an overpayment of ")
+           + ui::amountText(over) + QStringLiteral(". Save anyway?");
 }
 
 QString settledChangeText()
@@ -683,6 +732,12 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
                     break;
                 }
     }
+
+    // A line that pays its charge more than the charge owes is asked about, by how much.
+    if (!seenSettled)
+        if (const auto over = chargeOverpayment(db, p, seenLine, e, amounts.total))
+            if (ask && !ask(overpaymentQuestion(over->invoiceNo, over->owing, amounts.total, over->over), 1))
+                return refusedWith(QString(), 0);
 
     // The old amount leaves the totals with the sense it was saved with, the new one enters with
     // its own account's: an edit that moves a line between income and expense accounts keeps

@@ -15,8 +15,8 @@
 // - the payment's one bank transaction (LQBNKTR), created by the first line, amended by the
 //   others, removed when the total comes to exactly 0;
 // - the bank account's CURRBAL (not in opening-balance mode).
-// The questions (a matching earlier payment, an overdraft) are asked before anything is
-// written; a No writes nothing. What the save starts from (the payment's totals, the line as it
+// The questions (a matching earlier payment, a charge paid more than it owes, an overdraft) are
+// asked before anything is written; a No writes nothing. What the save starts from (the payment's totals, the line as it
 // is on file, the next line number) is read again inside the unit, so that two desktops saving
 // lines of one payment never lose a total or share a line number.
 //
@@ -122,7 +122,7 @@ QString otherDepartmentText();       // "This ledger account does not use the sa
 QString departmentMissingText();     // "Department Code does not exist!"
 QString amountNotPositiveText();     // "Amount must be greater than zero!"
 QString amountZeroText();            // "Amount must be greater than 0!"
-QString ledgerNotSavedText();        // "Account not saved...enter manually!"
+QString ledgerNotSavedText();        // the line's cash-journal entry failed: nothing of the line was saved
 QString counterpartNotSavedText();   // "Unable to save to domestic account!"
 QString bankNotSavedText();          // "Unable to save bank transaction."
 QString balanceNotSavedText(double balance);
@@ -131,6 +131,9 @@ QString noLinesToDeleteText();       // "No details to delete."
 QString bankRowMissingText();        // "Unable to find bank transaction."
 QString cannotDeleteText();          // "Cannot delete."
 QString duplicateQuestion(const QString &chequeNo, const QString &payee);
+// A line that pays its charge more than it owes: the charge, what it owes, what the line pays, the
+// overpayment.
+QString overpaymentQuestion(const QString &invoiceNo, double owing, double paid, double over);
 QString settledChangeText();         // the account, amount and tax of a settled line stay
 QString settledAddText();            // a settled payment takes no new line
 QString taxAboveContentText(double content);

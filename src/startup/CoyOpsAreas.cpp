@@ -15,6 +15,8 @@
 #include "invoicing/LQBillInv.h"
 #include "ledger/BudgetsCalc.h"
 #include "ledger/JournalTrans.h"
+#include "maintenance/LQArchiv.h"
+#include "maintenance/LQTools.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/LQRpts.h"
 #include "reports/gst/GSTCalc.h"
@@ -92,8 +94,15 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // TLQToolsForm with iCoyCode, while the main window holds no table open.
-        {QStringLiteral("Tools (back up, restore)"), QStringLiteral("ToolsBtn"), {}, true},
+        // While the menu is open the main window holds no table: the maintenance windows need
+        // the books to themselves.
+        {QStringLiteral("Tools (back up, restore)"), QStringLiteral("ToolsBtn"),
+         [](TLQCoyOpsForm &w) {
+             TLQToolsForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             ui::runModal(&form);
+         },
+         true},
         {QStringLiteral("Cash  transactions"), QStringLiteral("CashTransBtn"),
          [](TLQCoyOpsForm &w) {
              TLQCashTranForm form(&w);
@@ -144,8 +153,10 @@ QList<CoyOpsArea> &coyOpsAreas()
 
 AreaOpener &backupOpener()
 {
-    // TLQArchiveForm with the main window as owner and no parameters.
-    static AreaOpener opener;
+    static AreaOpener opener = [](TLQCoyOpsForm &w) {
+        TLQArchiveForm form(&w);
+        ui::runModal(&form);
+    };
     return opener;
 }
 

@@ -56,6 +56,12 @@ QString TLQCoyOpsForm::setupPendingText()
     return QStringLiteral("The set up was not finished, so nothing can be opened yet. It starts again when "
                           "Tallyvane next starts.");
 }
+QString TLQCoyOpsForm::setupLeftText(const QString &busName)
+{
+    // A company named in the set up is opened at the next start, without the set up.
+    return QStringLiteral("The set up was not finished. Start Tallyvane again to open ") + busName
+           + QStringLiteral(", and finish it under \"System settings\".");
+}
 QString TLQCoyOpsForm::tablesFailedText() { return QStringLiteral("Unable to open all tables! Failed on  "); }
 QString TLQCoyOpsForm::backupQuestionText() { return QStringLiteral("Connect backup media. Click 'Ok' when ready."); }
 
@@ -166,7 +172,8 @@ void TLQCoyOpsForm::formActivate(bool first)
         // The window stays open with nothing loaded: it says why its buttons are disabled.
         if (statusBar()->panelCount() == 0)
             statusBar()->addPanel();
-        statusBar()->setText(0, setupPendingText());
+        const auto named = TSetupWizardForm::givenName(m_setupCoyCode);
+        statusBar()->setText(0, named ? setupLeftText(*named) : setupPendingText());
         updateButtons();
         return;
     }
@@ -190,6 +197,7 @@ bool TLQCoyOpsForm::runFirstSetup()
         return true;
     TSetupWizardForm wizard(this);
     wizard.iCoyCode = int(control.integer(QStringLiteral("COYCODE")));
+    m_setupCoyCode = wizard.iCoyCode;
     ui::runModal(&wizard);
     return wizard.bAgreed;
 }

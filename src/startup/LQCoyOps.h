@@ -72,6 +72,7 @@ public:
     static QString setupIncompleteText();
     // The status bar of the window left open by an unfinished set-up.
     static QString setupPendingText();
+    static QString setupLeftText(const QString &busName);
     static QString tablesFailedText();
     static QString backupQuestionText();
 
@@ -93,5 +94,6 @@ private:
     data::CashSummary m_summary;
     bool m_loaded = false;
     bool m_setupIncomplete = false;
+    int m_setupCoyCode = 1;  // the company the set up ran for
     bool m_upgradesRun = false;
 };

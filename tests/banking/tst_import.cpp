@@ -4,6 +4,7 @@
 #include "BankingFixture.h"
 #include "TestMain.h"
 
+#include "banking/BankEntry.h"
 #include "banking/ImportText.h"
 #include "banking/StatementImport.h"
 #include "debtors/ClientReceipts.h"
@@ -33,18 +34,24 @@ void seedParties(tvtest::AppDatabase &app)
     app.insert(QStringLiteral("CLILEDG"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"CLIENTCOY", "BROWN-1"},
                                             {"YTDPAID", 100.0}});
     app.insert(QStringLiteral("DEBTORS"), {{"CLICODE", "BROWN"}, {"COYCODE", "1"}, {"INVOICENO", 1042},
-                                            {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"AMTPAID", 0.0}});
+                                            {"INVCLILNK", "1042-BROWN-1"}, {"AMOUNT", 57.5}, {"GSTAMOUNT", 7.5},
+                                            {"AMTPAID", 0.0}});
 }
 
-// The import window on the ANZ account with the test statement open, standing on its last line
-// (Brown Ltd's 57.50).
-void openOnTheBrownLine(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
+// The import window on the ANZ account with a statement open.
+void openStatement(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
 {
     form.iCoyCode = 1;
     form.sAcctNo = kAnzAcct;
     tvtest::showForm(form);
     script.chooseFile(path);
     form.OpenBtn->click();
+}
+
+// The import window with the test statement open, standing on its last line (Brown Ltd's 57.50).
+void openOnTheBrownLine(TImportTextForm &form, tvtest::ScreenScript &script, const QString &path)
+{
+    openStatement(form, script, path);
     form.LinesGrid->setCurrentCell(5, 0);
 }
 
@@ -94,6 +101,22 @@ QList<ImportLine> ownLines(const QStringList &rows)
         lines << l;
     }
     return lines;
+}
+
+// A deposit or withdrawal typed into the account by hand, with the user's own narrative.
+void typeIn(tvtest::AppDatabase &app, const QDate &date, double amount, const QString &purpose, const QString &narrative)
+{
+    banking::BankEntry e;
+    e.coyCode = 1;
+    e.bankLink = kAnzLink;
+    e.type = amount > 0 ? banking::EntryType::Deposit : banking::EntryType::Withdrawal;
+    e.date = date;
+    e.refNo = 900 + app.count(QStringLiteral("LQBNKTR"));
+    e.amount = amount;
+    e.purpose = purpose;
+    e.source = QStringLiteral("Misc");
+    e.narrative = narrative;
+    QVERIFY(banking::postBankEntry(app.database(), e).ok);
 }
 
 void verifyAccountUntouched(tvtest::AppDatabase &app)
@@ -183,6 +206,8 @@ private Q_SLOTS:
         QCOMPARE(receipt["PAYEE"].toString(), QStringLiteral("C"));
         QCOMPARE(receipt["CLIJOBLINK"].toString(), QStringLiteral("\\1"));
         QCOMPARE(receipt["AMOUNT"].toDouble(), 57.5);
+        QCOMPARE(receipt["GSTAMT"].toDouble(), 7.5);
+        QCOMPARE(journal[5]["GSTAMT"].toDouble(), 7.5);
         QCOMPARE(app.value("CLILEDG", "YTDPAID").toDouble(), 157.5);
         QCOMPARE(app.value("DEBTORS", "AMTPAID").toDouble(), 57.5);
 
@@ -193,6 +218,29 @@ private Q_SLOTS:
         QVERIFY(again.failures.isEmpty());
         QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 6);
         QCOMPARE(balanceOf(app, kAnzLink), -8.0);
+    }
+
+    // A customer's receipt carries its invoice's own GST in proportion: none for a zero-rated
+    // invoice, less than the full rate for one with zero-rated lines.
+    void aReceiptCarriesItsInvoicesGst_data()
+    {
+        QTest::addColumn<double>("invoiceGst");
+        QTest::addColumn<double>("gst");
+        QTest::newRow("zero-rated") << 0.0 << 0.0;
+        QTest::newRow("part zero-rated") << 5.0 << 5.0;
+    }
+    void aReceiptCarriesItsInvoicesGst()
+    {
+        QFETCH(double, invoiceGst);
+        QFETCH(double, gst);
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        app.update(QStringLiteral("DEBTORS"), {}, {}, {{"GSTAMOUNT", invoiceGst}});
+        const QList<ImportLine> lines = assigned(banking::readStatementFile(QFINDTESTDATA("statements/import.csv")));
+        QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, {lines[5]}).posted, 1);
+        QCOMPARE(app.value("TRANJOU", "GSTAMT").toDouble(), gst);
+        QCOMPARE(app.value("LQACTTR", "GSTAMT").toDouble(), gst);
     }
 
     // Three coffees of 4.50 on one day are three lines: alike lines of a file count against
@@ -217,6 +265,55 @@ private Q_SLOTS:
         QCOMPARE(s.alreadyIn, 3);
         QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -4.5")), 4);
         QCOMPARE(banking::importStatementLines(app.database(), 1, kAnzLink, four).posted, 0);
+    }
+
+    // A withdrawal and a deposit typed in by hand before the statement came: same date and
+    // amount, the user's own narrative. Their statement lines are possible doubles, left out
+    // unless marked as none; each row answers for one line, after the lines alike to a row.
+    void transactionsTypedInByHandAreNotImportedTwice()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        typeIn(app, QDate(2024, 6, 4), -46.00, QStringLiteral("400"), QStringLiteral("Paper and toner"));
+        typeIn(app, QDate(2024, 6, 3), 115.00, QStringLiteral("200"), QStringLiteral("J Smith paid inv 77"));
+        QCOMPARE(balanceOf(app, kAnzLink), 169.0);
+
+        QList<ImportLine> lines = ownLines({QStringLiteral("03/06/2024,115.00,Inv 77,,,Smith J"),
+                                            QStringLiteral("04/06/2024,-46.00,,,,Stationery Shop"),
+                                            QStringLiteral("04/06/2024,-46.00,,,,Stationery Shop"),
+                                            QStringLiteral("04/06/2024,-12.00,,,,Stationery Shop")});
+        const QList<banking::LineStanding> standings = banking::lineStandings(app.database(), kAnzLink, lines);
+        QList<banking::LineMatch> matches;
+        for (const banking::LineStanding &s : standings)
+            matches << s.match;
+        // The second stationery line of 46.00 has no row left to double: a second purchase.
+        QCOMPARE(matches, (QList<banking::LineMatch>{banking::LineMatch::PossibleDouble,
+                                                     banking::LineMatch::PossibleDouble, banking::LineMatch::New,
+                                                     banking::LineMatch::New}));
+        QCOMPARE(standings[0].resembles, QStringLiteral("J Smith paid inv 77"));
+
+        banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.posted, 2);
+        QCOMPARE(s.possibleDoubles, 2);
+        QCOMPARE(s.outcomes, (QList<banking::LineOutcome>{banking::LineOutcome::PossibleDouble,
+                                                          banking::LineOutcome::PossibleDouble,
+                                                          banking::LineOutcome::Posted, banking::LineOutcome::Posted}));
+        QCOMPARE(balanceOf(app, kAnzLink), 111.0);  // 169 - 46 - 12
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = 115")), 1);
+
+        // The same file again: the lines posted are alike to their rows now, the possible doubles
+        // are still left out; one marked as not a double is posted, once.
+        lines[1].notDouble = true;
+        s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.outcomes, (QList<banking::LineOutcome>{banking::LineOutcome::PossibleDouble,
+                                                          banking::LineOutcome::Posted, banking::LineOutcome::AlreadyIn,
+                                                          banking::LineOutcome::AlreadyIn}));
+        QCOMPARE(balanceOf(app, kAnzLink), 65.0);
+        s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.posted, 0);
+        QCOMPARE(s.alreadyIn, 3);
+        QCOMPARE(s.possibleDoubles, 1);
+        QCOMPARE(balanceOf(app, kAnzLink), 65.0);
     }
 
     // A narrative longer than the bank row holds is compared as the row holds it: cut to its
@@ -575,6 +672,84 @@ private Q_SLOTS:
         form.close();
     }
 
+    // A line with the date and amount of a transaction typed in by hand reads as a possible
+    // double, is left out and counted, and is imported once ticked.
+    void possibleDoublesWaitForATick()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        seedParties(app);
+        typeIn(app, QDate(2024, 6, 4), -46.00, QStringLiteral("400"), QStringLiteral("Paper and toner"));
+
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        openStatement(form, script, QFINDTESTDATA("statements/import.csv"));
+        QTableWidgetItem *status = form.LinesGrid->item(1, 8);
+        QCOMPARE(status->text(), TImportTextForm::possibleDoubleText());
+        QVERIFY(status->toolTip().contains(QStringLiteral("\"Paper and toner\"")));
+        QCOMPARE(status->checkState(), Qt::Unchecked);
+        form.LinesGrid->setCurrentCell(0, 0);
+        QVERIFY(!form.NotDoubleCheck->isEnabled());
+        form.AcctEdit->setText(QStringLiteral("200"));
+        form.LinesGrid->setCurrentCell(1, 0);
+        QVERIFY(form.NotDoubleCheck->isEnabled());
+        form.AcctEdit->setText(QStringLiteral("400"));
+        QCOMPARE(status->text(), TImportTextForm::possibleDoubleText());
+
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("1 line imported.\n"
+                                                   "1 line has the date and amount of a transaction already in this "
+                                                   "account and was not imported: tick \"Not a double\" to import one.\n"
+                                                   "4 lines have no account or cheque number and were not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -46")), 1);
+
+        // The tick in the Status column and the box below it say one thing.
+        status->setCheckState(Qt::Checked);
+        QVERIFY(form.NotDoubleCheck->isChecked());
+        QCOMPARE(status->text(), TImportTextForm::notDoubleText());
+        form.NotDoubleCheck->click();
+        QCOMPARE(status->checkState(), Qt::Unchecked);
+        form.NotDoubleCheck->click();
+        form.ImportBtn->click();
+        QVERIFY(script.lastText().startsWith(QStringLiteral("1 line imported.\n1 line was already in this account.")));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("AMOUNT = -46")), 2);
+        QCOMPARE(status->text(), TImportTextForm::importedText());
+        QVERIFY(!form.NotDoubleCheck->isEnabled());
+        form.close();
+    }
+
+    // A card authorisation the bank lists as pending is never posted, whatever it is given, and
+    // is said when the import ends; the transaction the bank posts later is imported as usual.
+    void pendingLinesAreNotPosted()
+    {
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        tvtest::ScreenScript script;
+        TImportTextForm form;
+        openStatement(form, script, QFINDTESTDATA("statements/westpac-card.csv"));
+        QCOMPARE(form.LinesGrid->item(1, 8)->text(), TImportTextForm::pendingText());
+        form.LinesGrid->setCurrentCell(1, 0);
+        QVERIFY(!form.AcctEdit->isEnabled());
+        form.LinesGrid->setCurrentCell(2, 0);
+        form.AcctEdit->setText(QStringLiteral("400"));
+        form.ImportBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("1 line imported.\n"
+                                                   "1 line is a card authorisation still pending and was not imported: "
+                                                   "the bank's next statement carries the transaction.\n"
+                                                   "1 line has no account or cheque number and was not imported."));
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 1);
+        form.close();
+
+        // The routine passes a pending line over even with an account, and matches nothing to it.
+        QList<ImportLine> lines = form.importLines();
+        lines[1].acctCode = QStringLiteral("400");
+        const banking::ImportSummary s = banking::importStatementLines(app.database(), 1, kAnzLink, lines);
+        QCOMPARE(s.pending, 1);
+        QCOMPARE(s.posted, 0);
+        QCOMPARE(s.outcomes.value(1), banking::LineOutcome::Pending);
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 1);
+    }
+
     void unreadableFilesAreTold()
     {
         tvtest::AppDatabase app;
@@ -592,7 +767,8 @@ private Q_SLOTS:
         form.OpenBtn->click();
         QCOMPARE(form.LinesGrid->rowCount(), 2);
         QCOMPARE(script.lastText(), QStringLiteral("These lines cannot be read and will not be imported:\n"
-                                                   "Line 11: the date cannot be read."));
+                                                   "Line 11: the date \"not a date\" cannot be read: the dates of this "
+                                                   "file are year/month/day (2026/04/03) or day/month/year (3/04/2026)."));
         form.close();
     }
 };

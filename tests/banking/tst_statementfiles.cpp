@@ -32,17 +32,36 @@ private Q_SLOTS:
         QTest::newRow("ANZ older") << "anz-older.csv" << "ANZ (older, no header)" << 2 << QDate(2024, 6, 3) << -12.5
                                    << QStringList{"Corner Dairy", "4835****", "", "000123", "Eftpos", ""} << QStringList{};
         QTest::newRow("ASB after its preamble") << "asb.csv" << "ASB" << 2 << QDate(2024, 6, 3) << 57.5
-                                                << QStringList{"Smith, J", "Inv 1042", "", "", "D/C", ""} << QStringList{"Line 11: the date cannot be read."};
+                                                << QStringList{"Smith, J", "Inv 1042", "", "", "D/C", ""}
+                                                << QStringList{"Line 11: the date \"not a date\" cannot be read: the dates "
+                                                               "of this file are year/month/day (2026/04/03) or "
+                                                               "day/month/year (3/04/2026)."};
+        // Saved again by a spreadsheet, which writes the dates day first.
+        QTest::newRow("ASB saved again") << "asb-resaved.csv" << "ASB" << 2 << QDate(2024, 6, 3) << 57.5
+                                         << QStringList{"Smith, J", "Inv 1042", "", "", "D/C", ""}
+                                         << QStringList{"Line 7: the date \"31/06/2024\" cannot be read: the dates of "
+                                                        "this file are year/month/day (2026/04/03) or day/month/year "
+                                                        "(3/04/2026)."};
         QTest::newRow("BNZ") << "bnz.csv" << "BNZ" << 2 << QDate(2024, 6, 3) << -80.0
                              << QStringList{"Power Co", "Acct", "0099", "June", "DD", ""} << QStringList{};
         QTest::newRow("BNZ older") << "bnz-older.csv" << "BNZ (older)" << 1 << QDate(2024, 6, 3) << -15.0
                                    << QStringList{"", "", "", "", "FEE", ""} << QStringList{};
+        // The credit card's export: the older layout and its processed date after it.
+        QTest::newRow("BNZ credit card") << "bnz-creditcard.csv" << "BNZ (older)" << 2 << QDate(2024, 6, 3) << -64.9
+                                         << QStringList{"COUNTDOWN PONSONBY", "", "", "", "DEBIT", ""} << QStringList{};
         QTest::newRow("Westpac") << "westpac.csv" << "Westpac" << 1 << QDate(2024, 6, 3) << 250.0
                                  << QStringList{"Brown Ltd", "00458", "01", "INV77", "DEPOSIT", ""} << QStringList{};
-        QTest::newRow("Kiwibank") << "kiwibank.csv" << "Kiwibank" << 1 << QDate(2024, 6, 3) << -700.0
+        QTest::newRow("Kiwibank") << "kiwibank.csv" << "Kiwibank" << 2 << QDate(2024, 6, 3) << -700.0
                                   << QStringList{"Rent June", "Rent", "0001", "June", "AP", ""} << QStringList{};
         QTest::newRow("Kiwibank newer") << "kiwibank-newer.csv" << "Kiwibank (newer)" << 1 << QDate(2024, 6, 3) << 3.1
                                         << QStringList{"Interest", "", "", "", "INT", ""} << QStringList{};
+        QTest::newRow("Kiwibank newer saved again") << "kiwibank-newer-resaved.csv" << "Kiwibank (newer)" << 1
+                                                    << QDate(2024, 6, 3) << 3.1
+                                                    << QStringList{"Interest", "", "", "", "INT", ""} << QStringList{};
+        QTest::newRow("Westpac with a card authorisation") << "westpac-card.csv" << "Westpac" << 3 << QDate(2024, 6, 3)
+                                                           << 250.0
+                                                           << QStringList{"Brown Ltd", "00458", "01", "INV77", "DEPOSIT", ""}
+                                                           << QStringList{};
         QTest::newRow("own, quoted over two lines") << "own.csv" << "This system's own" << 1 << QDate(2024, 6, 3) << -42.0
                                                     << QStringList{"Paper,\nand toner", "Stat \"A4\"", "001", "", "", ""}
                                                     << QStringList{"Line 4: the amount cannot be read."};
@@ -90,18 +109,91 @@ private Q_SLOTS:
         QCOMPARE(bnz.lines.at(1).date, QDate(2024, 6, 30));  // two-digit years are this century's
     }
 
-    void csvRecordsFollowRfc4180()
+    // Kiwibank's full export keeps both parties' details: money paid out carries what was
+    // written for the other party, money received this account's own; the description loses
+    // the separator it ends with.
+    void kiwibankPartiesByDirection()
     {
-        const QList<banking::CsvRecord> records =
-            banking::parseCsv(QStringLiteral("a,\"b,c\",\"d\"\"e\"\r\n\r\n  \"x\ny\",z\nlast"));
-        QCOMPARE(records.size(), 4);
-        QCOMPARE(records[0].fields, (QStringList{"a", "b,c", "d\"e"}));
-        QCOMPARE(records[0].lineNo, 1);
-        QCOMPARE(records[1].fields, QStringList{QString()});
-        QCOMPARE(records[2].fields, (QStringList{"x\ny", "z"}));
-        QCOMPARE(records[2].lineNo, 3);
-        QCOMPARE(records[3].fields, QStringList{"last"});
-        QCOMPARE(records[3].lineNo, 5);
+        const banking::StatementFile f = banking::readStatementFile(QFINDTESTDATA("statements/kiwibank.csv"));
+        QCOMPARE(f.lines.size(), 2);
+        const banking::StatementLine &paid = f.lines.at(0);
+        QCOMPARE((QStringList{paid.payee, paid.particulars, paid.code, paid.reference}),
+                 (QStringList{"Rent June", "Rent", "0001", "June"}));
+        const banking::StatementLine &received = f.lines.at(1);
+        QCOMPARE((QStringList{received.payee, received.particulars, received.code, received.reference}),
+                 (QStringList{"SMITH J", "Inv 1042", "0042", "77"}));
+        QCOMPARE(received.narrative(), QStringLiteral("SMITH J Inv 1042 0042 77"));
+    }
+
+    // A card authorisation the bank lists as pending is read and marked, never taken for a
+    // withdrawal; the transaction the bank posts later is an ordinary line.
+    void pendingCardAuthorisations()
+    {
+        const banking::StatementFile f = banking::readStatementFile(QFINDTESTDATA("statements/westpac-card.csv"));
+        QCOMPARE(f.lines.size(), 3);
+        QCOMPARE((QList<bool>{f.lines[0].pending, f.lines[1].pending, f.lines[2].pending}), (QList<bool>{false, true, false}));
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // Both forms of date in every layout, the four-digit year telling them apart; a date that is
+    // neither names its text.
+    void datesOfEitherForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("day first") << "3/04/2026" << QDate(2026, 4, 3);
+        QTest::newRow("day first, dashes") << "03-04-2026" << QDate(2026, 4, 3);
+        QTest::newRow("day first, two-digit year") << "03/04/26" << QDate(2026, 4, 3);
+        QTest::newRow("year first") << "2026/04/03" << QDate(2026, 4, 3);
+        QTest::newRow("year first, dashes") << "2026-4-3" << QDate(2026, 4, 3);
+        QTest::newRow("year first, run together") << "20260403" << QDate(2026, 4, 3);
+        QTest::newRow("day first, run together") << "20042026" << QDate(2026, 4, 20);
+        QTest::newRow("no such day") << "30/02/2026" << QDate();
+        QTest::newRow("no such month") << "2026/13/01" << QDate();
+    }
+    void datesOfEitherForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        for (const QString &header : {QStringLiteral("Date,Amount,Particulars,Code,Reference,Narrative"),
+                                      QStringLiteral("Date,Unique Id,Tran Type,Cheque Number,Payee,Memo,Amount")}) {
+            const bool own = header.startsWith(QLatin1String("Date,Amount"));
+            const banking::StatementFile f = banking::readStatementText(
+                header + QLatin1Char('\n') + (own ? text + QStringLiteral(",-1.00,,,,Shop") : text + QStringLiteral(",1,D,,Shop,,-1.00")));
+            QCOMPARE(f.lines.size(), date.isValid() ? 1 : 0);
+            if (date.isValid()) {
+                QCOMPARE(f.lines.first().date, date);
+            } else {
+                QCOMPARE(f.errors.size(), 1);
+                QVERIFY2(f.errors.first().text.startsWith(QStringLiteral("Line 2: the date \"") + text
+                                                          + QStringLiteral("\" cannot be read: the dates of this file are ")),
+                         qPrintable(f.errors.first().text));
+            }
+        }
+    }
+
+    // A date the calendar has but no statement can hold (a damaged or hand-edited file) is
+    // refused with its line; the lines beside it are read.
+    void implausibleDatesAreNamed()
+    {
+        const QString nextYear = QString::number(QDate::currentDate().year() + 1);
+        const QString farAhead = QStringLiteral("01/06/") + QString::number(QDate::currentDate().year() + 2);
+        const banking::StatementFile f = banking::readStatementText(
+            QStringLiteral("Date,Amount,Particulars,Code,Reference,Narrative\r\n"
+                           "01/01/1901,-4.50,,,,Too early\r\n"
+                           "03/06/2024,-4.50,,,,Fine\r\n"
+                           "31/12/9999,-4.50,,,,Too late\r\n")
+            + farAhead + QStringLiteral(",-1.00,,,,Next year but one\r\n01/01/1970,1.00,,,,First day\r\n"));
+        QCOMPARE(f.error, QString());
+        QCOMPARE(f.lines.size(), 2);
+        QCOMPARE(f.lines.at(0).date, QDate(2024, 6, 3));
+        QCOMPARE(f.lines.at(1).date, QDate(1970, 1, 1));
+        QCOMPARE(f.errors.size(), 3);
+        QCOMPARE(f.errors.at(0).text, QStringLiteral("Line 2: the date \"01/01/1901\" lies outside the years a statement covers "
+                                                     "(1970 to ") + nextYear + QStringLiteral(")."));
+        QCOMPARE(f.errors.at(1).lineNo, 4);
+        QVERIFY(f.errors.at(1).text.contains(QStringLiteral("31/12/9999")));
+        QCOMPARE(f.errors.at(2).lineNo, 5);
     }
 
     void unknownLayoutNamesTheOnesRead()

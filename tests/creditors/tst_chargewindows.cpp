@@ -136,6 +136,7 @@ private Q_SLOTS:
         TSuppChargesForm form;
         openCharges(form);
         QCOMPARE(form.GSTStateLabel->text(), QStringLiteral("G.S.T. calculated."));
+        QCOMPARE(form.DBGrid1->cellText(0, 6), QStringLiteral("Unpaid"));  // the status in words
         QTest::keyClick(form.DBGrid1, Qt::Key_F3);
         QTest::keyClick(form.DBGrid1, Qt::Key_F10);
         QTest::keyClick(form.DBGrid1, Qt::Key_F11);

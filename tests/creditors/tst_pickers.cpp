@@ -144,8 +144,10 @@ private Q_SLOTS:
             QCOMPARE(picker.windowTitle(), QStringLiteral("Select Acme Supplies charges for payment."));
             QCOMPARE(column(picker.DBGrid1, 0), (QStringList{"A1", "A1", "Z9"}));
             QCOMPARE(column(picker.DBGrid1, 2), (QStringList{"Line 1 of A1", "Line 2 of A1", "Line 1 of Z9"}));
+            // Return on the row selects it, as a double click does.
+            picker.DBGrid1->setFocus();
             picker.DBGrid1->setCurrentRow(1);
-            picker.BitBtn1->click();
+            QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
         });
         TSelectSuppCharges picker;
         picker.iCoyNo = 1;

@@ -247,8 +247,22 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("TRANJOU")), 1);
         QCOMPARE(app.count(QStringLiteral("LQACTTR")), 1);
 
+        // Its money cannot change: refused with the reason, nothing written.
         RefundInput in = refund(999.0);
         in.date = QDate(2025, 1, 1);
+        in.narrative = QStringLiteral("Returned goods");
+        const Outcome refused = editSupplierRefund(app.database(), 1, recNo, in);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, QStringLiteral("Cannot change the amount, tax, zero rating or date of this record. "
+                                                 "It has been deposited."));
+        QCOMPARE(receiptRow(app).value("NARRATIVE").toString(), QStringLiteral("Overcharge returned"));
+        in.zeroRated = true;
+        in.amount = 115.0;
+        in.date = QDate(2024, 8, 14);
+        QVERIFY(!editSupplierRefund(app.database(), 1, recNo, in).ok);
+
+        // Everything else still changes.
+        in = refund();
         in.narrative = QStringLiteral("Returned goods");
         QVERIFY(editSupplierRefund(app.database(), 1, recNo, in).ok);
         QCOMPARE(receiptRow(app).value("AMOUNT").toDouble(), 115.0);

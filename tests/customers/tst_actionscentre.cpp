@@ -13,6 +13,7 @@
 #include "customers/LQWarQu.h"
 #include "customers/LQWarrant.h"
 #include "invoicing/LQBillInv.h"
+#include "jobs/WOBJobs.h"
 #include "startup/LQCoyOps.h"
 
 #include "platform/report/Preview.h"
@@ -425,12 +426,22 @@ private Q_SLOTS:
             QVERIFY(!colour(0, Qt::BackgroundRole).isValid());
             QCOMPARE(jobs.ClosedLabel->text(), QStringLiteral("Job card is closed"));
             QCOMPARE(jobs.ClosedLabel->palette().color(QPalette::Window), QColor(Qt::red));
-            QVERIFY(!jobs.EditJobBtn->isEnabled());  // the job card window is not built yet
             QVERIFY(jobs.ExitBtn->isDefault());
+            // "Edit job" opens the job card window on the chosen card and comes back to its row.
+            jobs.DBGrid1->setCurrentRow(1);
+            jobs.EditJobBtn->click();
+            QCOMPARE(jobs.DBGrid1->currentRow(), 1);
             jobs.ExitBtn->click();
         });
+        script.onDialog<TWOBJobsForm>([](TWOBJobsForm &card) {
+            QCOMPARE(card.iCoyCode, 1);
+            QCOMPARE(card.sCliCode, QStringLiteral("SMITH"));
+            QCOMPARE(card.sJobCard, QStringLiteral("SMITH-2"));
+            QCOMPARE(card.JobCodeEdit->text(), QStringLiteral("SMITH-2"));
+            card.ExitBtn->click();
+        });
         doubleClick(form.DBGrid1, 0);
-        QCOMPARE(script.dialogsRun(), QStringList{"TSelectedJobsForm"});
+        QCOMPARE(script.dialogsRun(), (QStringList{"TSelectedJobsForm", "TWOBJobsForm"}));
 
         // Without a customer key: the company's cards ("List Client Jobs").
         TSelectedJobsForm all;

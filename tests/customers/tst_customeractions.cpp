@@ -14,6 +14,7 @@
 #include "customers/LQWarRptD.h"
 #include "customers/LQWarrant.h"
 #include "customers/NewClient.h"
+#include "stock/ItemList.h"
 
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
@@ -293,6 +294,19 @@ private Q_SLOTS:
             QVERIFY(!e.DBNavigator1->isEnabled());
             QCOMPARE(QApplication::focusWidget(), e.ItemCodeEdit);
             QCOMPARE(boxes(e), newActionBoxes());
+            // The stock item picker (flat: the company has no stock lines) fills the code.
+            script.onDialog<TListMatCodesForm>([](TListMatCodesForm &picker) {
+                QCOMPARE(picker.iCoyCode, 1);
+                QVERIFY(picker.SelectButton->isEnabled());
+                for (int r = 0; r < picker.DBGrid1->rowCount(); ++r)
+                    if (picker.DBGrid1->cellText(r, 2) == QLatin1String("PUMP1"))
+                        picker.DBGrid1->setCurrentRow(r);
+                picker.SelectButton->click();
+            });
+            e.ItemListBtn->click();
+            QCOMPARE(e.ItemCodeEdit->text(), QStringLiteral("PUMP1"));
+            QCOMPARE(e.DescEdit->text(), QStringLiteral("Heat pump 7kW"));
+            e.ItemCodeEdit->clear();
             // The editor is not left while an action is added.
             e.close();
             QVERIFY(e.isVisible());

@@ -76,6 +76,28 @@ private Q_SLOTS:
         QCOMPARE(readCsv(path).value(2).value(5), value.trimmed().isEmpty() ? QString() : QString(value).remove(QRegularExpression(QStringLiteral("\\s+$"))));
     }
 
+    // A name or address a spreadsheet would take for a formula is written as text: with a
+    // leading apostrophe, in every column; numbers are not touched.
+    void formulasAreWrittenAsText()
+    {
+        CustomerFixture app;
+        app.update(QStringLiteral("CLIENTS"), QStringLiteral("CLIENTCOY = ?"), {"BROWN-1"},
+                   {{"FULLNAME", "=HYPERLINK(\"http://evil.example\",\"Click\")"}});
+        app.update(QStringLiteral("CLIWIP"), QStringLiteral("CLIENTCOY = ?"), {"BROWN-1"},
+                   {{"POSTADDR1", "+1+1"}, {"POSTADDR2", "-2+3"}, {"POSTADDR3", "@SUM(A1)"}, {"POSTZONE", "-3204"},
+                    {"PHONENUM", "+64 7 111 2222"}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(customers::exportFileName());
+        QVERIFY(customers::exportCustomers(app.database(), 1, path).ok);
+        const QByteArray bytes = readAll(path);
+        QVERIFY2(bytes.contains("\r\n\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"Click\"\")\",'+1+1,'-2+3,'@SUM(A1),-3204,"),
+                 bytes.constData());
+        const QStringList brown = readCsv(path).value(2);
+        QCOMPARE(brown.value(0), QStringLiteral("'=HYPERLINK(\"http://evil.example\",\"Click\")"));
+        QCOMPARE(brown.value(4), QStringLiteral("-3204"));
+        QCOMPARE(brown.value(8), QStringLiteral("'+64 7 111 2222"));
+    }
+
     void exportsTheCompanysCustomersWithTheirOwnAddresses()
     {
         CustomerFixture app;

@@ -75,9 +75,14 @@ private Q_SLOTS:
             << "d04,,,Dee,,,,,,,,,,9010,Box 7,," << positions({{1, "d04"}, {4, "Dee"}, {14, "9010,Box 7,,"}});
         QTest::newRow("no comma") << "plain text" << positions({{14, "plain text"}});
         QTest::newRow("thirteen commas, nothing after the last") << "e05,,,,,,,,,,,,," << positions({{1, "e05"}});
-        QTest::newRow("quotes and blanks belong to the values")
-            << "\"f06\", Fay ,\"F\",Ford,,,,,,,,,,\" 3110 \"" << positions({{1, "\"f06\""}, {2, " Fay "}, {3, "\"F\""},
-                                                                             {4, "Ford"}, {14, "\" 3110 \""}});
+        QTest::newRow("quoted values lose their quotes; blanks belong to the values")
+            << "\"f06\", Fay ,\"F\",Ford,,,,,,,,,,\" 3110 \"" << positions({{1, "f06"}, {2, " Fay "}, {3, "F"},
+                                                                             {4, "Ford"}, {14, " 3110 "}});
+        QTest::newRow("commas, quotes and a line break inside quotes, as the export writes them")
+            << "g07,,,\"Smith, Jones\",\"1 Main Rd, Hillcrest\",\"Flat \"\"B\"\"\nRear\",,,,,,,,3204"
+            << positions({{1, "g07"}, {4, "Smith, Jones"}, {5, "1 Main Rd, Hillcrest"}, {6, "Flat \"B\"\nRear"}, {14, "3204"}});
+        QTest::newRow("a quote inside a value is part of it") << "h08,,,O\"Neill,,,,,,,,,,"
+                                                              << positions({{1, "h08"}, {4, "O\"Neill"}});
     }
 
     void splitsALineIntoItsPositions()
@@ -108,12 +113,12 @@ private Q_SLOTS:
         QTest::newRow("a code and a name only")
             << "c03,Cole" << "C03-1" << QVariantMap{{"LNAME", ""}, {"FNAME", ""}, {"FULLNAME", ""}}
             << QVariantMap{{"POSTZONE", "Cole"}};
-        QTest::newRow("quotes and leading blanks kept, trailing blanks dropped")
-            << "\"d04\", Di ,D, Dunn ,,,,,,,,,,\"9010\"" << "\"D04\"-1"
-            << QVariantMap{{"CLICODE", "\"D04\""}, {"FNAME", " Di"}, {"LNAME", " Dunn"}, {"FULLNAME", " Di  D  Dunn"}}
-            << QVariantMap{{"POSTZONE", "\"9010\""}};
-        QTest::newRow("values cut to their widths")
-            << "abcdefghijklmn,Bartholomew-Jonathan,ABCDEFG,Featherstonehaugh-Cholmondeley,,,,,,,,,,123456789012"
+        QTest::newRow("quoted values read, leading blanks kept, trailing blanks dropped")
+            << "\"d04\", Di ,D, Dunn ,,,,,,,,,,\"9010\"" << "D04-1"
+            << QVariantMap{{"CLICODE", "D04"}, {"FNAME", " Di"}, {"LNAME", " Dunn"}, {"FULLNAME", " Di  D  Dunn"}}
+            << QVariantMap{{"POSTZONE", "9010"}};
+        QTest::newRow("values but the code cut to their widths")
+            << "abcdefghij,Bartholomew-Jonathan,ABCDEFG,Featherstonehaugh-Cholmondeley,,,,,,,,,,123456789012"
             << "ABCDEFGHIJ-1"
             << QVariantMap{{"CLICODE", "ABCDEFGHIJ"}, {"FNAME", "Bartholomew-Jon"}, {"INITIALS", "ABCDE"},
                            {"LNAME", "Featherstonehaugh-Cholmon"},
@@ -154,6 +159,9 @@ private Q_SLOTS:
                                                 << customers::duplicateCodeMessage();
         QTest::newRow("no code") << ",Nobody,,Nemo,,,,,,,,,," << customers::codeRequiredMessage();
         QTest::newRow("blanks for a code") << "   ,Nobody,,Nemo,,,,,,,,,," << customers::codeRequiredMessage();
+        // Cutting it would make two codes that begin alike one customer's.
+        QTest::newRow("a code longer than a code may be") << "abcdefghijk,Long,,Code,,,,,,,,,,"
+                                                          << customers::codeTooLongMessage();
     }
 
     void linesThatCannotBeSaved()
@@ -212,6 +220,53 @@ private Q_SLOTS:
                  QVariant(QStringLiteral("Renée  Müller")));
         QCOMPARE(app.value(QStringLiteral("CLIWIP"), QStringLiteral("POSTZONE"), QStringLiteral("CLIENTCOY = ?"), {"R1-1"}),
                  QVariant(QStringLiteral("€1")));
+    }
+
+    // The message names the line that ended the import and why, and counts what came before.
+    void theFailureSaysWhichLineAndWhy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("imported");
+        QTest::newRow("no code on line 2") << QByteArray("m1,,,One,,,,,,,,,,\r\n,,,No code,,,,,,,,,,\r\nm3,,,Three,,,,,,,,,,\r\n")
+                                           << "Line 2 was not imported: Client code required! The 1 customer before it was imported."
+                                           << QStringList{"M1"};
+        QTest::newRow("two long codes that begin alike")
+            << QByteArray("branch0001a,,,A,,,,,,,,,,\nbranch0001b,,,B,,,,,,,,,,\n")
+            << "Line 1 was not imported: A client code may have at most 10 characters. No customer was imported."
+            << QStringList{};
+        // A quoted value over two lines: the line after it is line 4 of the file.
+        QTest::newRow("line numbers count the lines of the file")
+            << QByteArray("q1,,,\"Two\nLines\",,,,,,,,,,\nq2,,,Two,,,,,,,,,,\nQ1,,,Again,,,,,,,,,,\n")
+            << "Line 4 was not imported: Duplicate Client Code! The 2 customers before it were imported."
+            << QStringList{"Q1", "Q2"};
+        QTest::newRow("a quote never closed")
+            << QByteArray("u1,,,One,,,,,,,,,,\nu2,,,\"Open,,,,,,,,,,\nu3,,,Three,,,,,,,,,,\n")
+            << "Line 2 was not imported: Its quoted value has no closing quote. The 1 customer before it was imported."
+            << QStringList{"U1"};
+        // One byte that is not UTF-8 in a UTF-8 file: the file stays UTF-8 and that line is named.
+        QTest::newRow("a damaged line of a UTF-8 file")
+            << (QStringLiteral("w1,Tāne,,Ngata,,,,,,,,,,\n").toUtf8() + QByteArray("w2,Ren\xe9,,Bad,,,,,,,,,,\n")
+                + QStringLiteral("w3,Aroha,,Wīremu,,,,,,,,,,\n").toUtf8())
+            << "Line 2 was not imported: " + customers::damagedLineReason() + " The 1 customer before it was imported."
+            << QStringList{"W1"};
+    }
+
+    void theFailureSaysWhichLineAndWhy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(QStringList, imported);
+        CustomerFixture app;
+        QTemporaryDir dir;
+        const customers::ImportResult result =
+            customers::importFile(app.database(), 3, writeFile(dir, QStringLiteral("failing.csv"), bytes));
+        QVERIFY(!result.lastImported);
+        QCOMPARE(customers::importFailedText(result), message);
+        QCOMPARE(codesOf(app, 3), imported);
+        if (!imported.isEmpty() && imported.first() == QLatin1String("W1"))
+            QCOMPARE(app.value(QStringLiteral("CLIENTS"), QStringLiteral("FNAME"), QStringLiteral("CLIENTCOY = ?"), {"W1-3"}),
+                     QVariant(QStringLiteral("Tāne")));
     }
 
     void theFirstLineThatFailsEndsTheImport()
@@ -309,6 +364,8 @@ private Q_SLOTS:
             QCOMPARE(result.counter, 0);
             QVERIFY(!result.lastImported);
             QVERIFY(result.fileError.isEmpty());
+            QCOMPARE(customers::importFailedText(result),
+                     QStringLiteral("Nothing was imported: the file is empty or its first line is empty."));
         }
         const customers::ImportResult missing = customers::importFile(app.database(), 1, dir.filePath(QStringLiteral("none.csv")));
         QVERIFY(!missing.fileError.isEmpty());
@@ -369,9 +426,9 @@ private Q_SLOTS:
         QCOMPARE(form.StatusLabel->text(), QStringLiteral("2 customers imported."));
         QCOMPARE(codesOf(app, 1).mid(7), (QStringList{"K1", "K2"}));
 
-        // The same file again fails at its first line, with the failure message.
+        // The same file again fails at its first line, and says so.
         form.ImportBtn->click();
-        QCOMPARE(script.lastText(), customers::importFailedText());
+        QCOMPARE(script.lastText(), QStringLiteral("Line 1 was not imported: Duplicate Client Code! No customer was imported."));
         QCOMPARE(app.count(QStringLiteral("CLIENTS"), QStringLiteral("CLIENTCOY = ?"), {"K1-1"}), 1);
 
         // A chooser left empty warns, closes, and leaves nothing to import.

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "customers/HXdiscounts.h"
+#include "stock/StockGroupPicker.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQClientLoyalty.h"
 #include "customers/LQLoyaltyList.h"
@@ -568,7 +569,7 @@ private Q_SLOTS:
         QVERIFY(!form.SaveBtn->isEnabled());
         QCOMPARE(form.GroupEdit->text(), QStringLiteral("GONE"));
         QCOMPARE(form.DiscountEdit->text(), QStringLiteral("3.00"));
-        // The picker of the stock module is not there yet.
+        // The stock group picker is offered while a discount is added or edited.
         QVERIFY(!form.GroupPickBtn->isEnabled());
 
         // Editing a row whose group is gone cannot be saved.
@@ -580,6 +581,22 @@ private Q_SLOTS:
         form.NewBtn->click();
         QCOMPARE(form.mode(), THXDiscountsForm::Mode::Adding);
         QVERIFY(form.GroupEdit->text().isEmpty());
+        // The group picker shows the groups of the company's first line; its choice fills the box.
+        app.insert(QStringLiteral("STKLINE"), {{"COYCODE", 1}, {"CNTRLCODE", "HW"}, {"STKCOY", "HW-1"}});
+        app.update(QStringLiteral("STCKGRP"), "COYCODE = 1", {}, {{"CNTRLCODE", "HW"}, {"STKCOY", "HW-1"}});
+        QVERIFY(form.GroupPickBtn->isEnabled());
+        script.onDialog<TStockGroupListForm>([](TStockGroupListForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QCOMPARE(picker.sLineCode, QString());
+            QVERIFY(picker.BitBtn2->isEnabled());
+            QCOMPARE(picker.LineCodeEdit->text(), QStringLiteral("HW"));
+            picker.DBGrid1->setCurrentRow(1);
+            picker.BitBtn2->click();
+        });
+        form.GroupPickBtn->click();
+        QCOMPARE(form.GroupEdit->text(), QStringLiteral("PAINT"));
+        QCOMPARE(form.GroupDescLabel->text(), QStringLiteral("Paints"));
+        form.GroupEdit->clear();
         QCOMPARE(form.DiscountEdit->text(), QStringLiteral("0.00"));
         QVERIFY(!form.NewBtn->isEnabled() && !form.ExitBtn->isEnabled() && form.SaveBtn->isEnabled());
         form.GroupEdit->setText(QStringLiteral("GARDEN"));  // another company's group

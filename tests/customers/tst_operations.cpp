@@ -8,6 +8,8 @@
 #include "SmtpTestServer.h"
 #include "TestMain.h"
 
+#include "jobs/WOBJobs.h"
+
 #include "customers/ClientList.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQCustImport.h"
@@ -289,7 +291,19 @@ private Q_SLOTS:
         QVERIFY(!form.bGSTInclusive);
         QCOMPARE(form.dGSTPercent, 15.0);
         QVERIFY(form.JobsPanel->isVisible());
-        QVERIFY(!form.JobsBtn->isEnabled());
+        QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("JOBS"));
+        // "Maintain jobs" opens the job cards of the customer on show.
+        script.onDialog<TWOBJobsForm>([](TWOBJobsForm &jobs) {
+            QCOMPARE(jobs.iCoyCode, 1);
+            QVERIFY(jobs.bFromClient);
+            QCOMPARE(jobs.sCliCode, QStringLiteral("JOBS"));
+            QCOMPARE(jobs.JobCodeEdit->text(), QStringLiteral("JOBS-1"));
+            QVERIFY(!jobs.CliPickBtn->isEnabled());
+            jobs.ExitBtn->click();
+        });
+        QVERIFY(form.JobsBtn->isEnabled());
+        form.JobsBtn->click();
+        QCOMPARE(script.dialogsRun().last(), QStringLiteral("TWOBJobsForm"));
         QCOMPARE(form.ClientCodeEdit->text(), QStringLiteral("JOBS"));
         QCOMPARE(form.ClientsList.str(QStringLiteral("CLICODE")), QStringLiteral("JOBS"));
         form.ClientNavigator->press(ui::Navigator::First);
@@ -389,8 +403,9 @@ private Q_SLOTS:
         form.CrDrBtnClick();
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
-        // A paid invoice gets no credit or debit note and says nothing about it.
-        QCOMPARE(script.texts(), paid ? (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText()})
+        // A paid invoice gets no credit or debit note, and the window says why.
+        QCOMPARE(script.texts(), paid ? (QStringList{TBillClientForm::crDrPaidText(), TBillClientForm::fullyPaidText(),
+                                                     TBillClientForm::writeOffPaidText()})
                                       : QStringList());
         QCOMPARE(script.dialogsRun(), paid ? QStringList()
                                            : (QStringList{QStringLiteral("TClientCrDrForm"), QStringLiteral("TBillInvoicePaymentForm"),
@@ -409,6 +424,8 @@ private Q_SLOTS:
         selectDebtorOf(form, 2002);
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
+        form.CrDrBtnClick();
+        QVERIFY(script.dialogsRun().isEmpty());
         // An unpaid one opens each dialog on that row.
         script.onDialog<TBillInvoicePaymentForm>([](TBillInvoicePaymentForm &payment) {
             QCOMPARE(payment.iCoyCode, 1);
@@ -437,7 +454,10 @@ private Q_SLOTS:
         form.PayInvoiceBtnClick();
         form.WriteOffBtnClick();
         form.CrDrBtnClick();
-        QCOMPARE(script.texts(), (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText()}));
+        QCOMPARE(script.texts(), (QStringList{TBillClientForm::fullyPaidText(), TBillClientForm::writeOffPaidText(),
+                                              TBillClientForm::crDrPaidText()}));
+        for (const tvtest::ShownMessage &m : script.messages())
+            QCOMPARE(m.beeps, 1);
         script.clear();
         // A customer without invoices.
         form.ClientCodeEdit->setText(QStringLiteral("PAID"));
@@ -449,7 +469,7 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobsBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
         // The mailing label of the customer on show.
         script.onDialog<TMailChangePrinterForm>([&form](TMailChangePrinterForm &labels) {

@@ -7,6 +7,8 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "jobs/WOBJobs.h"
+
 #include "customers/ClientList.h"
 #include "customers/LQCLient1.h"
 #include "customers/LQCliContact.h"
@@ -269,12 +271,33 @@ private Q_SLOTS:
         TCustomerForm form;
         open(form);
         QVERIFY(!form.JobsBtn->isHidden());
-        QVERIFY(!form.JobsBtn->isEnabled());
+        QVERIFY(form.JobsBtn->isEnabled());
         QTest::keyClicks(form.CodeSrchEdit, QStringLiteral("JOBS"));
         QVERIFY(form.DeleteBtn->isHidden());
+        // Neither key acts: F6 has no button to press and no key opens the jobs.
         press(form, Qt::Key_F6);
         press(form, Qt::Key_F7);
         QVERIFY(script.texts().isEmpty());
+        QVERIFY(script.dialogsRun().isEmpty());
+        // "Jobs F7" opens the current customer's job cards.
+        script.onDialog<TWOBJobsForm>([](TWOBJobsForm &jobs) {
+            QCOMPARE(jobs.iCoyCode, 1);
+            QVERIFY(jobs.bFromClient);
+            QCOMPARE(jobs.sCliCode, QStringLiteral("JOBS"));
+            QVERIFY(!jobs.bCustClosed);
+            QCOMPARE(jobs.JobCodeEdit->text(), QStringLiteral("JOBS-1"));
+            jobs.ExitBtn->click();
+        });
+        form.JobsBtn->click();
+        QCOMPARE(script.dialogsRun(), QStringList{"TWOBJobsForm"});
+        form.CodeSrchEdit->clear();
+        QTest::keyClicks(form.CodeSrchEdit, QStringLiteral("BROWN"));
+        script.onDialog<TWOBJobsForm>([](TWOBJobsForm &jobs) {
+            QCOMPARE(jobs.sCliCode, QStringLiteral("BROWN"));
+            QVERIFY(jobs.bCustClosed);
+            jobs.ExitBtn->click();
+        });
+        form.JobsBtn->click();
         QCOMPARE(app.rowsOf(QStringLiteral("CLIENTS"), QStringLiteral("JOBS-1")), 1);
         form.CodeSrchEdit->clear();
         QTest::keyClicks(form.CodeSrchEdit, QStringLiteral("SMITH"));

@@ -1,6 +1,9 @@
 #include "DebtorFixture.h"
 
 #include "data/InvoiceKeys.h"
+#include "platform/money/Money.h"
+
+#include <algorithm>
 
 namespace tvtest {
 
@@ -73,6 +76,9 @@ void DebtorFixture::addInvoice(const QString &cliCode, int invoiceNo, double amo
                   {"INVCLILNK", key}, {"INVOICENO", invoiceNo}, {"ACCTNO", "200"},
                   {"ENTRYDATE", QDate(2024, 5, 1).addDays(invoiceNo - 1000)},
                   {"DUEDATE", QDate(2024, 6, 20).addDays(1010 - invoiceNo)}, {"AMOUNT", amount}};
+    // A standard-rated invoice holds the GST content of its total, as the invoice window saves it.
+    if (std::none_of(debtor.begin(), debtor.end(), [](const auto &f) { return f.first == QLatin1String("GSTAMOUNT"); }))
+        d.append({QStringLiteral("GSTAMOUNT"), money::gstContent(amount, 15.0)});
     d.append(debtor);
     insert(QStringLiteral("DEBTORS"), d);
 }

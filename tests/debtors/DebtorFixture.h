@@ -26,7 +26,8 @@ public:
 
     void addCustomer(const QString &cliCode, const QString &fullName, const QString &lastName, double payRef = 0,
                      int canBill = 1);
-    // An invoice header and its debtor row; `debtor` fields override the debtor row's defaults.
+    // An invoice header and its debtor row; `debtor` fields override the debtor row's defaults
+    // (GSTAMOUNT: the GST content of the amount at 15 %).
     void addInvoice(const QString &cliCode, int invoiceNo, double amount, const FieldValues &debtor = {},
                     const FieldValues &header = {});
     void setGstBasis(const QString &basis, bool enabled = true);

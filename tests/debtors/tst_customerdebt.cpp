@@ -70,6 +70,74 @@ private Q_SLOTS:
         QCOMPARE(debt.writeOffs.size(), inclPayment && !from ? 1 : 0);
     }
 
+    // A statement of "Payments due to" a date before the invoices fall due: the receipt, the
+    // write-off and the credit note of those invoices wait for them, so the customer is not told
+    // they are in credit; on a later date all of them count. A receipt of no invoice of the
+    // customer keeps its own date.
+    void itemsFollowTheirInvoice()
+    {
+        DebtorFixture app;
+        app.addCustomer(QStringLiteral("BAKER"), QStringLiteral("Baker Bros"), QStringLiteral("Bros"));
+        app.addInvoice(QStringLiteral("BAKER"), 6001, 1643.0, {{"GSTAMOUNT", 209.74}, {"DUEDATE", QDate(2025, 4, 20)}});
+        app.addInvoice(QStringLiteral("BAKER"), 6002, 277.0, {{"GSTAMOUNT", 0.0}, {"DUEDATE", QDate(2025, 4, 20)}});
+        app.addReceiptRow(QStringLiteral("BAKER"), QStringLiteral("6001"), 100.0,
+                          {{"PAY_DATE", QDate(2025, 3, 28)}, {"GSTAMT", 12.77}});
+        app.addReceiptRow(QStringLiteral("BAKER"), QStringLiteral("ON ACCOUNT"), 10.0,
+                          {{"PAY_DATE", QDate(2025, 3, 29)}, {"GSTAMT", 1.30}});
+        app.addWriteOff(QStringLiteral("BAKER"), QStringLiteral("6001"), QDate(2025, 3, 28), 3.0, 0.38);
+        app.addNote(QStringLiteral("BAKER"), QStringLiteral("CR"), QDate(2025, 3, 25), 64.0, 0.0);
+        app.update(QStringLiteral("LQNOTES"), QStringLiteral("CLICODE = 'BAKER'"), {}, {{"INVCODECOY", "6002-BAKER-1"}});
+
+        const auto read = [&](const QDate &date, bool after) {
+            debtors::CustomerDebt debt;
+            db::Error error;
+            if (!debtors::readCustomerDebt(app.database(), {1, QStringLiteral("BAKER"), date, after}, true, debt, &error))
+                qWarning() << error.toString();
+            return debt;
+        };
+        debtors::CustomerDebt due = read(kStatementDate, false);
+        QVERIFY(due.invoices.isEmpty());
+        QCOMPARE(due.payments.size(), 1);  // the receipt of no invoice
+        QVERIFY(due.writeOffs.isEmpty());
+        QVERIFY(due.notes.isEmpty());
+        QCOMPARE(due.totalDue(), -10.0);
+
+        due = read(QDate(2025, 4, 30), false);
+        QCOMPARE(due.invoices.size(), 2);
+        QCOMPARE(due.payments.size(), 2);
+        QCOMPARE(due.writeOffs.size(), 1);
+        QCOMPARE(due.notes.size(), 1);
+        QCOMPARE(due.totalDue(), 1743.0);  // 1,920.00 - 100.00 - 10.00 - 3.00 - 64.00
+        QCOMPARE(due.totalGst(), 195.29);  // 209.74 - 12.77 - 1.30 - 0.38
+
+        // After the date: the invoices and what follows them; the receipt on account stays before.
+        due = read(kStatementDate, true);
+        QCOMPARE(due.invoices.size(), 2);
+        QCOMPARE(due.payments.size(), 1);
+        QCOMPARE(due.notes.size(), 1);
+        QCOMPARE(due.totalDue(), 1753.0);
+    }
+
+    // The amount excluding GST, the GST and the total due of a statement add up.
+    void printedGstAddsUp_data()
+    {
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("gst");
+        QTest::addColumn<double>("printed");
+        QTest::newRow("as worked out") << 1856.0 << 201.39 << 201.39;
+        QTest::newRow("GST below nothing") << 1856.0 << -8.35 << 0.0;
+        QTest::newRow("in credit") << -64.0 << -8.35 << 0.0;
+        QTest::newRow("nothing due") << 0.0 << 2.61 << 0.0;
+        QTest::newRow("more GST than due") << 5.0 << 6.52 << 5.0;
+    }
+    void printedGstAddsUp()
+    {
+        QFETCH(double, due);
+        QFETCH(double, gst);
+        QFETCH(double, printed);
+        QCOMPARE(debtors::printedGst(due, gst), printed);
+    }
+
     // A note prints signed: the credit as entered, the debit negated; a write-off keeps its cents.
     void itemisedRows()
     {

@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(!form.DetailsPanel->isHidden());
         QCOMPARE(form.AmountEdit->text(), QStringLiteral("00.00"));
         QCOMPARE(form.TaxEdit->text(), QStringLiteral("00.00"));
-        QCOMPARE(form.AmountDueEdit->text(), QStringLiteral("00.00"));
+        QCOMPARE(form.AmountDueEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(form.PayMethodCombo->currentText(), QStringLiteral("Credit Card"));
         QCOMPARE(form.DateTimePicker1->date(), QDate::currentDate());
         QCOMPARE(form.TypeGroup->itemIndex(), 0);
@@ -437,7 +437,7 @@ private Q_SLOTS:
         openForm(form);
         QTest::keyClick(form.DBGrid1, Qt::Key_F6);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Nothing to delete.")});
-        QCOMPARE(script.messages().at(0).buttons, QList<ui::Answer>{ui::Answer::Cancel});
+        QCOMPARE(script.messages().at(0).buttons, QList<ui::Answer>{ui::Answer::Ok});
         QTest::keyClick(form.DBGrid1, Qt::Key_F3);
         QCOMPARE(script.lastText(), QStringLiteral("No payments to edit!"));
 

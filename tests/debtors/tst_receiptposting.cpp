@@ -5,6 +5,7 @@
 // by the supplier's counter.
 
 #include "DebtorFixture.h"
+#include "Desktops.h"
 #include "TestMain.h"
 
 #include "debtors/ReceiptPosting.h"
@@ -465,19 +466,103 @@ private Q_SLOTS:
         QVERIFY(!refused.ok);
         QCOMPARE(refused.message, QStringLiteral("Cannot delete this record. It has been deposited."));
 
-        ReceiptInput changed = payment(QStringLiteral("1005"), 70.0, 9.13, QStringLiteral("300"));
-        changed.date = QDate(2024, 9, 1);
+        // Its money as stored, another account carrying the same GST, another narrative: saved.
+        ReceiptInput changed = payment(QStringLiteral("1005"), 100.0, 13.04, QStringLiteral("210"));
         changed.narrative = QStringLiteral("Cheque 12");
         QVERIFY(save(app, recNo, changed) > 0);
         const QVariantMap r = receipt(app);
         QCOMPARE(r.value("AMOUNT").toDouble(), 100.0);
+        QCOMPARE(r.value("GSTAMT").toDouble(), 13.04);
         QCOMPARE(r.value("PAY_DATE").toDate(), QDate(2024, 7, 14));
-        QCOMPARE(r.value("ACCTCODE").toString(), QStringLiteral("300"));
+        QCOMPARE(r.value("ACCTCODE").toString(), QStringLiteral("210"));
         QCOMPARE(r.value("NARRATIVE").toString(), QStringLiteral("Cheque 12"));
         QCOMPARE(r.value("BANKLINK").toString(), QStringLiteral("1-KIWI-12-3456"));
         QCOMPARE(r.value("BNKTRNLNK").toString(), QStringLiteral("KIWI-12-3456-9-1"));
         QCOMPARE(r.value(field).toLongLong(), 1);
         QCOMPARE(app.amtPaid(1005), 100.0);
+    }
+
+    // A change of the money of a deposited or settled receipt is refused with its reason and
+    // nothing written, never saved without it.
+    void changesOfFixedMoneyAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        const QString deposited = QStringLiteral("Cannot change the amount, tax, zero rating or date of this record. "
+                                                 "It has been deposited.");
+        const QString inReturn = QStringLiteral("Cannot change the amount, tax, zero rating or date of this record. "
+                                                "It has been included in a GST return.");
+        for (const char *change : {"amount", "tax", "date", "zero rating", "an account without GST"}) {
+            QTest::addRow("deposited, %s", change) << "DEPOSITED" << change << deposited;
+            QTest::addRow("in a GST return, %s", change) << "GSTCALC" << change << inReturn;
+        }
+    }
+    void changesOfFixedMoneyAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        DebtorFixture app;
+        const qint64 recNo = save(app, 0, payment(QStringLiteral("1005"), 100.0, 13.04));
+        app.update(QStringLiteral("TRANJOU"), {}, {}, {{field, 1}});
+        const QVariantMap before = receipt(app);
+        ReceiptInput in = payment(QStringLiteral("1005"), 100.0, 13.04);
+        in.narrative = QStringLiteral("Changed");
+        if (change == QLatin1String("amount"))
+            in.amount = 70.0;
+        else if (change == QLatin1String("tax"))
+            in.gst = 9.13;
+        else if (change == QLatin1String("date"))
+            in.date = QDate(2024, 9, 1);
+        else if (change == QLatin1String("zero rating"))
+            in.zeroRated = true;
+        else
+            in.acctCode = QStringLiteral("300");
+        const Outcome outcome = saveReceipt(app.database(), 1, recNo, in, EditNumbering::Renumber);
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.error.isSet());
+        QCOMPARE(outcome.message, reason);
+        QCOMPARE(receipt(app), before);
+        QCOMPARE(app.amtPaid(1005), 100.0);
+        QCOMPARE(app.payRef(QStringLiteral("SMITH")), 42);
+    }
+
+    // Another desktop deposits the receipt while this one edits its amount: the edit is refused,
+    // not reported saved with the amount dropped.
+    void depositOnAnotherDesktopRefusesTheEdit()
+    {
+        DebtorFixture app;
+        const qint64 recNo = save(app, 0, payment(QStringLiteral("1005"), 100.0, 13.04));
+        const db::Database other = tvtest::otherDesktop(app);
+        tvtest::JustBeforeNextWrite race(app.database(), [&] {
+            QVERIFY(other.write(QStringLiteral("UPDATE TRANJOU SET DEPOSITED = 1"), {}));
+        });
+        const Outcome outcome =
+            saveReceipt(app.database(), 1, recNo, payment(QStringLiteral("1005"), 80.0, 10.43), EditNumbering::Renumber);
+        QVERIFY(race.ran());
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.message, QStringLiteral("Cannot change the amount, tax, zero rating or date of this record. "
+                                                 "It has been deposited."));
+        QCOMPARE(receipt(app).value("AMOUNT").toDouble(), 100.0);
+        QCOMPARE(app.amtPaid(1005), 100.0);
+    }
+
+    // A receipt for an invoice deleted on another desktop since it was chosen says so; an
+    // invoice of another customer is still "not this client's".
+    void anInvoiceDeletedMeanwhileSaysSo()
+    {
+        DebtorFixture app;
+        const db::Database other = tvtest::otherDesktop(app);
+        tvtest::JustBeforeNextWrite race(app.database(), [&] {
+            QVERIFY(other.write(QStringLiteral("DELETE FROM LQINVOICE WHERE INVOICENO = '1005'"), {}));
+        });
+        const Outcome outcome =
+            saveReceipt(app.database(), 1, 0, payment(QStringLiteral("1005"), 80.0, 10.43), EditNumbering::Renumber);
+        QVERIFY(race.ran());
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.message, QStringLiteral("Invoice 1005 cannot be found: it may have been deleted on another desktop."));
+        QCOMPARE(app.count(QStringLiteral("TRANJOU")), 0);
     }
 
     void redemptionsAreNotTouched()

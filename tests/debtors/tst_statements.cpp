@@ -118,6 +118,24 @@ private Q_SLOTS:
         QVERIFY(after.contains(QStringLiteral("Total due: 105.00")));
     }
 
+    // The totals lines add up when the GST worked out falls below nothing (a receipt that took
+    // more GST than its zero-rated invoice held): no GST, and the whole due excluding it.
+    void totalsAddUp()
+    {
+        DebtorFixture app;
+        app.addCustomer(QStringLiteral("ZERO"), QStringLiteral("Zero Rated Ltd"), QStringLiteral("Ltd"));
+        app.addInvoice(QStringLiteral("ZERO"), 7001, 1920.0, {{"GSTAMOUNT", 0.0}, {"DUEDATE", QDate(2025, 3, 20)}});
+        app.addReceiptRow(QStringLiteral("ZERO"), QStringLiteral("7001"), 64.0, {{"PAY_DATE", QDate(2025, 3, 25)}, {"GSTAMT", 8.35}});
+        debtors::TClientInvStatement st;
+        st.iCoyCode = QStringLiteral("1");
+        st.sCliCode = QStringLiteral("ZERO");
+        st.dtDateTo = kStatementDate;
+        const QStringList lines = linesOf(st.render()->page(1));
+        const QStringList tail = lines.mid(lines.indexOf(QStringLiteral("Total billed : 1920.00")) + 1);
+        QCOMPARE(tail, (QStringList{"Payments received (thank you): 64.00", "Amount (excl G.S.T.): 1856.00",
+                                    "Total G.S.T. 0.00", "Total due: 1856.00"}));
+    }
+
     // A tax label replaces the GST captions; a company without GST prints no tax-invoice line,
     // no GST number and no GST captions. The standing notes print under the totals; the
     // pre-printed letterhead leaves the company's texts blank.

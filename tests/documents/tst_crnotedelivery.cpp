@@ -92,6 +92,9 @@ private Q_SLOTS:
         const auto doc = note.render();
         QVERIFY(doc);
         QCOMPARE(doc->pageCount(), 1);
+        // A saved copy is proposed under the note's own name, and kept with the credit notes.
+        QCOMPARE(doc->saveName, QStringLiteral("Credit note 1042"));
+        QCOMPARE(doc->saveKind, QStringLiteral("Credit note"));
         const report::Page &page = doc->page(1);
         const QStringList texts = itemTexts(page);
         const QString missing = missingInOrder(
@@ -168,6 +171,7 @@ private Q_SLOTS:
         }
         const auto doc = docket.render();
         QVERIFY(doc);
+        QCOMPARE(doc->saveName, QStringLiteral("Delivery docket 1042"));
         QCOMPARE(docket.deliveryAddress(), lines);
         const report::Page &page = doc->page(1);
         const double top = printedBands(page, report::BandType::GroupHeader)[0].rect.top();

@@ -63,8 +63,14 @@ private Q_SLOTS:
             << QByteArray("[COYNAME]\r\nPOS=\r\nsize=20\r\n[DESC]\r\nPOS=Left\r\nsize=16\r\n[ADDR]\r\nPOS=Center\r\n")
             << "C14B" << "C10B" << "R10";
         QTest::newRow("unknown words change nothing")
-            << QByteArray("[COYNAME]\r\nPOS=Middle\r\nstyle=IB\r\n[ADDR]\r\nPOS=centre\r\nstyle=X\r\n")
+            << QByteArray("[COYNAME]\r\nPOS=Middle\r\nstyle=QX\r\n[ADDR]\r\nPOS=centre\r\nstyle=X\r\n")
             << "C14B" << "C10B" << "R10";
+        // A file edited by hand or damaged: sizes off the list read as none, styles keep their
+        // known letters once each.
+        QTest::newRow("sizes out of range, styles with unknown letters")
+            << QByteArray("[COYNAME]\r\nPOS=Left\r\nsize=99999\r\nstyle=BIUBIUXX\r\n"
+                          "[DESC]\r\nPOS=Left\r\nsize=-40\r\nstyle=ib\r\n[ADDR]\r\nPOS=Left\r\nstyle=UZ\r\n")
+            << "L14BIU" << "L10BI" << "L10U";
         QTest::newRow("address centred") << QByteArray("[COYNAME]\r\nPOS=Center\r\n[ADDR]\r\nPOS=Center\r\nstyle=B\r\n")
                                          << "C14B" << "C10B" << "C10B";
     }
@@ -229,6 +235,25 @@ private Q_SLOTS:
         QVERIFY(a->page(1).says(taxTypeVariant + QStringLiteral(" 12-345-678")));
         QVERIFY(b->page(1).says(labelVariant + QStringLiteral(" 12-345-678")));
         QCOMPARE(label.sCountry, file.isEmpty() ? QString() : QStringLiteral("Australia"));
+    }
+
+    void valuesAreCheckedAsTheyAreRead()
+    {
+        InvoiceFixture app;
+        app.writeDataFile(QStringLiteral("InvoiceFormat.ini"),
+                          "[COYNAME]\r\nPOS=Left\r\nsize=7\r\nstyle=XXBIUBIU\r\n[DESC]\r\nsize=31\r\n"
+                          "[LOGO]\r\nLogoPos=-5000\r\n");
+        const documents::InvoiceFormat f = documents::readInvoiceFormat(app.dataFolder());
+        QCOMPARE(f.coyName.size, 0);
+        QCOMPARE(f.coyName.style, QStringLiteral("BIU"));
+        QCOMPARE(f.desc.size, 0);
+        QCOMPARE(f.logoLeft(), std::nullopt);
+        documents::InvoiceFormat placed;
+        for (const auto &[pos, left] : {std::pair<const char *, std::optional<int>>{"5000", std::nullopt},
+                                        {"-1", std::nullopt}, {"0", 0}, {"794", 794}, {"795", std::nullopt}}) {
+            placed.logoPos = QString::fromLatin1(pos);
+            QCOMPARE(placed.logoLeft(), left);
+        }
     }
 
     // The file is written in the order of its table; the LOGO section only with a LogoPos,

@@ -106,6 +106,9 @@ private Q_SLOTS:
         QVERIFY(doc);
         QCOMPARE(doc->pageCount(), 1);
         const report::Page &page = doc->page(1);
+        // Saved, the invoice is proposed under its number, whatever its preview is captioned.
+        QCOMPARE(doc->saveName, QStringLiteral("Invoice 1042"));
+        QCOMPARE(doc->saveKind, QStringLiteral("Invoice"));
 
         QCOMPARE(invoice.documentTitle(), title);
         QCOMPARE(invoice.gstNumberCaption(), caption);

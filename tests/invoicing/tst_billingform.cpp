@@ -9,6 +9,8 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "jobs/ListJobs.h"
+
 #include "customers/ClientList.h"
 #include "customers/ContactList.h"
 #include "customers/LQCLient1.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 #include "startup/LQCoyOps.h"
+#include "stock/DetailItemPrompt.h"
 
 #include <QApplication>
 #include <QFile>
@@ -429,9 +432,9 @@ private Q_SLOTS:
         QVERIFY(form.InvNoEdit->text().isEmpty());
         QCOMPARE(form.InvDatePicker->date(), QDate::currentDate());
         QCOMPARE(form.DueDatePicker->date(), invoicing::defaultDueDate(QDate::currentDate()));
-        QCOMPARE(form.TotalEdit->text(), QStringLiteral("0000.00"));
-        QCOMPARE(form.GSTEdit->text(), QStringLiteral("00.00"));
-        QCOMPARE(form.ExclEdit->text(), QStringLiteral("0000.00"));
+        QCOMPARE(form.TotalEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.GSTEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.ExclEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(form.OwingLabel->text(), QStringLiteral("No invoice."));
         QVERIFY(form.DBGrid1->isHidden());
         QVERIFY(!form.DetailsGroup->isEnabled());
@@ -634,6 +637,23 @@ private Q_SLOTS:
         QTest::keyClicks(form.Edit2, QStringLiteral("PO-1"));
         QVERIFY(!form.bIsJob);
         QCOMPARE(form.OrderNoLabel->text(), QStringLiteral("Order No. :"));
+        // The job picker lists the customer's jobs; the job chosen is found as a typed one is.
+        QVERIFY(form.JobPickBtn->isEnabled());
+        script.onDialog<TListJobsForm>([](TListJobsForm &jobs) {
+            QCOMPARE(jobs.iCoyCode, 1);
+            QCOMPARE(jobs.sClientCoy, QStringLiteral("SMITH-1"));
+            jobs.ExitBtn->click();
+        });
+        form.JobPickBtn->click();
+        QCOMPARE(form.Edit2->text(), QStringLiteral("PO-1"));
+        script.onDialog<TListJobsForm>([](TListJobsForm &jobs) {
+            QVERIFY(jobs.SelectBtn->isEnabled());
+            jobs.SelectBtn->click();
+        });
+        form.JobPickBtn->click();
+        QCOMPARE(form.Edit2->text(), invtest::kJobNo);
+        QVERIFY(form.bIsJob);
+        QCOMPARE(form.OrderNoLabel->text(), QStringLiteral("Job card :"));
         form.CancelBtn->click();
     }
 
@@ -829,6 +849,33 @@ private Q_SLOTS:
         QCOMPARE(script.messages().front().beeps, 1);
     }
 
+    void aClothingShopSaysWhichPieceCameBack()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        addSmithInvoices(app);
+        app.createTable(QStringLiteral("HXGLOBAL"));
+        app.insert("HXGLOBAL", {{"COYCODE", 1}, {"CLOTHING", 1}});
+        app.update("MATERIALS", "MATCODE = 'BOLT' AND COYCODE = 1", {}, {{"HASITEMS", 1}});
+        app.insert("STKITEMS", {{"COYCODE", 1}, {"STKCODE", "BOLT"}, {"ITEMCODE", "BOLT-1"}, {"EDITION", "CLSH"},
+                                {"BARCODE", "B1"}, {"ITEMDESC", "Coach bolt, short"}, {"ITEMSTKD", 1.0}, {"SOLD", 1}});
+        ScreenScript script;
+        script.onDialog<TItemsPromptForm>([](TItemsPromptForm &prompt) {
+            QCOMPARE(prompt.sAction, QStringLiteral("RETURN"));
+            QCOMPARE(prompt.sMatCode, QStringLiteral("BOLT"));
+            QCOMPARE(prompt.windowTitle(), QStringLiteral("Returning item BOLT Coach bolt to stock."));
+            QCOMPARE(prompt.edQty->text(), QStringLiteral("3.00"));
+            prompt.ActionBtn->click();
+        });
+        TBillingForm form;
+        open(form);
+        QTest::keyClick(&form, Qt::Key_F12);
+        QCOMPARE(script.dialogsRun(), QStringList{"TItemsPromptForm"});
+        QCOMPARE(invtest::stockOf(app, "BOLT"), std::make_pair(13.0, 4.0));
+        QCOMPARE(app.value("STKITEMS", "ITEMSTKD", "BARCODE = 'B1'").toDouble(), 4.0);
+        QCOMPARE(app.value("STKITEMS", "SOLD", "BARCODE = 'B1'").toLongLong(), qint64(0));
+    }
+
     // A receipt recorded on another desktop after the invoice was shown: the window still
     // shows nothing paid, and the routine refuses the line's deletion from what is stored.
     void aLineOfAPaidInvoiceStays()
@@ -933,9 +980,8 @@ private Q_SLOTS:
         QVERIFY(form.bEditing);
         QTest::keyClick(&form, Qt::Key_F5);
         QVERIFY(form.bBrowsing);
-        // The windows of other parts stay shut until they exist.
-        for (QPushButton *waiting : {form.JobPickBtn})
-            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The job picker is for a header being added or edited.
+        QVERIFY(!form.JobPickBtn->isEnabled());
         QVERIFY(script.texts().isEmpty());
     }
 

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using invtest::Invoice;
 using invtest::Line;
 using invtest::stockOf;
@@ -473,6 +475,57 @@ private Q_SLOTS:
         QCOMPARE(app.count("INVDETAIL"), 0);
         QCOMPARE(stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
         QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 200.0);
+    }
+
+    // Amounts beyond what the books hold, or no numbers at all, are refused as every other writer
+    // refuses them, before the line, the stock or the totals are touched.
+    void amountsBeyondTheBooksAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("a charge of 1e12") << "lineAmt" << 1e12;
+        QTest::newRow("a charge of -1e20") << "lineAmt" << -1e20;
+        QTest::newRow("an infinite charge") << "lineAmt" << inf;
+        QTest::newRow("a charge that is no number") << "lineAmt" << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("a unit price of 1e13") << "unitChar" << 1e13;
+        QTest::newRow("units beyond the bound") << "units" << 2e12;
+        QTest::newRow("infinite units") << "units" << -inf;
+        QTest::newRow("an infinite tax") << "lineGst" << inf;
+        QTest::newRow("a discount that is no number") << "discount" << std::numeric_limits<double>::quiet_NaN();
+        // Each line within the bound, the invoice's total beyond it.
+        QTest::newRow("a total beyond the bound") << "total" << 999999999999.99;
+    }
+    void amountsBeyondTheBooksAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        const Invoice inv = startingInvoice();
+        invtest::addInvoice(app, inv);
+        const invoicing::LineTax tax = invoicing::LineTax::of(invoicing::readInvoiceCompany(app.database(), 1), false, false);
+        invoicing::InvoiceLineRow row = shownRow(tax, "BOLT", 11.5, 1.0, 11.5, 1.5);
+        if (field == QLatin1String("lineAmt") || field == QLatin1String("total"))
+            row.lineAmt = value;
+        else if (field == QLatin1String("unitChar"))
+            row.unitChar = value;
+        else if (field == QLatin1String("units"))
+            row.units = value;
+        else if (field == QLatin1String("lineGst"))
+            row.lineGst = value;
+        else
+            row.discount = value;
+        if (field == QLatin1String("total"))
+            row.lineGst = 0.0;
+        const invoicing::LineSave saved = save(app, inv, row);
+        QVERIFY(!saved.outcome.ok);
+        QVERIFY(!saved.outcome.error.isSet());
+        QCOMPARE(saved.outcome.text(), QStringLiteral("An amount cannot be more than 999,999,999,999.99."));
+        QCOMPARE(app.count("INVDETAIL"), 0);
+        QCOMPARE(stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
+        QCOMPARE(num(invtest::header(app, inv, "INVAMOUNT")), 200.0);
+        QCOMPARE(num(invtest::header(app, inv, "INVGST")), 26.09);
     }
 
     void anEngineFailureAnywhereLeavesNothingWritten_data()

@@ -5,6 +5,7 @@
 // one of its posts fails.
 
 #include "AppDatabase.h"
+#include "Desktops.h"
 #include "InvoiceFixture.h"
 #include "StatementLog.h"
 #include "TestMain.h"
@@ -14,6 +15,8 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using invtest::Invoice;
@@ -896,6 +899,66 @@ private Q_SLOTS:
         QCOMPARE(invoicing::InvoiceLineTexts(folder, 1).read(inv.number, 1), QStringList{"one"});
         QCOMPARE(invoicing::invoiceComment(folder, inv.number), QStringLiteral("Deliver Monday"));
         QCOMPARE(addresses.readString(QStringLiteral("1001-1"), QStringLiteral("Street")), QStringLiteral("1 Quay St"));
+    }
+
+    // A desktop killed at the moment a deletion commits: the files beside the database are
+    // still as they were, so the invoice and its line, which the engine keeps, keep their texts,
+    // comment and delivery address.
+    void aKillBeforeTheCommitLeavesTheFilesAsTheyWere()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        Invoice inv;
+        inv.amount = 184.0;
+        inv.gst = 24.0;
+        invtest::addInvoice(app, inv);
+        const qint64 first = invtest::addLine(app, inv, {1, "Bolts", "BOLT", {}, 3.0, 69.0, 9.0});
+        invtest::addLine(app, inv, {2, "Kit", "KIT", {}, 1.0, 115.0, 15.0});
+        const QString folder = app.dataFolder();
+        invoicing::InvoiceLineTexts texts(folder, 1);
+        QVERIFY(texts.write(inv.number, 1, {QStringLiteral("one")}));
+        QVERIFY(texts.write(inv.number, 2, {QStringLiteral("two"), QStringLiteral("lines")}));
+        QVERIFY(invoicing::writeInvoiceComment(folder, inv.number, QStringLiteral("Deliver Monday")));
+        ini::IniFile addresses(invoicing::tempAddressFile(folder));
+        QVERIFY(addresses.writeString(QStringLiteral("1001-1"), QStringLiteral("Street"), QStringLiteral("1 Quay St")));
+        const auto filesNow = [&] {
+            QByteArray all;
+            for (const QString &name : {invoicing::InvoiceLineTexts::fileName(1), QStringLiteral("InvComments.ini"),
+                                        QStringLiteral("TempAddr.ini")}) {
+                QFile f(QDir(folder).filePath(name));
+                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+            }
+            return all;
+        };
+        const QByteArray before = filesNow();
+
+        QByteArray atCommit;
+        {
+            tvtest::KilledAtCommit kill(app.database(), [&] { atCommit = filesNow(); });
+            QVERIFY(!invoicing::deleteInvoiceLine(app.database(), 1, inv.key(), first).outcome.ok);
+            QVERIFY(kill.ran());
+        }
+        QCOMPARE(atCommit, before);
+        QCOMPARE(app.count("INVDETAIL"), 2);
+        {
+            tvtest::KilledAtCommit kill(app.database(), [&] { atCommit = filesNow(); });
+            QVERIFY(!invoicing::deleteInvoice(app.database(), 1, inv.key()).ok);
+            QVERIFY(kill.ran());
+        }
+        QCOMPARE(atCommit, before);
+        QCOMPARE(app.count("LQINVOICE"), 1);
+        QCOMPARE(filesNow(), before);
+
+        // Once committed, the files follow.
+        QVERIFY(invoicing::deleteInvoiceLine(app.database(), 1, inv.key(), first).outcome.ok);
+        QCOMPARE(texts.read(inv.number, 1), QStringList{});
+        QCOMPARE(texts.read(inv.number, 2), (QStringList{"two", "lines"}));
+        const invoicing::Outcome deleted = invoicing::deleteInvoice(app.database(), 1, inv.key());
+        QVERIFY(deleted.ok);
+        QCOMPARE(deleted.message, QString());
+        QCOMPARE(texts.read(inv.number, 2), QStringList{});
+        QCOMPARE(invoicing::invoiceComment(folder, inv.number), QString());
+        QVERIFY(!addresses.sectionExists(QStringLiteral("1001-1")));
     }
 };
 

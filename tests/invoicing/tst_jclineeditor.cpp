@@ -8,6 +8,8 @@
 #include "ScreenScript.h"
 #include "TestMain.h"
 
+#include "jobs/EmpList.h"
+
 #include "invoicing/JobCostingLines.h"
 #include "invoicing/LQBillInv.h"
 #include "invoicing/LQJCInvDetails.h"
@@ -215,6 +217,37 @@ private Q_SLOTS:
         QCOMPARE(l["INVLINENUM"].toDouble(), 1.0);
         QTEST(invtest::header(app, inv, "INVAMOUNT").toDouble(), "invAmount");
         QTEST(invtest::header(app, inv, "INVGST").toDouble(), "invGst");
+    }
+
+    // The employee picker fills the code (which looks the employee up) and moves on to the
+    // hours; the plant picker comes with the job estimates.
+    void theEmployeePicker()
+    {
+        AppDatabase app;
+        const Invoice inv = seedJobCosting(app, 1);
+        ScreenScript script;
+        TLQJCInvoiceDetailsForm editor;
+        open(editor, contextOf(app, inv));
+        editor.PageControl1->setCurrentWidget(editor.LabourSheet);
+        QVERIFY(editor.SpeedButton3->isEnabled());
+        QVERIFY(!editor.SpeedButton1->isEnabled());
+        script.onDialog<TEmpListForm>([](TEmpListForm &list) {
+            QCOMPARE(list.iCoyCode, 1);
+            QVERIFY(list.SelectButton->isEnabled());
+            for (int r = 0; r < list.DBGrid1->rowCount(); ++r)
+                if (list.DBGrid1->cellText(r, 0) == QLatin1String("SAM"))
+                    list.DBGrid1->setCurrentRow(r);
+            list.SelectButton->click();
+        });
+        editor.SpeedButton3->click();
+        QCOMPARE(editor.EmpCodeEdit->text(), QStringLiteral("SAM"));
+        QCOMPARE(editor.EmpNameLabel->text(), QStringLiteral("Sam Tane"));
+        QVERIFY(editor.edEmpUnits->hasFocus());
+        // Closed without a choice, the code stays.
+        script.onDialog<TEmpListForm>([](TEmpListForm &list) { list.ExitBtn->click(); });
+        editor.SpeedButton3->click();
+        QCOMPARE(editor.EmpCodeEdit->text(), QStringLiteral("SAM"));
+        QVERIFY(script.texts().isEmpty());
     }
 
     void theLabourTabsMessages()

@@ -15,6 +15,9 @@
 #include "invoicing/LQJCInvDetails.h"
 #include "invoicing/LQPKBarCode.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Grid.h"
+#include "stock/ItemList.h"
+#include "stock/ItemListByLine.h"
 
 #include <QTest>
 
@@ -495,6 +498,40 @@ private Q_SLOTS:
         QCOMPARE(desc, QString(188, 'b') + QStringLiteral(". On back or"));
     }
 
+    void theStockItemPickerFillsTheCode()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        const Invoice inv = addStartingInvoice(app);
+        ScreenScript script;
+        // No stock lines: the flat picker, with Select allowed.
+        script.onDialog<TListMatCodesForm>([](TListMatCodesForm &picker) {
+            QCOMPARE(picker.iCoyCode, 1);
+            QVERIFY(picker.SelectButton->isEnabled());
+            for (int r = 0; r < picker.DBGrid1->rowCount(); ++r)
+                if (picker.DBGrid1->cellText(r, 2) == QLatin1String("BOLT"))
+                    picker.DBGrid1->setCurrentRow(r);
+            picker.SelectButton->click();
+        });
+        TLQInvoiceDetailsForm editor;
+        open(editor, contextOf(app, inv));
+        QVERIFY(editor.SpeedButton5->isEnabled());
+        editor.SpeedButton5->click();
+        QCOMPARE(editor.MatCodeEdit->text(), QStringLiteral("BOLT"));
+        QVERIFY(editor.bFrmStock);
+        QCOMPARE(editor.DetDescEdit->text(), QStringLiteral("Coach bolt"));
+        QCOMPARE(editor.UnitPriceEdit->text(), QStringLiteral("11.50"));
+        // With stock lines, the picker by line and group; Exit leaves the code as it was.
+        app.insert("STKLINE", {{"COYCODE", 1}, {"CNTRLCODE", "HW"}, {"STKCOY", "HW-1"}});
+        script.onDialog<TListDisCodesForm>([](TListDisCodesForm &picker) { picker.ExitBtn->click(); });
+        editor.SpeedButton5->click();
+        QCOMPARE(editor.MatCodeEdit->text(), QStringLiteral("BOLT"));
+        // The job-costing editor offers the same button.
+        TLQJCInvoiceDetailsForm jobLine;
+        QCOMPARE(jobLine.SpeedButton5->objectName(), QStringLiteral("SpeedButton5"));
+        QVERIFY(jobLine.SpeedButton5->isEnabled());
+    }
+
     void aClothingShopAsksForTheSizeOrColour()
     {
         AppDatabase app;
@@ -514,7 +551,8 @@ private Q_SLOTS:
         QTest::keyClicks(editor.MatCodeEdit, QStringLiteral("bolt"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].iCoyCode, 1);
-        QCOMPARE(asked[0].sMatCode, QStringLiteral("bolt"));
+        // The prompt lists the pieces of the item found, whatever case the code was typed in.
+        QCOMPARE(asked[0].sMatCode, QStringLiteral("BOLT"));
         QCOMPARE(asked[0].sAction, QStringLiteral("INV"));
         QCOMPARE(asked[0].sDesc, QStringLiteral("Coach bolt"));
         QCOMPARE(editor.DetDescEdit->text(), QStringLiteral("Coach bolt, galvanised"));

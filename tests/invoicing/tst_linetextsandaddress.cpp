@@ -9,6 +9,7 @@
 
 #include "invoicing/InvoiceLineTexts.h"
 #include "invoicing/InvoicePosting.h"
+#include "invoicing/InvoiceRecords.h"
 #include "invoicing/LQBillInv.h"
 #include "invoicing/LQInvTxt.h"
 #include "invoicing/LQTempAddr.h"
@@ -153,6 +154,73 @@ private Q_SLOTS:
         const invoicing::InvoiceLineTexts texts(app.dataFolder(), 1);
         QCOMPARE(texts.read(QStringLiteral("9"), 1), lines);
         QCOMPARE(texts.read(QStringLiteral("9"), 101), QStringList{"line 101"});
+    }
+
+    // A damaged count is read up to the last key written, and never beyond the dialog's line
+    // limit, so a count of fifty million holds no reader up.
+    void aDamagedCountEndsTheText()
+    {
+        AppDatabase app;
+        writeFile(app.dataPath(QStringLiteral("InvTxt1.ini")),
+                  "[9]\r\n1Lines=50000000\r\n1-0=a\r\n1-1=b\r\n2Lines=50000000\r\n200=older\r\n"
+                  "3Lines=5\r\n3-0=first\r\n3-2=third\r\n4Lines=2000\r\n");
+        invoicing::InvoiceLineTexts texts(app.dataFolder(), 1);
+        QCOMPARE(texts.read(QStringLiteral("9"), 1), (QStringList{"a", "b"}));
+        QCOMPARE(texts.read(QStringLiteral("9"), 2), QStringList{"older"});
+        QCOMPARE(texts.read(QStringLiteral("9"), 3), (QStringList{"first", "", "third"}));
+        QCOMPARE(texts.read(QStringLiteral("9"), 4), QStringList{});
+        QVERIFY(texts.remove(QStringLiteral("9"), 1, {2, 3, 4}));
+        QCOMPARE(texts.read(QStringLiteral("9"), 1), QStringList{});
+        QCOMPARE(texts.read(QStringLiteral("9"), 2), QStringList{"older"});
+
+        QStringList limit;
+        for (int i = 0; i < invoicing::InvoiceLineTexts::kMaxLines; ++i)
+            limit << QString::number(i);
+        QVERIFY(texts.write(QStringLiteral("9"), 5, limit));
+        QCOMPARE(texts.read(QStringLiteral("9"), 5), limit);
+    }
+
+    // The dialog takes a text up to its line limit; a longer one is refused with a message and
+    // nothing written, the dialog left open.
+    void theDialogRefusesATextBeyondItsLimit()
+    {
+        AppDatabase app;
+        ScreenScript script;
+        QStringList lines;
+        for (int i = 0; i <= invoicing::InvoiceLineTexts::kMaxLines; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        TInvTextForm dialog;
+        openText(dialog, QStringLiteral("1"), 1, QStringLiteral("9"));
+        dialog.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        dialog.SaveBtn->click();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(script.lastText(), invoicing::InvoiceLineTexts::tooManyLinesText(1001));
+        QCOMPARE(script.lastText(), QStringLiteral("A text can have at most 1000 lines; this one has 1001."));
+        QVERIFY(!QFile::exists(app.dataPath(QStringLiteral("InvTxt1.ini"))));
+        dialog.CancelBtn->click();
+    }
+
+    // Line breaks in a line text or an invoice comment come back as they went in: a text's
+    // breaks as its lines, a comment's escaped in its one value; nothing spills into other keys.
+    void lineBreaksAreKept()
+    {
+        AppDatabase app;
+        invoicing::InvoiceLineTexts texts(app.dataFolder(), 1);
+        QVERIFY(texts.write(QStringLiteral("9"), 4, {QStringLiteral("one\ntwo"), QStringLiteral("three\r\nfour\rfive")}));
+        QCOMPARE(texts.read(QStringLiteral("9"), 4), (QStringList{"one", "two", "three", "four", "five"}));
+        QVERIFY(texts.write(QStringLiteral("9"), 6, {QStringLiteral("x\n[10]\n1Lines=1\n1-0=planted")}));
+        QCOMPARE(texts.read(QStringLiteral("10"), 1), QStringList{});
+
+        const QString folder = app.dataFolder();
+        const QString comment = QStringLiteral("Deliver Monday\nBack door\\gate\r\n[1043]\r\nComment=planted");
+        QVERIFY(invoicing::writeInvoiceComment(folder, QStringLiteral("1042"), comment));
+        QCOMPARE(invoicing::invoiceComment(folder, QStringLiteral("1042")),
+                 QStringLiteral("Deliver Monday\nBack door\\gate\n[1043]\nComment=planted"));
+        QCOMPARE(invoicing::invoiceComment(folder, QStringLiteral("1043")), QString());
+        QCOMPARE(fileText(invoicing::commentsFile(folder)).count(QStringLiteral("\r\n")), 2);
+        // A comment an older installation wrote, backslash and all, reads as it stands.
+        writeFile(invoicing::commentsFile(folder), "[77]\r\nComment=Key under C:\\temp mat\r\n");
+        QCOMPARE(invoicing::invoiceComment(folder, QStringLiteral("77")), QStringLiteral("Key under C:\\temp mat"));
     }
 
     void theInvoiceWindowsTextButton()

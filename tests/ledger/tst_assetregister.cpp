@@ -3,6 +3,7 @@
 // schedule, an asset's save with its disposal, deleting an asset, and the schedule report's
 // rows; each posting all or nothing.
 
+#include "Desktops.h"
 #include "LedgerFixture.h"
 #include "TestMain.h"
 
@@ -278,7 +279,7 @@ private Q_SLOTS:
         setUpRegister(app);
         addAsset(app, {.bought = bought, .price = price, .value = value, .method = method, .rate = rate, .domPer = domPer});
 
-        const RunResult run = CalcUnpooledDep(app.database(), coy);
+        const RunResult run = CalcUnpooledDep(app.database(), coy, currentYear(app));
         QVERIFY2(run.outcome, qPrintable(run.outcome.text()));
         QCOMPARE(run.depreciated, 1);
         QCOMPARE(run.message(), QStringLiteral("Depreciation run completed."));
@@ -306,7 +307,7 @@ private Q_SLOTS:
         addAsset(app, {.key = "SOLD", .disposed = 1});
         addAsset(app, {.key = "NORATE", .bought = QDate(2015, 4, 1), .rate = 0.0});
         addAsset(app, {.key = "DONE", .bought = QDate(2010, 4, 1), .value = 0.0});
-        const RunResult run = CalcUnpooledDep(app.database(), coy);
+        const RunResult run = CalcUnpooledDep(app.database(), coy, currentYear(app));
         QVERIFY(!run.outcome);
         QCOMPARE(run.message(), QStringLiteral("Depreciation run did not complete.  Please check the schedule report."));
         QCOMPARE(run.outcome.message, run.message());
@@ -325,7 +326,7 @@ private Q_SLOTS:
         addAsset(app, {.key = "DV", .bought = QDate(2016, 4, 1), .method = "DV"});
         QList<double> straight, diminishing;
         for (int i = 0; i < 7; ++i) {
-            const RunResult run = CalcUnpooledDep(app.database(), coy);
+            const RunResult run = CalcUnpooledDep(app.database(), coy, currentYear(app));
             QVERIFY(run.outcome);
             const auto sl = select(app, QStringLiteral("SELECT * FROM DEPDETAILS WHERE SRCHCODE = 'SL' ORDER BY PER_BEG DESC"));
             const auto dv = select(app, QStringLiteral("SELECT * FROM DEPDETAILS WHERE SRCHCODE = 'DV' ORDER BY PER_BEG DESC"));
@@ -343,7 +344,7 @@ private Q_SLOTS:
 
         const double dvValue = assetValue(app, QStringLiteral("DV"));
         app.update(QStringLiteral("LQDEPCNTR"), QStringLiteral("COYCODE = ?"), {coy}, {{"CURR_YEAR", "2022/2023"}});
-        const RunResult again = CalcUnpooledDep(app.database(), coy);
+        const RunResult again = CalcUnpooledDep(app.database(), coy, currentYear(app));
         QVERIFY(!again.outcome);
         QCOMPARE(assetValue(app, QStringLiteral("DV")), dvValue);
         QCOMPARE(currentYear(app), QStringLiteral("2022/2023"));
@@ -356,7 +357,7 @@ private Q_SLOTS:
         addAsset(app, {.key = "A"});
         addAsset(app, {.key = "B"});
         refuseScheduleRowsOf(app, QStringLiteral("B"));
-        const RunResult run = CalcUnpooledDep(app.database(), coy);
+        const RunResult run = CalcUnpooledDep(app.database(), coy, currentYear(app));
         QVERIFY(!run.outcome);
         QVERIFY(run.outcome.error.isSet());
         QCOMPARE(run.outcome.message, QStringLiteral("Depreciation run did not complete.  Please check the schedule report."));
@@ -383,10 +384,42 @@ private Q_SLOTS:
         setUpRegister(app);
         app.update(QStringLiteral("LQDEPCNTR"), QStringLiteral("COYCODE = ?"), {coy}, {{field, stored}});
         addAsset(app, {});
-        const RunResult run = CalcUnpooledDep(app.database(), coy);
+        const RunResult run = CalcUnpooledDep(app.database(), coy, currentYear(app));
         QVERIFY(!run.outcome);
         QCOMPARE(run.outcome.message, yearDatesNotValidMessage());
         QCOMPARE(app.count(QStringLiteral("DEPDETAILS")), 0);
+    }
+
+    // Two desktops confirm the same year; the one that runs second finds the year moved on and
+    // depreciates nothing, rather than depreciating the next year as well.
+    void aRunCarriesTheYearItConfirmed()
+    {
+        LedgerFixture app;
+        setUpRegister(app);
+        addAsset(app, {.key = "A", .bought = QDate(2015, 4, 1)});
+        const db::Database other = tvtest::otherDesktop(app);
+        const QString confirmed = currentYear(app);
+        RunResult first;
+        tvtest::JustBeforeNextWrite race(app.database(), [&] { first = CalcUnpooledDep(other, coy, confirmed); });
+        const RunResult second = CalcUnpooledDep(app.database(), coy, confirmed);
+        QVERIFY(race.ran());
+        QVERIFY2(first.outcome, qPrintable(first.outcome.text()));
+        QVERIFY(!second.outcome);
+        QVERIFY(!second.outcome.error.isSet());
+        QCOMPARE(second.outcome.message, yearChangedMessage(QStringLiteral("2016/2017"), QStringLiteral("2017/2018")));
+        QCOMPARE(second.outcome.message, QStringLiteral("The current year of the asset configuration is now 2017/2018, "
+                                                        "not 2016/2017: it was changed on another desktop.  "
+                                                        "Nothing was depreciated."));
+        QCOMPARE(app.count(QStringLiteral("DEPDETAILS")), 1);
+        QCOMPARE(assetValue(app, QStringLiteral("A")), 800.0);
+        QCOMPARE(currentYear(app), QStringLiteral("2017/2018"));
+
+        // An asset without a rate bought within the year, added after the window checked.
+        addAsset(app, {.key = "NEW", .bought = QDate(2017, 6, 1), .rate = 0.0});
+        const RunResult unrated = CalcUnpooledDep(app.database(), coy, QStringLiteral("2017/2018"));
+        QCOMPARE(unrated.outcome.message, ratesMissingMessage());
+        QCOMPARE(app.count(QStringLiteral("DEPDETAILS")), 1);
+        QCOMPARE(currentYear(app), QStringLiteral("2017/2018"));
     }
 
     void olderAssetSchedule_data()
@@ -453,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(totals, expectedTotals);
 
         // The run carries the asset on from the current year.
-        QVERIFY(CalcUnpooledDep(app.database(), coy).outcome);
+        QVERIFY(CalcUnpooledDep(app.database(), coy, currentYear(app)).outcome);
         QCOMPARE(app.count(QStringLiteral("DEPDETAILS")), int(periods.size()) + 1);
     }
 
@@ -610,7 +643,7 @@ private Q_SLOTS:
         setUpRegister(app);
         const qint64 a = addAsset(app, {.key = "A"});
         addAsset(app, {.key = "B"});
-        QVERIFY(CalcUnpooledDep(app.database(), coy).outcome);
+        QVERIFY(CalcUnpooledDep(app.database(), coy, currentYear(app)).outcome);
         QVERIFY(deleteAsset(app.database(), coy, a));
         QCOMPARE(app.count(QStringLiteral("DEPITEM")), 1);
         QCOMPARE(app.count(QStringLiteral("DEPDETAILS"), QStringLiteral("SRCHCODE = 'A'")), 0);
@@ -625,7 +658,7 @@ private Q_SLOTS:
         setUpRegister(app);
         QVERIFY(saveOlderAsset(app.database(), coy, olderAsset(), QDate(2016, 8, 1)));
         addAsset(app, {.key = "NEW", .bought = QDate(2016, 4, 1)});
-        QVERIFY(CalcUnpooledDep(app.database(), coy).outcome);
+        QVERIFY(CalcUnpooledDep(app.database(), coy, currentYear(app)).outcome);
         QCOMPARE(scheduleYears(app.database(), coy),
                  (QStringList{"2013/2014", "2014/2015", "2015/2016", "2016/2017"}));
 

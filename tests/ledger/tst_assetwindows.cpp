@@ -24,6 +24,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
+#include "stock/ItemList.h"
+#include "stock/ItemListByLine.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +240,31 @@ private Q_SLOTS:
         QCOMPARE(form.YearCombo->currentText(), QStringLiteral("2017/2018"));
     }
 
+    // Two people open the window before either runs: the second run finds the year moved on,
+    // says so, depreciates nothing and shows the year as it now is.
+    void windowsOpenedTogetherRunTheYearOnce()
+    {
+        LedgerFixture app;
+        addControl(app);
+        addAsset(app, QStringLiteral("A"), QStringLiteral("Truck"), QDate(2015, 4, 1), 1000.0);
+        ScreenScript script;
+        TDepreciation_Control_Form first;
+        TDepreciation_Control_Form second;
+        open(first);
+        open(second);
+        script.answer(QStringLiteral("Confirm you wish to calculate depreciation for the  2016/2017 year."), ui::Answer::Yes);
+        first.RunBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("Depreciation run completed."));
+        script.answer(QStringLiteral("Confirm you wish to calculate depreciation for the  2016/2017 year."), ui::Answer::Yes);
+        second.RunBtn->click();
+        QCOMPARE(script.lastText(), ledger::yearChangedMessage(QStringLiteral("2016/2017"), QStringLiteral("2017/2018")));
+        QCOMPARE(app.count(QStringLiteral("DEPDETAILS")), 1);
+        QCOMPARE(app.value(QStringLiteral("LQDEPCNTR"), QStringLiteral("CURR_YEAR")).toString(), QStringLiteral("2017/2018"));
+        QCOMPARE(second.YearCombo->currentText(), QStringLiteral("2017/2018"));
+        first.close();
+        second.close();
+    }
+
     void maintenanceDisposesAndDeletes()
     {
         LedgerFixture app;
@@ -344,6 +371,44 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("DEPITEM")), 0);
     }
 
+    void theInventoryPickersFillTheCode()
+    {
+        LedgerFixture app;
+        addControl(app);
+        app.insert(QStringLiteral("MATERIALS"), {{"COYCODE", coy}, {"MATCODE", "LATHE"}, {"MATCODECOY", "LATHE-1"},
+                                                 {"MATDESC", "Wood lathe"}, {"MATACTIVE", 1}});
+        app.insert(QStringLiteral("STKLINE"), {{"COYCODE", coy}, {"CNTRLCODE", "PLANT"}, {"STKCOY", "PLANT-1"}});
+        addAsset(app, QStringLiteral("A"), QStringLiteral("Truck"), QDate(2015, 4, 1), 1000.0);
+        ScreenScript script;
+        auto choose = [](stock::ItemPickerBase &picker, int codeColumn) {
+            QVERIFY(picker.SelectButton->isEnabled());
+            for (int r = 0; r < picker.DBGrid1->rowCount(); ++r)
+                if (picker.DBGrid1->cellText(r, codeColumn) == QLatin1String("LATHE"))
+                    picker.DBGrid1->setCurrentRow(r);
+            picker.SelectButton->click();
+        };
+        // The new asset: the picker by line and group, as the company has stock lines.
+        script.onDialog<TListDisCodesForm>([&](TListDisCodesForm &picker) { choose(picker, 0); });
+        TNewAssetForm entry;
+        open(entry);
+        entry.InventoryCheck->setChecked(true);
+        entry.MatSpeedButton->click();
+        QCOMPARE(entry.MatCodeEdit->text(), QStringLiteral("LATHE"));
+        QCOMPARE(entry.MatDescLabel->text(), QStringLiteral("Wood lathe"));
+        entry.close();
+        // The asset maintenance: always the flat list, choosing only while editing.
+        script.onDialog<TListMatCodesForm>([&](TListMatCodesForm &picker) { choose(picker, 2); });
+        TDepMaintainForm maintain;
+        open(maintain);
+        QVERIFY(!maintain.MatSpeedButton->isEnabled());
+        maintain.EditBtn->click();
+        maintain.InventoryCheck->setChecked(true);
+        maintain.MatSpeedButton->click();
+        QCOMPARE(maintain.MatCodeEdit->text(), QStringLiteral("LATHE"));
+        QCOMPARE(script.dialogsRun(), (QStringList{"TListDisCodesForm", "TListMatCodesForm"}));
+        maintain.CancelBtn->click();
+    }
+
     void olderAssetWindowWithoutARecordCannotSave()
     {
         LedgerFixture app;
@@ -360,8 +425,8 @@ private Q_SLOTS:
         addControl(app);
         addAsset(app, QStringLiteral("A"), QStringLiteral("Truck"), QDate(2016, 4, 1), 1000.0);
         addAsset(app, QStringLiteral("B"), QStringLiteral("Desk"), QDate(2015, 4, 1), 300.0, 10.0);
-        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy).outcome);
-        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy).outcome);
+        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy, QStringLiteral("2016/2017")).outcome);
+        QVERIFY(ledger::CalcUnpooledDep(app.database(), coy, QStringLiteral("2017/2018")).outcome);
         ScreenScript script;
         TDepSchedForm form;
         open(form);

@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(form.UnpostedLabel->text(),
                  QStringLiteral("Journal entries to post.  If balanced click  \"Post\" to post to the ledgers."));
         QCOMPARE(form.PostBtn->toolTip(), QStringLiteral("Post the journal entries to the ledger"));
-        QCOMPARE(form.UnpostedGrid->titles(), (QStringList{"Ledger Account", "Description", "Date", "Amount"}));
+        QCOMPARE(form.UnpostedGrid->titles(), (QStringList{"Ledger Account", "Description", "Credit/Debit", "Date", "Amount"}));
         QCOMPARE(form.PostedGrid->titles(), (QStringList{"Ledger Account", "Description", "Credit/Debit", "Date", "Amount"}));
         // Each of the five buttons opens its window.
         QVERIFY(form.CashTranBtn->isEnabled());
@@ -135,9 +135,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("post");
         QTest::newRow("in balance") << 100.0 << 0.0 << "Account is in balance." << true;
-        QTest::newRow("forty cents out") << 99.60 << 0.40 << "Current balance is;  0.40" << false;
+        QTest::newRow("forty cents out") << 99.60 << 0.40 << TJournalTransForm::balanceText(0.40) << false;
         QTest::newRow("a fraction of a cent") << 100.0 << 0.004 << "Account is in balance." << true;
-        QTest::newRow("debit over") << 100.5 << -0.50 << "Current balance is;  -0.50" << false;
+        QTest::newRow("debit over") << 100.5 << -0.50 << TJournalTransForm::balanceText(-0.50) << false;
     }
     void balanceAndPost()
     {
@@ -183,15 +183,27 @@ private Q_SLOTS:
         QCOMPARE(form.TypeGroup->itemIndex(), 0);
         QCOMPARE(form.iNewJourNo, 100000);
 
-        // Debit and Credit put the journal's default accounts in the box.
+        // Debit and Credit put the journal's default accounts in the box, selected, so that a
+        // click there and typing replace the default.
         form.TypeGroup->setItemIndex(1);
         QCOMPARE(form.AcctEdit->text(), QStringLiteral("400"));
+        QCOMPARE(form.AcctEdit->selectedText(), QStringLiteral("400"));
         QCOMPARE(form.AcctDescLabel->text(), QStringLiteral("Purchases"));
         QCOMPARE(form.DescEdit->text(), QStringLiteral("Journal adjustment. Purchases"));
         QVERIFY(form.SaveBtn->isEnabled());
         form.TypeGroup->setItemIndex(0);
         QCOMPARE(form.AcctEdit->text(), QStringLiteral("200"));
         QCOMPARE(form.DescEdit->text(), QStringLiteral("Journal adjustment. Sales"));
+        form.DescEdit->setFocus();
+        QTest::mouseClick(form.AcctEdit, Qt::LeftButton, {}, QPoint(4, form.AcctEdit->height() / 2));
+        QVERIFY(form.AcctEdit->hasFocus());
+        QTest::keyClicks(form.AcctEdit, QStringLiteral("410"));
+        QCOMPARE(form.AcctEdit->text(), QStringLiteral("410"));
+        QCOMPARE(form.DescEdit->text(), QStringLiteral("Journal adjustment. Vehicle"));
+        // A description the user typed stays when the account is typed again.
+        typeInto(form.DescEdit, QStringLiteral("Accrued wages"));
+        typeInto(form.AcctEdit, QStringLiteral("200"));
+        QCOMPARE(form.DescEdit->text(), QStringLiteral("Accrued wages"));
         typeInto(form.AcctEdit, QStringLiteral("999"));
         QCOMPARE(form.AcctDescLabel->text(), QStringLiteral("Account code not found."));
         QVERIFY(!form.SaveBtn->isEnabled());
@@ -229,8 +241,8 @@ private Q_SLOTS:
         QCOMPARE(form.mode(), TJournalTransForm::Mode::Browsing);
         QCOMPARE(status(form), QStringLiteral("Browsing journal adjustments."));
         QVERIFY(form.EntryPanel->isHidden());
-        QCOMPARE(form.UnpostedGrid->rowTexts(0), (QStringList{"410", "Vehicle costs for March", "31 March 2025", "57.50"}));
-        QCOMPARE(form.BalanceLabel->text(), QStringLiteral("Current balance is;  57.50"));
+        QCOMPARE(form.UnpostedGrid->rowTexts(0), (QStringList{"410", "Vehicle costs for March", "CR", "31 March 2025", "57.50"}));
+        QCOMPARE(form.BalanceLabel->text(), TJournalTransForm::balanceText(57.50));
         QCOMPARE(form.runningBalance(), 57.50);
         QCOMPARE(app.lastJournalNo(), 100000);
         QCOMPARE(app.value(QStringLiteral("LQJOUTRAN"), QStringLiteral("JTRANNO")).toString(), QStringLiteral("100000"));
@@ -281,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(form.DescEdit->text(), QStringLiteral("Journal adjustment. Purchases"));
         typeInto(form.AmountEdit, QStringLiteral("80"));
         form.SaveBtn->click();
-        QCOMPARE(form.BalanceLabel->text(), QStringLiteral("Current balance is;  -30.00"));
+        QCOMPARE(form.BalanceLabel->text(), TJournalTransForm::balanceText(-30.00));
         QVERIFY(!form.PostBtn->isEnabled());
         QCOMPARE(form.UnpostedList.position(), 1);  // still on the edited entry
 
@@ -302,7 +314,7 @@ private Q_SLOTS:
         script.answer(QStringLiteral("Confirm you wish to delete this journal entry?"), ui::Answer::Yes);
         form.DeleteBtn->click();
         QCOMPARE(app.count(QStringLiteral("LQJOUTRAN")), 1);
-        QCOMPARE(form.BalanceLabel->text(), QStringLiteral("Current balance is;  50.00"));
+        QCOMPARE(form.BalanceLabel->text(), TJournalTransForm::balanceText(50.00));
         QCOMPARE(app.journalBalance(), app.unpostedSum());
         QCOMPARE(form.AcctEdit->text(), QStringLiteral("200"));
         QVERIFY(form.close());

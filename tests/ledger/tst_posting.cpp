@@ -158,7 +158,7 @@ private Q_SLOTS:
         const Outcome outcome = postJournal(app.database(), 1, QStringLiteral("ACCRUALS"));
         QCOMPARE(outcome.ok, posts);
         if (!posts) {
-            QCOMPARE(outcome.message, notInBalanceMessage());
+            QCOMPARE(outcome.message, debit > 0.0 ? notInBalanceMessage() : nothingToPostMessage());
             QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
             QCOMPARE(postedMarks(app), 0);
         }
@@ -179,6 +179,25 @@ private Q_SLOTS:
         QVERIFY(race.ran());
         QCOMPARE(app.count(QStringLiteral("LQACTTR")), 0);
         QCOMPARE(postedMarks(app), 0);
+    }
+
+    // Two desktops post the same journal: the second is told the entries were posted, not that
+    // the journal is out of balance.
+    void journalPostedOnAnotherDesktopSaysSo()
+    {
+        LedgerFixture app;
+        app.addEntry(EntrySide::Credit, QStringLiteral("200"), 100.0);
+        app.addEntry(EntrySide::Debit, QStringLiteral("400"), 100.0);
+        const db::Database other = tvtest::otherDesktop(app);
+        tvtest::JustBeforeNextWrite race(app.database(), [&] {
+            QVERIFY(postJournal(other, 1, QStringLiteral("ACCRUALS")).ok);
+        });
+        const Outcome second = postJournal(app.database(), 1, QStringLiteral("ACCRUALS"));
+        QVERIFY(race.ran());
+        QVERIFY(!second.ok);
+        QCOMPARE(second.message, nothingToPostMessage());
+        QCOMPARE(app.count(QStringLiteral("LQACTTR")), 2);
+        QCOMPARE(postedMarks(app), 2);
     }
 
     // A stop anywhere leaves no line and no mark: the last line cannot be written, the marks

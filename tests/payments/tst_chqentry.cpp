@@ -291,8 +291,8 @@ private Q_SLOTS:
         QCOMPARE(form.DateTimePicker1->date(), QDate(2024, 3, 9));
         QCOMPARE(form.SupplierEdit->text(), QString());
         QCOMPARE(form.SupplierLabel->text(), QString());
-        QCOMPARE(form.AmountEdit->text(), QStringLiteral("00.00"));
-        QCOMPARE(form.TaxEdit->text(), QStringLiteral("00.00"));
+        QCOMPARE(form.AmountEdit->text(), QStringLiteral("0.00"));
+        QCOMPARE(form.TaxEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(form.Label18->text(), QString());
         QVERIFY(!form.CheckBox2->isChecked());
         QCOMPARE(QApplication::focusWidget(), form.AcctNoEdit);
@@ -838,10 +838,11 @@ private Q_SLOTS:
         QCOMPARE(header(app, 40).value("CHQDATE").toDate(), QDate(2024, 9, 1));
         QVERIFY(form.bHdrSaved);
 
-        // F6 deletes the payment while browsing.
+        // F6 deletes the payment while browsing, once asked.
+        script.answer(QStringLiteral("Delete payment 40 to Acme Timber Ltd? It has no lines."), ui::Answer::Yes);
         form.handleKey(Qt::Key_F6, Qt::NoModifier);
         QCOMPARE(app.count("LQCHHDR"), 0);
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(script.texts().size(), 1);
     }
 
     void closingIsRefusedWhileAHeaderIsAddedOrEdited()
@@ -1071,6 +1072,8 @@ private Q_SLOTS:
             QVERIFY(payments.bHdrSaved);
             payments.ExitBtn->click();
         });
+        // Leaving the header without lines asks; No keeps it.
+        script.answer(QStringLiteral("Payment 501 has no lines and pays nothing. Delete it?"), ui::Answer::No);
         TLQCoyOpsForm main;
         tvtest::showForm(main);
         QVERIFY(main.button(QStringLiteral("PaySuppliersBtn"))->isEnabled());

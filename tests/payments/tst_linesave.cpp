@@ -576,7 +576,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString notSaved = QStringLiteral("Something went wrong. The record was not saved.");
         QTest::newRow("the line") << "610" << "LQCHQDET" << "INSERT" << notSaved;
-        QTest::newRow("its journal row") << "610" << "LQACTTR" << "INSERT" << "Account not saved...enter manually!";
+        QTest::newRow("its journal row") << "610" << "LQACTTR" << "INSERT" << payments::ledgerNotSavedText();
         QTest::newRow("the counterpart row") << "630" << "LQACTTR WHEN NEW.SPLITSOURC <> ''" << "INSERT"
                                              << "Unable to save to domestic account!";
         QTest::newRow("the charge") << "610" << "CREDITORS" << "UPDATE" << notSaved;
@@ -605,6 +605,8 @@ private Q_SLOTS:
         const payments::Outcome failed = save(app, open, e);
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, message);
+        // Under the message the engine's cause, as the window shows it.
+        QCOMPARE(failed.text(), message + QStringLiteral("\nThe change breaks a rule of the database."));
         verifyNothingWritten(app);
         QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV1-ACME-1'").value("AMTPAID").toDouble(), 0.0);
         QCOMPARE(firstRow(app, "LQCRDET", "INVSUPLINE = 'INV1-ACME-1'").value("STATUS").toString(), QStringLiteral("U"));
@@ -704,6 +706,49 @@ private Q_SLOTS:
         QCOMPARE(headerRow(app).value("AMOUNT").toDouble(), 70.0);
         QCOMPARE(headerRow(app).value("GSTAMT").toDouble(), -3.91);
         QCOMPARE(linetest::balanceOf(app, kAnzLink), 930.0);
+    }
+
+    // A line that pays a charge more than it owes (220.00: 230.00 less a credit of 10.00) is
+    // asked about, naming the overpayment; No writes nothing. An edit of a line on the same
+    // charge counts what the line paid before as not paid.
+    void anOverpaymentIsAskedAbout()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        paytest::addPayment(app, cheque());
+        OpenPaymentOver open(app, cheque());
+        const auto paying = [](const char *line, double amount) {
+            LineEntry e = entry("610", amount, 0.0);
+            e.invoiceRef = QStringLiteral("INV1");
+            e.invSupLine = QString::fromLatin1(line);
+            return e;
+        };
+        Answers answers;
+        QVERIFY(save(app, open, paying("INV1-ACME-1", 115.0), &answers).ok);
+        QVERIFY(answers.asked.isEmpty());
+
+        const QString question = QStringLiteral("Invoice INV1 has 105.00 owing; this line pays 125.00, an overpayment "
+                                                "of 20.00. Save anyway?");
+        answers.yes = false;
+        const auto before = everyRow(app);
+        QVERIFY(!save(app, open, paying("INV1-ACME-2", 125.0), &answers).ok);
+        QCOMPARE(answers.asked, QStringList{question});
+        QCOMPARE(everyRow(app), before);
+
+        answers.yes = true;
+        answers.asked.clear();
+        QVERIFY(save(app, open, paying("INV1-ACME-2", 125.0), &answers).ok);
+        QCOMPARE(answers.asked, QStringList{question});
+        QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV1-ACME-1'").value("AMTPAID").toDouble(), 240.0);
+
+        // Lowered to what is owing: no question.
+        answers.asked.clear();
+        QVERIFY(open.moveToLine(2));
+        LineEntry e = paying("INV1-ACME-2", 105.0);
+        e.mode = LineEntry::Mode::Edit;
+        QVERIFY(save(app, open, e, &answers).ok);
+        QVERIFY(answers.asked.isEmpty());
+        QCOMPARE(firstRow(app, "CREDITORS", "INVSUPCOY = 'INV1-ACME-1'").value("AMTPAID").toDouble(), 220.0);
     }
 
     void anEditMovesTheLineToAnotherCharge()

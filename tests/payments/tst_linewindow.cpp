@@ -12,6 +12,7 @@
 #include "payments/LQChqEnt.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Navigator.h"
 
 #include <QTest>
 
@@ -405,7 +406,60 @@ private Q_SLOTS:
         form.handleKey(Qt::Key_F11, Qt::NoModifier);
         QCOMPARE(script.texts(), QStringList{"No details to edit!"});
         QCOMPARE(script.messages().front().kind, ui::MsgKind::Warning);
-        form.close();
+
+        // Leaving the payment with no lines asks whether it goes; No keeps it.
+        script.answer(QStringLiteral("Payment 104 has no lines and pays nothing. Delete it?"), ui::Answer::No);
+        QVERIFY(form.close());
+        QCOMPARE(app.count("LQCHHDR"), 1);
+    }
+
+    // A line that pays its charge more than it owes asks, saying by how much; Yes saves it. An
+    // empty payment deleted on leaving takes nothing else with it.
+    void anOverpaymentAndAnEmptyPaymentAreAskedAbout()
+    {
+        AppDatabase app;
+        linetest::seedLines(app);
+        paytest::addPayment(app, cheque104());
+        paytest::SavedPayment empty = cheque104();
+        empty.number = 105;
+        paytest::addPayment(app, empty);
+        ScreenScript script;
+        script.onDialog<TSelectSuppCharges>([](TSelectSuppCharges &picker) {
+            picker.DBGrid1->setCurrentRow(0);
+            picker.BitBtn1->click();
+        });
+        script.onDialog<TChqDetailsForm>([](TChqDetailsForm &editor) {
+            editor.SpeedButton2->click();
+            QCOMPARE(editor.InvoiceLabel->text(), QStringLiteral("Timber order  Total due : 220.00"));
+            editor.AmountEdit->setText(QStringLiteral("250"));
+            editor.SaveBtn->click();
+            QVERIFY(editor.isVisible());  // answered No: the editor stays with what was typed
+            QCOMPARE(editor.AmountEdit->text(), QStringLiteral("250"));
+            editor.SaveBtn->click();
+        });
+        const QString over = QStringLiteral("Invoice INV1 has 220.00 owing; this line pays 250.00, an overpayment of "
+                                            "30.00. Save anyway?");
+        script.answer(over, ui::Answer::No);
+        script.answer(over, ui::Answer::Yes);
+        TChqEntryForm form;
+        openWindow(form);
+        QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("105"));
+        form.DBNavigator1->press(ui::Navigator::Prior);
+        QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("104"));
+        form.handleKey(Qt::Key_F10, Qt::NoModifier);
+        QCOMPARE(app.value("CREDITORS", "AMTPAID", "INVSUPCOY = 'INV1-ACME-1'").toDouble(), 250.0);
+        QCOMPARE(script.texts(), (QStringList{over, over}));
+
+        // Leaving on the payment without lines: Yes deletes its header only.
+        form.DBNavigator1->press(ui::Navigator::Next);
+        QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("105"));
+        const auto before = linetest::everyPaymentRow(app);
+        script.answer(QStringLiteral("Payment 105 has no lines and pays nothing. Delete it?"), ui::Answer::Yes);
+        form.ExitBtn->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(app.count("LQCHHDR"), 1);
+        QCOMPARE(app.count("LQCHQDET"), 1);
+        QCOMPARE(linetest::everyPaymentRow(app).value("LQBNKTR"), before.value("LQBNKTR"));
     }
 
     void aLineNeedsAPayment()

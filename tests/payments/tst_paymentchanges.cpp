@@ -157,6 +157,29 @@ private Q_SLOTS:
         QCOMPARE(paytest::countersOf(app, kAnzLink), counters);
     }
 
+    // The question before a delete names the payment and what goes with it.
+    void theQuestionNamesWhatGoes()
+    {
+        tvtest::AppDatabase app;
+        linetest::seedLines(app);
+        const paytest::SavedPayment refund = payment(104, QStringLiteral("SMITH"), true);
+        addPaymentWithLines(app, refund, {{"610", 50.0, 6.52, "1234"}});
+        OpenPaymentOver open(app, refund);
+        const payments::PaymentDeletion d = payments::paymentDeletion(app.database(), open.payment);
+        QVERIFY(d.refusal.ok);
+        QCOMPARE(d.question, QStringLiteral("Delete payment 104 to Jane Smith of 50.00?\n"
+                                            "Its line and its ledger line, and its bank transaction, are deleted, and "
+                                            "50.00 goes back to the bank account.\n"
+                                            "The refunds it records on the customer's invoices are taken off."));
+        const Rows before = linetest::everyPaymentRow(app);
+        QCOMPARE(linetest::everyPaymentRow(app), before);  // asking writes nothing
+
+        paytest::addPayment(app, payment(105));
+        OpenPaymentOver empty(app, payment(105));
+        QCOMPARE(payments::paymentDeletion(app.database(), empty.payment).question,
+                 QStringLiteral("Delete payment 105 to Acme Timber Ltd? It has no lines."));
+    }
+
     // A line whose cash-journal row is gone goes with the rest of its payment, where nothing
     // would find it again.
     void aLineWithoutItsRowGoesWithThePayment()
@@ -271,6 +294,11 @@ private Q_SLOTS:
         open.payment.bExportTotal = true;
         open.payment.sBankAcct = kAnzAcct;
         open.payment.fGrandTotal = 500.0;
+        // What is known before the delete is refused before the window asks.
+        const payments::PaymentDeletion deletion = payments::paymentDeletion(app.database(), open.payment);
+        QCOMPARE(deletion.refusal.ok, cause.endsWith(QLatin1String("locked")));
+        if (!deletion.refusal)
+            QCOMPARE(deletion.refusal.message, message);
         const payments::Outcome refused = payments::deletePayment(app.database(), open.payment);
         QVERIFY(!refused.ok);
         QCOMPARE(refused.message, message);
@@ -439,6 +467,11 @@ private Q_SLOTS:
 };
 
 
+const QString kChequeQuestion = QStringLiteral(
+    "Delete payment 104 to Acme Timber Ltd of 170.00?\n"
+    "Its 3 lines and their ledger lines, and its bank transaction, are deleted, and 170.00 goes back to the bank "
+    "account.\nThe supplier charges it pays are unpaid again.");
+
 // "Delete F6" and a changed number driven through the payment window.
 class TestPaymentWindowChanges : public QObject {
     Q_OBJECT
@@ -463,20 +496,29 @@ private Q_SLOTS:
         open(form);
         QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("104"));
         QVERIFY(form.DeleteBtn->isEnabled());
+        // The question names what goes; No leaves every row as it was.
+        const Rows withPayment = linetest::everyPaymentRow(app);
+        script.answer(kChequeQuestion, ui::Answer::No);
         form.DeleteBtn->click();
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(linetest::everyPaymentRow(app), withPayment);
+        QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("104"));
+        script.answer(kChequeQuestion, ui::Answer::Yes);
+        form.DeleteBtn->click();
+        QCOMPARE(script.texts(), (QStringList{kChequeQuestion, kChequeQuestion}));
         QCOMPARE(linetest::everyPaymentRow(app), before);
         QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("90"));
         QCOMPARE(form.AmountEdit->text(), QStringLiteral("30.00"));
         QCOMPARE(form.DBGrid1->rowCount(), 1);
 
         // The last payment goes too: the window shows a new payment's fields.
+        script.clear();
+        script.answer(ui::Answer::Yes);
         form.handleKey(Qt::Key_F6, Qt::NoModifier);
         QCOMPARE(app.count("LQCHHDR"), 0);
         QCOMPARE(form.ChequeNoEdit->text(), QString());
         QCOMPARE(form.AcctNoEdit->text(), kAnzAcct);
         QCOMPARE(linetest::balanceOf(app, kAnzLink), 1000.0);
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(script.texts().size(), 1);
     }
 
     // What another desktop or a missing row stops: the message, a beep, the payment as it was.
@@ -507,9 +549,14 @@ private Q_SLOTS:
         else
             QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE DELETE ON LQCHQDET BEGIN SELECT RAISE(ABORT, 'in use'); END"));
         const Rows before = linetest::everyPaymentRow(app);
+        // What is known before the delete is said without a question; a failure of the delete
+        // itself after the question.
+        const bool asked = cause == QLatin1String("locked");
+        if (asked)
+            script.answer(kChequeQuestion, ui::Answer::Yes);
         form.DeleteBtn->click();
-        QCOMPARE(script.texts(), QStringList{message});
-        QCOMPARE(script.messages().value(0).beeps, 1);
+        QCOMPARE(script.texts(), (asked ? QStringList{kChequeQuestion, message} : QStringList{message}));
+        QCOMPARE(script.messages().back().beeps, 1);
         QCOMPARE(linetest::everyPaymentRow(app), before);
         QCOMPARE(form.ChequeNoEdit->text(), QStringLiteral("104"));
     }
@@ -529,8 +576,13 @@ private Q_SLOTS:
         form.setWindowTitle(QStringLiteral("Cheques not yet presented"));
         open(form);
         QCOMPARE(form.openingBalanceTotal(), 200.0);
+        // The balance does not move in this mode, and the question does not say it does.
+        script.answer(QStringLiteral("Delete payment 104 to Acme Timber Ltd of 170.00?\n"
+                                     "Its 3 lines and their ledger lines, and its bank transaction, are deleted.\n"
+                                     "The supplier charges it pays are unpaid again."),
+                      ui::Answer::Yes);
         form.DeleteBtn->click();
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(script.texts().size(), 1);
         QCOMPARE(form.openingBalanceTotal(), 30.0);
         QCOMPARE(linetest::balanceOf(app, kAnzLink), balance);
         form.ExportBtn->click();

@@ -6,6 +6,7 @@
 #include "CashFixture.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
+#include "TestVolumes.h"
 
 #include "banking/LQBankAcct.h"
 #include "banking/LQBankNames.h"
@@ -14,6 +15,10 @@
 #include "company/LQCashAccount.h"
 #include "company/SetupWizard.h"
 #include "data/StartupUpgrades.h"
+#include "maintenance/BackupSet.h"
+#include "maintenance/LQArRes.h"
+#include "maintenance/LQArchiv.h"
+#include "maintenance/LQTools.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
 #include "platform/ui/Edits.h"
@@ -22,7 +27,9 @@
 #include "startup/LQCoyOps.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using tvtest::AppDatabase;
@@ -177,6 +184,9 @@ private Q_SLOTS:
                 QVERIFY(!wizard.FinishBtn->isEnabled());
                 QVERIFY(wizard.AgreementMemo->toPlainText().contains(QStringLiteral("licence agreement")));
                 if (!agreed) {
+                    // Cancel asks first: No stays in the set up.
+                    wizard.CancelBtn->click();
+                    QVERIFY(wizard.isVisible());
                     wizard.CancelBtn->click();
                     return;
                 }
@@ -188,11 +198,16 @@ private Q_SLOTS:
                     wizard.NextBtn->click();
                 wizard.FinishBtn->click();
             });
+        const QString leave = TSetupWizardForm::leaveQuestion(1);
+        if (wizardRuns && !agreed) {
+            script.answer(leave, ui::Answer::No);
+            script.answer(leave, ui::Answer::Yes);
+        }
         TLQCoyOpsForm form;
         tvtest::showForm(form);
         QCOMPARE(script.dialogsRun(), wizardRuns ? QStringList{"TSetupWizardForm"} : QStringList{});
         const bool incomplete = wizardRuns && !agreed;
-        QCOMPARE(script.texts(), incomplete ? QStringList{"Tallyvane set up is not complete."} : QStringList{});
+        QCOMPARE(script.texts(), incomplete ? (QStringList{leave, leave, "Tallyvane set up is not complete."}) : QStringList{});
         QVERIFY(form.isVisible());
         QCOMPARE(form.isLoaded(), !incomplete);
         QCOMPARE(form.tablesOpen(), !incomplete);
@@ -201,6 +216,43 @@ private Q_SLOTS:
         // A window left with nothing loaded says why.
         QCOMPARE(form.statusBar()->text(0), incomplete ? TLQCoyOpsForm::setupPendingText() : QString());
         form.close();
+    }
+
+    // Escape on a page of the set up asks; once the company is named, the question and the main
+    // window say that it opens at the next start and the set up does not come back.
+    void leavingTheSetUpAfterNamingTheCompany()
+    {
+        AppDatabase app;
+        ScreenScript script;
+        script.onDialog<TSetupWizardForm>([&](TSetupWizardForm &wizard) {
+            QCOMPARE(TSetupWizardForm::leaveQuestion(1),
+                     QStringLiteral("Leave the set up before it is finished?\nNothing is set up yet; the set up starts "
+                                    "again when Tallyvane next starts."));
+            wizard.AgreeCheck->setChecked(true);
+            wizard.NextBtn->click();
+            app.update("LQCNTRL", {}, {}, {{"BUSNAME", "Kiwi Cafe Limited"}});
+            const QString leave = TSetupWizardForm::leaveQuestion(1);
+            QVERIFY(leave.contains(QStringLiteral("Kiwi Cafe Limited is kept and opens when Tallyvane next starts")));
+            script.answer(leave, ui::Answer::No);
+            QTest::keyClick(wizard.CompanyBtn, Qt::Key_Escape);
+            QVERIFY(wizard.isVisible());
+            QCOMPARE(wizard.Pages->currentIndex(), 1);
+            script.answer(leave, ui::Answer::Yes);
+            QTest::keyClick(wizard.CompanyBtn, Qt::Key_Escape);
+        });
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QVERIFY(!form.isLoaded());
+        QCOMPARE(form.statusBar()->text(0), TLQCoyOpsForm::setupLeftText(QStringLiteral("Kiwi Cafe Limited")));
+        form.close();
+
+        // The next start opens the company named, without the set up.
+        TLQCoyOpsForm next;
+        tvtest::showForm(next);
+        QCOMPARE(script.dialogsRun(), QStringList{"TSetupWizardForm"});
+        QVERIFY(next.isLoaded());
+        QCOMPARE(next.CoyNameLabel->text(), QStringLiteral("Kiwi Cafe Limited"));
+        next.close();
     }
 
     // A new user sets up the books on a blank database with the keyboard: the wizard edits the
@@ -434,6 +486,82 @@ private Q_SLOTS:
         QVERIFY(form.tablesOpen());
         QVERIFY(form.isLoaded());
         form.close();
+    }
+
+    // The tools menu opens with the company and the tables closed; a restore made from it shows
+    // in the main window once the menu is left.
+    void toolsMenuRestoresTheBooks()
+    {
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}});
+        const QString target = app.folder().path(QStringLiteral("backups"));
+        struct Quiet : maintenance::SetObserver {
+        } quiet;
+        const maintenance::BackupOutcome out = maintenance::backUp(app.database(), target, quiet);
+        QCOMPARE(out.result, maintenance::BackupOutcome::Done);
+        app.setCompany({{"BUSNAME", "Changed Ltd"}});
+
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QCOMPARE(form.CoyNameLabel->text(), QStringLiteral("Changed Ltd"));
+        QVERIFY(form.button("ToolsBtn")->isEnabled());
+        script.onDialog<TLQToolsForm>([&](TLQToolsForm &menu) {
+            QCOMPARE(menu.iCoyCode, 1);
+            QVERIFY(!form.tablesOpen());
+            menu.RecoverBtn->click();
+            menu.BackBtn->click();
+        });
+        script.onDialog<TRestoreArchiveForm>([&](TRestoreArchiveForm &restore) {
+            restore.DirectoryListBox1->showFolder(target);
+            restore.RestoreBtn->click();
+            QCOMPARE(restore.StatusLabel->text(), TRestoreArchiveForm::completedText());
+            restore.ExitBtn->click();
+        });
+        script.answer(TRestoreArchiveForm::questionText(QDir::cleanPath(app.dataFolder()) + QLatin1Char('/'), out.record.taken),
+                      ui::Answer::Yes);
+        form.button("ToolsBtn")->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TLQToolsForm", "TRestoreArchiveForm"}));
+        QCOMPARE(script.lastText(), TRestoreArchiveForm::succeededText());
+        QVERIFY(form.tablesOpen());
+        QCOMPARE(form.CoyNameLabel->text(), QStringLiteral("Acme Ltd"));
+        form.close();
+    }
+
+    // Closing with the automatic backup on: the question, then the backup window on the target
+    // it remembers.
+    void backupWhenTheWindowCloses()
+    {
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}, {"RECAUTO", 1}});
+        tvtest::TestVolumes volumes;
+        const QString stick = app.folder().path(QStringLiteral("stick"));
+        volumes.addVolume(stick, 256 << 20, QStringLiteral("STICK"));
+        const QString target = QDir(stick).filePath(QStringLiteral("Backups"));
+        QVERIFY(QDir().mkpath(target));
+        {
+            ini::IniFile ini(paths::kdwCashIni());
+            ini.writeString(QStringLiteral("LQArchiveForm"), QStringLiteral("Drive"), stick);
+            ini.writeString(QStringLiteral("LQArchiveForm"), QStringLiteral("Folder"), target + QLatin1Char('/'));
+        }
+        ScreenScript script;
+        script.answer(TLQCoyOpsForm::backupQuestionText(), ui::Answer::Ok);
+        bool ran = false;
+        script.onDialog<TLQArchiveForm>([&](TLQArchiveForm &backup) {
+            QCOMPARE(backup.TargetLabel->text(), QStringLiteral("Archiving to ") + target + QLatin1Char('/'));
+            backup.BackupBtn->click();
+            QCOMPARE(backup.StatusLabel->text(), TLQArchiveForm::successText());
+            ran = true;
+            backup.ExitBtn->click();
+        });
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        form.close();
+        QVERIFY(ran);
+        QVERIFY(!form.isVisible());
+        const QString setFolder = QDir(target).filePath(maintenance::setFolderName());
+        QVERIFY(QFileInfo::exists(QDir(setFolder).filePath(maintenance::recordFileName())));
+        QCOMPARE(script.dialogsRun(), QStringList{"TLQArchiveForm"});
     }
 
     void closing_data()

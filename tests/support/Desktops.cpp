@@ -33,4 +33,22 @@ int JustBeforeNextWrite::onStatement(unsigned, void *self, void *, void *sql)
     return 0;
 }
 
+KilledAtCommit::KilledAtCommit(const db::Database &db, std::function<void()> look) : m_db(db), m_look(std::move(look))
+{
+    sqlite3_commit_hook(m_db.handle(), &KilledAtCommit::onCommit, this);
+}
+
+KilledAtCommit::~KilledAtCommit() { sqlite3_commit_hook(m_db.handle(), nullptr, nullptr); }
+
+// Called as a transaction is about to commit; not 0 turns the commit into a rollback.
+int KilledAtCommit::onCommit(void *self)
+{
+    auto *kill = static_cast<KilledAtCommit *>(self);
+    if (kill->m_ran)
+        return 0;
+    kill->m_ran = true;
+    kill->m_look();
+    return 1;
+}
+
 }  // namespace tvtest

@@ -38,4 +38,28 @@ private:
     bool m_ran = false;
 };
 
+// A desktop killed at the moment its next unit of work would commit: `look` runs then (to see
+// what the files beside the database hold at that moment), and the commit is turned into a
+// rollback, as the engine leaves a transaction whose process died before it committed.
+//
+//     tvtest::KilledAtCommit kill(app.database(), [&] { textsAtCommit = readTexts(); });
+//     deleteInvoice(app.database(), ...);   // fails: nothing committed
+//     QVERIFY(kill.ran());
+class KilledAtCommit {
+public:
+    KilledAtCommit(const db::Database &db, std::function<void()> look);
+    ~KilledAtCommit();
+    KilledAtCommit(const KilledAtCommit &) = delete;
+    KilledAtCommit &operator=(const KilledAtCommit &) = delete;
+
+    bool ran() const { return m_ran; }
+
+private:
+    static int onCommit(void *self);
+
+    db::Database m_db;
+    std::function<void()> m_look;
+    bool m_ran = false;
+};
+
 }  // namespace tvtest

@@ -196,6 +196,8 @@ Sheet readXlsx(const QString &fileName, bool *ok)
             ref = r.attributes().value("r").toString();
             type = r.attributes().value("t").toString();
             style = r.attributes().value("s").toString();
+        } else if (r.isStartElement() && r.name() == QLatin1String("f")) {
+            sheet.formulas << ref;
         } else if (r.isStartElement() && r.name() == QLatin1String("v")) {
             const QString v = r.readElementText();
             if (type == QLatin1String("s")) {
@@ -204,10 +206,13 @@ Sheet readXlsx(const QString &fileName, bool *ok)
             } else {
                 sheet.values[ref] = v;
                 sheet.types[ref] = type.isEmpty() ? QStringLiteral("n") : type;
-                const QString id = styleFormats.value(style.toInt());
-                if (!style.isEmpty() && codes.contains(id))
-                    sheet.numberFormats[ref] = codes[id];
             }
+            // Custom codes by their id; 49 is the built-in text format "@".
+            const QString id = styleFormats.value(style.toInt());
+            if (!style.isEmpty() && codes.contains(id))
+                sheet.numberFormats[ref] = codes[id];
+            else if (!style.isEmpty() && id == QLatin1String("49"))
+                sheet.numberFormats[ref] = QStringLiteral("@");
         }
     }
     if (r.hasError())

@@ -33,7 +33,8 @@ QList<QStringList> htmlTable(const QByteArray &html, bool *ok);
 struct Sheet {
     QMap<QString, QString> values;
     QMap<QString, QString> types;
-    QMap<QString, QString> numberFormats;  // the format code of each number cell, when it has one
+    QMap<QString, QString> numberFormats;  // the format code of each cell, when it has one ("@" text)
+    QStringList formulas;                  // the cells that hold a formula
 };
 Sheet readXlsx(const QString &fileName, bool *ok);
 

@@ -330,7 +330,7 @@ bool assetBench(const FinanceBook &book, const QString &folder)
     int depreciated = 0;
     const double runProgram = median(
         [&] {
-            const ledger::RunResult run = ledger::CalcUnpooledDep(database, 1);
+            const ledger::RunResult run = ledger::CalcUnpooledDep(database, 1, QStringLiteral("2024/2025"));
             depreciated = run.depreciated;
         },
         putBack);

@@ -363,8 +363,10 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
                         banking::ImportLine l;
                         l.kind = banking::LineKind::Deposit;
                         l.line.date = kToday;
-                        l.line.amount = 10.0 + i;
+                        // An amount of its own: a line with the date and amount of a row the
+                        // account holds is a possible double, left out, and posts nothing.
                         l.line.payee = QStringLiteral("Import %1").arg(++serial);
+                        l.line.amount = 10.0 + 0.01 * (serial % 100000);
                         l.acctCode = QStringLiteral("200");
                         lines << l;
                     }

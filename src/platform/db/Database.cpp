@@ -137,6 +137,7 @@ struct Database::Impl {
     QString path;
     mutable Error lastError;
     int lockFd = -1;
+    int exclusiveHolders = 0;
     int txDepth = 0;
     bool txFailed = false;
     std::vector<Table *> cursors;
@@ -256,6 +257,8 @@ void Database::refreshStatistics(StatisticsMoment moment) const
 
 ExclusiveUse::~ExclusiveUse()
 {
+    if (m_holders && --*m_holders > 0)
+        return;
 #ifdef Q_OS_UNIX
     if (m_fd >= 0)
         ::flock(m_fd, LOCK_SH | LOCK_NB);
@@ -270,6 +273,13 @@ Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
 QString Database::fileName() { return QStringLiteral("tallyvane.db"); }
 
+QStringList Database::engineFiles()
+{
+    const QString db = fileName();
+    return {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"), db + QStringLiteral("-journal"),
+            db + QStringLiteral(".users")};
+}
+
 Error Database::lastOpenError() { return openError(); }
 
 void Database::setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook)
@@ -280,8 +290,11 @@ void Database::setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook
 Database Database::forAlias(const QString &alias)
 {
     const AliasLocation where = aliasLocation(alias);
-    if (where.named && !QFileInfo(where.folder).isDir()) {
-        openError() = {QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist.")
+    const QFileInfo named(where.folder);
+    if (where.named && !named.isDir()) {
+        openError() = {(named.exists() ? QStringLiteral("The data folder %1, which Aliases.ini names for %2, is a file, "
+                                                        "not a folder.")
+                                       : QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist."))
                            .arg(QDir::toNativeSeparators(where.folder), alias.toUpper()),
                        {}};
         return {};
@@ -310,6 +323,8 @@ QString folderProblem(const QString &folder, const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return {};
+    if (!file.isFile())
+        return QStringLiteral("%1 is a folder, not a database file. It has been left as it is.").arg(shownFile);
 #ifdef Q_OS_UNIX
     const QByteArray fileName = QFile::encodeName(path);
     if (::access(fileName.constData(), R_OK) != 0)
@@ -806,11 +821,18 @@ bool Database::pack()
         return false;
     }
     d->dropStatements();
-    return d->execRaw(QStringLiteral("VACUUM"));
+    if (!d->execRaw(QStringLiteral("VACUUM")))
+        return false;
+    // The compacted file went through the log: give the log's room back too. A reader of another
+    // program may keep it for now; the next checkpoint does it then.
+    sqlite3_wal_checkpoint_v2(d->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
 }
 
-// Copies every page of `from` into `to` through SQLite's online backup.
-static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
+// Copies every page of `from` into `to` through SQLite's online backup. The destination is
+// written in one write transaction from the first step to the last, which rolls back when the
+// copy stops part way.
+static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error, const CopyProgress &progress = {})
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) {
@@ -822,6 +844,10 @@ static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
         rc = sqlite3_backup_step(backup, 256);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             sqlite3_sleep(20);
+        else if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+            const int total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
@@ -831,35 +857,71 @@ static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error)
     return true;
 }
 
-bool Database::backupTo(const QString &filePath)
+bool Database::backupTo(const QString &filePath, const CopyProgress &progress)
 {
     if (!isOpen())
         return false;
+    // The copy reads through a connection of its own that holds one read transaction from the
+    // first page to the last: every page comes from one snapshot of the books, and what other
+    // desktops post meanwhile goes to the log beside it, so it neither waits for the copy nor
+    // makes it start again (as a copy read through a shared connection does on every change).
+    sqlite3 *source = nullptr;
+    const auto openFailed = [&](sqlite3 *handle, const QString &what) {
+        d->lastError = {QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "out of memory"), what,
+                        handle ? sqlite3_extended_errcode(handle) : SQLITE_NOMEM};
+        logFailure(d->lastError, d->folder);
+        return false;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(d->path).constData(), &source, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        openFailed(source, QStringLiteral("snapshot of ") + d->path);
+        sqlite3_close(source);
+        return false;
+    }
+    sqlite3_busy_timeout(source, kDefaultBusyTimeoutMs);
+    if (sqlite3_exec(source, "BEGIN; SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        openFailed(source, QStringLiteral("snapshot of ") + d->path);
+        sqlite3_close(source);
+        return false;
+    }
     QFile::remove(filePath);
     sqlite3 *target = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &target,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        d->lastError = {QString::fromUtf8(sqlite3_errmsg(target)), QStringLiteral("backup to ") + filePath};
+        openFailed(target, QStringLiteral("backup to ") + filePath);
         sqlite3_close(target);
+        sqlite3_close(source);
         return false;
     }
     Error e;
-    const bool ok = copyDatabase(target, d->handle, e);
+    bool ok = copyDatabase(target, source, e, progress);
     // A backup is one self-contained file: no write-ahead log beside it.
-    if (ok)
-        sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        e = {QString::fromUtf8(sqlite3_errmsg(target)), QStringLiteral("PRAGMA journal_mode=DELETE"),
+             sqlite3_extended_errcode(target)};
+        ok = false;
+    }
     sqlite3_close(target);
-    if (!ok)
+    sqlite3_exec(source, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(source);
+    if (!ok) {
         d->lastError = e;
+        logFailure(e, d->folder);
+        QFile::remove(filePath);
+        QFile::remove(filePath + QStringLiteral("-journal"));
+    }
     return ok;
 }
 
-bool Database::restoreFrom(const QString &filePath)
+bool Database::restoreFrom(const QString &filePath, const CopyProgress &progress)
 {
     if (!isOpen())
         return false;
     if (!QFileInfo::exists(filePath)) {
         d->lastError = {QStringLiteral("The backup file %1 does not exist.").arg(filePath), {}};
+        return false;
+    }
+    if (inTransaction()) {
+        d->lastError = {QStringLiteral("The books cannot be restored inside a transaction."), {}};
         return false;
     }
     auto exclusive = tryExclusive();
@@ -874,32 +936,48 @@ bool Database::restoreFrom(const QString &filePath)
     }
     d->dropStatements();
     Error e;
-    const bool ok = copyDatabase(d->handle, source, e);
+    const bool ok = copyDatabase(d->handle, source, e, progress);
     sqlite3_close(source);
     refreshCursors(*d);
     if (!ok) {
         d->lastError = e;
+        logFailure(e, d->folder);
         return false;
     }
     d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The whole file went through the log: give the log's room back (as packing does).
+    sqlite3_wal_checkpoint_v2(d->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ensureSchema(*this);
     return keepTotals();
+}
+
+qint64 Database::sizeInBytes() const
+{
+    QVariantList count, size;
+    bool found = false;
+    if (!selectRow(QStringLiteral("PRAGMA page_count"), {}, count, found) || !found
+        || !selectRow(QStringLiteral("PRAGMA page_size"), {}, size, found) || !found)
+        return QFileInfo(filePath()).size();
+    return count.value(0).toLongLong() * size.value(0).toLongLong();
 }
 
 std::unique_ptr<ExclusiveUse> Database::tryExclusive()
 {
     if (!isOpen())
         return nullptr;
+    if (d->exclusiveHolders > 0) {
+        ++d->exclusiveHolders;
+        return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(d->lockFd, &d->exclusiveHolders, d));
+    }
 #ifdef Q_OS_UNIX
     if (::flock(d->lockFd, LOCK_EX | LOCK_NB) != 0) {
         ::flock(d->lockFd, LOCK_SH | LOCK_NB);  // a failed conversion may have dropped the shared lock
         d->lastError = {QStringLiteral("The database is in use by another program."), {}};
         return nullptr;
     }
-    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(d->lockFd));
-#else
-    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(-1));
 #endif
+    d->exclusiveHolders = 1;
+    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(d->lockFd, &d->exclusiveHolders, d));
 }
 
 bool Database::inTransaction() const { return d && d->txDepth > 0; }

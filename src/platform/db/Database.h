@@ -48,7 +48,9 @@ class Database;
 // false (with the error set) leaves no database file behind.
 using BlankDatabaseHook = std::function<bool(Database &, Error &)>;
 
-// Holds the database for this program alone while it lives (see Database::tryExclusive).
+// Holds the database for this program alone while it lives (see Database::tryExclusive). A
+// connection that holds it may ask again (a routine that needs exclusive use, run by one that
+// holds it): the database is shared again only when the last holder goes.
 class ExclusiveUse {
 public:
     ExclusiveUse(const ExclusiveUse &) = delete;
@@ -57,9 +59,17 @@ public:
 
 private:
     friend class Database;
-    explicit ExclusiveUse(int fd) : m_fd(fd) {}
+    ExclusiveUse(int fd, int *holders, std::shared_ptr<void> owner)
+        : m_fd(fd), m_holders(holders), m_owner(std::move(owner))
+    {
+    }
     int m_fd;
+    int *m_holders;
+    std::shared_ptr<void> m_owner;  // keeps the connection, and so its lock file, open
 };
+
+// How far a copy of the books has come: pages copied of pages in all.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 
 class Database {
 public:
@@ -135,10 +145,21 @@ public:
     bool emptyTable(const QString &table);
     // Compacts the file, giving back the space of deleted rows.
     bool pack();
-    // Copies the open database into a file, or replaces it with the database of a file. Restore
-    // needs exclusive use: it fails cleanly while another program has the database open.
-    bool backupTo(const QString &filePath);
-    bool restoreFrom(const QString &filePath);
+    // Copies the books into a self-contained database file (no log beside it) as one snapshot:
+    // every page as it stood when the copy began, while other desktops go on posting; they
+    // neither wait for the copy nor make it start again.
+    bool backupTo(const QString &filePath, const CopyProgress &progress = {});
+    // Replaces the books with the snapshot in a file, in one transaction: a failure part way
+    // leaves them as they were. Needs exclusive use (taken here, or held by the caller): it
+    // fails cleanly while another program has the database open. The snapshot is trusted: check
+    // it first (db::checkSnapshot).
+    bool restoreFrom(const QString &filePath, const CopyProgress &progress = {});
+    // The files the engine keeps in a data folder for the books (the database, its log and lock
+    // files), which a copy of the data folder's other files leaves out: the books themselves go
+    // through backupTo and restoreFrom.
+    static QStringList engineFiles();
+    // The size of the books as a copy of them takes it (every page, the log's folded in).
+    qint64 sizeInBytes() const;
     // Exclusive use of the data folder's database: null (with lastError()) while another
     // connection or program has it open.
     std::unique_ptr<ExclusiveUse> tryExclusive();

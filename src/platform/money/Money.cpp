@@ -103,6 +103,23 @@ double gstOfExclusive(double amount, double ratePercent)
     return fromCents(scaleRounded(cents(amount), rateUnits(ratePercent), kRateUnitsPerWhole));
 }
 
+double gstShare(double amount, double documentTotal, double documentGst)
+{
+    const qint64 total = cents(documentTotal);
+    if (total == 0)
+        return 0.0;
+    // In 128 bits: two amounts of the books multiplied leave 64.
+    __extension__ typedef __int128 Wide;
+    const Wide product = Wide(cents(amount)) * Wide(cents(documentGst));
+    const bool negative = (product < 0) != (total < 0);
+    const Wide p = product < 0 ? -product : product;
+    const Wide t = total < 0 ? -Wide(total) : Wide(total);
+    Wide result = p / t;
+    if (2 * (p % t) >= t)
+        ++result;
+    return fromCents(qint64(negative ? -result : result));
+}
+
 double percentOf(double amount, double percent)
 {
     if (percent < 0.0)

@@ -44,6 +44,11 @@ double gstContent(double inclusiveAmount, double ratePercent);
 // not positive.
 double gstOfExclusive(double amount, double ratePercent);
 
+// The GST of part of a document whose total and GST are known: amount x GST / total, to the cent
+// (a part of an invoice that holds zero-rated lines carries less than the full rate, a part of a
+// zero-rated invoice none); 0 when the total is 0.
+double gstShare(double amount, double documentTotal, double documentGst);
+
 // `percent` per cent of an amount, to the cent (a business share: 60 % of 0.05 is 0.03).
 double percentOf(double amount, double percent);
 

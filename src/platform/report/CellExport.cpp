@@ -2,6 +2,8 @@
 
 #include "FieldText.h"
 
+#include "platform/text/Csv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,12 +182,12 @@ CellSheet cellSheet(const Document &doc)
 
 namespace {
 
-QString csvField(const QString &text)
+// A cell showing a number or a date as its value is written as it shows (a negative amount is
+// no formula); every other text is made safe from being read as one.
+QString csvField(const Cell &cell)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    const bool typed = isNumberValue(cell.value) || cell.value.typeId() == QMetaType::QDate;
+    return typed ? text::csvQuoted(cell.text) : text::csvField(cell.text);
 }
 
 QString htmlEscaped(const QString &text)
@@ -227,7 +229,7 @@ QByteArray csvBytes(const Document &doc)
         QStringList fields;
         for (int c = 0; c < sheet.columnCount(); ++c) {
             const Cell *cell = cellAt(row, c);
-            fields << (cell ? csvField(cell->text) : QString());
+            fields << (cell ? csvField(*cell) : QString());
         }
         out += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
     }
@@ -387,7 +389,10 @@ bool writeXlsx(const Document &doc, const QString &fileName, QString *error)
                                          : cell.mask;
                 worksheet_write_datetime(ws, row, col, &when, formatFor(cell, mask));
             } else {
-                worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), formatFor(cell, QString()));
+                // A string cell is never evaluated; the text format keeps it so when someone edits
+                // it in the spreadsheet.
+                const QString numberFormat = text::startsLikeFormula(cell.text) ? QStringLiteral("@") : QString();
+                worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), formatFor(cell, numberFormat));
             }
             int longest = 0;
             for (const QString &line : cell.text.split(QLatin1Char('\n')))

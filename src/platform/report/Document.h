@@ -113,6 +113,11 @@ private:
 class Document {
 public:
     QString title;
+    // What a saved copy is proposed to be called (no extension): the document's own name, an
+    // invoice's "Invoice 1042"; empty: its title and the date. The folder it is saved in is
+    // remembered per kind of document (empty: per title).
+    QString saveName;
+    QString saveKind;
     QList<ExportFormat> exports;  // what the preview offers
     ExportFormat defaultExport = ExportFormat::Pdf;
     QSizeF pageSize;              // of every page (also of a report that printed none)

@@ -129,6 +129,8 @@ Document Layout::run()
         m_report.m_before();
 
     m_doc.title = m_report.m_title;
+    m_doc.saveName = m_report.m_saveName;
+    m_doc.saveKind = m_report.m_saveKind;
     m_doc.exports = m_report.m_exports;
     m_doc.defaultExport = m_report.m_defaultExport;
     m_doc.pageSize = m_report.m_page.size();

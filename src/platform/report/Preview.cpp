@@ -4,11 +4,16 @@
 #include "Report.h"
 #include "Units.h"
 
+#include "platform/ini/IniFile.h"
+#include "platform/ini/Paths.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -94,17 +99,34 @@ std::optional<QString> frameworkPrinter(QPrinter &printer, const QString &title)
     return chosen;
 }
 
-// The framework's file chooser, saving in one format.
+// The framework's file chooser, saving in one format; `suggested` is the path proposed.
 QString frameworkSaveFile(const QString &suggested, ExportFormat format)
 {
     const QString suffix = exportFormatSuffix(format);
+    const QFileInfo proposed(suggested);
     ui::FileRequest request;
     request.mode = ui::FileRequest::Mode::Save;
     request.title = QStringLiteral("Save the report as");
     request.filter = QStringLiteral("%1 (*.%2)|*.%2").arg(exportFormatName(format), suffix);
-    request.fileName = suggested;
+    request.folder = proposed.absolutePath();
+    request.fileName = proposed.fileName();
     request.defaultExtension = suffix;
     return ui::saveFile(request).value_or(QString());
+}
+
+// Where a saved copy of a kind of document goes: the folder the last one of the kind was saved
+// in (KDWCash.ini, [SaveFolders]), else the user's documents folder.
+const QString kSaveFolders = QStringLiteral("SaveFolders");
+
+QString saveKindOf(const Document &doc) { return safeFileName(doc.saveKind.isEmpty() ? doc.title : doc.saveKind); }
+
+QString saveFolder(const Document &doc)
+{
+    const QString kept = ini::IniFile(paths::kdwCashIni()).readString(kSaveFolders, saveKindOf(doc));
+    if (!kept.isEmpty() && QFileInfo(kept).isDir())
+        return kept;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 }  // namespace
@@ -258,12 +280,11 @@ bool PreviewWindow::printReport()
         return false;
     QPrinter printer(QPrinter::HighResolution);
     std::optional<QString> chosen;
-    if (services().choosePrinter) {
-        if (!services().choosePrinter(printer, this))
-            return false;
-    } else if (!(chosen = frameworkPrinter(printer, m_doc.title))) {
+    const bool picked = services().choosePrinter ? services().choosePrinter(printer, this)
+                                                 : bool(chosen = frameworkPrinter(printer, m_doc.title));
+    comeToFront();
+    if (!picked)
         return false;
-    }
     QString error;
     if (!printDocument(m_doc, printer, &error)) {
         // A printer that is not installed (any more) leaves the printer without a name.
@@ -302,9 +323,16 @@ bool PreviewWindow::saveAs(ExportFormat format)
 {
     if (!m_doc.exports.contains(format))
         return false;
-    const QString suggested = safeFileName(m_doc.title) + QLatin1Char('.') + exportFormatSuffix(format);
+    // The document's own name (an invoice's number; else its title and today's date) in the
+    // folder the last document of its kind was saved in.
+    const QString name = m_doc.saveName.isEmpty()
+                             ? m_doc.title + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate)
+                             : m_doc.saveName;
+    const QString suggested =
+        QDir(saveFolder(m_doc)).filePath(safeFileName(name) + QLatin1Char('.') + exportFormatSuffix(format));
     QString fileName = services().chooseSaveFile ? services().chooseSaveFile(this, suggested, format)
                                                  : frameworkSaveFile(suggested, format);
+    comeToFront();
     if (fileName.isEmpty())
         return false;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -314,7 +342,18 @@ bool PreviewWindow::saveAs(ExportFormat format)
         tellUser(this, error);
         return false;
     }
+    ini::IniFile(paths::kdwCashIni()).writeString(kSaveFolders, saveKindOf(m_doc), QFileInfo(fileName).absolutePath());
     return true;
+}
+
+void PreviewWindow::comeToFront()
+{
+    // The chooser's closing gives the desktop's focus back to the screen that opened the
+    // preview; the preview the user was working in stays in front of it.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 bool PreviewWindow::hasMinimiseButton() const { return windowFlags().testFlag(Qt::WindowMinimizeButtonHint); }

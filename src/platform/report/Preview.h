@@ -36,7 +36,8 @@ class Report;
 struct PreviewServices {
     // Sets up the printer (which one, copies); false when the user cancelled.
     std::function<bool(QPrinter &printer, QWidget *parent)> choosePrinter;
-    // The file to save to, proposing `suggestedName`; empty when the user cancelled.
+    // The file to save to, proposing `suggestedName` (a path: the document's own name in the
+    // folder its kind was last saved in); empty when the user cancelled.
     std::function<QString(QWidget *parent, const QString &suggestedName, ExportFormat format)> chooseSaveFile;
     // Tells the user that printing or saving failed.
     std::function<void(QWidget *parent, const QString &text)> showError;
@@ -71,6 +72,9 @@ public:
     // chooser. False when cancelled or failed (the failure is shown).
     bool printReport();
     bool saveAs(ExportFormat format);
+
+    // Raises the preview over the screen that opened it (after a chooser closed).
+    void comeToFront();
 
     bool hasMinimiseButton() const;
     void removeMinimiseButton();

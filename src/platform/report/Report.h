@@ -57,6 +57,13 @@ public:
     // The caption of the preview and the name of the print job.
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    // The name a saved copy is proposed and the kind whose save folder is remembered
+    // (Document::saveName, saveKind).
+    void setSaveName(const QString &name, const QString &kind = {})
+    {
+        m_saveName = name;
+        m_saveKind = kind;
+    }
     PageSetup &page() { return m_page; }
     const PageSetup &page() const { return m_page; }
     // The font of every text that does not set its own.
@@ -97,6 +104,8 @@ private:
     friend class Layout;
 
     QString m_title;
+    QString m_saveName;
+    QString m_saveKind;
     PageSetup m_page = PageSetup::a4Portrait();
     Font m_font;
     Data m_data;

@@ -1,6 +1,7 @@
 #include "Choosers.h"
 
 #include "Form.h"
+#include "WindowOwner.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ class DesktopChoosers : public ChooserService {
 public:
     std::optional<QString> chooseFile(const FileRequest &r) override
     {
-        QFileDialog dialog(currentForm(), r.title, r.folder);
+        QFileDialog dialog(dialogOwner(), r.title, r.folder);
         const QStringList filters = qtFilters(r.filter);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
@@ -68,7 +69,7 @@ public:
         QPrinter printer;
         if (!r.printer.isEmpty())
             printer.setPrinterName(r.printer);
-        QPrintDialog dialog(&printer, currentForm());
+        QPrintDialog dialog(&printer, dialogOwner());
         if (!r.title.isEmpty())
             dialog.setWindowTitle(r.title);
         if (dialog.exec() != QDialog::Accepted)

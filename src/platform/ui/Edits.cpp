@@ -259,6 +259,26 @@ void NumberEdit::pasteNumber(QClipboard::Mode mode)
     m_typing = false;
 }
 
+// ---- CodeEdit
+
+void CodeEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    m_select.focusIn(this, event->reason());
+}
+
+void CodeEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_select.focusOut(event->reason());
+}
+
+void CodeEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    m_select.mouseReleased(this);
+}
+
 void NumberEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

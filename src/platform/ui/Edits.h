@@ -31,6 +31,23 @@ private:
     bool m_selectOnRelease = false;
 };
 
+// A box for a code the program may propose (a default account): its whole text is selected
+// when the focus comes to it, a click included, so that typing replaces the code shown rather
+// than running on from it.
+class CodeEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CodeEdit(QWidget *parent = nullptr) : QLineEdit(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    SelectOnFocus m_select;
+};
+
 // A box for a number: a key is taken only when it keeps the text a number in the making
 // (digits, one decimal point, a minus in front). Any other key is refused with
 // "Not a valid part of a number."; a minus anywhere but the front with

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,6 +87,69 @@ void installKeyPreview()
         preview = new KeyPreview;
         qApp->installEventFilter(preview);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps a window that was just shown where it was placed: some desktops put a dialog opened
+// from a dialog at the screen's corner, its title bar above the screen. The first move the
+// desktop makes elsewhere, while the window settles, is taken back.
+class PlacementKeeper : public QObject {
+public:
+    static constexpr const char *kName = "placementKeeper";
+
+    PlacementKeeper(QWidget *window, const QPoint &placedAt) : QObject(window), m_placedAt(placedAt)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+        QTimer::singleShot(1500, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Hide) {
+            deleteLater();
+        } else if (event->type() == QEvent::Move && window->isVisible() && window->geometry().topLeft() != m_placedAt) {
+            window->removeEventFilter(this);
+            deleteLater();
+            const QRect placed(m_placedAt, window->size());
+            QTimer::singleShot(0, window, [window, placed] { window->setGeometry(placed); });
+        }
+        return false;
+    }
+
+private:
+    QPoint m_placedAt;
+};
+
+// Puts a window being shown wholly on its screen, with room for the frame and title bar the
+// desktop adds round its inside, and keeps it there while it settles.
+void placeOnScreen(QWidget *window)
+{
+    QRect placed = window->geometry();
+    QScreen *screen = QGuiApplication::screenAt(placed.center());
+    if (!screen && window->parentWidget())
+        screen = window->parentWidget()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry().adjusted(8, 32, -8, -8);
+        const auto within = [](int start, int length, int low, int high) {
+            return length >= high - low ? low : std::clamp(start, low, high - length);
+        };
+        placed.moveLeft(within(placed.left(), placed.width(), room.left(), room.right() + 1));
+        placed.moveTop(within(placed.top(), placed.height(), room.top(), room.bottom() + 1));
+        if (placed != window->geometry())
+            window->setGeometry(placed);
+    }
+    // A window shown again is kept where it is placed now.
+    for (QObject *old : window->findChildren<QObject *>(QLatin1String(PlacementKeeper::kName), Qt::FindDirectChildrenOnly))
+        delete old;
+    new PlacementKeeper(window, placed.topLeft());
 }
 
 }  // namespace
@@ -232,6 +296,7 @@ void Form::showEvent(QShowEvent *event)
         prepareControls();
     }
     restorePlacement();
+    placeOnScreen(this);
     formShow();
     if (!m_activatedOnce) {
         m_activationPending = true;
@@ -245,6 +310,8 @@ void Form::hideEvent(QHideEvent *event)
     if (!event->spontaneous())
         shownForms().removeAll(this);
 }
+
+
 
 Form *currentForm()
 {

@@ -11,8 +11,10 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace ui {
 
@@ -196,6 +198,14 @@ public:
             if (column.textColour().isValid())
                 return column.textColour();
             return {};
+        case Grid::kSelectedBackgroundRole:
+        case Grid::kSelectedTextRole: {
+            if (!m_grid->m_selectedColours)
+                return {};
+            const Grid::RowColours c = m_grid->m_selectedColours(row);
+            const QColor &colour = role == Grid::kSelectedBackgroundRole ? c.background : c.text;
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
         default:
             return {};
         }
@@ -304,11 +314,34 @@ private:
     int m_loaded = 0;
 };
 
+// Draws a selected row in the colours the screen gives it, where it gives any.
+class SelectedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        const QVariant background = index.data(Grid::kSelectedBackgroundRole);
+        const QVariant text = index.data(Grid::kSelectedTextRole);
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            if (background.isValid())
+                option->palette.setColor(group, QPalette::Highlight, background.value<QColor>());
+            if (text.isValid())
+                option->palette.setColor(group, QPalette::HighlightedText, text.value<QColor>());
+        }
+    }
+};
+
 // ---- Grid
 
 Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new SelectedRowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -351,12 +384,45 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 
 Grid::~Grid() = default;
 
+namespace {
+
+// Return on a row of a grid presses the button its double click presses (Select in a picker).
+class ReturnPresser : public QObject {
+public:
+    ReturnPresser(QAbstractItemView *grid, QAbstractButton *button) : QObject(grid), m_grid(grid), m_button(button)
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_grid || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!m_button || m_button->isHidden() || !m_button->isEnabled() || !m_grid->currentIndex().isValid())
+            return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_grid;
+    QPointer<QAbstractButton> m_button;
+};
+
+}  // namespace
+
 void Grid::pressOnDoubleClick(QAbstractButton *button)
 {
     connect(this, &Grid::rowDoubleClicked, button, [button] {
         if (!button->isHidden() && button->isEnabled())
             button->click();
     });
+    new ReturnPresser(this, button);
 }
 
 void Grid::pressOnSpace(QAbstractButton *button) { m_spaceButton = button; }
@@ -607,6 +673,12 @@ void Grid::setRowBackground(std::function<QColor(const RowView &)> colour)
 void Grid::setRowForeground(std::function<QColor(const RowView &)> colour)
 {
     m_rowForeground = std::move(colour);
+    m_model->refreshValues();
+}
+
+void Grid::setSelectedRowColours(std::function<RowColours(const RowView &)> colours)
+{
+    m_selectedColours = std::move(colours);
     m_model->refreshValues();
 }
 

@@ -133,8 +133,9 @@ public:
     // Simulates a click on a column title (tests and keyboard users).
     void clickTitle(int column);
 
-    // A double click on a row presses `button` while it is visible and enabled: in a picker the
-    // opener decides whether Select is available, and a double click must not get round that.
+    // A double click on a row, and Return on it, press `button` while it is visible and enabled:
+    // in a picker the opener decides whether Select is available, and neither must get round
+    // that.
     void pressOnDoubleClick(QAbstractButton *button);
     // A list of ticks: Space on a row presses `button` (the tick and untick of the row), as the
     // double click does, while it is visible and enabled.
@@ -144,6 +145,16 @@ public:
     void setRowBackground(std::function<QColor(const RowView &)> colour);
     // A text colour per row (a closed row white on red); an invalid colour keeps the default.
     void setRowForeground(std::function<QColor(const RowView &)> colour);
+    // The colours of a row while it is the selected one (a discontinued item stays black on
+    // yellow when chosen); invalid colours keep the selection's blue and white. The model gives
+    // them under these roles.
+    struct RowColours {
+        QColor background;
+        QColor text;
+    };
+    void setSelectedRowColours(std::function<RowColours(const RowView &)> colours);
+    static constexpr int kSelectedBackgroundRole = Qt::UserRole + 1;
+    static constexpr int kSelectedTextRole = Qt::UserRole + 2;
 
     // Re-applies the widening rule (called on every resize).
     void applyColumnWidths();
@@ -173,6 +184,7 @@ private:
     std::function<void(int, bool)> m_titleClick;
     std::function<QColor(const RowView &)> m_rowBackground;
     std::function<QColor(const RowView &)> m_rowForeground;
+    std::function<RowColours(const RowView &)> m_selectedColours;
     QPointer<QAbstractButton> m_spaceButton;
     bool m_ascending = true;
     bool m_syncing = false;

@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "Form.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ public:
                 QToolTip::showText(m.at->mapToGlobal(QPoint(0, m.at->height())), m.text, m.at);
             return Answer::Ok;
         }
-        QMessageBox box(currentForm());
+        QMessageBox box(dialogOwner());
         switch (m.kind) {
         case MsgKind::Plain:
             box.setWindowTitle(QApplication::applicationDisplayName());
@@ -162,7 +163,7 @@ void information(const QString &text, int beeps)
     deliver(make(MsgKind::Information, text, {Answer::Ok}, beeps));
 }
 void warning(const QString &text, int beeps) { deliver(make(MsgKind::Warning, text, {Answer::Ok}, beeps)); }
-void error(const QString &text, int beeps) { deliver(make(MsgKind::Error, text, {Answer::Cancel}, beeps)); }
+void error(const QString &text, int beeps) { deliver(make(MsgKind::Error, text, {Answer::Ok}, beeps)); }
 
 bool confirm(const QString &text, int beeps)
 {

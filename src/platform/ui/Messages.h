@@ -55,7 +55,8 @@ MessageService *installMessageService(MessageService *service);
 void showMessage(const QString &text, int beeps = 0);
 void information(const QString &text, int beeps = 0);
 void warning(const QString &text, int beeps = 0);
-// The system's error box, whose one button is Cancel.
+// The system's error box. Its one button is OK: the box tells what went wrong, and there is
+// nothing to cancel.
 void error(const QString &text, int beeps = 0);
 
 // Yes/No; true on Yes.
@@ -67,8 +68,8 @@ Answer confirmOrCancel(const QString &text, int beeps = 0);
 // Cancel); returns the button pressed.
 Answer ask(MsgKind kind, const QString &text, const QList<Answer> &buttons, int beeps = 0);
 
-// A message of any kind with that kind's usual button (OK; Cancel for an error; Yes/No for a
-// question), for code that takes the kind as a setting.
+// A message of any kind with that kind's usual button (OK; Yes/No for a question), for code
+// that takes the kind as a setting.
 void notify(MsgKind kind, const QString &text, int beeps = 0);
 
 void beep(int times = 1);

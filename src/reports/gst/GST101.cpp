@@ -22,6 +22,10 @@ std::optional<report::Document> TGST101Form::document(db::Error *error) const
     if (!rpt)
         return std::nullopt;
     rpt->setTitle(title());
+    // Saved, the return is named by its period.
+    rpt->setSaveName(QStringLiteral("GST return ") + dStartDate.toString(Qt::ISODate) + QStringLiteral(" to ")
+                         + dEndDate.toString(Qt::ISODate),
+                     QStringLiteral("GST return"));
     rpt->setExports({report::ExportFormat::Pdf}, report::ExportFormat::Pdf);
     return rpt->render();
 }

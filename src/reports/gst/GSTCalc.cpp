@@ -145,9 +145,10 @@ void TGSTCalcForm::formShow()
     findChild<QLabel *>(QStringLiteral("SubTot2EditLabel"))->setText(gst::windowBox8Caption(m_company.rate));
     findChild<QLabel *>(QStringLiteral("SubTot3EditLabel"))->setText(gst::windowBox12Caption(m_company.rate));
     ManAdjEdit->setValue(0.0);
-    // The period after the last stored return; without one the user picks the start date.
-    if (const auto start = gst::nextPeriodStart(m_db, iCoyCode))
-        DateTimePicker1->setDate(*start);
+    // The period after the last stored return; without one, the company's first period.
+    DateTimePicker1->setDate(
+        gst::nextPeriodStart(m_db, iCoyCode).value_or(gst::firstPeriodStart(m_db, iCoyCode, QDate::currentDate())));
+    StartDateChanged(DateTimePicker1->date());  // also when the start is the date the picker held
     CalcGSTTotal();
     DateTimePicker3->setDate(gst::dueDate(DateTimePicker2->date()));
 }

@@ -1,5 +1,6 @@
 #include "GstPeriods.h"
 
+#include "ledger/LedgerControl.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Format.h"
 
@@ -33,6 +34,15 @@ std::optional<QDate> nextPeriodStart(const db::Database &db, int coyCode)
     if (!end.isValid())
         return std::nullopt;
     return QDate(end.year(), end.month(), 1).addMonths(1);
+}
+
+QDate firstPeriodStart(const db::Database &db, int coyCode, const QDate &today)
+{
+    int month = 4;
+    if (const auto control = ledger::readLedgerControl(db, coyCode); control && control->periodBegin.isValid())
+        month = control->periodBegin.month();
+    const QDate start(today.year(), month, 1);
+    return start > today ? start.addYears(-1) : start;
 }
 
 QDate dueDate(const QDate &end)

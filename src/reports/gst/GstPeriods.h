@@ -4,7 +4,7 @@
 // last stored return, Inland Revenue's due date, and the captions and lines that name the
 // company's rate, basis and period length.
 //
-//     const QDate start = gst::nextPeriodStart(db, coy).value_or(QDate::currentDate());
+//     const QDate start = gst::nextPeriodStart(db, coy).value_or(gst::firstPeriodStart(db, coy, today));
 //     const QDate end = gst::periodEnd(start, 2);      // 1 May 2024 -> 30 June 2024
 //     const QDate due = gst::dueDate(end);             // 28 July 2024
 //
@@ -30,6 +30,11 @@ QDate periodEnd(const QDate &start, int months);
 // The first day of the month after the company's last stored return (its most recently stored
 // LQGST row); nothing when the company has stored no return.
 std::optional<QDate> nextPeriodStart(const db::Database &db, int coyCode);
+
+// The start of a company's first period when it has stored no return: the first of the month
+// its financial year begins in (the month of the ledger control record's current period, else
+// April, as in New Zealand), in the financial year that holds `today`.
+QDate firstPeriodStart(const db::Database &db, int coyCode, const QDate &today);
 
 // When the return and payment of a period ending on `end` are due.
 QDate dueDate(const QDate &end);

@@ -3,6 +3,7 @@
 // its real cause while leaving the folder and its database exactly as they were.
 
 #include "DataFolder.h"
+#include "OrdinaryUser.h"
 #include "TestMain.h"
 
 #include "platform/db/Database.h"
@@ -17,10 +18,10 @@
 
 #include <functional>
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace db;
+using tvtest::Afterwards;
+using tvtest::asOrdinaryUser;
 
 namespace {
 
@@ -61,30 +62,6 @@ int versionOf(const QString &path)
     return version;
 }
 
-// Runs its work when the case ends, however it ends.
-struct Afterwards {
-    std::function<void()> work;
-    explicit Afterwards(std::function<void()> w) : work(std::move(w)) {}
-    ~Afterwards() { work(); }
-};
-
-// Runs `work` with the rights of an ordinary user. Root passes every permission check, so a test
-// run as root takes the ordinary user's ids for this thread alone (the raw system calls, not the
-// library's, which would change every thread) and keeps root as the saved id to come back to.
-void asOrdinaryUser(const std::function<void()> &work)
-{
-    if (::geteuid() != 0) {
-        work();
-        return;
-    }
-    constexpr long nobody = 65534;
-    QCOMPARE(::syscall(SYS_setresgid, nobody, nobody, 0L), 0L);
-    QCOMPARE(::syscall(SYS_setresuid, nobody, nobody, 0L), 0L);
-    work();
-    QCOMPARE(::syscall(SYS_setresuid, 0L, 0L, 0L), 0L);
-    QCOMPARE(::syscall(SYS_setresgid, 0L, 0L, 0L), 0L);
-}
-
 }  // namespace
 
 class TestDataFolders : public QObject {
@@ -110,6 +87,11 @@ private Q_SLOTS:
                                                              << "";
         QTest::newRow("a named folder that is not there")
             << named << "nothing" << "The data folder {books}, which Aliases.ini names for KDW, does not exist.";
+        QTest::newRow("a named folder that is a plain file")
+            << named << "plain file" << "The data folder {books}, which Aliases.ini names for KDW, is a file, not a folder.";
+        QTest::newRow("a folder named as the database file")
+            << named << "folder for the file" << "{books}/tallyvane.db is a folder, not a database file. It has been left "
+                                                 "as it is.";
         QTest::newRow("an empty database file")
             << named << "zero bytes" << "The database file {books}/tallyvane.db is damaged: it is not a database. It has "
                                         "been left as it is.";
@@ -152,9 +134,13 @@ private Q_SLOTS:
             writeBytes(QDir(root.programFolder()).filePath(QStringLiteral("Aliases.ini")),
                        QByteArray(aliases).replace("{books}", QFile::encodeName(books)));
 
-        if (holds != QLatin1String("nothing")) {
+        if (holds == QLatin1String("plain file")) {
+            writeBytes(books, "not a folder");
+        } else if (holds != QLatin1String("nothing")) {
             QVERIFY(QDir().mkpath(books));
-            if (holds == QLatin1String("zero bytes"))
+            if (holds == QLatin1String("folder for the file"))
+                QVERIFY(QDir().mkpath(file));
+            else if (holds == QLatin1String("zero bytes"))
                 writeBytes(file, {});
             else if (holds == QLatin1String("text"))
                 writeBytes(file, "Date,Amount\r\n03/06/2024,-4.50\r\n");

@@ -9,11 +9,13 @@
 #include "platform/db/Locations.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/Query.h"
+#include "platform/db/Snapshot.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -1022,6 +1024,119 @@ private Q_SLOTS:
 
         Database other = openTest(folder.dataFolder(), false);
         QVERIFY(!database.restoreFrom(backup));  // needs exclusive use
+    }
+
+    // The copy is one snapshot: another program posting between its steps changes the books,
+    // not the copy; a restore holds exclusive use for its caller and is whole or not at all.
+    void backupIsOneSnapshotAndRestoreIsWhole()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        {
+            Transaction tx(database);
+            Table t(database, QStringLiteral("JOURNAL"));
+            QVERIFY(t.open());
+            for (int i = 0; i < 3000; ++i) {
+                addRow(t, QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("1"), i,
+                       QDate(2024, 1, 1), i);
+                // Rows of some size, so that the copy takes several steps.
+                QVERIFY(database.write(QStringLiteral("UPDATE JOURNAL SET NOTES = ? WHERE TRANNUM = ?"),
+                                       {QString(400, QLatin1Char('n')), i}));
+            }
+            QVERIFY(tx.commit());
+        }
+        Database other = openTest(folder.dataFolder(), false);
+        const QString copy = folder.path(QStringLiteral("copy.db"));
+        int steps = 0;
+        qint64 lastDone = 0, lastTotal = 0;
+        QVERIFY2(database.backupTo(copy,
+                                   [&](qint64 done, qint64 total) {
+                                       ++steps;
+                                       lastDone = done;
+                                       lastTotal = total;
+                                       // Another desktop posts between the copy's steps.
+                                       QVERIFY(other.write(QStringLiteral("INSERT INTO JOURNAL (ACCTCODE) VALUES (?)"),
+                                                           {QStringLiteral("LATE%1").arg(steps)}));
+                                   }),
+                 qPrintable(database.lastError().toString()));
+        QVERIFY(steps > 1);
+        QCOMPARE(lastDone, lastTotal);
+        const SnapshotCheck check = checkSnapshot(copy);
+        QVERIFY2(check.problem.isEmpty(), qPrintable(check.problem));
+        QCOMPARE(check.tables, (QStringList{"HEADER", "JOURNAL", "LINE"}));
+        QCOMPARE(check.schemaVersion, testSchema().version());
+        for (const QString &engine : Database::engineFiles().mid(1))
+            QVERIFY2(!QFileInfo::exists(copy + engine.mid(Database::fileName().size())), qPrintable(engine));
+        // The books hold the late rows; the copy, put back below, the 3000 as they stood when it began.
+        QVariantList row;
+        bool found = false;
+        QVERIFY(database.selectRow(QStringLiteral("SELECT COUNT(*) FROM JOURNAL"), {}, row, found));
+        QCOMPARE(row.value(0).toInt(), 3000 + steps);
+
+        // A restore run under exclusive use its caller holds leaves it held.
+        other = Database();
+        auto held = database.tryExclusive();
+        QVERIFY(held);
+        QVERIFY2(database.restoreFrom(copy), qPrintable(database.lastError().toString()));
+        QVERIFY(database.selectRow(QStringLiteral("SELECT COUNT(*) FROM JOURNAL"), {}, row, found));
+        QCOMPARE(row.value(0).toInt(), 3000);
+        QVERIFY(!openTest(folder.dataFolder(), false).isOpen());
+        held.reset();
+        QVERIFY(openTest(folder.dataFolder(), false).isOpen());
+
+        // A copy that breaks off part way is put back not at all.
+        QVERIFY(database.write(QStringLiteral("DELETE FROM JOURNAL WHERE TRANNUM >= 10"), {}));
+        const QString cut = folder.path(QStringLiteral("cut.db"));
+        {
+            QFile from(copy);
+            QVERIFY(from.open(QIODevice::ReadOnly));
+            QFile to(cut);
+            QVERIFY(to.open(QIODevice::WriteOnly));
+            to.write(from.read(from.size() / 2));
+        }
+        QVERIFY(!database.restoreFrom(cut));
+        QVERIFY(database.selectRow(QStringLiteral("SELECT COUNT(*) FROM JOURNAL"), {}, row, found));
+        QCOMPARE(row.value(0).toInt(), 10);
+        QVERIFY(!checkSnapshot(cut).problem.isEmpty());
+
+        // Packing gives the room of the log back as well.
+        QVERIFY(database.pack());
+        QCOMPARE(QFileInfo(database.filePath() + QStringLiteral("-wal")).size(), 0);
+    }
+
+    void snapshotsThatCannotStandIn()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        Table t(database, QStringLiteral("JOURNAL"));
+        QVERIFY(t.open());
+        for (int i = 0; i < 200; ++i)
+            addRow(t, QStringLiteral("A%1").arg(i), QStringLiteral("1"), i);
+        const QString copy = folder.path(QStringLiteral("copy.db"));
+        QVERIFY(database.backupTo(copy));
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        f.close();
+        const auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile out(folder.path(name));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+            return folder.path(name);
+        };
+        QCOMPARE(checkSnapshot(folder.path(QStringLiteral("none.db"))).problem, QStringLiteral("it is missing"));
+        QCOMPARE(checkSnapshot(write(QStringLiteral("text.db"), "not a database at all")).problem,
+                 QStringLiteral("it is not a database"));
+        // The bytes of a page of the table changed, past the header page.
+        QByteArray changed = whole;
+        for (qsizetype i = 4096; i < 2 * 4096; ++i)
+            changed[i] = char(changed[i] ^ 0x5a);
+        const QString problem = checkSnapshot(write(QStringLiteral("changed.db"), changed)).problem;
+        QVERIFY2(problem.startsWith(QStringLiteral("it is damaged (")), qPrintable(problem));
+        // Nothing is written beside a snapshot that is checked.
+        const QStringList before = QDir(folder.root()).entryList(QDir::Files);
+        QCOMPARE(checkSnapshot(copy).problem, QString());
+        QCOMPARE(QDir(folder.root()).entryList(QDir::Files), before);
     }
 
     void blankDatabaseHook()

@@ -87,6 +87,31 @@ private Q_SLOTS:
         QCOMPARE(money::roundCents(money::gstOfExclusive(amount, rate)), ofExclusive);
     }
 
+    // Part of an invoice carries the invoice's own GST in proportion: 1,643.00 of which 34.70 is
+    // zero-rated holds 209.74, not 3/23 of the whole.
+    void gstShare_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("gst");
+        QTest::addColumn<double>("share");
+        QTest::newRow("the whole") << 1643.0 << 1643.0 << 209.74 << 209.74;
+        QTest::newRow("a part") << 500.0 << 1643.0 << 209.74 << 63.83;
+        QTest::newRow("a zero-rated invoice") << 64.0 << 1920.0 << 0.0 << 0.0;
+        QTest::newRow("a credit") << -115.0 << 230.0 << 30.0 << -15.0;
+        QTest::newRow("half a cent rounds away") << 1.0 << 8.0 << 0.04 << 0.01;
+        QTest::newRow("no total") << 10.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("the largest amounts") << 999999999999.99 << 999999999999.99 << 130434782608.69 << 130434782608.69;
+    }
+    void gstShare()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, total);
+        QFETCH(double, gst);
+        QFETCH(double, share);
+        QCOMPARE(money::gstShare(amount, total, gst), share);
+    }
+
     // Half-cent results round away from zero, as the exact decimal result does; a binary product
     // (1.50 x 0.15 = 0.22499999...) would round them down.
     void halfCentsRoundAwayFromZero_data()

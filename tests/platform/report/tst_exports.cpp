@@ -213,6 +213,48 @@ private Q_SLOTS:
         QVERIFY(sheet.values.values().contains("Figures to\n15 February 2017"));
     }
 
+    // Texts a spreadsheet would run as formulas are written as text: a leading apostrophe in the
+    // CSV, a text cell of the text format in the workbook (never a formula); negative amounts
+    // stay numbers in both.
+    void formulasAreWrittenAsText()
+    {
+        Report rpt;
+        rpt.setTitle(QStringLiteral("Names"));
+        auto rows = std::make_shared<ListData>(QStringList{"NAME", "AMOUNT"});
+        rows->add({"=HYPERLINK(\"http://evil.example\",\"Click\")", -12.5});
+        rows->add({"-2+3", 4.0});
+        rows->add({"@SUM(A1)", 0.0});
+        rows->add({"Plain Ltd", -1.0});
+        rpt.setData(rows);
+        Band &line = rpt.detail(5);
+        line.field("NAME").box(0, 0, 100);
+        line.field("AMOUNT", "0.00").box(120, 0, 30).right();
+        const Document doc = rpt.render();
+
+        QVERIFY(exportDocument(doc, ExportFormat::Csv, path("names.csv")));
+        QFile f(path("names.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray csv = f.readAll();
+        QVERIFY2(csv.startsWith("\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"Click\"\")\",-12.50\r\n'-2+3,4.00\r\n"
+                                "'@SUM(A1),0.00\r\nPlain Ltd,-1.00\r\n"),
+                 csv.constData());
+
+        if (!readers::have("unzip"))
+            QSKIP("unzip is not installed");
+        QVERIFY(exportDocument(doc, ExportFormat::Xlsx, path("names.xlsx")));
+        bool ok = false;
+        const readers::Sheet sheet = readers::readXlsx(path("names.xlsx"), &ok);
+        QVERIFY(ok);
+        QVERIFY(sheet.formulas.isEmpty());
+        QCOMPARE(sheet.values["A1"], QStringLiteral("=HYPERLINK(\"http://evil.example\",\"Click\")"));
+        QCOMPARE(sheet.types["A1"], QStringLiteral("s"));
+        QCOMPARE(sheet.numberFormats["A1"], QStringLiteral("@"));
+        QCOMPARE(sheet.numberFormats["A2"], QStringLiteral("@"));
+        QVERIFY(!sheet.numberFormats.contains("A4"));
+        QCOMPARE(sheet.types["B1"], QStringLiteral("n"));
+        QCOMPARE(sheet.values["B1"].toDouble(), -12.5);
+    }
+
     void pdfSaysWhatThePagesSay()
     {
         if (!readers::have("pdftotext") || !readers::have("pdfinfo"))

@@ -10,12 +10,18 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/WindowOwner.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -252,9 +258,16 @@ private Q_SLOTS:
         QCOMPARE(formats->count(), 3);
         QCOMPARE(formats->currentText(), exportFormatName(ExportFormat::Pdf));
 
+        // The title and today's date, in the user's documents folder at first; then where the
+        // last of its kind was saved.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
         child<QToolButton>(w, "SaveButton")->click();
-        QCOMPARE(proposed, QStringLiteral("Debtors.pdf"));
+        QCOMPARE(proposed, QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                               .filePath(QStringLiteral("Debtors ") + today + QStringLiteral(".pdf")));
         QVERIFY(QFile::exists(target));
+        child<QToolButton>(w, "SaveButton")->click();
+        QCOMPARE(proposed, m_folder->path(QStringLiteral("Debtors ") + today + QStringLiteral(".pdf")));
         if (readers::have("pdftotext")) {
             const QString text = QString::fromUtf8(readers::run("pdftotext", {target, "-"}));
             QVERIFY(text.contains("Sample report"));
@@ -274,6 +287,32 @@ private Q_SLOTS:
         QVERIFY(m_errors.first().contains("missing folder"));
     }
 
+    // A preview saving a file owns the chooser and stays in front of the screen that opened it
+    // when the chooser closes (the desktop gives the focus back to that screen).
+    void thePreviewStaysInFrontAfterSaving()
+    {
+        setPreviewServices({});
+        tvtest::ScreenScript script;
+        ui::Form opener;
+        opener.setWindowTitle(QStringLiteral("GST return"));
+        tvtest::showForm(opener);
+        int renders = 0;
+        Report rpt;
+        sampleReport(rpt, "Debtors", &renders);
+        PreviewWindow *w = preview(rpt, &opener).window;
+        QVERIFY(w);
+        w->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+        QCOMPARE(ui::dialogOwner(), static_cast<QWidget *>(w));
+        opener.activateWindow();  // as the desktop does when the chooser closes
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&opener));
+        QCOMPARE(ui::dialogOwner(), static_cast<QWidget *>(&opener));
+        script.chooseFile(m_folder->path("kept"));
+        QVERIFY(w->saveAs(ExportFormat::Pdf));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+        w->close();
+    }
+
     void usesTheFrameworksChoosersAndMessages()
     {
         setPreviewServices({});
@@ -289,7 +328,8 @@ private Q_SLOTS:
         QCOMPARE(script.fileRequests().size(), 1);
         const ui::FileRequest asked = script.fileRequests().first();
         QCOMPARE(asked.mode, ui::FileRequest::Mode::Save);
-        QCOMPARE(asked.fileName, QStringLiteral("Debtors.pdf"));
+        QCOMPARE(asked.fileName, QStringLiteral("Debtors ") + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".pdf"));
+        QVERIFY(!asked.folder.isEmpty());
         QCOMPARE(asked.filter, QStringLiteral("PDF file (*.pdf)|*.pdf"));
         QCOMPARE(asked.defaultExtension, QStringLiteral("pdf"));
 

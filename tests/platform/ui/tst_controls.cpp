@@ -467,7 +467,7 @@ private Q_SLOTS:
         QCOMPARE(m[0].buttons, QList<ui::Answer>{ui::Answer::Ok});
         QCOMPARE(m[1].kind, ui::MsgKind::Warning);
         QCOMPARE(m[2].kind, ui::MsgKind::Error);
-        QCOMPARE(m[2].buttons, QList<ui::Answer>{ui::Answer::Cancel});
+        QCOMPARE(m[2].buttons, QList<ui::Answer>{ui::Answer::Ok});  // it tells: nothing to cancel
         QCOMPARE(m[2].beeps, 1);
         QCOMPARE(m[3].buttons, (QList<ui::Answer>{ui::Answer::Yes, ui::Answer::No, ui::Answer::Cancel}));
         QCOMPARE(m[4].answer, ui::Answer::Ok);

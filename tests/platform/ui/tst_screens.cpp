@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(!form.closeWith(ui::mrOk));
         QCOMPARE(script.texts(), QStringList(4, QStringLiteral("Must save or cancel before exiting!")));
         QCOMPARE(script.messages().front().kind, ui::MsgKind::Error);
-        QCOMPARE(script.messages().front().buttons, QList<ui::Answer>{ui::Answer::Cancel});
+        QCOMPARE(script.messages().front().buttons, QList<ui::Answer>{ui::Answer::Ok});
 
         form.BitBtn4->click();
         form.BitBtn6->click();
@@ -195,6 +196,36 @@ private Q_SLOTS:
         tvtest::showForm(picker);
         picker.close();
         QVERIFY(!ini.sectionExists(QStringLiteral("DemoPickerForm")));
+    }
+
+    // Every window opens wholly on its screen, its title bar included; one without a kept
+    // position opens centred on its owner; a move the desktop makes while the window settles
+    // (a dialog of a dialog put at the screen's corner) is taken back.
+    void windowsOpenOnScreenAndStayWherePlaced()
+    {
+        tvtest::DataFolder folder;
+        tvtest::ScreenScript script;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ini::IniFile ini(paths::kdwCashIni());
+        ini.writeInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Left"), screen.right() - 100);
+        ini.writeInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Top"), screen.top());
+        ini.writeInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Width"), 500);
+        ini.writeInteger(QStringLiteral("DemoEntryForm"), QStringLiteral("Height"), 300);
+        TDemoEntryForm owner;
+        tvtest::showForm(owner);
+        QVERIFY2(screen.contains(owner.geometry()), qPrintable(QStringLiteral("%1,%2").arg(owner.x()).arg(owner.y())));
+        QVERIFY(owner.geometry().top() >= screen.top() + 30);  // the title bar is on the screen
+        owner.setGeometry(QRect(screen.left() + 40, screen.top() + 60, 500, 300));
+
+        TDemoPickerForm picker(&owner);
+        picker.resize(200, 120);
+        tvtest::showForm(picker);
+        QCOMPARE(picker.geometry().center(), owner.geometry().center());
+        const QPoint placed = picker.geometry().topLeft();
+        picker.move(screen.topLeft());
+        QTRY_COMPARE(picker.geometry().topLeft(), placed);
+        picker.close();
+        owner.close();
     }
 
     void thePickerIsAnsweredThroughTheRunner()

@@ -83,7 +83,7 @@ private Q_SLOTS:
     void nextPeriodFollowsTheLastStoredReturn()
     {
         GstFixture app;
-        QVERIFY(!gst::nextPeriodStart(app.database(), 1));  // no stored return: no period
+        QVERIFY(!gst::nextPeriodStart(app.database(), 1));  // no stored return: no next period
         app.insert(QStringLiteral("LQGST"), {{"COYNO", 1}, {"GSTBEGDATE", QDate(2024, 12, 1)},
                                              {"GSTENDDATE", QDate(2024, 12, 31)}});
         app.insert(QStringLiteral("LQGST"), {{"COYNO", 2}, {"GSTBEGDATE", QDate(2025, 5, 1)},

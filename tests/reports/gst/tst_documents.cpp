@@ -80,6 +80,7 @@ private Q_SLOTS:
         QVERIFY(gst::finaliseReturn(app.database(), {1, kFrom, kTo, 12.5, 4.0}).ok);
         const report::Document doc = printed(kFrom, kTo, QDate(2024, 7, 28));
         QCOMPARE(doc.title, TGST101Form::title());
+        QCOMPARE(doc.saveName, QStringLiteral("GST return 2024-05-01 to 2024-06-30"));
         QCOMPARE(doc.exports, QList<report::ExportFormat>{report::ExportFormat::Pdf});
         QCOMPARE(doc.pageCount(), 1);
         QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include "reports/gst/GSTCalc.h"
 #include "reports/gst/GSTHybridAuditRpt.h"
 #include "reports/gst/GSTInvoices.h"
+#include "reports/gst/GstPeriods.h"
 #include "startup/LQCoyOps.h"
 
 #include <QTest>
@@ -102,14 +103,28 @@ private Q_SLOTS:
         QVERIFY(form.close());
     }
 
-    void aCompanyWithoutAReturnHasNoPeriod()
+    // Without a stored return the window opens on the company's first period: the first of its
+    // financial year (April, or the month the ledger control's period starts in) that holds
+    // today, for the company's period length.
+    void aCompanyWithoutAReturnOpensOnItsFirstPeriod()
     {
         GstFixture app(QStringLiteral("P"), 2, 12.5);
         ScreenScript script;
         TGSTCalcForm form;
         openWindow(form);
-        QCOMPARE(form.DateTimePicker1->date(), QDate::currentDate());
-        QCOMPARE(form.DateTimePicker2->date(), QDate::currentDate());
+        const QDate today = QDate::currentDate();
+        const QDate april(today.month() >= 4 ? today.year() : today.year() - 1, 4, 1);
+        QCOMPARE(form.DateTimePicker1->date(), april);
+        QCOMPARE(form.DateTimePicker2->date(), QDate(april.year(), 5, 31));
+        QCOMPARE(form.DateTimePicker3->date(), QDate(april.year(), 6, 28));
+        QVERIFY(form.close());
+
+        // A financial year from October, as the ledger control keeps it.
+        app.insert(QStringLiteral("LQJOUCNTR"), {{"COYCODE", 1}, {"PER_BEG", QDate(2019, 10, 1)}, {"PER_END", QDate(2020, 9, 30)}});
+        QCOMPARE(gst::firstPeriodStart(app.database(), 1, QDate(2026, 12, 28)), QDate(2026, 10, 1));
+        QCOMPARE(gst::firstPeriodStart(app.database(), 1, QDate(2026, 9, 30)), QDate(2025, 10, 1));
+        QCOMPARE(gst::firstPeriodStart(app.database(), 1, QDate(2026, 10, 1)), QDate(2026, 10, 1));
+        openWindow(form);
         QCOMPARE(caption(form, "SubTot2Edit"), QStringLiteral("Divide Box 7 by 9.00"));
         QCOMPARE(caption(form, "SubTot3Edit"), QStringLiteral("Divide Box 11 by 9.00"));
         // Picking the start date sets the end by the period rule; the due date stays.
