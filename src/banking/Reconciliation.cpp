@@ -52,7 +52,8 @@ double reconciledBalance(const db::Database &db, const QString &bankLink)
     if (!account)
         return 0.0;
     // The ticked rows' total as the engine keeps it (RECONTOTAL), whatever the account's size.
-    db::Query q(db, QStringLiteral("SELECT AMOUNT FROM RECONTOTAL WHERE BANKLINK = :link"));
+    db::Query q(db, QStringLiteral("SELECT AMOUNT FROM RECONTOTAL WHERE COYCODE = :coy AND BANKLINK = :link"));
+    q.bind(QStringLiteral("coy"), account->coy());
     q.bind(QStringLiteral("link"), bankLink.trimmed());
     const double ticked = q.open() && !q.isEmpty() ? q.num(QStringLiteral("AMOUNT")) : 0.0;
     return money::roundCents(account->openBal + ticked);

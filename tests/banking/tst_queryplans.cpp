@@ -162,6 +162,10 @@ const QList<PlanCase> &cases()
          [](tvtest::AppDatabase &app) {
              banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 5, 1), QDate(2024, 5, 31));
          }},
+        {"the bank statement's opening months", "BANKMONTH", {"GROUP"},
+         [](tvtest::AppDatabase &app) {
+             banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 5, 10), QDate(2024, 5, 31));
+         }},
         {"the main window's income and expenses", "LQACTTR", {"COYDATE"},
          cashSummary},
         {"the main window's receipts", "TRANJOU", {"COYPAYDATE"},

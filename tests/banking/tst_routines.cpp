@@ -59,7 +59,7 @@ private Q_SLOTS:
         QString plans;
         for (const QString &sql : log.take())
             plans += tvtest::queryPlan(app.database(), sql).join(QLatin1Char('\n')) + QLatin1Char('\n');
-        QVERIFY2(plans.contains(QStringLiteral("RECONTOTAL_GROUP (BANKLINK=?)")), qPrintable(plans));
+        QVERIFY2(plans.contains(QStringLiteral("RECONTOTAL_GROUP (COYCODE=? AND BANKLINK=?)")), qPrintable(plans));
         QVERIFY2(!plans.contains(QStringLiteral("LQBNKTR")), qPrintable(plans));
     }
 
