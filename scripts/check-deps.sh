@@ -132,6 +132,12 @@ while IFS= read -r name; do
     failures=$((failures + 1))
     continue
   fi
+  # A program that a user's PATH puts ahead of Debian's (pyenv's python3) is not what a fresh
+  # machine runs: Debian's own one of the name is checked instead.
+  if [[ -z "$(owners "$(realpath -e "$path" 2>/dev/null || echo "$path")")" && -z "$(owners "$path")" ]]; then
+    debian=$(PATH="/usr/bin:/bin:/usr/sbin:/sbin" command -v "$name" 2>/dev/null)
+    [[ -n "$debian" ]] && path=$debian
+  fi
   check_file "$path" "program $name run by the tests"
 done <"$programs_list"
 

@@ -19,6 +19,8 @@ packages=(
   # readers the tests use on exported files (munpack reads the MIME parts of sent mail; sqlite3
   # opens and checks the database copies of backups, and posts as another program meanwhile)
   poppler-utils zbar-tools unzip openssl libxml2-utils unrtf mpack sqlite3
+  # the DBF reader that reads back the Brackwell table the transaction export writes
+  python3 python3-dbf
   # the mail server the e-mail tests start on loopback (tests/support/smtp-test-server.sh)
   exim4-daemon-light
 )

@@ -1,6 +1,9 @@
 #include "LQTools.h"
 
 #include "KDWRbld.h"
+#include "LQClrYr.h"
+#include "LQImpKDW.h"
+#include "LQKDWExp.h"
 #include "LQArRes.h"
 #include "LQArchiv.h"
 #include "NdxRbld.h"
@@ -30,13 +33,15 @@ const QList<ToolsMenuEntry> &toolsMenuEntries()
         {QStringLiteral("Backup entire system"), QStringLiteral("BackupBtn"), &openWindow<TLQArchiveForm>},
         {QStringLiteral("Recover system"), QStringLiteral("RecoverBtn"), &openWindow<TRestoreArchiveForm>},
         {QStringLiteral("Repair database"), QStringLiteral("RepairBtn"), &openWindow<TRebuildIndexForm>},
-        // TClearPrevYearForm, no parameters.
-        {QStringLiteral("Clear previous year(s)"), QStringLiteral("ClearYearBtn"), {}},
+        {QStringLiteral("Clear previous year(s)"), QStringLiteral("ClearYearBtn"), &openWindow<TClearPrevYearForm>},
         {QStringLiteral("Defrag database"), QStringLiteral("DefragBtn"), &openWindow<TKDWDBRebuildForm>},
-        // TExportKDWForm with iCoyCode := the menu's iCoyCode.
-        {QStringLiteral("Export transactions"), QStringLiteral("ExportBtn"), {}},
-        // TImportKDWForm, no parameters.
-        {QStringLiteral("Import transactions"), QStringLiteral("ImportBtn"), {}},
+        {QStringLiteral("Export transactions"), QStringLiteral("ExportBtn"),
+         [](TLQToolsForm &menu) {
+             TExportKDWForm window(&menu);
+             window.iCoyCode = menu.iCoyCode;
+             ui::runModal(&window);
+         }},
+        {QStringLiteral("Import transactions"), QStringLiteral("ImportBtn"), &openWindow<TImportKDWForm>},
     };
     return entries;
 }

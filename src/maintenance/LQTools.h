@@ -5,10 +5,6 @@
 // fills the window, and "Back" at the top right. Each button opens its window with the menu as
 // opener and the menu stays open; the menu holds no connection of its own. The opener (the main
 // window) sets iCoyCode and has closed its own tables while the menu is open.
-//
-// The windows of "Clear previous year(s)", "Export transactions" and "Import transactions" come
-// with the exchange of transactions: until they are wired in toolsMenuEntries() their buttons
-// stay disabled.
 
 #include "platform/ui/Form.h"
 

@@ -10,6 +10,9 @@
 #include "TestVolumes.h"
 
 #include "maintenance/KDWRbld.h"
+#include "maintenance/LQClrYr.h"
+#include "maintenance/LQImpKDW.h"
+#include "maintenance/LQKDWExp.h"
 #include "maintenance/LQArRes.h"
 #include "maintenance/LQArchiv.h"
 #include "maintenance/LQTools.h"
@@ -60,6 +63,10 @@ private Q_SLOTS:
         script.onDialog<TRestoreArchiveForm>([](TRestoreArchiveForm &w) { QVERIFY(w.isVisible()); });
         script.onDialog<TRebuildIndexForm>([](TRebuildIndexForm &w) { QVERIFY(w.isVisible()); });
         script.onDialog<TKDWDBRebuildForm>([](TKDWDBRebuildForm &w) { QVERIFY(w.isVisible()); });
+        script.onDialog<TClearPrevYearForm>([](TClearPrevYearForm &w) { QVERIFY(w.isVisible()); });
+        // The export takes the menu's company.
+        script.onDialog<TExportKDWForm>([](TExportKDWForm &w) { QCOMPARE(w.iCoyCode, 1); });
+        script.onDialog<TImportKDWForm>([](TImportKDWForm &w) { QVERIFY(w.isVisible()); });
         TLQToolsForm menu;
         menu.iCoyCode = 1;
         tvtest::showForm(menu);
@@ -79,17 +86,17 @@ private Q_SLOTS:
             QVERIFY(button->mapTo(&menu, QPoint()).y() > lastTop);  // one under the other
             lastTop = button->mapTo(&menu, QPoint()).y();
         }
-        for (QPushButton *closed : {menu.ClearYearBtn, menu.ExportBtn, menu.ImportBtn})
-            QVERIFY(!closed->isEnabled());
         QCOMPARE(menu.BackBtn->text(), QStringLiteral("Back"));
         QVERIFY(!menu.BackBtn->icon().isNull());
         QVERIFY(menu.BackBtn->mapTo(&menu, QPoint()).x() > menu.BackupBtn->mapTo(&menu, QPoint()).x());
 
         // Each window opens from the menu, and the menu stays open.
-        for (QPushButton *b : {menu.BackupBtn, menu.RecoverBtn, menu.RepairBtn, menu.DefragBtn})
+        for (QPushButton *b : {menu.BackupBtn, menu.RecoverBtn, menu.RepairBtn, menu.ClearYearBtn, menu.DefragBtn,
+                               menu.ExportBtn, menu.ImportBtn})
             b->click();
         QCOMPARE(script.dialogsRun(), (QStringList{"TLQArchiveForm", "TRestoreArchiveForm", "TRebuildIndexForm",
-                                                   "TKDWDBRebuildForm"}));
+                                                   "TClearPrevYearForm", "TKDWDBRebuildForm", "TExportKDWForm",
+                                                   "TImportKDWForm"}));
         QVERIFY(menu.isVisible());
         menu.move(60, 70);
         menu.BackBtn->click();
