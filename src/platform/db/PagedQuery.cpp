@@ -35,22 +35,14 @@ bool PagedQuery::open()
 {
     close();
     m_error = {};
-    if (m_countOnOpen) {
-        const int count = countWhere({});
-        if (count < 0)
-            return false;
-        m_count = count;
-        m_counted = true;
-    } else {
-        m_count = 0;
-        m_counted = false;
-        m_open = true;
-        if (!page(0) && m_error.isSet()) {
-            m_open = false;
-            return false;
-        }
-    }
+    if (!restartCount())
+        return false;
     m_open = true;
+    // A list not counted reads its first page now, so that a faulty statement fails here.
+    if (!m_countOnOpen && !page(0) && m_error.isSet()) {
+        m_open = false;
+        return false;
+    }
     setPosition(hasRow(0) ? 0 : -1);
     m_bof = true;
     Q_EMIT stateChanged();
@@ -77,22 +69,27 @@ bool PagedQuery::refresh()
     if (!m_open)
         return open();
     m_pages.clear();
-    if (m_countOnOpen) {
-        const int count = countWhere({});
-        if (count < 0)
-            return false;
-        m_count = count;
-        m_counted = true;
-    } else {
-        m_count = 0;
-        m_counted = false;
-    }
+    if (!restartCount())
+        return false;
     int pos = std::max(m_pos, 0);
     if (!hasRow(pos))
         pos = recordCount() - 1;
     setPosition(hasRow(pos) ? pos : -1);
     Q_EMIT rowsChanged();
     Q_EMIT afterScroll();
+    return true;
+}
+
+bool PagedQuery::restartCount()
+{
+    m_count = 0;
+    m_counted = false;
+    if (!m_countOnOpen)
+        return true;
+    const int count = countWhere({});
+    if (count < 0)
+        return false;
+    learnRows(count, true);
     return true;
 }
 

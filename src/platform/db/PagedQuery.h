@@ -113,6 +113,8 @@ private:
     Query *page(int index) const;
     void setPosition(int position);
 
+    // Counts the rows again (a list counted on opening), or forgets how many were known.
+    bool restartCount();
     // What a page read (or a row proved there) tells of the rows of a list not counted.
     void learnRows(int atLeast, bool exact) const;
 
