@@ -13,6 +13,7 @@
 #include "OtherModuleTables.h"
 #include "PaymentTables.h"
 #include "ReportTables.h"
+#include "SqlFunctions.h"
 #include "StockTables.h"
 
 #include "platform/db/Database.h"
@@ -39,6 +40,7 @@ void declareApplicationSchema()
     declareOrderingTables(schema);
     declareJobTables(schema);
     declareOtherModuleTables(schema);
+    declareSqlFunctions(schema);
 
     db::Database::setBlankDatabaseHook(schema, &fillBlankDatabase);
 }

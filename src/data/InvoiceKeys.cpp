@@ -9,6 +9,7 @@
 
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace data {
@@ -131,18 +132,12 @@ QString debtorStateText(DebtorState state)
     return {};
 }
 
-bool defineDebtorStateFunction(const db::Database &db)
+double recoveredByReceipt(double paidBefore, double amount, double due, double writtenOff)
 {
-    return db.defineFunction(QStringLiteral("DEBTORSTATE"), 6, [](const QVariantList &args) -> QVariant {
-        DebtorAmounts d;
-        d.amount = args.value(0).toDouble();
-        d.totDebit = args.value(1).toDouble();
-        d.amtPaid = args.value(2).toDouble();
-        d.totCredit = args.value(3).toDouble();
-        d.wrOff = args.value(4).toDouble();
-        d.refund = args.value(5).toDouble();
-        return debtorStateText(debtorState(d));
-    });
+    const double written = std::max(0.0, money::roundCents(writtenOff));
+    const double left = money::roundCents(due - written);
+    const auto beyond = [&](double paid) { return std::clamp(money::roundCents(paid - left), 0.0, written); };
+    return money::roundCents(beyond(paidBefore + amount) - beyond(paidBefore));
 }
 
 QString debtorStateSql(const QString &alias)

@@ -26,7 +26,7 @@
 //
 // Owing: (AMOUNT + TOTDEBIT) - (AMTPAID + TOTCREDIT + WROFF + REFUND) of the debtor row, held to
 // cents. Every list, filter and test of "paid" goes through debtorState() - in SQL through the
-// function that defineDebtorStateFunction() gives the connection - so that an invoice is paid or
+// function DEBTORSTATE that every connection has (SqlFunctions.h) - so that an invoice is paid or
 // unpaid by the same rule whatever screen or sort order shows it.
 
 #include <QString>
@@ -87,6 +87,14 @@ struct DebtorAmounts {
 // What the invoice still owes, to the cent; negative when more came in than was billed.
 double amountOwing(const DebtorAmounts &d);
 
+// The part of a receipt that recovers a bad debt: what it brings in beyond what the invoice
+// still owed once `writtenOff` was written off, no more than was written off. `due` is what the
+// invoice asked for in all (AMOUNT + TOTDEBIT - TOTCREDIT - REFUND), `paidBefore` what the
+// receipts before this one brought in. With 1,000.00 due, 400.00 paid and 600.00 written off, a
+// receipt of 700.00 recovers 600.00; a receipt of 300.00 before the write-off recovers nothing.
+// The SQL function RECOVERED(paidBefore, amount, due, writtenOff) gives the same.
+double recoveredByReceipt(double paidBefore, double amount, double due, double writtenOff);
+
 enum class DebtorState {
     Nil,         // nothing billed and nothing owing (a header saved without lines)
     Unpaid,      // something still owing
@@ -102,10 +110,8 @@ DebtorState debtorState(const DebtorAmounts &d);
 // The text the SQL function gives for a state: "NIL", "UNPAID", "PAID", "OVERPAID", "WROFF".
 QString debtorStateText(DebtorState state);
 
-// Gives the connection the SQL function DEBTORSTATE(AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF,
-// REFUND), which returns debtorStateText(debtorState(...)). Call it before a query uses it.
-bool defineDebtorStateFunction(const db::Database &db);
-// The call of that function on the debtor row named `alias` in the query ("D").
+// The call of the SQL function DEBTORSTATE(AMOUNT, TOTDEBIT, AMTPAID, TOTCREDIT, WROFF, REFUND),
+// which returns debtorStateText(debtorState(...)), on the debtor row named `alias` in the query ("D").
 QString debtorStateSql(const QString &alias);
 
 }  // namespace data

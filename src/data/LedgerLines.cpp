@@ -30,6 +30,23 @@ QString accountLinesSql(const QString &line, const QString &account)
         .arg(line, account);
 }
 
+int lineSense(const QString &typeCode, const QString &tranType)
+{
+    const QString type = typeCode.trimmed().toUpper();
+    const QString sense = tranType.trimmed().toUpper();
+    if ((type == QLatin1String("INC") && sense == QLatin1String("E"))
+        || (type == QLatin1String("EXP") && sense == QLatin1String("I")))
+        return -1;
+    return 1;
+}
+
+QString lineSenseSql(const QString &tranType, const QString &typeCode)
+{
+    // Both columns are stored trimmed; the writers write them in upper case.
+    return QStringLiteral("(CASE WHEN (%2 = 'INC' AND %1 = 'E') OR (%2 = 'EXP' AND %1 = 'I') THEN -1 ELSE 1 END)")
+        .arg(tranType, typeCode);
+}
+
 int gstCalcOnWriting(DocumentBehind behind, const CompanyGst &gst)
 {
     if (!gst.enabled)

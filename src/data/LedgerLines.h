@@ -59,6 +59,20 @@ bool isLineOfDepartment(const QString &accountLinkCode, int coyCode, const QStri
 // `account` ("A"), both columns of their tables; for an ON clause or a WHERE clause.
 QString accountLinesSql(const QString &line, const QString &account);
 
+// The sense in which a line counts for its account. A line moves money in (TRANTYPE "I") or
+// out ("E"); it counts with its own sign where it moves as its account's type does (money in on
+// an income account, money out on an expense account) and with the opposite sign where it moves
+// against it: a supplier's refund is money in on the expense account of the refunded charge and
+// lowers that expense, a refund to a customer is money out on an income account and lowers that
+// income. A line without a sense of its own counts as its account's type does. Every figure that
+// sums lines by account type (the statements, the budget and actuals reports, the main window's
+// summary) counts them so; the GST return counts lines by their own sense alone.
+int lineSense(const QString &typeCode, const QString &tranType);
+// The same as an SQL expression giving 1 or -1, from the line's TRANTYPE column `tranType`
+// ("L.TRANTYPE") and an SQL expression of the account's TYPECODE (a column, "A.TYPECODE", or a
+// quoted code, "'INC'").
+QString lineSenseSql(const QString &tranType, const QString &typeCode);
+
 // What stands behind a cash-journal line when it is written.
 enum class DocumentBehind {
     Nothing,          // bank entries, deposits and their lines, cash transactions, statement

@@ -63,7 +63,6 @@ void TDebtorsMainForm::formActivate(bool first)
             ui::error(DebtorsList.lastError().cause(), 1);
         return;
     }
-    data::defineDebtorStateFunction(db);
     // Still owing by the shared rule: something owing, and not written off.
     const QString from = QStringLiteral("DEBTORS D WHERE D.COYCODE = :sCoyCode AND ") + data::debtorStateSql(QStringLiteral("D"))
                          + QStringLiteral(" = '") + data::debtorStateText(data::DebtorState::Unpaid) + QLatin1Char('\'');

@@ -96,7 +96,6 @@ void TInvoicesMainForm::buildList(Status status, Sort sort)
     m_sort = sort;
     if (RadioGroup1->itemIndex() != status)
         RadioGroup1->setItemIndex(status);
-    data::defineDebtorStateFunction(InvoiceQuery.database());
 
     QString order;
     switch (sort) {

@@ -157,8 +157,10 @@ std::optional<QList<AssetHeld>> assetsHeld(const db::Database &db, int coyCode, 
 std::optional<double> depreciationForPeriod(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                                             db::Error *error)
 {
-    db::Query q(db, QStringLiteral("SELECT TOTAL(DEP_AMOUNT) AS TOTAL FROM DEPDETAILS WHERE COYCODE = :iCoyCode "
-                                   "AND PER_BEG >= :dFrom AND PER_END <= :dTo"));
+    db::Query q(db, QStringLiteral("SELECT TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D "
+                                   "WHERE D.SRCHCODE = I.SRCHCODE AND D.COYCODE = I.COYCODE "
+                                   "AND D.PER_END >= :dFrom AND D.PER_END <= :dTo)) AS TOTAL FROM DEPITEM I WHERE ")
+                        + kHeldAsset);
     q.bind(QStringLiteral("iCoyCode"), coyCode);
     q.bind(QStringLiteral("dFrom"), from);
     q.bind(QStringLiteral("dTo"), to);

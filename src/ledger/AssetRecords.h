@@ -110,8 +110,10 @@ struct AssetHeld {
 std::optional<QList<AssetHeld>> assetsHeld(const db::Database &db, int coyCode, const QDate &at,
                                            db::Error *error = nullptr);
 
-// The depreciation of the company's periods that lie inside the dates (a period from `from` or
-// later that ends on or before `to`), to the cent.
+// The depreciation that the assets held lose within the dates: that of their periods ending
+// from `from` to `to`, to the cent. It is what their value at `to` (assetsHeld) is below their
+// value before `from` (priorAssetValue) and their purchases since, so the statements that show
+// both always agree; a period that began before `from` counts by its end.
 std::optional<double> depreciationForPeriod(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                                             db::Error *error = nullptr);
 

@@ -54,7 +54,9 @@ StatisticDates defaultStatisticDates(const QDate &today)
 // never the company's lines of the period through the date tag.
 QString accountLinesTotalSql()
 {
-    return QStringLiteral("SELECT COALESCE(SUM(L.AMOUNT), 0) AS TOTAL FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
+    // Each line in its sense for the account.
+    return QStringLiteral("SELECT COALESCE(SUM(") + data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QStringLiteral("A.TYPECODE"))
+           + QStringLiteral(" * L.AMOUNT), 0) AS TOTAL FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
            + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
            + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.FULLCODE = :sFullCode"
                             " AND L.TRANDATE BETWEEN :dFrom AND :dTo");

@@ -16,10 +16,12 @@ const QString kShortDate = QStringLiteral("dd/mm/yyyy");
 
 QString s(const char *text) { return QString::fromLatin1(text); }
 
-// The sum of the account's lines (A) between two dates given as SQL expressions.
+// The sum of the account's lines (A) between two dates given as SQL expressions, each in its
+// sense for the account.
 QString linesBetween(const QString &from, const QString &to)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(L.AMOUNT), 0) FROM LQACTTR L WHERE ")
+    return QStringLiteral("(SELECT COALESCE(SUM(") + data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QStringLiteral("A.TYPECODE"))
+           + QStringLiteral(" * L.AMOUNT), 0) FROM LQACTTR L WHERE ")
            + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A")) + QStringLiteral(" AND L.TRANDATE BETWEEN ")
            + from + QStringLiteral(" AND ") + to + QLatin1Char(')');
 }

@@ -75,10 +75,12 @@ void bindScope(db::Query &q, const RunScope &scope)
         q.bind(s("sLinkCode"), scope.deptLinkCode);
 }
 
-// The account's lines (A) between two bound dates: the sum of `amount` (an expression of L).
+// The account's lines (A) between two bound dates: the sum of `amount` (an expression of L), each
+// line in its sense for the account.
 QString linesSum(const QString &amount, const QString &from, const QString &to)
 {
-    return s("(SELECT COALESCE(SUM(") + amount + s("), 0) FROM LQACTTR L WHERE ")
+    return s("(SELECT COALESCE(SUM(") + data::lineSenseSql(s("L.TRANTYPE"), s("A.TYPECODE")) + s(" * (") + amount
+           + s(")), 0) FROM LQACTTR L WHERE ")
            + data::accountLinesSql(s("L"), s("A")) + s(" AND L.TRANDATE BETWEEN :") + from + s(" AND :") + to
            + QLatin1Char(')');
 }

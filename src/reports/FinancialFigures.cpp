@@ -1,11 +1,14 @@
 #include "FinancialFigures.h"
 
+#include "gst/GstReturn.h"
+
 #include "data/CompanyKeys.h"
 #include "data/LedgerLines.h"
 
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
 
+#include <QHash>
 #include <QVariantMap>
 
 namespace reports {
@@ -27,6 +30,12 @@ bool openQuery(db::Query &q, const QVariantMap &values, db::Error *error)
 }
 
 QString typeCode(AccountType type) { return type == AccountType::Income ? QStringLiteral("INC") : QStringLiteral("EXP"); }
+
+// The sense of a line (named "L") for an account of the type.
+QString senseSql(AccountType type)
+{
+    return data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QLatin1Char('\'') + typeCode(type) + QLatin1Char('\''));
+}
 
 // The conditions on the dates of lines (`column` of the table named in it), with their values.
 QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
@@ -80,6 +89,10 @@ QString selectionSql(const AccountSelection &s, const QString &account, QVariant
     return sql;
 }
 
+// A line of a bank transfer (REASON "TRAN") moves no money of the business: the two accounts'
+// rows carry the transfer whole. No figure counts it.
+const QString kNotTransfer = QStringLiteral(" AND COALESCE(L.REASON, '') <> 'TRAN'");
+
 // The company's lines of the account codes a condition on LQACCDET (named "C") selects, in the
 // window, summed by account code and link code as `columns`; joined to the accounts the same
 // condition selects (named "A") by the account-lines rule.
@@ -89,16 +102,18 @@ QString groupedLinesSql(const QString &columns, const QString &codes, const QStr
                           "FROM LQACTTR L WHERE L.COYCODE = :sCoyCode "
                           "AND L.ACCTCODE IN (SELECT C.ACCTCODE FROM LQACCDET C WHERE %2)%3 "
                           "GROUP BY L.ACCTCODE, L.LINKCODE) G ON ")
-        .arg(columns, codes, lineCondition)
+        .arg(columns, codes, lineCondition + kNotTransfer)
         + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"));
 }
 
-QString valueSql(const AmountRule &rule)
+// A line's value for an account of the type under the rule, in its sense for the account.
+QString valueSql(const AmountRule &rule, AccountType type)
 {
     QString value = rule.base == AmountRule::Base::Business ? QStringLiteral("IFNULL(L.BUSAMT, 0)")
                                                             : QStringLiteral("IFNULL(L.AMOUNT, 0)");
     if (rule.lessGst)
         value += QStringLiteral(" - IFNULL(L.GSTAMT, 0)");
+    value = senseSql(type) + QStringLiteral(" * (") + value + QLatin1Char(')');
     switch (rule.counted) {
     case AmountRule::Counted::AllLines:
         return value;
@@ -152,9 +167,58 @@ bool readNotes(const db::Database &db, const QString &partyField, const QVariant
     return true;
 }
 
-}  // namespace
+// The company's GST rate, 0 when it has none.
+double companyRate(const db::Database &db, int coyCode)
+{
+    db::Query q(db, QStringLiteral("SELECT GSTPERCENT FROM LQCNTRL WHERE COYCODE = :iCoyCode ORDER BY ROWID LIMIT 1"));
+    q.bind(QStringLiteral("iCoyCode"), coyCode);
+    return q.open() && !q.eof() ? q.num(QStringLiteral("GSTPERCENT")) : 0.0;
+}
 
-double ReportCompany::gstContentOf(double amount) const { return money::gstContent(amount, gstRate); }
+// The GST that lines of private expense accounts store beyond what they may claim (a writer
+// that books the whole amount's GST on a line whose business amount is a share of it, or none),
+// by account row and by the lines' own sense. A line counts its claim (money::businessGstClaim,
+// as the GST return does): the part beyond it is part of the business's cost, not GST.
+struct PrivateGstExcess {
+    double moneyOut = 0.0;  // TRANTYPE "E"
+    double moneyIn = 0.0;   // TRANTYPE "I"
+    bool whollyPrivate = false;  // an account no statement lists
+    double forAccount() const { return moneyOut - moneyIn; }  // in the expense account's sense
+};
+using PrivateGstExcesses = QHash<qint64, PrivateGstExcess>;  // by the account's row
+
+bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use, const DateWindow &window,
+                            PrivateGstExcesses &out, db::Error *error)
+{
+    QVariantMap values = companyValues(coyCode);
+    values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
+    // Only a line storing more GST than its business share holds can claim less than it stores:
+    // the claim is worked out for those alone.
+    const QString excess = QStringLiteral(
+        "CASE WHEN ABS(IFNULL(L.GSTAMT, 0)) * (100 + :fRate) * 100 > ABS(IFNULL(L.AMOUNT, 0)) * (100 - A.ALLOCPER) * :fRate "
+        "- 100 THEN IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate) ELSE 0 END");
+    db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A JOIN LQACTTR L ON ")
+                            .arg(excess)
+                        + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
+                        + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
+                                         "AND COALESCE(A.ALLOCPER, 0) BETWEEN 1 AND 100")
+                        + useSql(use, QStringLiteral("A")) + windowSql(window, QStringLiteral("L.TRANDATE"), values)
+                        + kNotTransfer + QStringLiteral(" GROUP BY A.ROWID"));
+    if (!openQuery(q, values, error))
+        return false;
+    out.clear();
+    for (; !q.eof(); q.next()) {
+        const PrivateGstExcess x{roundCents(q.num(QStringLiteral("XE"))), roundCents(q.num(QStringLiteral("XI"))),
+                                 q.integer(QStringLiteral("ALLOCPER")) >= 100};
+        if (money::cents(x.moneyOut) != 0 || money::cents(x.moneyIn) != 0)
+            out.insert(q.integer(QStringLiteral("RECNO")), x);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error)
 {
@@ -192,9 +256,9 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
     QVariantMap values = companyValues(coyCode);
     const QString accounts = selectionSql(selection, QStringLiteral("A"), values);
     const QString codes = selectionSql(selection, QStringLiteral("C"), values);
-    const QString columns = QStringLiteral("TOTAL(IFNULL(L.BUSAMT, 0)) AS S, TOTAL(%1) AS V, "
+    const QString columns = QStringLiteral("TOTAL(%1 * IFNULL(L.BUSAMT, 0)) AS S, TOTAL(%2) AS V, "
                                            "MAX(CASE WHEN ROUND(IFNULL(L.AMOUNT, 0), 2) <> 0 THEN 1 ELSE 0 END) AS N")
-                                .arg(valueSql(rule));
+                                .arg(senseSql(selection.type), valueSql(rule, selection.type));
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, A.ACCTCODE, A.LINKCODE, A.DESCR, TOTAL(G.S) AS S, "
                                    "TOTAL(G.V) AS V, MAX(IFNULL(G.N, 0)) AS N FROM LQACCDET A LEFT JOIN ")
                         + groupedLinesSql(columns, codes, windowSql(window, QStringLiteral("L.TRANDATE"), values))
@@ -202,13 +266,18 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
                         + QStringLiteral(" GROUP BY A.ROWID ORDER BY A.ACCTCODE, A.ROWID"));
     if (!openQuery(q, values, error))
         return std::nullopt;
+    // The business amounts less GST of partly private expenses count the GST they may claim.
+    PrivateGstExcesses excesses;
+    const bool lessClaim = rule.base == AmountRule::Base::Business && rule.lessGst && selection.type == AccountType::Expense;
+    if (lessClaim && !readPrivateGstExcesses(db, coyCode, selection.use, window, excesses, error))
+        return std::nullopt;
     QList<AccountAmount> out;
     for (; !q.eof(); q.next()) {
         AccountAmount a;
         a.acctCode = q.str(QStringLiteral("ACCTCODE"));
         a.linkCode = q.str(QStringLiteral("LINKCODE"));
         a.descr = q.str(QStringLiteral("DESCR"));
-        a.amount = roundCents(q.num(QStringLiteral("V")));
+        a.amount = roundCents(q.num(QStringLiteral("V")) + excesses.value(q.integer(QStringLiteral("RECNO"))).forAccount());
         a.shown = rule.shown == AmountRule::Shown::BusinessNotZero ? money::cents(q.num(QStringLiteral("S"))) != 0
                                                                    : q.integer(QStringLiteral("N")) != 0;
         out << a;
@@ -218,31 +287,86 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
 
 double BusinessSums::net() const { return roundCents(business - gst); }
 
-std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode, AccountUse use, bool cashLinesOnly,
-                                             const DateWindow &window, db::Error *error)
+namespace {
+
+// The business amounts and GST of the lines of the selected accounts, by account type and by the
+// lines' own sense: money in ("I"), money out ("E") and lines of neither.
+struct SensedSums {
+    BusinessSums in, out, neither;
+    BusinessSums signedFor(bool income) const  // in the sense of an account of the type
+    {
+        const double sign = income ? 1.0 : -1.0;
+        return {roundCents(sign * (in.business - out.business) + neither.business),
+                roundCents(sign * (in.gst - out.gst) + neither.gst)};
+    }
+};
+struct SensedSetSums {
+    SensedSums income, expense;
+};
+
+std::optional<SensedSetSums> sensedSetSums(const db::Database &db, int coyCode, const AccountSetSelection &selection,
+                                           const DateWindow &window, bool withPrivate, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
-    const auto accounts = [use](const QString &a) {
-        return QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')").arg(a) + useSql(use, a)
-               + privateSql(false, a);
+    const auto leftOut = [&](const QString &a, const QString &type, const QStringList &codes, const QString &prefix) {
+        QString sql;
+        int n = 0;
+        for (const QString &code : codes) {
+            if (code.trimmed().isEmpty())
+                continue;
+            const QString name = QStringLiteral("s%1Out%2").arg(prefix).arg(n++);
+            sql += QStringLiteral(" AND NOT (%1.TYPECODE = '%2' AND %1.ACCTCODE = :%3)").arg(a, type, name);
+            values.insert(name, code.trimmed());
+        }
+        return sql;
+    };
+    const auto accounts = [&](const QString &a) {
+        return QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')").arg(a) + useSql(selection.use, a)
+               + privateSql(withPrivate, a) + leftOut(a, QStringLiteral("INC"), selection.incomeLeftOut, QStringLiteral("Inc"))
+               + leftOut(a, QStringLiteral("EXP"), selection.expenseLeftOut, QStringLiteral("Exp"));
     };
     QString lines = windowSql(window, QStringLiteral("L.TRANDATE"), values);
-    if (cashLinesOnly)
+    if (selection.cashLinesOnly)
         lines += QStringLiteral(" AND L.BNKLINKNO = '0-0-0'");
-    db::Query q(db, QStringLiteral("SELECT A.TYPECODE AS TYPECODE, TOTAL(G.B) AS B, TOTAL(G.T) AS T "
+    const QString columns = QStringLiteral(
+        "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT END) AS BI, TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS TI, "
+        "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.BUSAMT END) AS BE, TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.GSTAMT END) AS TE, "
+        "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS BX, "
+        "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.GSTAMT END) AS TX");
+    db::Query q(db, QStringLiteral("SELECT A.TYPECODE AS TYPECODE, TOTAL(G.BI) AS BI, TOTAL(G.TI) AS TI, "
+                                   "TOTAL(G.BE) AS BE, TOTAL(G.TE) AS TE, TOTAL(G.BX) AS BX, TOTAL(G.TX) AS TX "
                                    "FROM LQACCDET A JOIN ")
-                        + groupedLinesSql(QStringLiteral("TOTAL(L.BUSAMT) AS B, TOTAL(L.GSTAMT) AS T"),
-                                          accounts(QStringLiteral("C")), lines)
-                        + QStringLiteral(" WHERE ") + accounts(QStringLiteral("A"))
-                        + QStringLiteral(" GROUP BY A.TYPECODE"));
+                        + groupedLinesSql(columns, accounts(QStringLiteral("C")), lines) + QStringLiteral(" WHERE ")
+                        + accounts(QStringLiteral("A")) + QStringLiteral(" GROUP BY A.TYPECODE"));
     if (!openQuery(q, values, error))
         return std::nullopt;
-    AccountSetSums sums;
+    SensedSetSums sums;
     for (; !q.eof(); q.next()) {
-        BusinessSums &s = q.str(QStringLiteral("TYPECODE")) == QLatin1String("INC") ? sums.income : sums.expense;
-        s.business = roundCents(q.num(QStringLiteral("B")));
-        s.gst = roundCents(q.num(QStringLiteral("T")));
+        SensedSums &s = q.str(QStringLiteral("TYPECODE")) == QLatin1String("INC") ? sums.income : sums.expense;
+        s.in = {roundCents(q.num(QStringLiteral("BI"))), roundCents(q.num(QStringLiteral("TI")))};
+        s.out = {roundCents(q.num(QStringLiteral("BE"))), roundCents(q.num(QStringLiteral("TE")))};
+        s.neither = {roundCents(q.num(QStringLiteral("BX"))), roundCents(q.num(QStringLiteral("TX")))};
     }
+    return sums;
+}
+
+}  // namespace
+
+std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode, const AccountSetSelection &selection,
+                                             const DateWindow &window, db::Error *error)
+{
+    const auto sensed = sensedSetSums(db, coyCode, selection, window, false, error);
+    if (!sensed)
+        return std::nullopt;
+    AccountSetSums sums{sensed->income.signedFor(true), sensed->expense.signedFor(false)};
+    // The partly private expenses count the GST they may claim (a partly private account is
+    // never a capital account left out).
+    PrivateGstExcesses excesses;
+    if (!selection.cashLinesOnly && !readPrivateGstExcesses(db, coyCode, selection.use, window, excesses, error))
+        return std::nullopt;
+    for (const PrivateGstExcess &x : std::as_const(excesses))
+        if (!x.whollyPrivate)
+            sums.expense.gst = roundCents(sums.expense.gst - x.forAccount());
     return sums;
 }
 
@@ -253,41 +377,105 @@ std::optional<BusinessSums> codeSums(const db::Database &db, int coyCode, const 
         return BusinessSums{};
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("sAcctCode"), acctCode.trimmed());
-    db::Query q(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS B, TOTAL(GSTAMT) AS T FROM LQACTTR "
-                                   "WHERE COYCODE = :sCoyCode AND ACCTCODE = :sAcctCode")
-                        + windowSql(window, QStringLiteral("TRANDATE"), values));
+    // The lines count in the sense of the code's account (the company's first with the code).
+    const QString type = QStringLiteral("(SELECT C.TYPECODE FROM LQACCDET C WHERE C.COYCODE = :sCoyCode "
+                                        "AND C.ACCTCODE = :sAcctCode ORDER BY C.ROWID LIMIT 1)");
+    const QString sense = data::lineSenseSql(QStringLiteral("L.TRANTYPE"), type);
+    db::Query q(db, QStringLiteral("SELECT TOTAL(%1 * L.BUSAMT) AS B, TOTAL(%1 * L.GSTAMT) AS T FROM LQACTTR L "
+                                   "WHERE L.COYCODE = :sCoyCode AND L.ACCTCODE = :sAcctCode")
+                            .arg(sense)
+                        + windowSql(window, QStringLiteral("L.TRANDATE"), values) + kNotTransfer);
     if (!openQuery(q, values, error))
         return std::nullopt;
     return BusinessSums{roundCents(q.num(QStringLiteral("B"))), roundCents(q.num(QStringLiteral("T")))};
 }
 
-double CarriedForward::total() const { return roundCents(priorIncome - priorExpenses - loans); }
+double CashBalance::total() const { return roundCents(prior + period); }
 
-std::optional<CarriedForward> profitCarriedForward(const db::Database &db, int coyCode, const QDate &from,
-                                                   const QString &loanCode, db::Error *error)
+namespace {
+
+// The cash balance's part of a window's cash lines alone, read through the tag on the company's
+// cash lines (COYBNKLINK): a window of many years (before a period) reads its cash lines, not
+// every line of those years.
+std::optional<double> cashLinesMoney(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
 {
-    const auto cash = accountSetSums(db, coyCode, AccountUse::Either, true, DateWindow::before(from), error);
-    if (!cash)
+    QVariantMap values = companyValues(coyCode);
+    QString dates = windowSql(window, QStringLiteral("L.TRANDATE"), values);
+    dates.replace(QStringLiteral(" L.TRANDATE"), QStringLiteral(" +L.TRANDATE"));
+    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN IFNULL(A.ALLOCPER, 0) <> 100 THEN G.CI - G.CE + "
+                                   "CASE WHEN A.TYPECODE = 'INC' THEN G.CX ELSE -G.CX END END) AS C FROM LQACCDET A JOIN "
+                                   "(SELECT L.COYCODE AS COYCODE, L.ACCTCODE AS ACCTCODE, L.LINKCODE AS LINKCODE, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT END) AS CI, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.BUSAMT END) AS CE, "
+                                   "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS CX "
+                                   "FROM LQACTTR L WHERE L.COYCODE = :sCoyCode AND L.BNKLINKNO = '0-0-0'")
+                        + dates + kNotTransfer
+                        // Grouped by department first, so that no tag in account order is read for its
+                        // order instead of the cash lines' own.
+                        + QStringLiteral(" GROUP BY L.LINKCODE, L.ACCTCODE) G ON ")
+                        + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"))
+                        + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE IN ('INC', 'EXP')"));
+    if (!openQuery(q, values, error))
         return std::nullopt;
-    const auto loans = codeSums(db, coyCode, loanCode, DateWindow::before(from), error);
-    if (!loans)
-        return std::nullopt;
-    return CarriedForward{cash->income.business, cash->expense.business, loans->business};
+    return roundCents(q.num(QStringLiteral("C")));
 }
 
-double CashBalance::total() const { return roundCents(prior + period); }
+}  // namespace
+
+std::optional<MoneyMoves> moneyMoves(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
+{
+    QVariantMap values = companyValues(coyCode);
+    // One pass over the window's lines of every account: the business amounts of the cash lines
+    // (money in less money out; a line of neither sense as its account's type moves) and the
+    // private shares of the others (money out draws, money in brings in).
+    const QString cash = QStringLiteral("L.BNKLINKNO = '0-0-0'");
+    const QString other = QStringLiteral("COALESCE(L.BNKLINKNO, '') <> '0-0-0'");
+    const QString privateShare = QStringLiteral("(IFNULL(L.AMOUNT, 0) - IFNULL(L.BUSAMT, 0))");
+    const QString columns =
+        QStringLiteral("TOTAL(CASE WHEN %1 AND L.TRANTYPE = 'I' THEN L.BUSAMT END) AS CI, "
+                       "TOTAL(CASE WHEN %1 AND L.TRANTYPE = 'E' THEN L.BUSAMT END) AS CE, "
+                       "TOTAL(CASE WHEN %1 AND COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS CX, "
+                       "TOTAL(CASE WHEN %2 AND L.TRANTYPE = 'E' THEN %3 END) AS PE, "
+                       "TOTAL(CASE WHEN %2 AND L.TRANTYPE = 'I' THEN %3 END) AS PI, "
+                       "TOTAL(CASE WHEN %2 AND COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN %3 END) AS PX")
+            .arg(cash, other, privateShare);
+    const QString accounts = QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')");
+    // A wholly private account's cash lines carry no business amount the books keep.
+    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN IFNULL(A.ALLOCPER, 0) <> 100 THEN G.CI - G.CE + "
+                                   "CASE WHEN A.TYPECODE = 'INC' THEN G.CX ELSE -G.CX END END) AS C, "
+                                   "TOTAL(G.PE - G.PI + CASE WHEN A.TYPECODE = 'INC' THEN -G.PX ELSE G.PX END) AS P "
+                                   "FROM LQACCDET A JOIN ")
+                        + groupedLinesSql(columns, accounts.arg(QStringLiteral("C")),
+                                          windowSql(window, QStringLiteral("L.TRANDATE"), values))
+                        + QStringLiteral(" WHERE ") + accounts.arg(QStringLiteral("A")));
+    if (!openQuery(q, values, error))
+        return std::nullopt;
+    return MoneyMoves{roundCents(q.num(QStringLiteral("C"))), roundCents(q.num(QStringLiteral("P")))};
+}
+
+std::optional<double> cashBefore(const db::Database &db, int coyCode, const QDate &day, db::Error *error)
+{
+    return cashLinesMoney(db, coyCode, DateWindow::before(day), error);
+}
 
 std::optional<CashBalance> cashBalance(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                                        db::Error *error)
 {
-    const auto prior = accountSetSums(db, coyCode, AccountUse::ProfitAndLoss, true, DateWindow::before(from), error);
+    const auto prior = cashBefore(db, coyCode, from, error);
     if (!prior)
         return std::nullopt;
-    const auto period = accountSetSums(db, coyCode, AccountUse::ProfitAndLoss, true, DateWindow::period(from, to), error);
+    const auto period = moneyMoves(db, coyCode, DateWindow::period(from, to), error);
     if (!period)
         return std::nullopt;
-    return CashBalance{roundCents(prior->income.business - prior->expense.business),
-                       roundCents(period->income.business - period->expense.business)};
+    return CashBalance{*prior, period->cash};
+}
+
+std::optional<double> drawings(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
+{
+    const auto moves = moneyMoves(db, coyCode, window, error);
+    if (!moves)
+        return std::nullopt;
+    return moves->drawings;
 }
 
 std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCode, const QDate &from,
@@ -329,6 +517,47 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
     return out;
 }
 
+double BankBalance::beforePeriod() const { return roundCents(balance - period); }
+
+double OpeningPosition::total() const { return roundCents(banks + cash - balanceSheetIncome); }
+
+std::optional<OpeningPosition> openingPosition(const db::Database &db, int coyCode, const QDate &from,
+                                               const QString &assetSalesCode, BankBalanceRule rule, db::Error *error)
+{
+    OpeningPosition o;
+    const auto banks = bankBalances(db, coyCode, from, from, rule, error);
+    if (!banks)
+        return std::nullopt;
+    for (const BankBalance &b : *banks)
+        o.banks += b.beforePeriod();
+    o.banks = roundCents(o.banks);
+    const auto cash = cashBefore(db, coyCode, from, error);
+    if (!cash)
+        return std::nullopt;
+    o.cash = *cash;
+    const auto income = balanceSheetIncomeBefore(db, coyCode, from, assetSalesCode, error);
+    if (!income)
+        return std::nullopt;
+    o.balanceSheetIncome = *income;
+    return o;
+}
+
+std::optional<double> balanceSheetIncomeBefore(const db::Database &db, int coyCode, const QDate &day,
+                                               const QString &assetSalesCode, db::Error *error)
+{
+    AccountSelection bsIncome;
+    bsIncome.type = AccountType::Income;
+    bsIncome.use = AccountUse::BalanceSheet;
+    bsIncome.leftOut = {assetSalesCode};
+    const auto accounts = accountAmounts(db, coyCode, bsIncome, AmountRule::summed(), DateWindow::before(day), error);
+    if (!accounts)
+        return std::nullopt;
+    double total = 0.0;
+    for (const AccountAmount &a : *accounts)
+        total += a.amount;
+    return roundCents(total);
+}
+
 double AmountGst::net() const { return roundCents(amount - gst); }
 
 double Receivables::owing() const
@@ -348,17 +577,42 @@ double Receivables::owingGst() const
     return roundCents(invoices.gst - customerCredits.gst + customerDebits.gst - receipts.gst - customerRefunds.gst);
 }
 
-double Receivables::outstanding() const { return roundCents(owing() - writeOffs.amount); }
+AmountGst Receivables::badDebts() const
+{
+    return {roundCents(writeOffs.amount - recovered.amount), roundCents(writeOffs.gst - recovered.gst)};
+}
+
+double Receivables::outstanding() const { return roundCents(owing() - badDebts().amount); }
+
+double Receivables::outstandingGst() const { return roundCents(owingGst() - badDebts().gst); }
 
 std::optional<Receivables> receivables(const db::Database &db, int coyCode, const QDate &to, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
+    values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
     Receivables r;
+    // The debtor rows of the invoices dated by then. A debtor row is dated the day it was written,
+    // its invoice the day the GST return and the customer go by: the rows written by then, with
+    // those written later for an invoice dated by then, less those written by then for a later
+    // invoice (a debtor row without its invoice goes by its own date). The corrections read only
+    // what lies after the day, which for a statement of the current year is nothing.
+    AmountGst written, writtenLater, laterInvoices;
     if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
                                           "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
-                       values, r.invoices, error)
-        || !readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
+                       values, written, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
+                                             "JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :sCoyCode "
+                                             "AND D.ENTRYDATE > :dTo AND I.INVDATE <= :dTo"),
+                          values, writtenLater, error)
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM LQINVOICE I "
+                                             "JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = :sCoyCode "
+                                             "AND I.INVDATE > :dTo AND D.ENTRYDATE <= :dTo"),
+                          values, laterInvoices, error))
+        return std::nullopt;
+    r.invoices = {roundCents(written.amount + writtenLater.amount - laterInvoices.amount),
+                  roundCents(written.gst + writtenLater.gst - laterInvoices.gst)};
+    if (!readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
         // money back from a supplier pays no customer's invoice.
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM TRANJOU "
@@ -367,38 +621,48 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHHDR "
                                              "WHERE COYCODE = :sCoyCode AND CHQDATE <= :dTo AND IFNULL(CLICODE, '') <> ''"),
                           values, r.customerRefunds, error)
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM WRITEOFF "
-                                             "WHERE COYCODE = :sCoyCode AND ENT_DATE <= :dTo AND IFNULL(INVOICENO, '') <> ''"),
-                          values, r.writeOffs, error))
+        // Write-offs and recoveries with the GST the return gives them.
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(W.AMOUNT) AS A, TOTAL(%1) AS G FROM WRITEOFF W "
+                                             "WHERE W.COYCODE = :sCoyCode AND W.ENT_DATE <= :dTo "
+                                             "AND IFNULL(W.INVOICENO, '') <> ''")
+                                  .arg(gst::writeOffGstSql(QStringLiteral("W"))),
+                          values, r.writeOffs, error)
+        // The receipts that can recover a bad debt are found from the write-offs, which are few.
+        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(%1) AS A, TOTAL(%2) AS G FROM TRANJOU T "
+                                             "WHERE T.PAY_DATE <= :dTo AND T.rowid IN (SELECT P.rowid FROM WRITEOFF W "
+                                             "JOIN TRANJOU P ON P.COYCODE = W.COYCODE AND P.INVOICENO = W.INVOICENO "
+                                             "AND P.CLICODE = W.CLICODE AND +P.PAY_DATE >= W.ENT_DATE "
+                                             "WHERE W.COYCODE = :sCoyCode AND W.ENT_DATE <= :dTo "
+                                             "AND COALESCE(P.SUPPCOY, '') = '')")
+                                  .arg(gst::recoveredAmountSql(QStringLiteral("T")),
+                                       gst::recoveredGstSql(QStringLiteral("T"))),
+                          values, r.recovered, error))
         return std::nullopt;
     return r;
 }
 
-double Payables::owing() const
-{
-    return roundCents(charges.amount - supplierCredits.amount + supplierDebits.amount - payments.amount);
-}
+double Payables::net() const { return roundCents(business - gst); }
 
-double Payables::owingNet() const
-{
-    return roundCents(charges.net() - payments.net() + supplierDebits.net() - supplierCredits.net());
-}
+double Payables::privateShare() const { return roundCents(owing - business); }
 
 std::optional<Payables> payables(const db::Database &db, int coyCode, const QDate &to, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
-    Payables p;
-    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM CREDITORS "
-                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
-                       values, p.charges, error)
-        || !readNotes(db, QStringLiteral("SUPPCODE"), values, p.supplierCredits, p.supplierDebits, error)
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUS_AMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHQDET "
-                                             "WHERE COYCODE = :iCoyCode AND CHQDATE <= :dTo AND IFNULL(SUPPCODE, '') <> '' "
-                                             "AND IFNULL(INVOICENO, '') <> ''"),
-                          values, p.payments, error))
+    // Each charge's due amount as at the day (the payment window's, with the payment lines made
+    // after the day given back), then its shares.
+    db::Query q(db, QStringLiteral(
+                        "SELECT TOTAL(O.DUE) AS P, TOTAL(SHAREOF(O.DUE, O.AMOUNT, O.BUSAMT)) AS B, "
+                        "TOTAL(SHAREOF(O.DUE, O.AMOUNT, O.CLAIM)) AS G FROM (SELECT C.AMOUNT AS AMOUNT, "
+                        "C.BUSAMT AS BUSAMT, CASE WHEN C.HASGST = 1 THEN %1 ELSE 0 END AS CLAIM, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) "
+                        "+ IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
+                        "WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > :dTo), 2) AS DUE "
+                        "FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) O")
+                        .arg(gst::privateChargeClaimSql(QStringLiteral("C"))));
+    if (!openQuery(q, values, error))
         return std::nullopt;
-    return p;
+    return Payables{roundCents(q.num(QStringLiteral("P"))), roundCents(q.num(QStringLiteral("B"))),
+                    roundCents(q.num(QStringLiteral("G")))};
 }
 
 std::optional<PeriodGst> periodGst(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
@@ -407,12 +671,22 @@ std::optional<PeriodGst> periodGst(const db::Database &db, int coyCode, const QD
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dFrom"), from);
     values.insert(QStringLiteral("dTo"), to);
-    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END) AS E, "
-                                   "TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) AS I FROM LQACTTR "
-                                   "WHERE COYCODE = :sCoyCode AND TRANDATE >= :dFrom AND TRANDATE <= :dTo"));
+    db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.GSTAMT END) AS E, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS I FROM LQACTTR L "
+                                   "WHERE L.COYCODE = :sCoyCode AND L.TRANDATE >= :dFrom AND L.TRANDATE <= :dTo")
+                        + kNotTransfer);
     if (!openQuery(q, values, error))
         return std::nullopt;
-    return PeriodGst{roundCents(q.num(QStringLiteral("E"))), roundCents(q.num(QStringLiteral("I")))};
+    PeriodGst gst{roundCents(q.num(QStringLiteral("E"))), roundCents(q.num(QStringLiteral("I")))};
+    // What partly private expense lines store beyond their claim is no GST.
+    PrivateGstExcesses excesses;
+    if (!readPrivateGstExcesses(db, coyCode, AccountUse::Either, DateWindow::period(from, to), excesses, error))
+        return std::nullopt;
+    for (const PrivateGstExcess &x : std::as_const(excesses)) {
+        gst.expense = roundCents(gst.expense - x.moneyOut);
+        gst.income = roundCents(gst.income - x.moneyIn);
+    }
+    return gst;
 }
 
 }  // namespace reports

@@ -8,9 +8,16 @@
 //
 // Every figure over accounts finds an account's lines through the account-lines rule
 // (data/LedgerLines.h): a line counts for its own account only, in its own company and
-// department, and once. An account with ALLOCPER 100 (wholly private) is never counted unless a
-// selection asks for it. Lines are summed account by account first (the tag ACCTLINES serves
-// the account codes asked for over the dates), and only the sums are joined to the accounts.
+// department, and once, and in its sense for the account (data::lineSense: a supplier's refund
+// lowers the expense it refunds). An account with ALLOCPER 100 (wholly private) is never counted
+// unless a selection asks for it. Lines are summed account by account first (the tag ACCTLINES
+// serves the account codes asked for over the dates), and only the sums are joined to the
+// accounts.
+//
+// The figures are made so that the trial balance balances for any period of any book the
+// program writes: each posting moves lines of the statements by equal amounts on both sides.
+// What the period's own lines do not carry is carried by the position at its start
+// (openingPosition) and by the private shares drawn (drawings).
 //
 //     reports::ReadSnapshot snapshot(db);      // the figures of one statement belong together
 //     const auto company = reports::readReportCompany(db, 1);
@@ -41,8 +48,6 @@ struct ReportCompany {
     QString busName;
     bool gstApplies = false;  // GSTENABLED 1
     double gstRate = 0.0;     // GSTPERCENT
-    // The GST held in an amount at the company's rate, amount / (100 / rate + 1), to the cent.
-    double gstContentOf(double amount) const;
 };
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error = nullptr);
 
@@ -113,34 +118,46 @@ struct BusinessSums {
     double net() const;  // business less GST, to the cent
 };
 
-// The lines of every account of one use, income and expense apart; cash lines only (not linked
-// to a bank transaction, BNKLINKNO "0-0-0") or all.
+// Which accounts' lines a set sum takes: the company's accounts of one use, less some codes of
+// each type; every line, or cash lines only (not linked to a bank transaction, BNKLINKNO
+// "0-0-0").
+struct AccountSetSelection {
+    AccountUse use = AccountUse::Either;
+    QStringList incomeLeftOut;
+    QStringList expenseLeftOut;
+    bool cashLinesOnly = false;
+};
+
+// The lines of every selected account, income and expense apart, each in its sense for its
+// account.
 struct AccountSetSums {
     BusinessSums income;
     BusinessSums expense;
 };
-std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode, AccountUse use, bool cashLinesOnly,
+std::optional<AccountSetSums> accountSetSums(const db::Database &db, int coyCode, const AccountSetSelection &selection,
                                              const DateWindow &window, db::Error *error = nullptr);
 
-// The company's lines of one account code, in whatever department: the capital accounts'
-// sums (asset sales, loans, prepaid tax). Zero without a query for a blank code.
+// The company's lines of one account code, in whatever department, in their sense for the
+// code's account: the capital accounts' sums (asset sales, loans, prepaid tax). Zero without a
+// query for a blank code.
 std::optional<BusinessSums> codeSums(const db::Database &db, int coyCode, const QString &acctCode,
                                      const DateWindow &window, db::Error *error = nullptr);
 
-// The profit carried forward into a period: the business amounts of the cash lines of the
-// income accounts dated before it, less those of the expense accounts (of either use), less the
-// business amounts of the loans account's lines dated before it.
-struct CarriedForward {
-    double priorIncome = 0.0;
-    double priorExpenses = 0.0;
-    double loans = 0.0;
-    double total() const;
+// What a window's lines moved of the business's money, read in one pass: the cash balance's
+// part (the business amounts of the cash lines of the company's accounts of either use, not
+// wholly private, money in less money out) and the private shares drawn (drawings, below).
+struct MoneyMoves {
+    double cash = 0.0;
+    double drawings = 0.0;
 };
-std::optional<CarriedForward> profitCarriedForward(const db::Database &db, int coyCode, const QDate &from,
-                                                   const QString &loanCode, db::Error *error = nullptr);
+std::optional<MoneyMoves> moneyMoves(const db::Database &db, int coyCode, const DateWindow &window,
+                                     db::Error *error = nullptr);
 
-// The cash balance: the business amounts of the cash lines of the income profit-and-loss
-// accounts less those of the expense ones, before the period and in it.
+// The cash balance's part of the cash lines dated before a day: what was in hand when it began.
+std::optional<double> cashBefore(const db::Database &db, int coyCode, const QDate &day, db::Error *error = nullptr);
+
+// The cash balance: the business amounts of the cash lines of the company's accounts (of either
+// use, not wholly private), money in less money out, before the period and in it.
 struct CashBalance {
     double prior = 0.0;
     double period = 0.0;
@@ -148,6 +165,15 @@ struct CashBalance {
 };
 std::optional<CashBalance> cashBalance(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
                                        db::Error *error = nullptr);
+
+// The private shares of the lines that moved a bank account's money or a journal's amounts
+// (every line that is not a cash line) in the window, of every account including the wholly
+// private ones: the whole amount less the business amount, money out less money in. A bank
+// withdrawal of 100.00 on a 40 % private account takes 100.00 from the bank and books 60.00 to
+// the business: 40.00 is drawn. (A cash line books its business share to the cash balance too,
+// so nothing of it is drawn.)
+std::optional<double> drawings(const db::Database &db, int coyCode, const DateWindow &window,
+                               db::Error *error = nullptr);
 
 // A bank account's balance. The trial balance takes the transactions before the period and in
 // it with the opening balance, leaving the opening balance out for an account that starts on the
@@ -164,10 +190,33 @@ struct BankBalance {
     double period = 0.0;  // transactions in the period
     double balance = 0.0;
     bool startsAfterFrom = false;  // STARTDATE later than the period's first day
+    // What of the balance the period's own transactions do not make: the opening balance and
+    // the earlier transactions, as the rule takes them.
+    double beforePeriod() const;
 };
 // The company's bank accounts in their stored order.
 std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCode, const QDate &from,
                                                const QDate &to, BankBalanceRule rule, db::Error *error = nullptr);
+
+// The books' position at the start of a period, as the trial balance's opening line and the
+// balance sheet's other equity carry it: what the bank accounts held before the period (as the
+// rule takes their balances), the cash balance before it, less what the balance-sheet income
+// accounts (other than the asset sales account) stood at before it. With the value of the assets
+// held from before it (ledger::priorAssetValue), it is everything the period's own lines do not
+// make of the figures that run on from year to year; the period's profit and loss lines, its
+// GST and its depreciation start from nothing.
+struct OpeningPosition {
+    double banks = 0.0;
+    double cash = 0.0;
+    double balanceSheetIncome = 0.0;
+    double total() const;  // banks and cash less the balance-sheet income, to the cent
+};
+std::optional<OpeningPosition> openingPosition(const db::Database &db, int coyCode, const QDate &from,
+                                               const QString &assetSalesCode, BankBalanceRule rule,
+                                               db::Error *error = nullptr);
+// Its balance-sheet income part: those accounts (the asset sales account left out) before a day.
+std::optional<double> balanceSheetIncomeBefore(const db::Database &db, int coyCode, const QDate &day,
+                                               const QString &assetSalesCode, db::Error *error = nullptr);
 
 // An amount with its GST.
 struct AmountGst {
@@ -176,35 +225,44 @@ struct AmountGst {
     double net() const;  // the amount less its GST, to the cent
 };
 
-// What customers owe at a day: every row dated on or before it.
+// What customers owe at a day: every row dated on or before it, each with the GST it records.
 struct Receivables {
-    AmountGst invoices;         // the debtor rows of invoices
+    AmountGst invoices;         // the debtor rows of the invoices dated by then
     AmountGst customerCredits;  // customers' credit notes
     AmountGst customerDebits;   // customers' debit notes
     AmountGst receipts;         // customer receipts
     AmountGst customerRefunds;  // payments refunding customers (business amount)
+    // Written off, with the GST the return claims back for it (its share of the invoice's GST).
     AmountGst writeOffs;
+    // Received on invoices written off before (the part of such receipts beyond what the
+    // invoice still owed after its write-off), with its share of the invoice's GST.
+    AmountGst recovered;
 
     // Invoices less credit notes plus debit notes less receipts and refunds.
     double owing() const;
     double owingNet() const;  // the same of the amounts less their GST
     double owingGst() const;  // the same of the GST
-    // What is owing less what was written off.
+    // Written off and not recovered since: the bad debts of the books.
+    AmountGst badDebts() const;
+    // What is owing less the bad debts; and its GST, as recorded on the documents.
     double outstanding() const;
+    double outstandingGst() const;
 };
 std::optional<Receivables> receivables(const db::Database &db, int coyCode, const QDate &to,
                                        db::Error *error = nullptr);
 
-// What the company owes its suppliers at a day.
+// What the company owes its suppliers at a day: for each charge entered by then what is still
+// due as the payment window shows it (AMOUNT - AMTPAID - TOTCREDIT + TOTDEBIT), payment lines
+// dated after the day counted as not yet paid. Each charge's due amount is split as the charge
+// is: its business share (BUSAMT of AMOUNT) and the GST it may claim of that share (its
+// GSTAMOUNT in the same share, as the GST return claims it; none without GST), to the cent.
 struct Payables {
-    AmountGst charges;          // supplier charges
-    AmountGst supplierCredits;  // suppliers' credit notes
-    AmountGst supplierDebits;   // suppliers' debit notes
-    AmountGst payments;         // payment lines paying a supplier's invoice (business amount)
+    double owing = 0.0;     // Accounts payable
+    double business = 0.0;  // the business share of it
+    double gst = 0.0;       // the GST claimable in it
 
-    // Charges less credit notes plus debit notes less payments: the amount still due.
-    double owing() const;
-    double owingNet() const;  // the same of the amounts less their GST
+    double net() const;           // the business share less its GST: the bills still to pay
+    double privateShare() const;  // the rest: the private share of what is owed
 };
 std::optional<Payables> payables(const db::Database &db, int coyCode, const QDate &to, db::Error *error = nullptr);
 

@@ -65,6 +65,19 @@ AccountSelection selection(AccountType type, AccountUse use, QStringList leftOut
     return s;
 }
 
+// The profit and loss accounts the income statement and the balance sheet's year take: not the
+// asset sales or loans accounts, nor, while assets are held (their value stands instead), the
+// asset purchases account.
+AccountSetSelection profitAndLoss(const ledger::CapitalAccounts &cap, bool holdsAssets)
+{
+    AccountSetSelection s;
+    s.use = AccountUse::ProfitAndLoss;
+    s.incomeLeftOut = {cap.assetSales, cap.loans};
+    if (holdsAssets)
+        s.expenseLeftOut = {cap.assetPurchases};
+    return s;
+}
+
 }  // namespace
 
 QString betweenDatesText(const QDate &from, const QDate &to)
@@ -97,7 +110,8 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
     Receivables rec;
     Payables pay;
     PeriodGst gst;
-    CashBalance cash;
+    double cashBeforePeriod = 0.0;
+    MoneyMoves inPeriod;
     QList<BankBalance> banks;
     BusinessSums assetSales;
     if (!r.take(readReportCompany(db, coyCode, error), tb.company)
@@ -105,9 +119,11 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
         || !r.take(ledger::assetsHeld(db, coyCode, to, error), assets)
         || !r.take(ledger::priorAssetValue(db, coyCode, from, error), prior)
         || !r.take(ledger::depreciationForPeriod(db, coyCode, from, to, error), depreciation)
-        || !r.take(receivables(db, coyCode, to, error), rec) || !r.take(payables(db, coyCode, to, error), pay)
+        || !r.take(receivables(db, coyCode, to, error), rec)
+        || !r.take(payables(db, coyCode, to, error), pay)
         || !r.take(periodGst(db, coyCode, from, to, error), gst)
-        || !r.take(cashBalance(db, coyCode, from, to, error), cash)
+        || !r.take(cashBefore(db, coyCode, from, error), cashBeforePeriod)
+        || !r.take(moneyMoves(db, coyCode, DateWindow::period(from, to), error), inPeriod)
         || !r.take(bankBalances(db, coyCode, from, to, BankBalanceRule::TrialBalance, error), banks)
         || !r.take(codeSums(db, coyCode, control.capital.assetSales, DateWindow::period(from, to), error), assetSales))
         return std::nullopt;
@@ -143,7 +159,8 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
         out.add(amountLine(code, caption, TbCredit, a, look));
         credit += a.value.value_or(0.0);
     };
-    // 1. The opening figure: the profit carried forward and the older assets' worth.
+    // 1. The opening figure: the position at the start of the period (tranCFwd, worked out by
+    // the dialog: openingPosition) and the older assets' worth.
     tb.openingFigure = roundCents(tranCFwd + prior);
     {
         StatementLine line = captionLine(QStringLiteral("Opening balance :"));
@@ -159,43 +176,35 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
         out.add(line);
     }
 
-    // 2 to 4. The income accounts, the unpaid sales and, without assets, the asset sales.
-    double salesGst = 0.0, expenseGst = 0.0;
-    if (!income.isEmpty()) {
-        for (const AccountAmount &a : income)
-            if (a.shown)
-                toCredit(a.acctCode, a.descr, Amount::plain(a.amount));
-        const double unpaid = rec.owingNet();
-        if (notZero(unpaid))
-            toCredit({}, QStringLiteral("Credit sales - unpaid:"), Amount::inParentheses(unpaid));
-        salesGst += std::abs(rec.owingGst());
-        if (!cap.assetSales.isEmpty() && !notZero(prior) && !holdsAssets)
-            toCredit(cap.assetSales, QStringLiteral("Asset sales :"), Amount::plain(assetSales.net()));
-    }
+    // 2 to 4. The income accounts, the unpaid sales and, without assets, the asset sales. What
+    // customers owe is on the books whether or not an income account is: the unpaid sales and
+    // their GST (as the documents record it, with its sign) are always taken.
+    for (const AccountAmount &a : income)
+        if (a.shown)
+            toCredit(a.acctCode, a.descr, Amount::plain(a.amount));
+    const double unpaid = rec.owingNet();
+    if (notZero(unpaid))
+        toCredit({}, QStringLiteral("Credit sales - unpaid:"), Amount::inParentheses(unpaid));
+    double salesGst = gst.income + rec.owingGst();
+    if (!cap.assetSales.isEmpty() && !holdsAssets && notZero(assetSales.net()))
+        toCredit(cap.assetSales, QStringLiteral("Asset sales :"), Amount::plain(assetSales.net()));
 
-    // 5 to 7. The expense accounts, the bills still to pay less their GST, the depreciation.
-    const double payablesDue = pay.owing();
-    if (!expenses.isEmpty()) {
-        for (const AccountAmount &a : expenses)
-            if (a.shown)
-                toDebit(a.acctCode, a.descr, Amount::inParentheses(a.amount));
-        expenseGst = gst.expense;
-        salesGst += gst.income;
-        if (notZero(payablesDue)) {
-            const double whole = std::abs(payablesDue);
-            const double held = tb.company.gstApplies ? tb.company.gstContentOf(whole) : 0.0;
-            expenseGst += held;
-            toDebit({}, QStringLiteral("Expenses - bills to pay:"), Amount::plain(roundCents(whole - held)));
-        }
-        if (notZero(depreciation))
-            toDebit({}, depreciationCaption(from, to), Amount::plain(depreciation));
-    }
+    // 5 to 7. The expense accounts, the bills still to pay (their business share less the GST
+    // it may claim), the depreciation.
+    for (const AccountAmount &a : expenses)
+        if (a.shown)
+            toDebit(a.acctCode, a.descr, Amount::inParentheses(a.amount));
+    double expenseGst = gst.expense + pay.gst + rec.badDebts().gst;
+    if (notZero(pay.net()))
+        toDebit({}, QStringLiteral("Expenses - bills to pay:"), Amount::plain(pay.net()));
+    if (notZero(depreciation))
+        toDebit({}, depreciationCaption(from, to), Amount::plain(depreciation));
 
     // 8 to 10. The cash and bank balances.
-    if (!banks.isEmpty()) {
+    const double cb = roundCents(cashBeforePeriod + inPeriod.cash);
+    if (!banks.isEmpty() || notZero(cb)) {
         out.heading(QStringLiteral("BALANCE SHEET"));
         out.heading(QStringLiteral("Bank and cash balances"));
-        const double cb = cash.total();
         if (money::cents(cb) > 0)
             toDebit({}, QStringLiteral("Cash balance"), Amount::plain(cb));
         else if (money::cents(cb) < 0)
@@ -235,16 +244,23 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
     for (const AccountAmount &a : bsExpenses)
         if (a.shown)
             toDebit(a.acctCode, a.descr, Amount::inParentheses(a.amount));
+    // The private shares: of the period's bank and journal lines, and of what suppliers are
+    // still owed (its business share is among the bills to pay).
+    tb.drawings = roundCents(inPeriod.drawings + pay.privateShare());
+    if (notZero(tb.drawings))
+        toDebit({}, QStringLiteral("Drawings (private share) :"), Amount::inParentheses(tb.drawings));
 
-    // 17 to 22. What customers and suppliers owe, the GST, the bad debts.
+    // 17 to 22. What customers and suppliers owe, the GST, the bad debts: written off and not
+    // recovered since, less the GST they claim back (which the GST on expenses carries).
     toDebit({}, QStringLiteral("Accounts receivable :"), Amount::inParentheses(rec.owing()));
-    toCredit({}, QStringLiteral("Accounts payable :"), Amount::plain(payablesDue));
+    toCredit({}, QStringLiteral("Accounts payable :"), Amount::plain(pay.owing));
+    tb.gstOwed = roundCents(salesGst - expenseGst);
     if (notZero(expenseGst))
         toDebit({}, QStringLiteral("G.S.T. on expenses :"), Amount::plain(roundCents(expenseGst)));
     if (notZero(salesGst))
         toCredit({}, QStringLiteral("G.S.T. on sales/income :"), Amount::plain(roundCents(salesGst)));
-    toDebit({}, QStringLiteral("Bad debts"), Amount::plain(rec.writeOffs.amount));
-    toCredit({}, QStringLiteral("Provision for bad debts :"), Amount::plain(rec.writeOffs.amount));
+    toDebit({}, QStringLiteral("Bad debts"), Amount::plain(rec.badDebts().net()));
+    toCredit({}, QStringLiteral("Provision for bad debts :"), Amount::plain(rec.badDebts().amount));
 
     // 23. Both totals.
     tb.debitTotal = roundCents(debit);
@@ -270,33 +286,42 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     bs.to = to;
     ledger::DepreciationControl control;
     QList<ledger::AssetHeld> assets;
-    double depreciation = 0.0;
+    double depreciation = 0.0, prior = 0.0;
     Receivables rec;
     Payables pay;
     PeriodGst gst;
-    CashBalance cash;
+    double cashBeforePeriod = 0.0;
+    MoneyMoves inPeriod;
     QList<BankBalance> banks;
-    AccountSetSums result;
     if (!r.take(readReportCompany(db, coyCode, error), bs.company)
         || !r.take(ledger::readDepreciationControl(db, coyCode, error), control)
         || !r.take(ledger::assetsHeld(db, coyCode, to, error), assets)
         || !r.take(ledger::depreciationForPeriod(db, coyCode, from, to, error), depreciation)
-        || !r.take(receivables(db, coyCode, to, error), rec) || !r.take(payables(db, coyCode, to, error), pay)
+        || !r.take(ledger::priorAssetValue(db, coyCode, from, error), prior)
+        || !r.take(receivables(db, coyCode, to, error), rec)
+        || !r.take(payables(db, coyCode, to, error), pay)
         || !r.take(periodGst(db, coyCode, from, to, error), gst)
-        || !r.take(cashBalance(db, coyCode, from, to, error), cash)
-        || !r.take(bankBalances(db, coyCode, from, to, BankBalanceRule::AsAt, error), banks)
-        || !r.take(accountSetSums(db, coyCode, AccountUse::ProfitAndLoss, false, DateWindow::period(from, to), error),
-                   result))
+        || !r.take(cashBefore(db, coyCode, from, error), cashBeforePeriod)
+        || !r.take(moneyMoves(db, coyCode, DateWindow::period(from, to), error), inPeriod)
+        || !r.take(bankBalances(db, coyCode, from, to, BankBalanceRule::AsAt, error), banks))
         return std::nullopt;
     const ledger::CapitalAccounts &cap = control.capital;
+    const bool holdsAssets = !assets.isEmpty();
+    const QString assetPurchases = holdsAssets ? cap.assetPurchases : QString();
     BusinessSums assetSales, loanSums, taxSums;
     QList<AccountAmount> bsExpenses, bsIncome;
+    AccountSetSums result;
+    QList<AccountAmount> bsIncomeInPeriod;
     if (!r.take(codeSums(db, coyCode, cap.assetSales, DateWindow::period(from, to), error), assetSales)
         || !r.take(codeSums(db, coyCode, cap.loans, DateWindow::upTo(to), error), loanSums)
         || !r.take(codeSums(db, coyCode, cap.incomeTax, DateWindow::period(from, to), error), taxSums)
+        || !r.take(accountSetSums(db, coyCode, profitAndLoss(cap, holdsAssets), DateWindow::period(from, to), error),
+                   result)
+        || !r.take(accountAmounts(db, coyCode, selection(AccountType::Income, AccountUse::BalanceSheet, {cap.assetSales}),
+                                  AmountRule::summed(), DateWindow::period(from, to), error),
+                   bsIncomeInPeriod)
         || !r.take(accountAmounts(db, coyCode,
-                                  selection(AccountType::Expense, AccountUse::BalanceSheet,
-                                            {cap.incomeTax, cap.assetPurchases}),
+                                  selection(AccountType::Expense, AccountUse::BalanceSheet, {cap.incomeTax, assetPurchases}),
                                   AmountRule::lineByLine(), DateWindow::period(from, to), error),
                    bsExpenses)
         || !r.take(accountAmounts(db, coyCode,
@@ -306,12 +331,12 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
         return std::nullopt;
     snapshot.finish();
 
-    const ReportCompany &company = bs.company;
+    // The period's profit and loss lines less depreciation; with what customers and suppliers
+    // still owe net of the GST recorded on it, the income statement's net revenue.
     const double netRevenue = roundCents(result.income.net() - result.expense.net() - depreciation);
     const double nr = rec.outstanding();
-    const double arGst = company.gstApplies ? company.gstContentOf(nr) : 0.0;
-    const double np = pay.owing();
-    const double apGst = company.gstApplies ? company.gstContentOf(np) : 0.0;
+    const double arGst = rec.outstandingGst();
+    const double np = pay.owing;
     const double loans = cap.loans.isEmpty() ? 0.0 : loanSums.business;
     const double prepaidTax = cap.incomeTax.isEmpty() ? 0.0 : taxSums.business;
     const double sales = assetSales.net();
@@ -326,9 +351,9 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     double assetsTotal = 0.0;
 
     out.heading(QStringLiteral("Assets :"), LineLook::Large);
-    if (!banks.isEmpty()) {
+    const double cb = roundCents(cashBeforePeriod + inPeriod.cash);
+    if (!banks.isEmpty() || notZero(cb)) {
         out.heading(QStringLiteral("Bank accounts and cash balances"));
-        const double cb = cash.total();
         double bankTotal = cb;
         inner({}, notZero(cb) ? QStringLiteral("Cash balance") : QString(), Amount::inParentheses(cb));
         for (const BankBalance &b : banks) {
@@ -360,7 +385,7 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
         assetsTotal += other;
     }
 
-    if (!assets.isEmpty()) {
+    if (holdsAssets) {
         out.heading(QStringLiteral("Fixed assets "));
         double values = 0.0;
         for (const ledger::AssetHeld &a : assets) {
@@ -386,17 +411,17 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
     out.heading(QStringLiteral("Liabilities & equity"), LineLook::Large);
     out.heading(QStringLiteral("Liabilities :"));
     inner({}, QStringLiteral("Accounts payable :"), Amount::plain(np));
-    const double provision = roundCents((gst.income + arGst) - (gst.expense + apGst));
-    inner({}, QStringLiteral("G.S.T. provision :"), Amount::inParentheses(provision));
+    // The GST owed: the period's lines' GST and the GST recorded on what customers and
+    // suppliers still owe, as the trial balance's two GST lines give it.
+    bs.gstProvision = roundCents((gst.income + arGst) - (gst.expense + pay.gst));
+    inner({}, QStringLiteral("G.S.T. provision :"), Amount::inParentheses(bs.gstProvision));
     if (cap.loans.isEmpty())
         out.add(captionLine({}));
     else
         inner({}, cap.loans + QStringLiteral("   ") + QStringLiteral("Loans :"),
               notZero(loans) ? Amount::plain(loans) : Amount{});
-    bs.totalLiabilities = roundCents(loans + provision + np);
+    bs.totalLiabilities = roundCents(loans + bs.gstProvision + np);
     outer(QStringLiteral("Total liabilities"), Amount::plain(bs.totalLiabilities));
-    double liabilitiesAndEquity = bs.totalLiabilities;
-    double equityBase = bs.totalLiabilities;
     double equity = 0.0;
 
     out.heading(QStringLiteral("Owner's equity :"));
@@ -404,27 +429,41 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
         if (a.shown) {
             inner(a.acctCode, a.descr, Amount::plain(a.amount));
             equity += a.amount;
-            equityBase += a.amount;
         }
-    // The year's result: what customers and suppliers still owe, net of GST, and the period's
-    // result, cut so that the liabilities never pass the assets.
-    const QString yearCaption = money::cents(netRevenue) > 0   ? QStringLiteral("Current year earnings :")
-                                : money::cents(netRevenue) < 0 ? QStringLiteral("Loss this year :")
-                                                               : QString();
-    double e = roundCents((nr - arGst) - (np - apGst) + netRevenue);
-    if (money::cents(e + liabilitiesAndEquity) > money::cents(bs.totalAssets))
-        e = roundCents(bs.totalAssets - liabilitiesAndEquity);
-    bs.currentYear = e;
-    inner({}, yearCaption, Amount::inParentheses(e));
-    equityBase += e;
-    equity += e;
-    bs.otherEquity = money::cents(bs.totalAssets) > money::cents(equityBase) ? roundCents(bs.totalAssets - equityBase) : 0.0;
+    // The year's result: the income statement's net revenue, which takes what customers and
+    // suppliers still owe net of its GST; its caption says which it is.
+    bs.currentYear = roundCents((nr - arGst) - pay.net() + netRevenue);
+    const QString yearCaption = money::cents(bs.currentYear) > 0   ? QStringLiteral("Current year earnings :")
+                                : money::cents(bs.currentYear) < 0 ? QStringLiteral("Loss this year :")
+                                                                   : QString();
+    inner({}, yearCaption, Amount::inParentheses(bs.currentYear));
+    equity += bs.currentYear;
+    // What the owner had in the books when the period began, and the private shares drawn since
+    // (of the period's bank and journal lines and of what suppliers are still owed).
+    OpeningPosition opening;
+    opening.cash = cashBeforePeriod;
+    for (const BankBalance &b : banks)
+        opening.banks += b.beforePeriod();
+    opening.banks = roundCents(opening.banks);
+    // What the balance-sheet income accounts (the loans among them) stood at before the period:
+    // their figures at its end less the period's, read for the period alone.
+    double incomeBefore = (cap.loans.isEmpty() ? 0.0 : loanSums.net());
+    for (const AccountAmount &a : bsIncome)
+        incomeBefore += a.amount;
+    for (const AccountAmount &a : bsIncomeInPeriod)
+        incomeBefore -= a.amount;
+    opening.balanceSheetIncome = roundCents(incomeBefore);
+    bs.otherEquity = roundCents(opening.total() + prior);
     inner({}, QStringLiteral("Other equity"), Amount::plain(bs.otherEquity));
     equity += bs.otherEquity;
+    bs.drawings = roundCents(inPeriod.drawings + pay.privateShare());
+    if (notZero(bs.drawings)) {
+        inner({}, QStringLiteral("Drawings (private share) :"), Amount::inParentheses(-bs.drawings));
+        equity -= bs.drawings;
+    }
     bs.ownersEquity = roundCents(equity);
     outer(QStringLiteral("Total owner's equity :"), Amount::inParentheses(bs.ownersEquity));
-    liabilitiesAndEquity += bs.ownersEquity;
-    bs.totalLiabilitiesAndEquity = roundCents(liabilitiesAndEquity);
+    bs.totalLiabilitiesAndEquity = roundCents(bs.totalLiabilities + bs.ownersEquity);
     out.add(amountLine({}, QStringLiteral("Total liabilities & equity"), BsGrand,
                        Amount::plain(bs.totalLiabilitiesAndEquity), LineLook::Large));
     return bs;
@@ -516,30 +555,36 @@ std::optional<IncomeStatement> incomeStatement(const db::Database &db, int coyCo
     is.from = from;
     is.to = to;
     ledger::DepreciationControl control;
+    QList<ledger::AssetHeld> assets;
     Receivables rec;
     Payables pay;
     if (!r.take(readReportCompany(db, coyCode, error), is.company)
         || !r.take(ledger::readDepreciationControl(db, coyCode, error), control)
-        || !r.take(receivables(db, coyCode, to, error), rec) || !r.take(payables(db, coyCode, to, error), pay)
+        || !r.take(ledger::assetsHeld(db, coyCode, to, error), assets)
+        || !r.take(receivables(db, coyCode, to, error), rec)
+        || !r.take(payables(db, coyCode, to, error), pay)
         || !r.take(ledger::depreciationForPeriod(db, coyCode, from, to, error), is.depreciation))
         return std::nullopt;
     const AmountRule rule = AmountRule::statementLines(true, true);
+    const AccountSetSelection accounts = profitAndLoss(control.capital, !assets.isEmpty());
     QList<AccountAmount> income, expenses;
     if (!r.take(accountAmounts(db, coyCode,
-                               selection(AccountType::Income, AccountUse::ProfitAndLoss,
-                                         {control.capital.assetSales, control.capital.loans}),
-                               rule, DateWindow::period(from, to), error),
+                               selection(AccountType::Income, AccountUse::ProfitAndLoss, accounts.incomeLeftOut), rule,
+                               DateWindow::period(from, to), error),
                 income)
-        || !r.take(accountAmounts(db, coyCode, selection(AccountType::Expense, AccountUse::ProfitAndLoss), rule,
-                                  DateWindow::period(from, to), error),
+        || !r.take(accountAmounts(db, coyCode,
+                                  selection(AccountType::Expense, AccountUse::ProfitAndLoss, accounts.expenseLeftOut),
+                                  rule, DateWindow::period(from, to), error),
                    expenses))
         return std::nullopt;
     snapshot.finish();
 
     // What customers still owe keeps its sign: receipts beyond the invoices lower the income.
+    // The purchases still to pay are the business share of what suppliers are owed, less the GST
+    // it may claim; the bad debts those written off and not recovered, less their GST.
     is.unpaidSales = rec.owingNet();
-    is.purchasesToPay = pay.owingNet();
-    is.badDebts = rec.writeOffs.net();
+    is.purchasesToPay = pay.net();
+    is.badDebts = rec.badDebts().net();
     StatementLines &out = is.lines;
     const double incomeLines = printAccounts(out, income, RevIncome);
     out.add(amountLine({}, QStringLiteral("Credit sales - unpaid"), RevIncome, Amount::plain(is.unpaidSales)));

@@ -29,7 +29,9 @@ enum TrialBalanceColumn { TbAssetPrice = 0, TbAssetValue = 1, TbDebit = 2, TbCre
 struct TrialBalanceStatement {
     ReportCompany company;
     QDate from, to;
-    double openingFigure = 0.0;  // the carried-forward profit and what the older assets were worth
+    double openingFigure = 0.0;  // the position carried forward and what the older assets were worth
+    double drawings = 0.0;       // the private shares
+    double gstOwed = 0.0;        // the GST on sales and income less that on expenses
     StatementLines lines;
     double debitTotal = 0.0;
     double creditTotal = 0.0;
@@ -46,8 +48,10 @@ struct BalanceSheetStatement {
     StatementLines lines;
     double totalAssets = 0.0;
     double totalLiabilities = 0.0;
-    double currentYear = 0.0;   // E, after its cut
-    double otherEquity = 0.0;
+    double gstProvision = 0.0;
+    double currentYear = 0.0;   // the income statement's net revenue
+    double otherEquity = 0.0;   // the owner's position at the start of the period
+    double drawings = 0.0;      // the private shares drawn since
     double ownersEquity = 0.0;
     double totalLiabilitiesAndEquity = 0.0;
 };

@@ -145,6 +145,21 @@ bool readSums(const db::Database &db, const QString &sql, const QVariantList &va
     });
 }
 
+// A line's amount (a column of L) in its sense for its account (A): a supplier's refund lowers
+// the expense account it is on.
+QString sensed(const QString &column)
+{
+    return data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QStringLiteral("A.TYPECODE")) + QStringLiteral(" * L.")
+           + column;
+}
+
+// The sums of the amounts, GST and business amounts of the lines, each in its sense.
+QString sensedSums()
+{
+    return QStringLiteral("SUM(%1), SUM(%2), SUM(%3)")
+        .arg(sensed(QStringLiteral("AMOUNT")), sensed(QStringLiteral("GSTAMT")), sensed(QStringLiteral("BUSAMT")));
+}
+
 bool readSection(const db::Database &db, ReportKind kind, const ReportSelection &s, const QString &type,
                  EntrySection &section)
 {
@@ -174,8 +189,7 @@ bool readSection(const db::Database &db, ReportKind kind, const ReportSelection 
                           + own.where();
 
     if (kind == ReportKind::Summary) {
-        if (!db.forEachRow(QStringLiteral("SELECT A.ACCTCODE, A.DESCR, SUM(L.AMOUNT), SUM(L.GSTAMT), SUM(L.BUSAMT), "
-                                          "COUNT(*) ")
+        if (!db.forEachRow(QStringLiteral("SELECT A.ACCTCODE, A.DESCR, ") + sensedSums() + QStringLiteral(", COUNT(*) ")
                                + joinedLines() + where
                                + QStringLiteral(" GROUP BY A.rowid ORDER BY A.ACCTCODE, A.rowid"),
                            values, [&](const QVariantList &row) {
@@ -193,7 +207,9 @@ bool readSection(const db::Database &db, ReportKind kind, const ReportSelection 
     } else {
         qint64 current = -1;
         if (!db.forEachRow(QStringLiteral("SELECT A.rowid, A.ACCTCODE, A.DESCR, L.DESC, L.REF, L.REASON, L.TRANNUM, "
-                                          "L.TRANDATE, L.AMOUNT, L.GSTAMT, L.BUSAMT ")
+                                          "L.TRANDATE, ")
+                               + sensed(QStringLiteral("AMOUNT")) + QStringLiteral(", ") + sensed(QStringLiteral("GSTAMT"))
+                               + QStringLiteral(", ") + sensed(QStringLiteral("BUSAMT")) + QLatin1Char(' ')
                                + joinedLines() + where
                                + QStringLiteral(" ORDER BY A.ACCTCODE, A.rowid, L.TRANDATE, L.rowid"),
                            values, [&](const QVariantList &row) {
@@ -223,8 +239,7 @@ bool readSection(const db::Database &db, ReportKind kind, const ReportSelection 
             return false;
     }
     // The section's total, from its own sum over the same selection.
-    return readSums(db, QStringLiteral("SELECT SUM(L.AMOUNT), SUM(L.GSTAMT), SUM(L.BUSAMT), COUNT(*) ") + joinedLines()
-                            + where,
+    return readSums(db, QStringLiteral("SELECT ") + sensedSums() + QStringLiteral(", COUNT(*) ") + joinedLines() + where,
                     values, section.total);
 }
 
@@ -320,7 +335,7 @@ std::optional<LineListData> readLineList(const db::Database &db, ReportKind kind
 
     if (kind == ReportKind::AllJournalAudit || kind == ReportKind::DeptAudit) {
         // The closing line's sums: the same lines, of the income and of the expense accounts.
-        const QString sums = QStringLiteral("SELECT SUM(L.AMOUNT), SUM(L.GSTAMT), SUM(L.BUSAMT), COUNT(*) ") + joinedLines()
+        const QString sums = QStringLiteral("SELECT ") + sensedSums() + QStringLiteral(", COUNT(*) ") + joinedLines()
                              + where + QStringLiteral(" AND A.TYPECODE = ?");
         QVariantList income = values, expenses = values;
         income << kIncome;

@@ -43,8 +43,22 @@ QString TTrialBalanceForm::GetLoanCode()
 
 double TTrialBalanceForm::GetPandLCFwd()
 {
-    const auto carried = reports::profitCarriedForward(books(), iCoyCode, FromDatePicker->date(), sLoanCode);
-    return carried ? carried->total() : 0.0;
+    const auto carried = carriedForward(books(), FromDatePicker->date());
+    return carried ? *carried : 0.0;
+}
+
+std::optional<double> TTrialBalanceForm::carriedForward(const db::Database &db, const QDate &from, db::Error *error) const
+{
+    // The position at the start of the period, the loans account's lines among the
+    // balance-sheet accounts there.
+    const auto control = ledger::readDepreciationControl(db, iCoyCode, error);
+    if (!control)
+        return std::nullopt;
+    const auto position = reports::openingPosition(db, iCoyCode, from, control->capital.assetSales,
+                                                   reports::BankBalanceRule::TrialBalance, error);
+    if (!position)
+        return std::nullopt;
+    return position->total();
 }
 
 void TTrialBalanceForm::showReport(bool print)
@@ -53,12 +67,12 @@ void TTrialBalanceForm::showReport(bool print)
     const QDate from = FromDatePicker->date();
     const QDate to = ToDatePicker->date();
     reports::showStatement(this, TTrialBalanceReport::title(), print, [&](db::Error *error) {
-        // The carried-forward profit and the report's figures come from one snapshot.
+        // The carried-forward position and the report's figures come from one snapshot.
         reports::ReadSnapshot snapshot(db);
-        const auto carried = reports::profitCarriedForward(db, iCoyCode, from, sLoanCode, error);
+        const auto carried = carriedForward(db, from, error);
         if (!carried)
             return std::unique_ptr<report::Report>();
-        dPLCFwd = carried->total();
+        dPLCFwd = *carried;
         TTrialBalanceReport rpt;
         rpt.iCoyCode = iCoyCode;
         rpt.dTranCFwd = dPLCFwd;

@@ -1,14 +1,18 @@
 #pragma once
 
-// The trial balance dialog: a period ("For the period" ... "to"), the profit carried forward
-// into it, and the trial balance report previewed ("Trial balance") or printed. Opened with
+// The trial balance dialog: a period ("For the period" ... "to"), the position carried forward
+// into it (reports::openingPosition), and the trial balance report previewed ("Trial balance")
+// or printed. Opened with
 // iCoyCode; returns nothing. Every activation, also when a preview closes, sets the period back
 // to the current financial year up to today and reads the loans account again.
 
+#include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 namespace ui {
 class DateEdit;
@@ -32,7 +36,9 @@ public:
 
     // The loans account code; empty without a record or a code.
     QString GetLoanCode();
-    // The cash profit before From less the loans account's business amounts before From.
+    // The position at the start of the period: what the bank accounts and the cash held before
+    // From less what the balance-sheet income accounts (the loans account among them) stood
+    // at; the report adds the older assets' value.
     double GetPandLCFwd();
 
 protected:
@@ -41,4 +47,5 @@ protected:
 
 private:
     void showReport(bool print);
+    std::optional<double> carriedForward(const db::Database &db, const QDate &from, db::Error *error = nullptr) const;
 };

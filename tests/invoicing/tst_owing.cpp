@@ -72,7 +72,6 @@ private Q_SLOTS:
         app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "1"}, {"AMOUNT", amount}, {"TOTDEBIT", debit},
                                                {"AMTPAID", paid}, {"TOTCREDIT", credit}, {"WROFF", wroff},
                                                {"REFUND", refund}});
-        QVERIFY(data::defineDebtorStateFunction(app.database()));
         db::Query q(app.database(), QStringLiteral("SELECT ") + data::debtorStateSql(QStringLiteral("D"))
                                         + QStringLiteral(" AS STATE FROM DEBTORS D"));
         QVERIFY2(q.open(), qPrintable(q.lastError().toString()));

@@ -177,13 +177,19 @@ private Q_SLOTS:
         QCOMPARE(priorAssetValue(app.database(), 1, QDate(2015, 1, 1)), std::optional<double>(0.0));
         QCOMPARE(priorAssetValue(app.database(), 3, QDate(2016, 4, 1)), std::optional<double>(0.0));
 
+        // The held assets' periods that end within the dates: what their value loses there.
         QCOMPARE(depreciationForPeriod(app.database(), 1, QDate(2016, 4, 1), QDate(2017, 3, 31)),
                  std::optional<double>(150.0));
-        // A period reaching past the dates is not inside them.
         QCOMPARE(depreciationForPeriod(app.database(), 1, QDate(2016, 4, 1), QDate(2017, 3, 30)),
                  std::optional<double>(0.0));
+        QCOMPARE(depreciationForPeriod(app.database(), 1, QDate(2016, 10, 1), QDate(2017, 3, 31)),
+                 std::optional<double>(150.0));
         QCOMPARE(depreciationForPeriod(app.database(), 1, QDate(2015, 1, 1), QDate(2017, 3, 31)),
-                 std::optional<double>(290.0));
+                 std::optional<double>(250.0));
+        // So the value before the dates, less it, is the value at their end.
+        QCOMPARE(*priorAssetValue(app.database(), 1, QDate(2016, 4, 1)) + 600.0
+                     - *depreciationForPeriod(app.database(), 1, QDate(2016, 4, 1), QDate(2017, 3, 31)),
+                 810.0 + 540.0);
     }
 };
 

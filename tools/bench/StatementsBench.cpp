@@ -7,7 +7,10 @@
 #include "reports/ProfitLossDepRpt.h"
 #include "reports/TrialBalanceRpt.h"
 
+#include "data/InvoiceKeys.h"
+
 #include "platform/db/Database.h"
+#include "platform/money/Money.h"
 #include "platform/report/Output.h"
 
 #include <QDir>
@@ -144,9 +147,39 @@ void addStatementRows(const Sql &s)
 
 // ---- the figures by hand
 
+// The program's money rules for plain SQLite: what a private purchase may claim, a part's share,
+// the part of a receipt that recovers a bad debt.
+void callDoubles(sqlite3_context *c, int n, sqlite3_value **v, double (*f)(const double *))
+{
+    double a[4] = {0, 0, 0, 0};
+    for (int i = 0; i < n && i < 4; ++i)
+        a[i] = sqlite3_value_double(v[i]);
+    sqlite3_result_double(c, f(a));
+}
+void defineRules(sqlite3 *db)
+{
+    sqlite3_create_function(db, "GSTCLAIM", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            [](sqlite3_context *c, int n, sqlite3_value **v) {
+                                callDoubles(c, n, v, [](const double *a) { return money::businessGstClaim(a[0], a[1], a[2], a[3]); });
+                            },
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "SHAREOF", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            [](sqlite3_context *c, int n, sqlite3_value **v) {
+                                callDoubles(c, n, v, [](const double *a) { return money::gstShare(a[0], a[1], a[2]); });
+                            },
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "RECOVERED", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            [](sqlite3_context *c, int n, sqlite3_value **v) {
+                                callDoubles(c, n, v, [](const double *a) { return data::recoveredByReceipt(a[0], a[1], a[2], a[3]); });
+                            },
+                            nullptr, nullptr);
+}
+
+// The account-lines rule and a line's sense for its account, by hand.
 const char *const kLinked =
     "G.ACCTCODE = A.ACCTCODE AND (G.LINKCODE = A.LINKCODE OR (A.LINKCODE IN ('0', '', '1-0') "
     "AND G.LINKCODE IN ('0', '', '1', '1-0')))";
+const char *const kSign = "(CASE WHEN (A.TYPECODE = 'INC' AND G.T = 'E') OR (A.TYPECODE = 'EXP' AND G.T = 'I') THEN -1 ELSE 1 END)";
 
 struct HandAccount {
     QString code, type;
@@ -155,46 +188,59 @@ struct HandAccount {
     bool anyAmount = false;
 };
 
+// Every account's sums over the period or up to To, in the lines' sense; partly private
+// expenses count the GST they may claim.
 std::vector<HandAccount> handAccounts(const Sql &s, bool upToTo)
 {
+    const QByteArray dates = upToTo ? "TRANDATE <= ?2 AND ?1 = ?1" : "TRANDATE BETWEEN ?1 AND ?2";
     const QByteArray sql =
-        QByteArray("SELECT A.ACCTCODE, A.TYPECODE, IFNULL(A.INCLPL, 0), TOTAL(G.S), TOTAL(G.V), TOTAL(G.W), "
-                   "TOTAL(G.X), MAX(IFNULL(G.N, 0)) FROM LQACCDET A LEFT JOIN (SELECT ACCTCODE, LINKCODE, "
-                   "TOTAL(BUSAMT) AS S, TOTAL(BUSAMT - GSTAMT) AS V, "
-                   "TOTAL(CASE WHEN ROUND(BUSAMT, 2) <> 0 THEN BUSAMT - GSTAMT END) AS W, "
-                   "TOTAL(CASE WHEN ROUND(AMOUNT, 2) <> 0 THEN BUSAMT - GSTAMT END) AS X, "
-                   "MAX(ROUND(AMOUNT, 2) <> 0) AS N FROM LQACTTR WHERE COYCODE = '1' AND ")
-        + (upToTo ? "TRANDATE <= ?2 AND ?1 = ?1" : "TRANDATE BETWEEN ?1 AND ?2")
-        + " GROUP BY ACCTCODE, LINKCODE) G ON " + kLinked
+        QByteArray("SELECT A.ACCTCODE, A.TYPECODE, IFNULL(A.INCLPL, 0), A.ROWID, TOTAL(") + kSign + " * G.S), TOTAL("
+        + kSign + " * G.V), TOTAL(" + kSign + " * G.W), TOTAL(" + kSign + " * G.X), MAX(IFNULL(G.N, 0)) "
+        "FROM LQACCDET A LEFT JOIN (SELECT ACCTCODE, LINKCODE, TRANTYPE AS T, "
+        "TOTAL(BUSAMT) AS S, TOTAL(BUSAMT - GSTAMT) AS V, "
+        "TOTAL(CASE WHEN ROUND(BUSAMT, 2) <> 0 THEN BUSAMT - GSTAMT END) AS W, "
+        "TOTAL(CASE WHEN ROUND(AMOUNT, 2) <> 0 THEN BUSAMT - GSTAMT END) AS X, "
+        "MAX(ROUND(AMOUNT, 2) <> 0) AS N FROM LQACTTR WHERE COYCODE = '1' AND IFNULL(REASON, '') <> 'TRAN' AND "
+        + dates + " GROUP BY ACCTCODE, LINKCODE, TRANTYPE) G ON " + kLinked
         + " WHERE A.COYCODE = '1' AND IFNULL(A.ALLOCPER, 0) <> 100 GROUP BY A.ROWID ORDER BY A.ACCTCODE, A.ROWID";
+    const QByteArray excessSql =
+        QByteArray("SELECT A.ROWID, TOTAL(CASE L.TRANTYPE WHEN 'E' THEN 1 WHEN 'I' THEN -1 ELSE 0 END * "
+                   "(L.GSTAMT - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, 15))) FROM LQACCDET A JOIN LQACTTR L ON "
+                   "L.COYCODE = A.COYCODE AND L.ACCTCODE = A.ACCTCODE AND (L.LINKCODE = A.LINKCODE OR (A.LINKCODE IN "
+                   "('0', '', '1-0') AND L.LINKCODE IN ('0', '', '1', '1-0'))) WHERE A.COYCODE = '1' AND A.TYPECODE = 'EXP' "
+                   "AND A.ALLOCPER BETWEEN 1 AND 99 AND IFNULL(L.REASON, '') <> 'TRAN' AND L.")
+        + dates + " GROUP BY A.ROWID";
+    std::map<double, double> excess;
+    for (const auto &r : s.rows(excessSql.constData()))
+        excess[r[0].toDouble()] = r[1].toDouble();
     std::vector<HandAccount> out;
     for (const auto &r : s.rows(sql.constData())) {
         HandAccount a;
         a.code = r[0].toString();
         a.type = r[1].toString();
         a.pl = r[2].toDouble() == 1.0;
-        a.s = r[3].toDouble();
-        a.summed = r[4].toDouble();
-        a.byLine = r[5].toDouble();
-        a.statement = r[6].toDouble();
-        a.anyAmount = r[7].toDouble() != 0.0;
+        const double x = excess[r[3].toDouble()];
+        a.s = r[4].toDouble();
+        a.summed = r[5].toDouble() + (a.type == QLatin1String("EXP") ? x : 0.0);
+        a.byLine = r[6].toDouble() + (a.type == QLatin1String("EXP") ? x : 0.0);
+        a.statement = r[7].toDouble() + (a.type == QLatin1String("EXP") ? x : 0.0);
+        a.anyAmount = r[8].toDouble() != 0.0;
         out.push_back(a);
     }
     return out;
 }
 
 struct HandBook {
-    std::vector<HandAccount> period, upTo;
-    double priorIncome = 0, priorExpense = 0, priorLoans = 0;  // cash lines before From
-    double cashPriorInc = 0, cashPriorExp = 0, cashInc = 0, cashExp = 0;
-    double inv = 0, invG = 0, cr = 0, crG = 0, dr = 0, drG = 0, rc = 0, rcG = 0, rf = 0, rfG = 0, wo = 0, woG = 0;
-    double charges = 0, sCr = 0, sCrG = 0, sDr = 0, sDrG = 0, paid = 0, paidG = 0, chargesG = 0;
+    std::vector<HandAccount> period, upTo, before;
+    double cashPrior = 0, cashPeriod = 0, drawings = 0;
+    double inv = 0, invG = 0, cr = 0, crG = 0, dr = 0, drG = 0, rc = 0, rcG = 0, rf = 0, rfG = 0;
+    double wo = 0, woG = 0, rec = 0, recG = 0;
+    double owing = 0, owingBus = 0, owingGst = 0;
     double gstE = 0, gstI = 0;
     std::vector<std::vector<double>> banks;  // start after From?, start = From?, open, prior, period, upto
     int held = 0;
     double heldValues = 0, priorPrices = 0, priorDep = 0, depPeriod = 0;
     double sales = 0, salesG = 0, loansUpTo = 0, taxPeriod = 0;
-    double plIncNet = 0, plExpNet = 0;
 };
 
 // Which statement the hand figures are for: each reads only what its statement needs.
@@ -203,76 +249,119 @@ enum class HandFor { TrialBalance, BalanceSheet, IncomeStatement };
 HandBook readByHand(const Sql &s, HandFor what)
 {
     HandBook h;
-    h.period = handAccounts(s, false);
-    if (what != HandFor::IncomeStatement)
-        h.upTo = handAccounts(s, true);
     const bool forIncome = what == HandFor::IncomeStatement;
-    const auto cash = forIncome ? std::vector<std::vector<QVariant>>() : s.rows(
-        "SELECT A.TYPECODE, IFNULL(A.INCLPL, 0), TOTAL(CASE WHEN G.P THEN G.B END), "
-        "TOTAL(CASE WHEN NOT G.P THEN G.B END) FROM LQACCDET A JOIN (SELECT ACCTCODE, LINKCODE, "
-        "TRANDATE < ?1 AS P, TOTAL(BUSAMT) AS B FROM LQACTTR "
-        "WHERE COYCODE = '1' AND TRANDATE <= ?2 AND BNKLINKNO = '0-0-0' GROUP BY ACCTCODE, LINKCODE, P) G ON "
-        "G.ACCTCODE = A.ACCTCODE AND (G.LINKCODE = A.LINKCODE OR (A.LINKCODE IN ('0', '', '1-0') "
-        "AND G.LINKCODE IN ('0', '', '1', '1-0'))) WHERE A.COYCODE = '1' AND IFNULL(A.ALLOCPER, 0) <> 100 "
-        "GROUP BY A.TYPECODE, IFNULL(A.INCLPL, 0)");
-    for (const auto &r : cash) {
-        const bool income = r[0].toString() == QLatin1String("INC");
-        const bool pl = r[1].toDouble() == 1.0;
-        (income ? h.priorIncome : h.priorExpense) += r[2].toDouble();
-        if (pl) {
-            (income ? h.cashPriorInc : h.cashPriorExp) += r[2].toDouble();
-            (income ? h.cashInc : h.cashExp) += r[3].toDouble();
-        }
+    h.period = handAccounts(s, false);
+    if (!forIncome)
+        h.upTo = handAccounts(s, true);
+    if (!forIncome) {
+        // Money in less money out of every account's cash lines; the private shares of the rest.
+        const auto cash = s.rows(
+            "SELECT TOTAL(CASE WHEN L.TRANDATE < ?1 THEN M END), TOTAL(CASE WHEN L.TRANDATE >= ?1 THEN M END) FROM "
+            "(SELECT L.TRANDATE, CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT WHEN L.TRANTYPE = 'E' THEN -L.BUSAMT "
+            "WHEN A.TYPECODE = 'INC' THEN L.BUSAMT ELSE -L.BUSAMT END AS M FROM LQACCDET A JOIN LQACTTR L ON "
+            "L.COYCODE = A.COYCODE AND L.ACCTCODE = A.ACCTCODE AND (L.LINKCODE = A.LINKCODE OR (A.LINKCODE IN "
+            "('0', '', '1-0') AND L.LINKCODE IN ('0', '', '1', '1-0'))) WHERE A.COYCODE = '1' "
+            "AND IFNULL(A.ALLOCPER, 0) <> 100 AND L.BNKLINKNO = '0-0-0' AND IFNULL(L.REASON, '') <> 'TRAN' "
+            "AND L.TRANDATE <= ?2) L");
+        h.cashPrior = cash.front()[0].toDouble();
+        h.cashPeriod = cash.front()[1].toDouble();
+        h.drawings = s.sums(
+            "SELECT TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN 1 WHEN L.TRANTYPE = 'I' THEN -1 WHEN A.TYPECODE = 'INC' THEN -1 "
+            "ELSE 1 END * (L.AMOUNT - L.BUSAMT)) FROM LQACCDET A JOIN LQACTTR L ON L.COYCODE = A.COYCODE "
+            "AND L.ACCTCODE = A.ACCTCODE AND (L.LINKCODE = A.LINKCODE OR (A.LINKCODE IN ('0', '', '1-0') AND "
+            "L.LINKCODE IN ('0', '', '1', '1-0'))) WHERE A.COYCODE = '1' AND IFNULL(L.BNKLINKNO, '') <> '0-0-0' "
+            "AND IFNULL(L.REASON, '') <> 'TRAN' AND L.TRANDATE BETWEEN ?1 AND ?2")[0];
+        // The balance-sheet income accounts before From, for the opening position.
+        const QByteArray before = QByteArray("SELECT TOTAL(") + kSign + " * (G.V)) FROM LQACCDET A JOIN (SELECT ACCTCODE, "
+                                  "LINKCODE, TRANTYPE AS T, TOTAL(BUSAMT - GSTAMT) AS V FROM LQACTTR WHERE COYCODE = '1' "
+                                  "AND IFNULL(REASON, '') <> 'TRAN' AND TRANDATE < ?1 AND ?2 = ?2 GROUP BY ACCTCODE, "
+                                  "LINKCODE, TRANTYPE) G ON " + kLinked + " WHERE A.COYCODE = '1' AND IFNULL(A.ALLOCPER, 0) "
+                                  "<> 100 AND A.TYPECODE = 'INC' AND IFNULL(A.INCLPL, 0) <> 1 AND A.ACCTCODE <> '" + kSales + "'";
+        HandAccount b;
+        b.summed = s.sums(before.constData())[0];
+        h.before.push_back(b);
     }
     const auto codeSum = [&s](const char *code, const char *dates) {
-        const QByteArray sql = QByteArray("SELECT TOTAL(BUSAMT), TOTAL(GSTAMT) FROM LQACTTR WHERE COYCODE = '1' "
-                                          "AND ACCTCODE = '") + code + "' AND " + dates;
+        const QByteArray sql = QByteArray("SELECT TOTAL(CASE WHEN L.TRANTYPE = (CASE (SELECT C.TYPECODE FROM LQACCDET C "
+                                          "WHERE C.COYCODE = '1' AND C.ACCTCODE = '") + code + "' ORDER BY C.ROWID LIMIT 1) "
+                                          "WHEN 'INC' THEN 'E' ELSE 'I' END) THEN -1 ELSE 1 END * L.BUSAMT), TOTAL(CASE WHEN "
+                                          "L.TRANTYPE = (CASE (SELECT C.TYPECODE FROM LQACCDET C WHERE C.COYCODE = '1' AND "
+                                          "C.ACCTCODE = '" + code + "' ORDER BY C.ROWID LIMIT 1) WHEN 'INC' THEN 'E' ELSE 'I' END) "
+                                          "THEN -1 ELSE 1 END * L.GSTAMT) FROM LQACTTR L WHERE L.COYCODE = '1' AND L.ACCTCODE = '"
+                                          + code + "' AND IFNULL(L.REASON, '') <> 'TRAN' AND " + dates;
         return s.sums(sql.constData());
     };
     if (!forIncome) {
-        if (what == HandFor::TrialBalance)
-            h.priorLoans = codeSum(kLoans, "TRANDATE < ?1 AND ?2 = ?2")[0];
-        else
-            h.loansUpTo = codeSum(kLoans, "TRANDATE <= ?2 AND ?1 = ?1")[0];
-        if (what == HandFor::BalanceSheet)
-            h.taxPeriod = codeSum(kTax, "TRANDATE BETWEEN ?1 AND ?2")[0];
-        const auto sales = codeSum(kSales, "TRANDATE BETWEEN ?1 AND ?2");
+        h.loansUpTo = codeSum(kLoans, "L.TRANDATE <= ?2 AND ?1 = ?1")[0];
+        h.taxPeriod = codeSum(kTax, "L.TRANDATE BETWEEN ?1 AND ?2")[0];
+        const auto sales = codeSum(kSales, "L.TRANDATE BETWEEN ?1 AND ?2");
         h.sales = sales[0];
         h.salesG = sales[1];
     }
-    auto v = s.sums("SELECT TOTAL(AMOUNT), TOTAL(GSTAMOUNT) FROM DEBTORS WHERE COYCODE = '1' AND ENTRYDATE <= ?2 AND ?1 = ?1");
+    // What customers owe: the invoices by their own date, notes, receipts, refunds, write-offs
+    // and recoveries with their share of the invoice's GST.
+    auto v = s.sums("SELECT TOTAL(A), TOTAL(G) FROM (SELECT D.AMOUNT AS A, D.GSTAMOUNT AS G FROM LQINVOICE I JOIN DEBTORS D "
+                    "ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = '1' AND I.INVDATE <= ?2 AND ?1 = ?1 UNION ALL "
+                    "SELECT D.AMOUNT, D.GSTAMOUNT FROM DEBTORS D WHERE D.COYCODE = '1' AND D.ENTRYDATE <= ?2 AND NOT EXISTS "
+                    "(SELECT 1 FROM LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK))");
     h.inv = v[0];
     h.invG = v[1];
     v = s.sums("SELECT TOTAL(CASE WHEN CRDR = 'CR' AND CLICODE <> '' THEN CRDRAMOUNT END), "
                "TOTAL(CASE WHEN CRDR = 'CR' AND CLICODE <> '' THEN GSTAMT END), "
                "TOTAL(CASE WHEN CRDR = 'DR' AND CLICODE <> '' THEN CRDRAMOUNT END), "
-               "TOTAL(CASE WHEN CRDR = 'DR' AND CLICODE <> '' THEN GSTAMT END), "
-               "TOTAL(CASE WHEN CRDR = 'CR' AND SUPPCODE <> '' THEN CRDRAMOUNT END), "
-               "TOTAL(CASE WHEN CRDR = 'CR' AND SUPPCODE <> '' THEN GSTAMT END), "
-               "TOTAL(CASE WHEN CRDR = 'DR' AND SUPPCODE <> '' THEN CRDRAMOUNT END), "
-               "TOTAL(CASE WHEN CRDR = 'DR' AND SUPPCODE <> '' THEN GSTAMT END) "
+               "TOTAL(CASE WHEN CRDR = 'DR' AND CLICODE <> '' THEN GSTAMT END) "
                "FROM LQNOTES WHERE COYCODE = '1' AND CRDR_DATE <= ?2 AND ?1 = ?1");
-    h.cr = v[0], h.crG = v[1], h.dr = v[2], h.drG = v[3], h.sCr = v[4], h.sCrG = v[5], h.sDr = v[6], h.sDrG = v[7];
+    h.cr = v[0], h.crG = v[1], h.dr = v[2], h.drG = v[3];
     v = s.sums("SELECT TOTAL(AMOUNT), TOTAL(GSTAMT) FROM TRANJOU WHERE COYCODE = '1' AND PAY_DATE <= ?2 "
                "AND IFNULL(SUPPCOY, '') = '' AND ?1 = ?1");
     h.rc = v[0], h.rcG = v[1];
     v = s.sums("SELECT TOTAL(BUSAMT), TOTAL(GSTAMT) FROM LQCHHDR WHERE COYCODE = '1' AND CHQDATE <= ?2 "
                "AND IFNULL(CLICODE, '') <> '' AND ?1 = ?1");
     h.rf = v[0], h.rfG = v[1];
-    v = s.sums("SELECT TOTAL(AMOUNT), TOTAL(GSTAMT) FROM WRITEOFF WHERE COYCODE = '1' AND ENT_DATE <= ?2 "
-               "AND IFNULL(INVOICENO, '') <> '' AND ?1 = ?1");
+    v = s.sums("SELECT TOTAL(W.AMOUNT), TOTAL(COALESCE((SELECT SHAREOF(W.AMOUNT, Z.INVAMOUNT, Z.INVGST) FROM LQINVOICE Z "
+               "WHERE Z.COYCODE = W.COYCODE AND Z.INVOICENO = W.INVOICENO ORDER BY Z.ROWID LIMIT 1), "
+               "ROUND(W.AMOUNT * 3.0 / 23.0, 2))) FROM WRITEOFF W WHERE W.COYCODE = '1' AND W.ENT_DATE <= ?2 "
+               "AND IFNULL(W.INVOICENO, '') <> '' AND ?1 = ?1");
     h.wo = v[0], h.woG = v[1];
-    v = s.sums("SELECT TOTAL(AMOUNT), TOTAL(GSTAMOUNT) FROM CREDITORS WHERE COYCODE = '1' AND ENTRYDATE <= ?2 AND ?1 = ?1");
-    h.charges = v[0], h.chargesG = v[1];
-    v = s.sums("SELECT TOTAL(BUS_AMT), TOTAL(GSTAMT) FROM LQCHQDET WHERE COYCODE = 1 AND CHQDATE <= ?2 "
-               "AND IFNULL(SUPPCODE, '') <> '' AND IFNULL(INVOICENO, '') <> '' AND ?1 = ?1");
-    h.paid = v[0], h.paidG = v[1];
-    h.depPeriod = s.sums("SELECT TOTAL(DEP_AMOUNT) FROM DEPDETAILS WHERE COYCODE = 1 AND PER_BEG >= ?1 AND PER_END <= ?2")[0];
+    v = s.sums("SELECT TOTAL(X), TOTAL(COALESCE((SELECT SHAREOF(X, Z.INVAMOUNT, Z.INVGST) FROM LQINVOICE Z WHERE Z.COYCODE = '1' "
+               "AND Z.INVOICENO = R.INVOICENO ORDER BY Z.ROWID LIMIT 1), ROUND(X * 3.0 / 23.0, 2))) FROM (SELECT T.INVOICENO, "
+               "RECOVERED((SELECT TOTAL(P.AMOUNT) FROM TRANJOU P WHERE P.COYCODE = T.COYCODE AND P.INVOICENO = T.INVOICENO "
+               "AND P.CLICODE = T.CLICODE AND IFNULL(P.SUPPCOY, '') = '' AND (+P.PAY_DATE < T.PAY_DATE OR "
+               "(+P.PAY_DATE = T.PAY_DATE AND P.ROWID < T.ROWID))), T.AMOUNT, (SELECT D.AMOUNT + IFNULL(D.TOTDEBIT, 0) "
+               "- IFNULL(D.TOTCREDIT, 0) - IFNULL(D.REFUND, 0) FROM DEBTORS D WHERE D.INVCLILNK = T.INVOICENO || '-' || "
+               "T.CLICODE || '-' || T.COYCODE ORDER BY D.ROWID LIMIT 1), (SELECT TOTAL(W.AMOUNT) FROM WRITEOFF W WHERE "
+               "W.INVOICENO = T.INVOICENO AND +W.COYCODE = T.COYCODE AND W.CLICODE = T.CLICODE AND +W.ENT_DATE <= T.PAY_DATE)) "
+               "AS X FROM TRANJOU T WHERE T.COYCODE = '1' AND T.PAY_DATE <= ?2 AND ?1 = ?1 AND IFNULL(T.SUPPCOY, '') = '' "
+               "AND EXISTS (SELECT 1 FROM WRITEOFF W WHERE W.INVOICENO = T.INVOICENO AND +W.COYCODE = T.COYCODE "
+               "AND W.CLICODE = T.CLICODE AND +W.ENT_DATE <= T.PAY_DATE)) R");
+    h.rec = v[0], h.recG = v[1];
+    // What suppliers are owed: each charge's due amount as at To and its shares.
+    v = s.sums("SELECT TOTAL(DUE), TOTAL(SHAREOF(DUE, AMOUNT, BUSAMT)), TOTAL(SHAREOF(DUE, AMOUNT, CLAIM)) FROM (SELECT "
+               "C.AMOUNT, C.BUSAMT, CASE WHEN C.HASGST = 1 THEN SHAREOF(C.BUSAMT, C.AMOUNT, C.GSTAMOUNT) ELSE 0 END AS CLAIM, "
+               "ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0) + "
+               "(SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > ?2), 2) AS DUE "
+               "FROM CREDITORS C WHERE C.COYCODE = '1' AND C.ENTRYDATE <= ?2 AND ?1 = ?1)");
+    h.owing = v[0], h.owingBus = v[1], h.owingGst = v[2];
+    h.depPeriod = s.sums("SELECT TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D WHERE D.SRCHCODE = I.SRCHCODE "
+                         "AND D.COYCODE = I.COYCODE AND D.PER_END BETWEEN ?1 AND ?2)) FROM DEPITEM I WHERE I.COYCODE = 1 "
+                         "AND IFNULL(I.DISPOSED, 0) = 0")[0];
+    v = s.sums("SELECT COUNT(*), TOTAL(ROUND(I.PUR_PRICE - (SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D "
+               "WHERE D.COYCODE = 1 AND D.SRCHCODE = I.SRCHCODE AND D.PER_END <= ?2), 2)) FROM DEPITEM I "
+               "WHERE I.COYCODE = 1 AND I.DISPOSED = 0 AND I.PUR_DATE <= ?2 AND ?1 = ?1");
+    h.held = int(v[0]), h.heldValues = v[1];
     if (forIncome)
         return h;
+    // The period's GST, less what partly and wholly private expense lines hold beyond their claim.
     v = s.sums("SELECT TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END), TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) "
-               "FROM LQACTTR WHERE COYCODE = '1' AND TRANDATE BETWEEN ?1 AND ?2");
+               "FROM LQACTTR WHERE COYCODE = '1' AND TRANDATE BETWEEN ?1 AND ?2 AND IFNULL(REASON, '') <> 'TRAN'");
     h.gstE = v[0], h.gstI = v[1];
+    v = s.sums("SELECT TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN X END), TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN X END) FROM (SELECT "
+               "L.TRANTYPE, L.GSTAMT - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, 15) AS X FROM LQACCDET A JOIN LQACTTR L "
+               "ON L.COYCODE = A.COYCODE AND L.ACCTCODE = A.ACCTCODE AND (L.LINKCODE = A.LINKCODE OR (A.LINKCODE IN "
+               "('0', '', '1-0') AND L.LINKCODE IN ('0', '', '1', '1-0'))) WHERE A.COYCODE = '1' AND A.TYPECODE = 'EXP' "
+               "AND A.ALLOCPER BETWEEN 1 AND 100 AND IFNULL(L.REASON, '') <> 'TRAN' AND L.TRANDATE BETWEEN ?1 AND ?2) L");
+    h.gstE -= v[0];
+    h.gstI -= v[1];
     for (const auto &r : s.rows("SELECT B.STARTDATE > ?1, B.STARTDATE = ?1, B.OPENBAL, "
                                 "(SELECT TOTAL(AMOUNT) FROM LQBNKTR T WHERE T.COYCODE = 1 AND T.BANKACCT = B.ACCTNO AND T.TRANDATE < ?1), "
                                 "(SELECT TOTAL(AMOUNT) FROM LQBNKTR T WHERE T.COYCODE = 1 AND T.BANKACCT = B.ACCTNO AND T.TRANDATE BETWEEN ?1 AND ?2), "
@@ -283,35 +372,33 @@ HandBook readByHand(const Sql &s, HandFor what)
             b.push_back(x.toDouble());
         h.banks.push_back(b);
     }
-    v = s.sums("SELECT COUNT(*), TOTAL(ROUND(I.PUR_PRICE - (SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D "
-               "WHERE D.COYCODE = 1 AND D.SRCHCODE = I.SRCHCODE AND D.PER_END <= ?2), 2)) FROM DEPITEM I "
-               "WHERE I.COYCODE = 1 AND I.DISPOSED = 0 AND I.PUR_DATE <= ?2 AND ?1 = ?1");
-    h.held = int(v[0]), h.heldValues = v[1];
-    if (what == HandFor::TrialBalance) {
-        v = s.sums("SELECT TOTAL(I.PUR_PRICE), TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D WHERE D.COYCODE = 1 "
+    v = s.sums("SELECT TOTAL(I.PUR_PRICE), TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D WHERE D.COYCODE = 1 "
                "AND D.SRCHCODE = I.SRCHCODE AND D.PER_END < ?1)) FROM DEPITEM I WHERE I.COYCODE = 1 "
                "AND I.DISPOSED = 0 AND I.PUR_DATE < ?1 AND ?2 = ?2");
-        h.priorPrices = v[0], h.priorDep = v[1];
-        return h;
-    }
-    const auto pr = s.rows("SELECT A.TYPECODE, TOTAL(G.B) FROM LQACCDET A JOIN (SELECT ACCTCODE, LINKCODE, "
-                           "TOTAL(BUSAMT - GSTAMT) AS B FROM LQACTTR WHERE COYCODE = '1' AND TRANDATE BETWEEN ?1 AND ?2 "
-                           "GROUP BY ACCTCODE, LINKCODE) G ON G.ACCTCODE = A.ACCTCODE AND (G.LINKCODE = A.LINKCODE OR "
-                           "(A.LINKCODE IN ('0', '', '1-0') AND G.LINKCODE IN ('0', '', '1', '1-0'))) "
-                           "WHERE A.COYCODE = '1' AND IFNULL(A.ALLOCPER, 0) <> 100 AND A.INCLPL = 1 GROUP BY A.TYPECODE");
-    for (const auto &r : pr)
-        (r[0].toString() == QLatin1String("INC") ? h.plIncNet : h.plExpNet) += r[1].toDouble();
+    h.priorPrices = v[0], h.priorDep = v[1];
     return h;
 }
 
-double gstIn(double amount) { return round2(amount / (100.0 / 15.0 + 1.0)); }
+double priorAssets(const HandBook &h) { return round2(h.priorPrices) == 0 ? 0 : round2(h.priorPrices - h.priorDep); }
 
-// The trial balance's two totals from the hand figures.
-std::pair<double, double> handTrialBalance(const HandBook &h, double cfwd)
+// A bank account's balance under the trial balance's rule, and what of it came before From.
+double tbBank(const std::vector<double> &b) { return round2((b[0] != 0 ? 0 : round2(b[3])) + (b[1] != 0 ? 0 : b[2]) + round2(b[4])); }
+
+double outstandingNet(const HandBook &h)
 {
+    const double owing = h.inv - h.cr + h.dr - h.rc - h.rf;
+    const double owingG = h.invG - h.crG + h.drG - h.rcG - h.rfG;
+    return round2((owing - (h.wo - h.rec)) - (owingG - (h.woG - h.recG)));
+}
+
+// The trial balance's two totals from the hand figures, its opening as the dialog works it out.
+std::pair<double, double> handTrialBalance(const HandBook &h)
+{
+    double opening = round2(h.cashPrior) - round2(h.before.front().summed);
+    for (const auto &b : h.banks)
+        opening += round2(tbBank(b) - round2(b[4]));
+    opening = round2(round2(opening) + priorAssets(h));
     double debit = 0, credit = 0;
-    const double prior = round2(h.priorPrices) == 0 ? 0 : round2(h.priorPrices - h.priorDep);
-    const double opening = round2(cfwd + prior);
     if (cents(opening) <= 0)
         debit -= opening;
     if (cents(opening) >= 0)
@@ -321,17 +408,13 @@ std::pair<double, double> handTrialBalance(const HandBook &h, double cfwd)
         return a.type == QLatin1String("INC") ? a.code == QLatin1String(kSales)
                                               : assets && a.code == QLatin1String(kPurchases);
     };
-    bool incomeList = false, expenseList = false;
     for (const HandAccount &a : h.period)
         if (!left(a) && a.pl) {
             if (a.type == QLatin1String("INC")) {
-                incomeList = true;
                 if (cents(a.s) != 0)
                     credit += round2(a.summed);
-            } else {
-                expenseList = true;
-                if (a.anyAmount)
-                    debit += round2(a.byLine);
+            } else if (a.anyAmount) {
+                debit += round2(a.byLine);
             }
         } else if (!left(a) && a.type == QLatin1String("EXP") && a.anyAmount) {
             debit += round2(a.byLine);
@@ -339,107 +422,102 @@ std::pair<double, double> handTrialBalance(const HandBook &h, double cfwd)
     for (const HandAccount &a : h.upTo)
         if (!left(a) && !a.pl && a.type == QLatin1String("INC") && cents(a.s) != 0)
             credit += round2(a.summed);
-    double salesGst = 0, expGst = 0;
     const double u = round2((h.inv - h.invG) - (h.cr - h.crG) + (h.dr - h.drG) - (h.rc - h.rcG) - (h.rf - h.rfG));
-    if (incomeList) {
-        credit += u;
-        salesGst += std::abs(round2(h.invG - h.crG + h.drG - h.rcG - h.rfG));
-        if (!assets && prior == 0)
-            credit += round2(h.sales - h.salesG);
-    }
-    const double p = round2(h.charges - h.sCr + h.sDr - h.paid);
-    if (expenseList) {
-        expGst = round2(h.gstE);
-        salesGst += round2(h.gstI);
-        if (cents(p) != 0) {
-            const double held = gstIn(std::abs(p));
-            expGst += held;
-            debit += round2(std::abs(p) - held);
-        }
-        debit += round2(h.depPeriod);
-    }
-    if (!h.banks.empty()) {
-        const double cb = round2(h.cashPriorInc - h.cashPriorExp) + round2(h.cashInc - h.cashExp);
-        if (cb > 0)
-            debit += cb;
-        else
-            credit -= cb;
-        for (const auto &b : h.banks) {
-            const double bal = round2((b[0] != 0 ? 0 : round2(b[3])) + (b[1] != 0 ? 0 : b[2]) + round2(b[4]));
-            const bool onDebit = b[0] != 0 ? cents(bal) >= 0 : cents(bal) > 0;
-            (onDebit ? debit : credit) += onDebit ? bal : -bal;
-        }
+    credit += u;
+    double salesGst = round2(h.gstI) + round2(h.invG - h.crG + h.drG - h.rcG - h.rfG);
+    double expGst = round2(h.gstE) + round2(h.owingGst) + round2(round2(h.woG) - round2(h.recG));
+    credit += assets ? 0.0 : round2(h.sales - h.salesG);
+    debit += round2(round2(h.owingBus) - round2(h.owingGst));
+    debit += round2(h.depPeriod);
+    const double cb = round2(round2(h.cashPrior) + round2(h.cashPeriod));
+    if (cb > 0)
+        debit += cb;
+    else
+        credit -= cb;
+    for (const auto &b : h.banks) {
+        const double bal = tbBank(b);
+        const bool onDebit = b[0] != 0 ? cents(bal) >= 0 : cents(bal) > 0;
+        (onDebit ? debit : credit) += onDebit ? bal : -bal;
     }
     if (assets) {
         debit += round2(h.heldValues);
         credit += round2(h.sales - h.salesG);
     }
+    debit += round2(round2(h.drawings) + round2(h.owing - h.owingBus));
     debit += round2(h.inv - h.cr + h.dr - h.rc - h.rf);
-    credit += p;
+    credit += round2(h.owing);
     debit += expGst;
     credit += salesGst;
-    debit += round2(h.wo);
-    credit += round2(h.wo);
+    const double bad = round2(h.wo - h.rec);
+    debit += round2(bad - round2(round2(h.woG) - round2(h.recG)));
+    credit += bad;
     return {round2(debit), round2(credit)};
+}
+
+// The profit and loss lines' net: the income accounts less the asset sales and loans accounts,
+// the expense accounts less the asset purchases account while assets are held.
+double handPeriodResult(const HandBook &h, bool statementForm)
+{
+    double income = 0, expense = 0;
+    for (const HandAccount &a : h.period) {
+        if (!a.pl || (statementForm && !a.anyAmount))
+            continue;
+        const double value = statementForm ? a.statement : a.summed;
+        if (a.type == QLatin1String("INC") && a.code != QLatin1String(kSales) && a.code != QLatin1String(kLoans))
+            income += value;
+        else if (a.type == QLatin1String("EXP") && !(h.held > 0 && a.code == QLatin1String(kPurchases)))
+            expense += value;
+    }
+    return round2(round2(income) - round2(expense));
 }
 
 // The balance sheet's total assets and total liabilities and equity from the hand figures.
 std::pair<double, double> handBalanceSheet(const HandBook &h)
 {
     double assets = 0;
-    const double cb = round2(h.cashPriorInc - h.cashPriorExp) + round2(h.cashInc - h.cashExp);
-    if (!h.banks.empty()) {
+    const double cb = round2(round2(h.cashPrior) + round2(h.cashPeriod));
+    if (!h.banks.empty() || cents(cb) != 0) {
         double banks = cb;
         for (const auto &b : h.banks)
             banks += round2(b[2] + b[5]);
         assets += round2(banks);
     }
-    const double nr = round2(h.inv - h.cr + h.dr - (h.rc + h.rf) - h.wo);
+    const double nr = round2(h.inv - h.cr + h.dr - (h.rc + h.rf) - (h.wo - h.rec));
     double other = nr + round2(h.taxPeriod);
     for (const HandAccount &a : h.period)
-        if (!a.pl && a.type == QLatin1String("EXP") && a.code != QLatin1String(kTax) && a.code != QLatin1String(kPurchases)
-            && a.anyAmount)
+        if (!a.pl && a.type == QLatin1String("EXP") && a.code != QLatin1String(kTax)
+            && !(h.held > 0 && a.code == QLatin1String(kPurchases)) && a.anyAmount)
             other += round2(a.byLine);
     assets += round2(other);
     if (h.held > 0)
         assets += round2(h.heldValues - round2(h.sales - h.salesG));
     assets = round2(assets);
-    const double arGst = gstIn(nr);
-    const double np = round2(h.charges + h.sDr - (h.paid + h.sCr));
-    const double apGst = gstIn(np);
-    const double provision = round2((h.gstI + arGst) - (h.gstE + apGst));
-    const double liabilities = round2(round2(h.loansUpTo) + provision + np);
-    double base = liabilities, equity = 0;
+    const double arGst = round2(round2(h.invG - h.crG + h.drG - h.rcG - h.rfG) - round2(round2(h.woG) - round2(h.recG)));
+    const double provision = round2((round2(h.gstI) + arGst) - (round2(h.gstE) + round2(h.owingGst)));
+    const double liabilities = round2(round2(h.loansUpTo) + provision + round2(h.owing));
+    double equity = 0;
     for (const HandAccount &a : h.upTo)
         if (!a.pl && a.type == QLatin1String("INC") && a.code != QLatin1String(kSales) && a.code != QLatin1String(kLoans)
-            && cents(a.s) != 0) {
-            base += round2(a.summed);
+            && cents(a.s) != 0)
             equity += round2(a.summed);
-        }
-    const double pr = round2(round2(h.plIncNet) - round2(h.plExpNet) - round2(h.depPeriod));
-    double e = round2((nr - arGst) - (np - apGst) + pr);
-    if (cents(e + liabilities) > cents(assets))
-        e = round2(assets - liabilities);
-    base += e;
-    equity += e;
-    equity += cents(assets) > cents(base) ? round2(assets - base) : 0.0;
+    const double pr = round2(handPeriodResult(h, false) - round2(h.depPeriod));
+    equity += round2(outstandingNet(h) - round2(round2(h.owingBus) - round2(h.owingGst)) + pr);
+    double opening = round2(h.cashPrior) - round2(h.before.front().summed) + priorAssets(h);
+    for (const auto &b : h.banks)
+        opening += round2(b[2] + b[3]);
+    equity += round2(opening);
+    equity -= round2(round2(h.drawings) + round2(h.owing - h.owingBus));
     return {assets, round2(liabilities + round2(equity))};
 }
 
 double handNetRevenue(const HandBook &h)
 {
-    double income = 0, expense = 0;
-    for (const HandAccount &a : h.period)
-        if (a.pl && a.anyAmount) {
-            if (a.type == QLatin1String("INC") && a.code != QLatin1String(kSales) && a.code != QLatin1String(kLoans))
-                income += round2(a.statement);
-            else if (a.type == QLatin1String("EXP"))
-                expense += round2(a.statement);
-        }
-    income += round2((h.inv - h.invG) - (h.cr - h.crG) + (h.dr - h.drG) - (h.rc - h.rcG) - (h.rf - h.rfG));
-    expense += round2((h.charges - h.chargesG) - (h.paid - h.paidG) + (h.sDr - h.sDrG) - (h.sCr - h.sCrG));
-    expense += round2(h.depPeriod) + round2(h.wo - h.woG);
-    return round2(round2(income) - round2(expense));
+    double net = handPeriodResult(h, true);
+    net += round2((h.inv - h.invG) - (h.cr - h.crG) + (h.dr - h.drG) - (h.rc - h.rcG) - (h.rf - h.rfG));
+    net -= round2(round2(h.owingBus) - round2(h.owingGst));
+    net -= round2(h.depPeriod);
+    net -= round2(round2(h.wo - h.rec) - round2(round2(h.woG) - round2(h.recG)));
+    return round2(net);
 }
 
 void row(const char *what, double program, double plain, bool same)
@@ -469,25 +547,27 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     db::Database database = db::Database::open(copyFolder, db::Schema::application(), false);
     Sql plain;
     sqlite3_open(QFile::encodeName(copyFile).constData(), &plain.db);
+    defineRules(plain.db);
     constexpr int runs = 5;
     bool allAgree = true;
 
     std::printf("\n%-58s %13s %13s %8s\n", "Statements, 1 April 2023 to 31 March 2024", "program", "plain SQLite", "ratio");
-    std::optional<reports::CarriedForward> carried;
+    std::optional<reports::OpeningPosition> carried;
     std::optional<reports::TrialBalanceStatement> tb;
     const double program = medianOf([&] {
-        carried = reports::profitCarriedForward(database, 1, kFrom, QString::fromLatin1(kLoans));
+        carried = reports::openingPosition(database, 1, kFrom, QString::fromLatin1(kSales),
+                                           reports::BankBalanceRule::TrialBalance);
         tb = reports::trialBalance(database, 1, kFrom, kTo, carried ? carried->total() : 0.0);
     }, runs);
     HandBook hand;
     std::pair<double, double> handTb;
     const double byHand = medianOf([&] {
         hand = readByHand(plain, HandFor::TrialBalance);
-        handTb = handTrialBalance(hand, round2(round2(hand.priorIncome) - round2(hand.priorExpense) - round2(hand.priorLoans)));
+        handTb = handTrialBalance(hand);
     }, runs);
     bool same = tb && cents(tb->debitTotal) == cents(handTb.first) && cents(tb->creditTotal) == cents(handTb.second);
     allAgree = allAgree && same;
-    row("trial balance's figures (with the carried-forward profit)", program, byHand, same);
+    row("trial balance's figures (with the carried-forward position)", program, byHand, same);
     if (tb)
         std::printf("    debits %.2f, credits %.2f (by hand %.2f, %.2f)\n", tb->debitTotal, tb->creditTotal, handTb.first,
                     handTb.second);
@@ -508,6 +588,13 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     const double isHand = medianOf([&] { handNet = handNetRevenue(readByHand(plain, HandFor::IncomeStatement)); }, runs);
     same = is && cents(is->netRevenue()) == cents(handNet);
     allAgree = allAgree && same;
+    // The year's earnings are the net revenue. (The generated rows are written straight into the
+    // tables, not by the program's postings, so its trial balance need not balance; the
+    // statements tests check that on books the program writes.)
+    const bool agree = bs && is && cents(bs->currentYear) == cents(is->netRevenue());
+    allAgree = allAgree && agree;
+    if (!agree)
+        std::printf("    the balance sheet's earnings are not the net revenue\n");
     row("income statement's figures", isProgram, isHand, same);
     if (is)
         std::printf("    net revenue %.2f (by hand %.2f)\n", is->netRevenue(), handNet);

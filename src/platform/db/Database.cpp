@@ -465,6 +465,18 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
         return {};
     }
 
+    // The program's SQL functions, defined once for the life of the connection (before the
+    // blank database's hook, which may call them): redefining one later would fail while any
+    // statement of the connection is open.
+    for (const SqlFunctionDef &f : schema.functions()) {
+        if (!db.defineFunction(f.name, f.argCount, f.function)) {
+            openError() = {QStringLiteral("The database file %1 cannot be opened: %2")
+                               .arg(QDir::toNativeSeparators(path), impl->lastError.cause()),
+                           {}};
+            return {};
+        }
+    }
+
     bool ok = true;
     if (isNew) {
         Transaction tx(db);

@@ -125,6 +125,8 @@ public:
     // does in code. Arguments arrive as SQLite gives them (qint64, double, QString, null); the
     // result must be a number, a text or null. Defining a name again replaces it.
     using SqlFunction = std::function<QVariant(const QVariantList &args)>;
+    // The schema's functions (Schema::addFunction) are defined once when a connection opens;
+    // SQLite refuses to define a name while a statement of the connection is running.
     bool defineFunction(const QString &name, int argCount, SqlFunction function) const;
 
     // Tables and columns as they exist in the file.

@@ -186,6 +186,15 @@ QList<const TableDef *> Schema::tables() const
     return out;
 }
 
+void Schema::addFunction(const QString &name, int argCount, SqlFunction function)
+{
+    const QString upper = name.toUpper();
+    for (const SqlFunctionDef &f : m_functions)
+        if (f.name == upper)
+            throw SchemaError(QStringLiteral("SQL function %1 declared twice").arg(upper));
+    m_functions.push_back({upper, argCount, std::move(function)});
+}
+
 Schema &Schema::application()
 {
     static Schema schema;

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -144,6 +146,18 @@ private:
     std::optional<KeptTotals> m_kept;
 };
 
+// A function of the program callable from SQL, so that a rule kept in one routine (an amount
+// still owing, the GST a purchase may claim) decides in a WHERE clause exactly as it does in
+// code. Arguments arrive as the engine gives them (qint64, double, QString, null); the result
+// must be a number, a text or null. The function must give the same result for the same
+// arguments.
+using SqlFunction = std::function<QVariant(const QVariantList &args)>;
+struct SqlFunctionDef {
+    QString name;  // upper case, as queries call it
+    int argCount = 0;
+    SqlFunction function;
+};
+
 // The set of tables of one database.
 class Schema {
 public:
@@ -157,6 +171,12 @@ public:
     const TableDef &table(const QString &tableName) const;
     QList<const TableDef *> tables() const;
     bool isEmpty() const { return m_order.empty(); }
+
+    // Declares a function that every connection to a database of this schema defines once,
+    // when it opens (Database::open); a name declared twice throws SchemaError. Declared with
+    // the tables, before the first connection opens.
+    void addFunction(const QString &name, int argCount, SqlFunction function);
+    const std::vector<SqlFunctionDef> &functions() const { return m_functions; }
 
     // The schema the application's database uses; the data layer fills it.
     static Schema &application();
@@ -172,6 +192,7 @@ private:
     // Declarations are held by pointer so that the TableDef a cursor keeps stays valid.
     std::vector<std::unique_ptr<TableDef>> m_order;
     QHash<QString, TableDef *> m_tables;
+    std::vector<SqlFunctionDef> m_functions;
 };
 
 }  // namespace db

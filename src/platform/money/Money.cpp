@@ -2,6 +2,7 @@
 
 #include "platform/db/Values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -125,6 +126,15 @@ double percentOf(double amount, double percent)
     if (percent < 0.0)
         return -percentOf(amount, -percent);
     return fromCents(scaleRounded(cents(amount), rateUnits(percent), kRateUnitsPerWhole));
+}
+
+double businessGstClaim(double storedGst, double amount, double businessPercent, double rate)
+{
+    const double share = businessPercent >= 100.0 ? roundCents(amount) : percentOf(amount, businessPercent);
+    const double content = std::fabs(gstContent(share, rate));
+    const double stored = roundCents(storedGst);
+    const double size = std::min(std::fabs(stored), content);
+    return stored < 0 ? -size : size;
 }
 
 }  // namespace money

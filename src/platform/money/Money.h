@@ -46,10 +46,16 @@ double gstOfExclusive(double amount, double ratePercent);
 
 // The GST of part of a document whose total and GST are known: amount x GST / total, to the cent
 // (a part of an invoice that holds zero-rated lines carries less than the full rate, a part of a
-// zero-rated invoice none); 0 when the total is 0.
+// zero-rated invoice none; likewise any part's share of what a whole holds, as the business
+// share of what a charge still owes); 0 when the total is 0.
 double gstShare(double amount, double documentTotal, double documentGst);
 
 // `percent` per cent of an amount, to the cent (a business share: 60 % of 0.05 is 0.03).
 double percentOf(double amount, double percent);
+
+// What a partly private purchase may claim: `businessPercent` per cent of `amount` held to
+// cents, its GST content at `rate` held to cents, and of that and the GST the row stores the
+// smaller in size, with the stored GST's sign.
+double businessGstClaim(double storedGst, double amount, double businessPercent, double rate);
 
 }  // namespace money

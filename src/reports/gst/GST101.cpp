@@ -8,7 +8,7 @@
 
 TGST101Form::TGST101Form(QWidget *owner) : m_owner(owner), m_db(db::Database::forAlias(QStringLiteral("KDW"))) {}
 
-QString TGST101Form::title() { return QStringLiteral("GST101Form"); }
+QString TGST101Form::title() { return QStringLiteral("GST return"); }
 
 std::optional<report::Document> TGST101Form::document(db::Error *error) const
 {
@@ -18,7 +18,7 @@ std::optional<report::Document> TGST101Form::document(db::Error *error) const
     texts.toDate = ui::formatDate(dEndDate, QStringLiteral("d mm yyyy"));
     texts.dueLine = ui::formatDate(dDueDate, QStringLiteral("d mmmm yyyy"));
     texts.slipDue = ui::formatDate(dDueDate, QStringLiteral("d mmm yyyy"));
-    auto rpt = gst::returnPages(m_db, iCoyNo, dStartDate, dEndDate, texts, true, error);
+    auto rpt = gst::returnPages(m_db, iCoyNo, dStartDate, dEndDate, texts, draft, error);
     if (!rpt)
         return std::nullopt;
     rpt->setTitle(title());

@@ -2,7 +2,7 @@
 
 using gst::Source;
 
-QString TGSTAuditRptForm::title() { return QStringLiteral("GSTAuditRptForm"); }
+QString TGSTAuditRptForm::title() { return QStringLiteral("GST payments basis audit report"); }
 
 const gst::AuditDefinition &TGSTAuditRptForm::layout()
 {

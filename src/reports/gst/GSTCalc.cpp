@@ -9,6 +9,7 @@
 
 #include "data/CompanyKeys.h"
 
+#include "platform/money/Money.h"
 #include "platform/report/Preview.h"
 
 #include <QGridLayout>
@@ -28,6 +29,7 @@ const BoxRow kBoxRows[] = {
     {"7", "SubTot1Edit", "Subtotal (Box 5 minus Box 6)"},
     {"8", "SubTot2Edit", ""},
     {"9", "AdjustmentsEdit", "Adjustments from calculation sheet (enter manually)"},
+    {"", "RecoveredGstEdit", "G.S.T. on bad debts recovered - added to Box 9"},
     {"10", "TotGSTCollEdit", "Add boxes 8 and 9 - total GST collected"},
     {"11", "TotExpEdit", "Total purchases and expenses"},
     {"12", "SubTot3Edit", ""},
@@ -97,13 +99,14 @@ TGSTCalcForm::TGSTCalcForm(QWidget *parent) : ui::Form(parent), m_db(db::Databas
     SubTot1Edit = edits[2];
     SubTot2Edit = edits[3];
     AdjustmentsEdit = edits[4];
-    TotGSTCollEdit = edits[5];
-    TotExpEdit = edits[6];
-    SubTot3Edit = edits[7];
-    CreditAdjEdit = edits[8];
-    ManAdjEdit = edits[9];
-    SubTot4Edit = edits[10];
-    TotPaymentEdit = edits[11];
+    RecoveredGstEdit = edits[5];
+    TotGSTCollEdit = edits[6];
+    TotExpEdit = edits[7];
+    SubTot3Edit = edits[8];
+    CreditAdjEdit = edits[9];
+    ManAdjEdit = edits[10];
+    SubTot4Edit = edits[11];
+    TotPaymentEdit = edits[12];
     // Only box 9 and the manual adjustment are typed; the finalise stores what it works out.
     for (ui::NumberEdit *e : edits)
         if (e != AdjustmentsEdit && e != ManAdjEdit) {
@@ -196,11 +199,30 @@ bool TGSTCalcForm::CalcGSTTotal()
     return true;
 }
 
+gst::Boxes TGSTCalcForm::shownBoxes() const
+{
+    gst::Boxes b;
+    b.box5 = TotSalesEdit->value();
+    b.box6 = ZeroRatedEdit->value();
+    b.box7 = SubTot1Edit->value();
+    b.box8 = SubTot2Edit->value();
+    b.recoveredGst = RecoveredGstEdit->value();
+    b.box9 = money::roundCents(AdjustmentsEdit->value() + b.recoveredGst);
+    b.box10 = TotGSTCollEdit->value();
+    b.box11 = TotExpEdit->value();
+    b.box12 = SubTot3Edit->value();
+    b.box13 = CreditAdjEdit->value();
+    b.box14 = SubTot4Edit->value();
+    b.box15 = TotPaymentEdit->value();
+    return b;
+}
+
 void TGSTCalcForm::showBoxes(const gst::Boxes &b)
 {
     const QList<std::pair<ui::NumberEdit *, double>> shown{
         {TotSalesEdit, b.box5},  {ZeroRatedEdit, b.box6},   {SubTot1Edit, b.box7},    {SubTot2Edit, b.box8},
-        {AdjustmentsEdit, b.box9}, {TotGSTCollEdit, b.box10}, {TotExpEdit, b.box11}, {SubTot3Edit, b.box12},
+        {AdjustmentsEdit, b.typedBox9()}, {RecoveredGstEdit, b.recoveredGst}, {TotGSTCollEdit, b.box10},
+        {TotExpEdit, b.box11}, {SubTot3Edit, b.box12},
         {CreditAdjEdit, b.box13}, {SubTot4Edit, b.box14},   {TotPaymentEdit, b.box15}};
     for (const auto &[edit, value] : shown)
         edit->setValue(value);
@@ -255,6 +277,10 @@ void TGSTCalcForm::PrintReturnClick()
     printed.dStartDate = DateTimePicker1->date();
     printed.dEndDate = DateTimePicker2->date();
     printed.dDueDate = DateTimePicker3->date();
+    // Before the period is finalised the page shows the boxes as the window works them out.
+    if (!CalcGSTTotal())
+        return;
+    printed.draft = shownBoxes();
     ExitBtn->setEnabled(false);
     watchPreview(printed.preview(), false);
 }

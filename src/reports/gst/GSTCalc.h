@@ -2,10 +2,12 @@
 
 // The GST return window ("G.S.T. calculation for : " and the company's name): the period after
 // the company's last stored return, the due date Inland Revenue sets for it, and boxes 5 to 15
-// worked out on the company's basis (gst::calculateReturn). The user types box 9 and the manual
+// worked out on the company's basis (gst::calculateReturn). The user types box 9's adjustment
+// (to which the return adds the GST of bad debts recovered, shown beneath it) and the manual
 // adjustment (added to box 13); every other box is worked out and read-only. "Trans Audit"
 // previews the audit report of the basis and works the boxes out again when it closes; "Print
-// Return" previews the printed return of the period; "Finalise" marks the period's rows and
+// Return" previews the printed return of the period (before it is finalised, the return as
+// worked out, marked as not yet finalised); "Finalise" marks the period's rows and
 // stores the return (gst::finaliseReturn) and shows the figures it stored. Exit is disabled, and
 // the window stays open, while a preview it opened is shown.
 //
@@ -43,7 +45,8 @@ public:
     ui::NumberEdit *ZeroRatedEdit;    // box 6
     ui::NumberEdit *SubTot1Edit;      // box 7
     ui::NumberEdit *SubTot2Edit;      // box 8
-    ui::NumberEdit *AdjustmentsEdit;  // box 9
+    ui::NumberEdit *AdjustmentsEdit;  // box 9, as typed
+    ui::NumberEdit *RecoveredGstEdit; // added to box 9: the GST of bad debts recovered
     ui::NumberEdit *TotGSTCollEdit;   // box 10
     ui::NumberEdit *TotExpEdit;       // box 11
     ui::NumberEdit *SubTot3Edit;      // box 12
@@ -77,6 +80,7 @@ private:
     // nothing, after the message, when one holds no number.
     std::optional<std::pair<double, double>> adjustments();
     void showBoxes(const gst::Boxes &boxes);
+    gst::Boxes shownBoxes() const;
     // Exit follows the previews this window opened.
     void watchPreview(report::PreviewWindow *preview, bool recalcAfter);
     void updateExit();

@@ -2,7 +2,7 @@
 
 using gst::Source;
 
-QString TGSTHybridAuditRptForm::title() { return QStringLiteral("GSTHybridAuditRptForm"); }
+QString TGSTHybridAuditRptForm::title() { return QStringLiteral("GST hybrid basis audit report"); }
 
 const gst::AuditDefinition &TGSTHybridAuditRptForm::layout()
 {
@@ -16,6 +16,10 @@ const gst::AuditDefinition &TGSTHybridAuditRptForm::layout()
             {{}, QStringLiteral("Client Debits"), {Source::CustomerDebits}, QStringLiteral("Total client debits")},
             {{}, QStringLiteral("Zero-rated supplies"), {Source::ZeroRatedInvoices},
              QStringLiteral("Total zero-rated supplies")},
+            {{}, QStringLiteral("Exempt supplies (no G.S.T., not zero-rated: not in Boxes 5 and 6)"),
+             {Source::ExemptSupplies}, QStringLiteral("Total exempt supplies")},
+            {{}, QStringLiteral("Bad debts recovered (G.S.T. added to Box 9)"), {Source::BadDebtsRecovered},
+             QStringLiteral("Total recovered")},
             {{}, QStringLiteral("Cash sales, income and supplier refunds"), {Source::CashSales, Source::CashZeroRated},
              QStringLiteral("Total cash sales and refunds")},
             {{}, QStringLiteral("Client Credits"), {Source::CustomerCredits}, QStringLiteral("Total client credits"),

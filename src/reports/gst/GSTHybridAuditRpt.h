@@ -1,8 +1,8 @@
 #pragma once
 
-// The hybrid-basis audit report (A4 landscape, previewed as "GSTHybridAuditRptForm"): sales
-// from invoices and customer debit notes as the invoice basis takes them, the zero-rated
-// invoices, the cash sales (a supplier refund's line among them: the hybrid basis counts the
+// The hybrid-basis audit report (A4 landscape, previewed as "GST hybrid basis audit report"):
+// sales from invoices and customer debit notes as the invoice basis takes them, the zero-rated
+// invoices, the invoices' exempt parts, the bad debts recovered, the cash sales (a supplier refund's line among them: the hybrid basis counts the
 // refund by its cash), customer credit notes, purchases and partly private purchases from the
 // cash journal, and the GST of write-offs; then income, expenses and their balance.
 

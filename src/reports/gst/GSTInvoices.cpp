@@ -3,7 +3,7 @@
 using gst::AuditSection;
 using gst::Source;
 
-QString TGSTInvoicesForm::title() { return QStringLiteral("GSTInvoicesForm"); }
+QString TGSTInvoicesForm::title() { return QStringLiteral("GST invoice basis audit report"); }
 
 namespace {
 
@@ -50,6 +50,10 @@ const gst::AuditDefinition &TGSTInvoicesForm::layout()
         AuditSection supplierCredits = section(QStringLiteral("Supplier credit adjustments:"), {Source::SupplierCredits},
                                                QStringLiteral("Total credit adjustments :"), false);
         supplierCredits.gstWithoutMask = true;
+        AuditSection exempt = section(QStringLiteral("Exempt supplies (no G.S.T., not zero-rated: not in Boxes 5 and 6)"),
+                                      {Source::ExemptSupplies}, QStringLiteral("Total exempt supplies :"), false);
+        AuditSection recovered = section(QStringLiteral("Bad debts recovered (G.S.T. added to Box 9)"),
+                                         {Source::BadDebtsRecovered}, QStringLiteral("Total recovered :"), false);
         AuditSection cashSales = section(QStringLiteral("Cash sales and income (Includes zerorated supplies)"),
                                          {Source::CashSales, Source::CashZeroRated},
                                          QStringLiteral("Total cash sales and income"), false);
@@ -65,11 +69,13 @@ const gst::AuditDefinition &TGSTInvoicesForm::layout()
             cashExpenses,
             cashPrivate,
             invoices,
+            exempt,
             section(QStringLiteral("Customer debits :"), {Source::CustomerDebits}, QStringLiteral("Debit Totals :"),
                     false),
             section(QStringLiteral("Supplier refunds :"), {Source::SupplierRefunds}, QStringLiteral("Total refunds:"),
                     false),
             supplierCredits,
+            recovered,
             cashSales,
         };
         d.incomeCaption = QStringLiteral("Total Income :");

@@ -23,7 +23,7 @@ std::optional<report::Document> TGSTReprintForm::document(db::Error *error) cons
     texts.toDate = ui::formatDate(dEndDate, QStringLiteral("d mmmm yyyy"));
     texts.dueLine = ui::formatDate(due, QStringLiteral("d mmmm yyyy"));
     texts.slipDue = ui::formatDate(due, QStringLiteral("d mmm yyyy"));
-    auto rpt = gst::returnPages(m_db, iCoyCode, dBegDate, dEndDate, texts, false, error);
+    auto rpt = gst::returnPages(m_db, iCoyCode, dBegDate, dEndDate, texts, std::nullopt, error);
     if (!rpt)
         return std::nullopt;
     rpt->setTitle(title());

@@ -39,18 +39,23 @@ bool readSection(const db::Database &db, const Company &company, const QDate &fr
     for (const QList<Source> &group : groups) {
         const SourceSql first = sourceSql(group.front());
         QStringList conditions;
-        QStringList gstCases;
+        QStringList amountCases, gstCases;
         for (Source s : group) {
             const SourceSql sql = sourceSql(s);
             conditions << QLatin1Char('(') + sql.condition + QLatin1Char(')');
+            amountCases << QStringLiteral("WHEN %1 THEN %2").arg(sql.condition, sql.amount);
             gstCases << QStringLiteral("WHEN %1 THEN %2").arg(sql.condition, sql.gst);
         }
-        const QString gst = group.size() == 1 ? first.gst
-                                              : QStringLiteral("CASE ") + gstCases.join(QLatin1Char(' '))
-                                                    + QStringLiteral(" ELSE 0 END");
+        // Each row's amount and GST are its own source's.
+        const auto byCase = [&](const QString &one, const QStringList &cases) {
+            return group.size() == 1 ? one
+                                     : QStringLiteral("CASE ") + cases.join(QLatin1Char(' ')) + QStringLiteral(" ELSE 0 END");
+        };
+        const QString amount = byCase(first.amount, amountCases);
+        const QString gst = byCase(first.gst, gstCases);
         db::Query q(db, QStringLiteral("SELECT %1 AS REF, %2 AS TXT, %3 AS DT, %4 AS AMT, %5 AS GST FROM %6 "
                                        "WHERE %7 AND (%8) ORDER BY %3, %9")
-                            .arg(first.ref, first.text, first.date, first.amount, gst, first.from, first.base,
+                            .arg(first.ref, first.text, first.date, amount, gst, first.from, first.base,
                                  conditions.join(QStringLiteral(" OR ")), first.rowId));
         q.bind(QStringLiteral("sCoyCode"), data::companyText(company.coyCode));
         q.bind(QStringLiteral("dFrom"), from);
@@ -89,11 +94,6 @@ std::optional<AuditData> readAudit(const db::Database &db, const AuditDefinition
     data.company.basis = definition.basis;  // the report lists what its own basis counts
     data.from = from;
     data.to = to;
-    if (!defineGstFunctions(db)) {
-        if (error)
-            *error = db.lastError();
-        return std::nullopt;
-    }
     for (int i = 0; i < definition.sections.size(); ++i) {
         const qsizetype before = data.rows.size();
         if (!readSection(db, data.company, from, to, i, definition.sections[i], data.rows, error))

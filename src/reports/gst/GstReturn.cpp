@@ -53,7 +53,7 @@ QList<Source> sourcesOf(Basis basis)
     if (basis == Basis::Invoice)
         out << Source::SupplierRefunds << Source::SupplierCredits << Source::Charges << Source::SupplierDebits
             << Source::PrivateCharges;
-    out << Source::WriteOffs;
+    out << Source::WriteOffs << Source::BadDebtsRecovered << Source::ExemptSupplies;
     return out;
 }
 
@@ -72,8 +72,9 @@ SourceSql cashLines(const QString &condition, const QString &gst = QStringLitera
     // The company's accounts first, each reading its own lines of the period by ACCTLINES.
     s.from = QStringLiteral("LQACCDET A CROSS JOIN LQACTTR L ON ")
              + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"));
+    // A bank transfer's line moves nothing between the business and anyone else: no supply.
     s.base = QStringLiteral("A.COYCODE = :sCoyCode AND A.GSTAPPLIES = 1 AND L.TRANDATE BETWEEN :dFrom AND :dTo "
-                            "AND COALESCE(L.GSTCALC, 0) = 0");
+                            "AND COALESCE(L.GSTCALC, 0) = 0 AND COALESCE(L.REASON, '') <> 'TRAN'");
     s.condition = condition;
     s.ref = QStringLiteral("L.ACCTCODE");
     s.text = QStringLiteral("L.\"DESC\"");
@@ -131,6 +132,41 @@ SourceSql charges(const QString &condition, const QString &gst)
     return s;
 }
 
+// What of an invoice (named "I") is exempt: all of it when it carries no GST, else its lines
+// without GST. Only for an invoice not marked zero-rated.
+const QString kExemptPart = QStringLiteral(
+    "(CASE WHEN ROUND(COALESCE(I.INVGST, 0), 2) = 0 THEN COALESCE(I.INVAMOUNT, 0) "
+    "ELSE (SELECT TOTAL(D.LINEAMT) FROM INVDETAIL D WHERE D.INVCLICOY = I.INVCLICOY "
+    "AND ROUND(COALESCE(D.LINEGST, 0), 2) = 0) END)");
+
+// The GST of a part `amount` of the invoice that the row named `alias` (COYCODE, INVOICENO)
+// is about: its share of the invoice's GST, or the amount's GST content when the invoice is not
+// on file.
+QString invoiceShareSql(const QString &alias, const QString &amount)
+{
+    return QStringLiteral("COALESCE((SELECT SHAREOF(%2, Z.INVAMOUNT, Z.INVGST) FROM LQINVOICE Z "
+                          "WHERE Z.COYCODE = %1.COYCODE AND Z.INVOICENO = %1.INVOICENO ORDER BY Z.rowid LIMIT 1), "
+                          "GSTCONTENT(%2, :fRate))")
+        .arg(alias, amount);
+}
+
+// The invoice key (INVCLICOY) of a customer receipt named `t`.
+QString receiptInvoiceKey(const QString &t)
+{
+    return QStringLiteral("%1.INVOICENO || '-' || %1.CLICODE || '-' || %1.COYCODE").arg(t);
+}
+
+// The write-offs (named "R") of the invoice a customer receipt named `t` pays, made by the
+// receipt's day.
+QString writtenOffRows(const QString &t)
+{
+    // By the invoice number's tag: the unary plus keeps the company's write-offs by date from
+    // being read instead.
+    return QStringLiteral("R.INVOICENO = %1.INVOICENO AND +R.COYCODE = %1.COYCODE AND R.CLICODE = %1.CLICODE "
+                          "AND +R.ENT_DATE <= %1.PAY_DATE")
+        .arg(t);
+}
+
 const QString kFullyBusiness = QStringLiteral("COALESCE(A.ALLOCPER, 0) = 0");
 const QString kPartlyPrivate = QStringLiteral("COALESCE(A.ALLOCPER, 0) BETWEEN 1 AND 99");
 const QString kCarriesGst = QStringLiteral("COALESCE(L.HASGST, 0) <> 0");
@@ -155,10 +191,20 @@ SourceSql sourceSql(Source source)
         return cashLines(QStringList{QStringLiteral("L.TRANTYPE = 'E'"), kPartlyPrivate, kNotZeroRated}.join(
                              QStringLiteral(" AND ")),
                          QStringLiteral("GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate)"));
-    case Source::Invoices:
-        return invoices(QStringLiteral("COALESCE(I.ZERORATED, 0) <> 1"));
+    case Source::Invoices: {
+        SourceSql sql = invoices(QStringLiteral("COALESCE(I.ZERORATED, 0) <> 1"));
+        sql.amount = QStringLiteral("COALESCE(I.INVAMOUNT, 0) - ") + kExemptPart;
+        return sql;
+    }
     case Source::ZeroRatedInvoices:
         return invoices(QStringLiteral("COALESCE(I.ZERORATED, 0) = 1"));
+    case Source::ExemptSupplies: {
+        SourceSql sql = invoices(QStringLiteral("COALESCE(I.ZERORATED, 0) <> 1 AND ROUND(") + kExemptPart
+                                 + QStringLiteral(", 2) <> 0"));
+        sql.amount = kExemptPart;
+        sql.gst = QStringLiteral("0");
+        return sql;
+    }
     case Source::CustomerDebits:
         return notes(QStringLiteral("CLICODE"), QStringLiteral("DR"));
     case Source::CustomerCredits:
@@ -186,7 +232,7 @@ SourceSql sourceSql(Source source)
     case Source::PrivateCharges:
         return charges(QStringLiteral("ROUND(COALESCE(C.AMOUNT, 0), 2) <> ROUND(COALESCE(C.BUSAMT, 0), 2) "
                                       "AND ROUND(COALESCE(C.GSTAMOUNT, 0), 2) <> 0"),
-                       QStringLiteral("GSTCLAIM(C.GSTAMOUNT, C.BUSAMT, 100, :fRate)"));
+                       privateChargeClaimSql(QStringLiteral("C")));
     case Source::WriteOffs: {
         SourceSql s;
         s.from = QStringLiteral("WRITEOFF W");
@@ -197,37 +243,49 @@ SourceSql sourceSql(Source source)
         s.date = QStringLiteral("W.ENT_DATE");
         s.amount = QStringLiteral("W.AMOUNT");
         s.rowId = QStringLiteral("W.rowid");
-        // A zero-rated invoice held no GST to claim back.
-        s.gst = QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM LQINVOICE Z WHERE Z.COYCODE = W.COYCODE "
-                               "AND Z.INVOICENO = W.INVOICENO AND Z.ZERORATED = 1) THEN 0 "
-                               "ELSE GSTCONTENT(W.AMOUNT, :fRate) END");
+        s.gst = writeOffGstSql(QStringLiteral("W"));
+        return s;
+    }
+    case Source::BadDebtsRecovered: {
+        SourceSql s = sourceSql(Source::SupplierRefunds);
+        s.condition = recoveredCondition(QStringLiteral("T"));
+        s.amount = recoveredAmountSql(QStringLiteral("T"));
+        s.gst = recoveredGstSql(QStringLiteral("T"));
         return s;
     }
     }
     return {};
 }
 
-double businessGstClaim(double storedGst, double amount, double businessPercent, double rate)
+QString privateChargeClaimSql(const QString &c)
 {
-    const double share =
-        businessPercent >= 100.0 ? money::roundCents(amount) : money::percentOf(amount, businessPercent);
-    const double content = std::fabs(money::gstContent(share, rate));
-    const double stored = money::roundCents(storedGst);
-    const double size = std::min(std::fabs(stored), content);
-    return stored < 0 ? -size : size;
+    return QStringLiteral("SHAREOF(%1.BUSAMT, %1.AMOUNT, %1.GSTAMOUNT)").arg(c);
 }
 
-bool defineGstFunctions(const db::Database &db)
+QString writeOffGstSql(const QString &w) { return invoiceShareSql(w, w + QStringLiteral(".AMOUNT")); }
+
+QString recoveredCondition(const QString &t)
 {
-    const bool claim = db.defineFunction(QStringLiteral("GSTCLAIM"), 4, [](const QVariantList &a) -> QVariant {
-        return businessGstClaim(a.value(0).toDouble(), a.value(1).toDouble(), a.value(2).toDouble(),
-                                a.value(3).toDouble());
-    });
-    const bool content = db.defineFunction(QStringLiteral("GSTCONTENT"), 2, [](const QVariantList &a) -> QVariant {
-        return money::gstContent(a.value(0).toDouble(), a.value(1).toDouble());
-    });
-    return claim && content;
+    return QStringLiteral("COALESCE(%1.SUPPCOY, '') = '' AND EXISTS (SELECT 1 FROM WRITEOFF R WHERE %2)")
+        .arg(t, writtenOffRows(t));
 }
+
+QString recoveredAmountSql(const QString &t)
+{
+    // What the invoice asked for, what came in before this receipt (in date order, then as
+    // entered) and what was written off by the receipt's day.
+    const QString key = receiptInvoiceKey(t);
+    return QStringLiteral(
+               "RECOVERED((SELECT TOTAL(P.AMOUNT) FROM TRANJOU P WHERE P.COYCODE = %1.COYCODE "
+               "AND P.INVOICENO = %1.INVOICENO AND P.CLICODE = %1.CLICODE AND COALESCE(P.SUPPCOY, '') = '' "
+               "AND (+P.PAY_DATE < %1.PAY_DATE OR (+P.PAY_DATE = %1.PAY_DATE AND P.rowid < %1.rowid))), %1.AMOUNT, "
+               "(SELECT COALESCE(D.AMOUNT, 0) + COALESCE(D.TOTDEBIT, 0) - COALESCE(D.TOTCREDIT, 0) "
+               "- COALESCE(D.REFUND, 0) FROM DEBTORS D WHERE D.INVCLILNK = %2 ORDER BY D.rowid LIMIT 1), "
+               "(SELECT TOTAL(R.AMOUNT) FROM WRITEOFF R WHERE %3))")
+        .arg(t, key, writtenOffRows(t));
+}
+
+QString recoveredGstSql(const QString &t) { return invoiceShareSql(t, recoveredAmountSql(t)); }
 
 Amounts &Amounts::operator+=(const Amounts &other)
 {
@@ -241,11 +299,6 @@ std::optional<Sums> sumSources(const db::Database &db, const Company &company, c
                                db::Error *error)
 {
     Sums sums;
-    if (!defineGstFunctions(db)) {
-        if (error)
-            *error = db.lastError();
-        return std::nullopt;
-    }
     // One pass over each table: the sources sharing its rows are summed side by side.
     const QList<Source> counted = sourcesOf(company.basis);
     QList<QList<Source>> byTable;
@@ -302,6 +355,8 @@ std::optional<Sums> sumSources(const db::Database &db, const Company &company, c
 
 bool Boxes::isRefund() const { return money::cents(box15) <= 0; }
 
+double Boxes::typedBox9() const { return money::roundCents(box9 - recoveredGst); }
+
 Boxes boxesFrom(const Sums &s, Basis basis, double box9, double manualAdjustment)
 {
     Amounts sales = s[Source::CashSales];
@@ -309,7 +364,9 @@ Boxes boxesFrom(const Sums &s, Basis basis, double box9, double manualAdjustment
     Amounts zeroRated = s[Source::CashZeroRated];
     Amounts purchases = s[Source::CashPurchases];
     double credits = s[Source::CashPrivatePurchases].gst;
+    double recovered = 0.0;
     if (basis != Basis::Payments) {
+        recovered = s[Source::BadDebtsRecovered].gst;
         sales += s[Source::Invoices];
         sales += s[Source::ZeroRatedInvoices];
         sales += s[Source::CustomerDebits];
@@ -330,7 +387,8 @@ Boxes boxesFrom(const Sums &s, Basis basis, double box9, double manualAdjustment
     b.box6 = roundCents(zeroRated.amount);
     b.box7 = roundCents(b.box5 - b.box6);
     b.box8 = money::cents(b.box7) == 0 ? 0.0 : roundCents(sales.gst - zeroRated.gst);
-    b.box9 = roundCents(box9);
+    b.recoveredGst = roundCents(recovered);
+    b.box9 = roundCents(box9 + b.recoveredGst);
     b.box10 = roundCents(b.box8 + b.box9);
     b.box11 = roundCents(purchases.amount);
     b.box12 = money::cents(b.box11) == 0 ? 0.0 : roundCents(purchases.gst);

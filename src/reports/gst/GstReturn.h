@@ -24,6 +24,7 @@
 //   6     zero-rated cash sales     zero-rated invoices and cash     as "I"
 //                                   sales
 //   8     GST of box 5 less that of box 6; 0 when box 7 is 0
+//   9     typed                     typed, and the GST of bad debts recovered            as "I"
 //   11    cash purchases            fully business charges with GST, cash purchases, customer
 //                                   supplier debit notes, customer   credit notes
 //                                   credit notes, cash purchases
@@ -33,10 +34,19 @@
 //         manual adjustment         purchases, GST of write-offs,    manual adjustment
 //                                   manual adjustment
 //
-// A partly private purchase claims only its business share's GST (businessGstClaim): the
-// smaller of the GST its row stores and the GST content of its business share, whichever way
-// its writer stored it. A write-off claims the GST content of its amount (none for a zero-rated
-// invoice).
+// A supply that carries no GST and is not marked zero-rated is exempt: an invoice without GST,
+// or the lines without GST of an invoice that has some, stay out of boxes 5 and 6 (so that box 8
+// is box 7 times 3/23 at 15 % when the other sales are standard-rated, as the form says), and the
+// audits list them under their own heading. A zero-rated supply is one marked zero-rated.
+//
+// A partly private purchase claims only its business share's GST: a cash-journal line the
+// smaller of the GST its row stores and the GST content of its business share, whichever way its
+// writer stored it (money::businessGstClaim, the SQL function GSTCLAIM); a supplier charge its
+// GST in the share its business amount is of its total. A write-off claims its share of the GST
+// its invoice holds: the amount written off over the invoice's total, times the invoice's GST
+// (SHAREOF; the GST content of the amount when the invoice is not on file). A receipt on an
+// invoice written off before recovers the part of it beyond what the invoice still owed after
+// its write-off (data::recoveredByReceipt), and its share of the invoice's GST goes to box 9.
 
 #include "platform/db/Database.h"
 
@@ -83,8 +93,10 @@ enum class Source {
     SupplierDebits,        // suppliers' debit notes
     PrivateCharges,        // part-private supplier charges with GST
     WriteOffs,             // write-offs of customer invoices
+    BadDebtsRecovered,     // customer receipts recovering what was written off
+    ExemptSupplies,        // invoices' exempt parts: counted in no box, listed by the audits
 };
-inline constexpr int kSourceCount = int(Source::WriteOffs) + 1;
+inline constexpr int kSourceCount = int(Source::ExemptSupplies) + 1;
 
 // The sources a basis counts, in the order above.
 QList<Source> sourcesOf(Basis basis);
@@ -104,14 +116,16 @@ struct SourceSql {
 };
 SourceSql sourceSql(Source source);
 
-// The SQL functions the sources use: GSTCLAIM(stored, amount, businessPercent, rate) and
-// GSTCONTENT(amount, rate). Defined on the connection before a source's query runs.
-bool defineGstFunctions(const db::Database &db);
-
-// What a partly private purchase may claim: `businessPercent` per cent of `amount` held to
-// cents, its GST content at `rate` held to cents, and of that and the GST the row stores the
-// smaller in size, with the stored GST's sign.
-double businessGstClaim(double storedGst, double amount, double businessPercent, double rate);
+// The GST a part-private supplier charge (the CREDITORS row named `c`) claims: its GST in the
+// share its business amount is of its total, as its payment lines book it.
+QString privateChargeClaimSql(const QString &c);
+// The GST a write-off (the WRITEOFF row named `w`) claims, and the part of a customer receipt
+// (the TRANJOU row named `t`) that recovers a bad debt with its GST, as SQL over those rows
+// (:fRate bound): the sources' own expressions, which the financial statements use too.
+QString writeOffGstSql(const QString &w);
+QString recoveredCondition(const QString &t);
+QString recoveredAmountSql(const QString &t);
+QString recoveredGstSql(const QString &t);
 
 struct Amounts {
     double amount = 0.0;
@@ -135,13 +149,17 @@ std::optional<Sums> sumSources(const db::Database &db, const Company &company, c
 struct Boxes {
     double box5 = 0, box6 = 0, box7 = 0, box8 = 0, box9 = 0, box10 = 0;
     double box11 = 0, box12 = 0, box13 = 0, box14 = 0, box15 = 0;
+    // The part of box 9 the return works out: the GST of bad debts recovered. Box 9 is this and
+    // the adjustment typed.
+    double recoveredGst = 0;
+    double typedBox9() const;
 
     // Box 15 to pay: REFUND 0 only when it is above 0.
     bool isRefund() const;
 };
 
-// The boxes of a basis from the sums, with box 9 and the manual adjustment (added to box 13) as
-// typed.
+// The boxes of a basis from the sums, with the adjustments typed: box 9's (to which the GST of
+// bad debts recovered is added) and the manual adjustment (added to box 13).
 Boxes boxesFrom(const Sums &sums, Basis basis, double box9, double manualAdjustment);
 
 // Sums and boxes in one go (the return window's Recalc).

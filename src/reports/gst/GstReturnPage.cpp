@@ -32,8 +32,14 @@ void boxLine(report::Band &band, double y, const QString &caption, const QString
 
 }  // namespace
 
+QString notFinalisedText()
+{
+    return QStringLiteral("NOT YET FINALISED - worked out from the transactions as they stand; not for filing");
+}
+
 std::unique_ptr<report::Report> returnPages(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
-                                            const ReturnPageTexts &texts, bool emptyPageWithoutRows, db::Error *error)
+                                            const ReturnPageTexts &texts, const std::optional<Boxes> &draft,
+                                            db::Error *error)
 {
     const Company company = readCompany(db, coyCode);
     db::Query stored(db, QStringLiteral("SELECT * FROM LQGST WHERE COYNO = :iCoyNo AND GSTBEGDATE BETWEEN :dFrom "
@@ -48,23 +54,35 @@ std::unique_ptr<report::Report> returnPages(const db::Database &db, int coyCode,
     }
     QStringList fields = kBoxFields;
     fields << QStringLiteral("GSTENDDATE");
+    fields << QStringLiteral("DRAFT");
     auto rows = std::make_shared<report::ListData>(fields);
     for (; !stored.eof(); stored.next()) {
         QVariantList values;
         for (const QString &f : kBoxFields)
             values << stored.num(f);
-        values << stored.date(QStringLiteral("GSTENDDATE"));
+        values << stored.date(QStringLiteral("GSTENDDATE")) << 0;
         rows->add(values);
+    }
+    // Nothing finalised yet: the return as it stands, for checking before it is finalised.
+    if (rows->rowCount() == 0 && draft) {
+        const Boxes &b = *draft;
+        rows->add({b.box5, b.box6, b.box7, b.box8, b.box9, b.box10, b.box11, b.box12, b.box13, b.box14, b.box15, to, 1});
     }
 
     auto rpt = std::make_unique<report::Report>();
     rpt->page() = report::PageSetup::a4Portrait().withMargins(8);
     rpt->setData(rows);
-    rpt->setPrintIfEmpty(emptyPageWithoutRows);
+    rpt->setPrintIfEmpty(false);
 
     report::Band &p = rpt->detail(kPageBand);
     if (rows->rowCount() == 0)
-        return rpt;  // an empty page, or none
+        return rpt;  // no page
+    p.computed([](const report::Context &ctx) -> QVariant {
+         return ctx.num(QStringLiteral("DRAFT")) != 0.0 ? notFinalisedText() : QString();
+     })
+        .centreAcross(270)
+        .size(12)
+        .bold();
 
     // Heading.
     p.text(QStringLiteral("Inland Revenue")).at(0, 0).size(12).bold();

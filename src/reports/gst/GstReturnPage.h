@@ -14,6 +14,7 @@
 #include <QDate>
 
 #include <memory>
+#include <optional>
 
 namespace gst {
 
@@ -26,10 +27,14 @@ struct ReturnPageTexts {
 };
 
 // The company's stored returns whose GSTBEGDATE lies from `from` to `to`, in the order stored,
-// laid out one page each. With no such row the document has one empty page when
-// `emptyPageWithoutRows`, else none. Nothing, with `error`, when they cannot be read.
+// laid out one page each. With no such row and a `draft` (the return as the window works it
+// out), one page of the draft's boxes, marked as not yet finalised; with neither, no page.
+// Nothing, with `error`, when they cannot be read.
 std::unique_ptr<report::Report> returnPages(const db::Database &db, int coyCode, const QDate &from, const QDate &to,
-                                            const ReturnPageTexts &texts, bool emptyPageWithoutRows,
+                                            const ReturnPageTexts &texts, const std::optional<Boxes> &draft,
                                             db::Error *error = nullptr);
+
+// The words that mark a return printed before it is finalised.
+QString notFinalisedText();
 
 }  // namespace gst

@@ -827,6 +827,35 @@ private Q_SLOTS:
         QCOMPARE(q.value(QStringLiteral("S")), QVariant(qint64(7)));
     }
 
+    // The schema's functions are defined when a connection opens, on every connection, so a
+    // query may call them while another query of the connection is still reading; defining a
+    // name while a statement runs is what SQLite refuses.
+    void schemaFunctionsComeWithTheConnection()
+    {
+        static Schema *withFunctions = [] {
+            auto *s = new Schema;
+            s->add(TableDef(QStringLiteral("JOURNAL")).num(QStringLiteral("AMOUNT"), 14, 2));
+            s->addFunction(QStringLiteral("twice"), 1,
+                           [](const QVariantList &a) -> QVariant { return 2 * a.value(0).toDouble(); });
+            return s;
+        }();
+        QVERIFY_THROWS_EXCEPTION(SchemaError, withFunctions->addFunction(QStringLiteral("TWICE"), 1, nullptr));
+        tvtest::DataFolder folder;
+        for (const bool shared : {true, false}) {
+            Database database = Database::open(folder.dataFolder(), *withFunctions, shared);
+            QVERIFY(database.isOpen());
+            if (shared)
+                QVERIFY(database.exec(QStringLiteral("INSERT INTO JOURNAL (AMOUNT) VALUES (1.25), (2.5)")));
+            Query open(database, QStringLiteral("SELECT TWICE(AMOUNT) AS T FROM JOURNAL ORDER BY AMOUNT"));
+            QVERIFY2(open.open(), qPrintable(open.lastError().toString()));
+            QCOMPARE(open.num(QStringLiteral("T")), 2.5);
+            // Another desktop's kind of work: a second read while the first is still on its row.
+            Query second(database, QStringLiteral("SELECT TOTAL(TWICE(AMOUNT)) AS T FROM JOURNAL"));
+            QVERIFY2(second.open(), qPrintable(second.lastError().toString()));
+            QCOMPARE(second.num(QStringLiteral("T")), 7.5);
+        }
+    }
+
     void detailFollowsMaster()
     {
         tvtest::DataFolder folder;

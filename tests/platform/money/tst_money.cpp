@@ -101,6 +101,9 @@ private Q_SLOTS:
         QTest::newRow("a credit") << -115.0 << 230.0 << 30.0 << -15.0;
         QTest::newRow("half a cent rounds away") << 1.0 << 8.0 << 0.04 << 0.01;
         QTest::newRow("no total") << 10.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("a write-off of part of an invoice") << 400.0 << 1150.0 << 150.0 << 52.17;
+        QTest::newRow("a credit note on a whole") << -46.0 << 690.0 << 90.0 << -6.0;
+        QTest::newRow("large amounts") << 80000000.0 << 90000000.0 << 11739130.43 << 10434782.6;
         QTest::newRow("the largest amounts") << 999999999999.99 << 999999999999.99 << 130434782608.69 << 130434782608.69;
     }
     void gstShare()

@@ -91,7 +91,7 @@ private Q_SLOTS:
         app.book();
         app.line({"410", "I", 57.50, 7.50});  // partly private income: in no box, neither listed nor summed
         const report::Document doc = auditOf<TGSTAuditRptForm>(payments);
-        QCOMPARE(doc.title, QStringLiteral("GSTAuditRptForm"));
+        QCOMPARE(doc.title, TGSTAuditRptForm::title());
         QCOMPARE(doc.pageSize, QSizeF(297, 210));
         const QStringList lines = linesOf(doc);
         QVERIFY_IN_ORDER(lines, (QStringList{"Printed on :", "G.S.T. Audit Report", "Page No. : 1", "Harbour Traders",
@@ -131,12 +131,27 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Balances 115.00 15.00")));
     }
 
+    // The invoice basis audit lists the exempt supplies, which no box counts, under a heading
+    // of their own.
+    void exemptSuppliesListedApart()
+    {
+        GstFixture app(QStringLiteral("I"));
+        app.invoice(QStringLiteral("2001"), 1150.0, 150.0, QDate(2024, 5, 2));
+        app.invoice(QStringLiteral("2002"), 2000.0, 0.0, QDate(2024, 5, 3));
+        const QStringList lines = linesOf(auditOf<TGSTInvoicesForm>(invoice));
+        QVERIFY_IN_ORDER(lines, (QStringList{"Customer Invoices (Includes zerorated supplies)",
+                                             "2001 Invoice 2001 02/05/2024 1150.00 150.00",
+                                             "Exempt supplies (no G.S.T., not zero-rated: not in Boxes 5 and 6)",
+                                             "2002 Invoice 2002 03/05/2024 2000.00 0.00",
+                                             "Total exempt supplies : 2000.00 0.00", "Total Income : 1150.00 150.00"}));
+    }
+
     void invoiceBasis()
     {
         GstFixture app(QStringLiteral("I"));
         app.book();
         const report::Document doc = auditOf<TGSTInvoicesForm>(invoice);
-        QCOMPARE(doc.title, QStringLiteral("GSTInvoicesForm"));
+        QCOMPARE(doc.title, TGSTInvoicesForm::title());
         QCOMPARE(doc.pageSize, QSizeF(210, 297));
         const QStringList lines = linesOf(doc);
         QVERIFY_IN_ORDER(lines, (QStringList{"Printed on :", "Page : 1",
@@ -204,7 +219,7 @@ private Q_SLOTS:
         GstFixture app(QStringLiteral("H"));
         app.book();
         const report::Document doc = auditOf<TGSTHybridAuditRptForm>(hybrid);
-        QCOMPARE(doc.title, QStringLiteral("GSTHybridAuditRptForm"));
+        QCOMPARE(doc.title, TGSTHybridAuditRptForm::title());
         QCOMPARE(doc.pageSize, QSizeF(297, 210));
         QVERIFY_IN_ORDER(linesOf(doc), (QStringList{"G.S.T. Audit Report", "Account/Reason Description Date Amount G.S.T.",
                                                     "Sales and Income (Client Invoices)",

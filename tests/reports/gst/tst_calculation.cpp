@@ -7,6 +7,7 @@
 
 #include "data/LedgerLines.h"
 #include "platform/db/Query.h"
+#include "platform/money/Money.h"
 #include "reports/gst/GstPeriods.h"
 #include "reports/gst/GstReturn.h"
 
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(double, businessPercent);
         QFETCH(double, claim);
-        QCOMPARE(gst::businessGstClaim(stored, amount, businessPercent, 15.0), claim);
+        QCOMPARE(money::businessGstClaim(stored, amount, businessPercent, 15.0), claim);
     }
 
     void boxEightAndTwelveFollowTheirBoxes()
@@ -273,6 +274,124 @@ private Q_SLOTS:
         QCOMPARE(b.box15, -12.5);
     }
 
+    // Inland Revenue's examples: a supply that carries no GST and is not marked zero-rated is
+    // exempt and stays out of boxes 5 and 6 (box 7 and the GST do not change), on an invoice
+    // and on a line of an invoice that carries GST; a zero-rated supply is one marked so.
+    void exemptSuppliesStayOutOfTheSales_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::newRow("invoice") << "I";
+        QTest::newRow("hybrid") << "H";
+    }
+    void exemptSuppliesStayOutOfTheSales()
+    {
+        QFETCH(QString, basis);
+        GstFixture app(basis);
+        app.invoice(QStringLiteral("2001"), 1150.0, 150.0, QDate(2024, 5, 2));
+        app.invoice(QStringLiteral("2002"), 2000.0, 0.0, QDate(2024, 5, 3));  // exempt rent
+        // 1,643.00 of which a line of 35.00 is without GST.
+        const qint64 mixed = app.invoice(QStringLiteral("2003"), 1643.0, 209.74, QDate(2024, 5, 4));
+        app.update(QStringLiteral("LQINVOICE"), QStringLiteral("rowid = ?"), {mixed}, {{"INVCLICOY", "2003-SMITH-1"}});
+        app.insert(QStringLiteral("INVDETAIL"), {{"COYCODE", 1.0}, {"INVCLICOY", "2003-SMITH-1"}, {"INVNUM", "2003"},
+                                                 {"LINEAMT", 1608.0}, {"LINEGST", 209.74}});
+        app.insert(QStringLiteral("INVDETAIL"), {{"COYCODE", 1.0}, {"INVCLICOY", "2003-SMITH-1"}, {"INVNUM", "2003"},
+                                                 {"LINEAMT", 35.0}, {"LINEGST", 0.0}});
+        app.invoice(QStringLiteral("2004"), 1920.0, 0.0, QDate(2024, 5, 5), QStringLiteral("U"), true);
+        const gst::Boxes b = boxesOf(app);
+        QCOMPARE(b.box5, 1150.0 + 1608.0 + 1920.0);
+        QCOMPARE(b.box6, 1920.0);
+        QCOMPARE(b.box7, 1150.0 + 1608.0);
+        QCOMPARE(b.box8, 359.74);
+        // On standard-rated and exempt sales box 8 is box 7 times 3/23, as the form says.
+        QCOMPARE(b.box8, money::gstContent(b.box7, 15.0));
+        const auto calc = gst::calculateReturn(app.database(), 1, kFrom, kTo, 0, 0);
+        QVERIFY(calc);
+        QCOMPARE(calc->sums[gst::Source::ExemptSupplies].amount, 2035.0);
+        QCOMPARE(calc->sums[gst::Source::ExemptSupplies].rows, 2);
+    }
+
+    // A write-off claims the amount written off over the invoice's total, times the GST the
+    // invoice holds: on an invoice taxed on half its price, half of the 3/23.
+    void writeOffsClaimTheirInvoicesShare()
+    {
+        GstFixture app(QStringLiteral("I"));
+        app.invoice(QStringLiteral("3001"), 2000.0, 130.43, QDate(2024, 3, 1));
+        app.invoice(QStringLiteral("3002"), 1150.0, 150.0, QDate(2024, 3, 2));
+        app.writeOff(QStringLiteral("3001"), 2000.0, QDate(2024, 5, 9));
+        app.writeOff(QStringLiteral("3002"), 400.0, QDate(2024, 5, 10));
+        const gst::Boxes b = boxesOf(app);
+        QCOMPARE(b.box13, 130.43 + 52.17);
+    }
+
+    // A receipt on an invoice written off before recovers what it brings beyond what the invoice
+    // still owed after the write-off; the GST of that, as the invoice holds it, goes to box 9
+    // with the adjustment typed. The payments basis counts the receipt's line instead.
+    void badDebtsRecoveredGoToBoxNine_data()
+    {
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<double>("recovered");
+        QTest::newRow("invoice") << "I" << 208.70 + 78.26;
+        QTest::newRow("hybrid") << "H" << 208.70 + 78.26;
+        QTest::newRow("payments") << "P" << 0.0;
+    }
+    void badDebtsRecoveredGoToBoxNine()
+    {
+        QFETCH(QString, basis);
+        QFETCH(double, recovered);
+        GstFixture app(basis);
+        const auto debtor = [&](const QString &no, double amount) {
+            app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"INVOICENO", no.toDouble()},
+                                                   {"INVCLILNK", no + "-SMITH-1"}, {"AMOUNT", amount}});
+        };
+        // 1,600.00 written off whole in April, received in May.
+        app.invoice(QStringLiteral("4001"), 1600.0, 208.70, QDate(2024, 3, 1));
+        debtor(QStringLiteral("4001"), 1600.0);
+        app.writeOff(QStringLiteral("4001"), 1600.0, QDate(2024, 4, 10), 1);
+        app.receipt(QStringLiteral("4001"), QString(), 1600.0, 208.70, QDate(2024, 5, 20));
+        // 1,000.00: 400.00 paid, 600.00 written off, then 700.00 received: 600.00 recovered.
+        app.invoice(QStringLiteral("4002"), 1000.0, 130.43, QDate(2024, 3, 2));
+        debtor(QStringLiteral("4002"), 1000.0);
+        app.receipt(QStringLiteral("4002"), QString(), 400.0, 52.17, QDate(2024, 3, 20), 1);
+        app.writeOff(QStringLiteral("4002"), 600.0, QDate(2024, 4, 11), 1);
+        app.receipt(QStringLiteral("4002"), QString(), 700.0, 91.30, QDate(2024, 6, 1));
+        // A receipt before its invoice's write-off recovers nothing.
+        app.invoice(QStringLiteral("4003"), 230.0, 30.0, QDate(2024, 3, 3));
+        debtor(QStringLiteral("4003"), 230.0);
+        app.receipt(QStringLiteral("4003"), QString(), 115.0, 15.0, QDate(2024, 5, 2));
+        app.writeOff(QStringLiteral("4003"), 115.0, QDate(2024, 6, 2), 1);
+        app.update(QStringLiteral("TRANJOU"), {}, {}, {{"CLICODE", "SMITH"}});  // as the receipts window writes them
+        const gst::Boxes b = boxesOf(app, 5.0);
+        QCOMPARE(b.recoveredGst, recovered);
+        QCOMPARE(b.box9, money::roundCents(5.0 + recovered));
+        QCOMPARE(b.typedBox9(), 5.0);
+        QCOMPARE(b.box10, money::roundCents(b.box8 + b.box9));
+        if (basis != QLatin1String("P")) {
+            const auto calc = gst::calculateReturn(app.database(), 1, kFrom, kTo, 0, 0);
+            QVERIFY(calc);
+            QCOMPARE(calc->sums[gst::Source::BadDebtsRecovered].amount, 1600.0 + 600.0);
+        }
+    }
+
+    // The program's SQL functions belong to the connection: a second calculation while a query
+    // of the connection is still reading its rows works out the same return.
+    void aCalculationWhileAQueryReads()
+    {
+        GstFixture app(QStringLiteral("I"));
+        app.book();
+        const auto first = gst::calculateReturn(app.database(), 1, kFrom, kTo, 0, 0);
+        QVERIFY(first);
+        int rows = 0;
+        bool same = true;
+        QVERIFY(app.database().forEachRow(QStringLiteral("SELECT rowid FROM LQACTTR"), {}, [&](const QVariantList &) {
+            ++rows;
+            const auto again = gst::calculateReturn(app.database(), 1, kFrom, kTo, 0, 0);
+            same = same && again && list(again->boxes) == list(first->boxes);
+            return rows < 3;
+        }));
+        QVERIFY(same);
+        QCOMPARE(rows, 3);
+    }
+
     // The sums read a period's rows through the tags made for them, never the whole table.
     void sumsReadThroughTheirTags_data()
     {
@@ -285,13 +404,17 @@ private Q_SLOTS:
         QTest::newRow("charges") << int(gst::Source::Charges) << "CREDITORS_COYCHGDATE";
         QTest::newRow("write-offs") << int(gst::Source::WriteOffs) << "WRITEOFF_COYWRDATE";
         QTest::newRow("a write-off's invoice") << int(gst::Source::WriteOffs) << "LQINVOICE_COYINVNO";
+        QTest::newRow("exempt lines") << int(gst::Source::ExemptSupplies) << "INVDETAIL_INVCLICOY";
+        QTest::newRow("recoveries") << int(gst::Source::BadDebtsRecovered) << "TRANJOU_COYPAYDATE";
+        QTest::newRow("a recovery's write-offs") << int(gst::Source::BadDebtsRecovered) << "WRITEOFF_INVOICENO";
+        QTest::newRow("a recovery's debtor row") << int(gst::Source::BadDebtsRecovered) << "DEBTORS_INVCLILNK";
+        QTest::newRow("a recovery's earlier receipts") << int(gst::Source::BadDebtsRecovered) << "TRANJOU_COYINVNO";
     }
     void sumsReadThroughTheirTags()
     {
         QFETCH(int, source);
         QFETCH(QString, tag);
         GstFixture app(QStringLiteral("I"));
-        QVERIFY(gst::defineGstFunctions(app.database()));
         const gst::SourceSql s = gst::sourceSql(gst::Source(source));
         const QStringList plan = planOf(app.database(),
                                         QStringLiteral("SELECT SUM(%1), SUM(%2) FROM %3 WHERE %4")

@@ -13,6 +13,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "reports/gst/GST101.h"
+#include "reports/gst/GstReturnPage.h"
 #include "reports/gst/GSTReprint.h"
 #include "reports/gst/GSTRpt.h"
 #include "reports/gst/GstFinalise.h"
@@ -40,13 +41,15 @@ void storeReturn(GstFixture &app, const QDate &from, const QDate &to, double bas
     app.insert(QStringLiteral("LQGST"), values);
 }
 
-report::Document printed(const QDate &from, const QDate &to, const QDate &due)
+report::Document printed(const QDate &from, const QDate &to, const QDate &due,
+                         const std::optional<gst::Boxes> &draft = std::nullopt)
 {
     TGST101Form form;
     form.iCoyNo = 1;
     form.dStartDate = from;
     form.dEndDate = to;
     form.dDueDate = due;
+    form.draft = draft;
     return *form.document();
 }
 
@@ -151,13 +154,25 @@ private Q_SLOTS:
     void oneReturnPageForEachStoredReturnOfThePeriod()
     {
         GstFixture app;
-        QCOMPARE(printed(kFrom, kTo, kTo).pageCount(), 1);  // nothing stored: an empty page
-        QVERIFY(printed(kFrom, kTo, kTo).page(1).texts().empty());
+        // Nothing stored: the return worked out, marked as not yet finalised; without one, nothing.
+        QCOMPARE(printed(kFrom, kTo, kTo).pageCount(), 0);
+        gst::Boxes draft;
+        draft.box5 = 115.0;
+        draft.box7 = 115.0;
+        draft.box8 = 15.0;
+        draft.box10 = 15.0;
+        draft.box15 = 15.0;
+        const report::Document worked = printed(kFrom, kTo, kTo, draft);
+        QCOMPARE(worked.pageCount(), 1);
+        QVERIFY(worked.page(1).says(gst::notFinalisedText()));
+        QVERIFY(worked.page(1).says(QStringLiteral("5 > $115.00")));
+        QVERIFY(worked.page(1).says(QStringLiteral("16 $15.00")));
         storeReturn(app, kFrom, kTo, 1000.0);
         storeReturn(app, QDate(2024, 6, 1), QDate(2024, 6, 30), 2000.0);
         storeReturn(app, QDate(2024, 3, 1), QDate(2024, 4, 30), 3000.0);  // starts before the period
-        const report::Document doc = printed(kFrom, kTo, kTo);
-        QCOMPARE(doc.pageCount(), 2);
+        const report::Document doc = printed(kFrom, kTo, kTo, draft);
+        QCOMPARE(doc.pageCount(), 2);  // what was stored; the draft is not printed beside it
+        QVERIFY(!doc.page(1).says(gst::notFinalisedText()));
         QVERIFY(doc.page(1).says(QStringLiteral("5 > $1005.05")));
         QVERIFY(doc.page(2).says(QStringLiteral("5 > $2005.05")));
     }

@@ -10,6 +10,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "reports/gst/GST101.h"
+#include "reports/gst/GstReturnPage.h"
 #include "reports/gst/GSTAuditRpt.h"
 #include "reports/gst/GSTCalc.h"
 #include "reports/gst/GSTHybridAuditRpt.h"
@@ -183,6 +184,47 @@ private Q_SLOTS:
         QVERIFY(form.close());
     }
 
+    // The GST of a bad debt recovered is shown beneath the adjustment typed and added to it in
+    // box 9: the window, the stored return and the audit report each show both.
+    void badDebtRecoveredInBoxNine()
+    {
+        GstFixture app(QStringLiteral("H"));
+        storeMarchApril(app);
+        app.invoice(QStringLiteral("4001"), 1600.0, 208.70, QDate(2024, 3, 1));
+        app.insert(QStringLiteral("DEBTORS"), {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"INVOICENO", 4001.0},
+                                               {"INVCLILNK", "4001-SMITH-1"}, {"AMOUNT", 1600.0}});
+        app.writeOff(QStringLiteral("4001"), 1600.0, QDate(2024, 4, 10), 1);
+        app.receipt(QStringLiteral("4001"), QString(), 1600.0, 208.70, QDate(2024, 5, 20));
+        app.update(QStringLiteral("TRANJOU"), {}, {}, {{"CLICODE", "SMITH"}});
+        ScreenScript script;
+        TGSTCalcForm form;
+        openWindow(form);
+        QVERIFY(form.RecoveredGstEdit->isReadOnly());
+        QCOMPARE(caption(form, "RecoveredGstEdit"), QStringLiteral("G.S.T. on bad debts recovered - added to Box 9"));
+        form.AdjustmentsEdit->setText(QStringLiteral("10"));
+        form.RecalcBtn->click();
+        QCOMPARE(form.AdjustmentsEdit->text(), QStringLiteral("10.00"));
+        QCOMPARE(form.RecoveredGstEdit->text(), QStringLiteral("208.70"));
+        QCOMPARE(form.TotGSTCollEdit->text(), QStringLiteral("218.70"));
+
+        form.TransAuditBtn->click();
+        report::PreviewWindow *preview = report::findPreview(TGSTHybridAuditRptForm::title());
+        QVERIFY(preview);
+        bool listed = false;
+        for (int page = 1; page <= preview->document().pageCount(); ++page)
+            listed = listed || preview->document().page(page).says(QStringLiteral("Total recovered 1600.00 208.70"));
+        QVERIFY(listed);
+        preview->close();
+
+        script.answer(ui::Answer::Yes);
+        form.FinaliseBtn->click();
+        QCOMPARE(app.value(QStringLiteral("LQGST"), QStringLiteral("SALEADJGST"), QStringLiteral("GSTBEGDATE = ?"), {kFrom})
+                     .toDouble(),
+                 218.70);
+        QCOMPARE(form.AdjustmentsEdit->text(), QStringLiteral("10.00"));
+        QVERIFY(form.close());
+    }
+
     void auditOfTheBasis_data()
     {
         QTest::addColumn<QString>("basis");
@@ -240,8 +282,12 @@ private Q_SLOTS:
         report::PreviewWindow *preview = report::findPreview(TGST101Form::title());
         QVERIFY(preview);
         QVERIFY(!preview->isMaximized());
-        QCOMPARE(preview->document().pageCount(), 1);  // nothing finalised yet: an empty page
-        QVERIFY(preview->document().page(1).texts().empty());
+        // Nothing finalised yet: the return as the window shows it, marked so, under a title a
+        // user reads.
+        QCOMPARE(preview->windowTitle(), QStringLiteral("GST return"));
+        QCOMPARE(preview->document().pageCount(), 1);
+        QVERIFY(preview->document().page(1).says(gst::notFinalisedText()));
+        QVERIFY(preview->document().page(1).says(QStringLiteral("5 > $") + five));
         QVERIFY(!form.ExitBtn->isEnabled());
         form.PrintReturnBtn->click();
         QCOMPARE(script.lastText(), QStringLiteral("The report is already running.  Reselect it."));

@@ -103,6 +103,21 @@ private Q_SLOTS:
         QCOMPARE(sums(data.expenses.total), QStringLiteral("631.00/81.00/562.00"));
     }
 
+    // A line that moves against its account's type counts against it: a supplier's refund
+    // lowers the expense it refunds, in its line, its account's total and the section's.
+    void aRefundLowersItsExpense()
+    {
+        JournalBook book;
+        book.addLine(QStringLiteral("510"), QStringLiteral("1-200"), QDate(2025, 5, 20), QStringLiteral("Refund"), 23.0,
+                     3.0, 23.0, false, false, QStringLiteral("1"), QStringLiteral("I"));
+        const auto data = readSections(book.database(), ReportKind::AllEntries, windowSelection());
+        QCOMPARE(accounts(data.expenses), (QStringList{"500 Rent 460.00/60.00/460.00 (1)",
+                                                       "510 Materials 102.00/12.00/79.00 (3)",
+                                                       "600 Home phone 46.00/6.00/0.00 (1)"}));
+        checkAddsUp(data.expenses);
+        QCOMPARE(sums(data.expenses.total), QStringLiteral("608.00/78.00/539.00"));
+    }
+
     void departmentReportCountsAllItsEntriesEverywhere()
     {
         JournalBook book;

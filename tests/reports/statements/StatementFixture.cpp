@@ -136,11 +136,14 @@ void StatementFixture::smallBook()
                                        {"CHQDATE", QDate(2016, 6, 12)}, {"AMOUNT", 23.0}, {"BUSAMT", 23.0}, {"GSTAMT", 3.0}});
     insert(QStringLiteral("WRITEOFF"), {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"INVOICENO", "1001"},
                                         {"ENT_DATE", QDate(2016, 8, 1)}, {"AMOUNT", 115.0}, {"GSTAMT", 15.0}});
+    // A charge part paid, with its notes in its totals, as the writers leave it.
     insert(QStringLiteral("CREDITORS"), {{"COYCODE", "1"}, {"INVOICENO", "C1"}, {"SUPPCODE", "ACME"},
-                                         {"ENTRYDATE", QDate(2016, 5, 2)}, {"AMOUNT", 690.0}, {"BUSAMT", 690.0},
-                                         {"GSTAMOUNT", 90.0}, {"TOTCREDIT", 46.0}});
+                                         {"INVSUPCOY", "C1-ACME-1"}, {"ENTRYDATE", QDate(2016, 5, 2)},
+                                         {"AMOUNT", 690.0}, {"BUSAMT", 690.0}, {"GSTAMOUNT", 90.0}, {"HASGST", 1},
+                                         {"TOTCREDIT", 46.0}, {"TOTDEBIT", 23.0}, {"AMTPAID", 230.0}});
     insert(QStringLiteral("LQCHQDET"), {{"COYCODE", 1}, {"CHEQUENO", "202"}, {"SUPPCODE", "ACME"}, {"INVOICENO", "C1"},
-                                        {"CHQDATE", QDate(2016, 6, 20)}, {"BUS_AMT", 230.0}, {"GSTAMT", 30.0}});
+                                        {"INVSUPCOY", "C1-ACME-1"}, {"CHQDATE", QDate(2016, 6, 20)},
+                                        {"TOT_AMT", 230.0}, {"BUS_AMT", 230.0}, {"GSTAMT", 30.0}});
     insert(QStringLiteral("LQCHQDET"), {{"COYCODE", 1}, {"CHEQUENO", "203"}, {"SUPPCODE", "ACME"}, {"INVOICENO", ""},
                                         {"CHQDATE", QDate(2016, 6, 21)}, {"BUS_AMT", 99.0}, {"GSTAMT", 0.0}});
 }
@@ -177,8 +180,8 @@ void StatementFixture::firstYearBook()
     bankTransaction("01", QDate(2016, 7, 1), 1150);
     // A supplier charge not paid yet.
     insert(QStringLiteral("CREDITORS"), {{"COYCODE", "1"}, {"INVOICENO", "C9"}, {"SUPPCODE", "ACME"},
-                                         {"ENTRYDATE", QDate(2016, 8, 1)}, {"AMOUNT", 345.0}, {"BUSAMT", 345.0},
-                                         {"GSTAMOUNT", 45.0}});
+                                         {"INVSUPCOY", "C9-ACME-1"}, {"ENTRYDATE", QDate(2016, 8, 1)},
+                                         {"AMOUNT", 345.0}, {"BUSAMT", 345.0}, {"GSTAMOUNT", 45.0}, {"HASGST", 1}});
 }
 
 }  // namespace stmtest

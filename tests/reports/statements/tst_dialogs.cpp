@@ -72,12 +72,15 @@ private Q_SLOTS:
 
         form.FromDatePicker->setDate(kFrom);
         form.ToDatePicker->setDate(kTo);
-        QCOMPARE(form.GetPandLCFwd(), 2920.0);
+        // The position at the start: the bank accounts as the trial balance takes them and the
+        // cash before 1 April, less the balance-sheet income accounts then (the figures tests
+        // take it apart).
+        QCOMPARE(form.GetPandLCFwd(), 1520.0);
         form.PreviewBtn->click();
-        QCOMPARE(form.dPLCFwd, 2920.0);
+        QCOMPARE(form.dPLCFwd, 1520.0);
         const QStringList lines = previewLines(QStringLiteral("Trial balance"));
-        QVERIFY2(lines.contains(QStringLiteral("Opening balance : 2920.00")), qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains(QStringLiteral("Balances 5369.00 14701.50")));
+        QVERIFY2(lines.contains(QStringLiteral("Opening balance : 1520.00")), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("Balances 13561.50 13301.50")), qPrintable(lines.join('\n')));
 
         form.PrintBtn->click();
         QVERIFY(!form.close());

@@ -1,7 +1,7 @@
 // The financial figures on the small book, without a report: each figure's sums with the
 // account-lines rule (departments sharing a code, a second company, a private account), the
-// shown rules, the carried-forward profit with its loans, the cash and bank balances, what
-// customers and suppliers owe, and the period's GST.
+// shown rules, the position at the start of a period, the private shares drawn, the cash and
+// bank balances, what customers and suppliers owe, and the period's GST.
 
 #include "StatementFixture.h"
 #include "TestMain.h"
@@ -94,6 +94,52 @@ private Q_SLOTS:
         compareAmounts(*export_, {{"4000", "1-2", 230, true}});
     }
 
+    // A supplier's refund is money in on the expense account of the refunded charge: it lowers
+    // the expense and raises the cash, in every figure that sums lines by account type.
+    void aRefundCountsAgainstItsExpense()
+    {
+        stmtest::StatementFixture app;
+        app.account("5000", "Purchases", "EXP", 1);
+        app.expense({"5000", 115, 15, QDate(2016, 5, 1)});
+        app.income({"5000", 23, 3, QDate(2016, 5, 2)});
+        const DateWindow year = DateWindow::period(kFrom, kTo);
+        for (const AmountRule &rule : {AmountRule::summed(), AmountRule::lineByLine(), AmountRule::statementLines(true, true)}) {
+            const auto got = reports::accountAmounts(app.database(), 1, select(AccountType::Expense, AccountUse::Either),
+                                                     rule, year);
+            QVERIFY(got && got->size() == 1);
+            QCOMPARE(got->at(0).amount, 80.0);
+        }
+        const auto cash = cashBalance(app.database(), 1, kFrom, kTo);
+        QVERIFY(cash);
+        QCOMPARE(cash->period, -92.0);
+        const auto sets = accountSetSums(app.database(), 1, {}, year);
+        QVERIFY(sets);
+        QCOMPARE(sets->expense.net(), 80.0);
+        const auto gst = periodGst(app.database(), 1, kFrom, kTo);
+        QVERIFY(gst);
+        QCOMPARE(gst->expense, 15.0);
+        QCOMPARE(gst->income, 3.0);
+    }
+
+    // A partly private purchase counts the GST it may claim, as the GST return does, whichever
+    // way its writer stored it; the rest of the stored GST is part of the business's cost.
+    void aPrivatePurchaseCountsItsClaim()
+    {
+        stmtest::StatementFixture app;
+        app.account("5000", "Car", "EXP", 1, "0", 40);
+        app.expense({"5000", 115, 15, QDate(2016, 5, 1), 69, {}, true});
+        const auto got = reports::accountAmounts(app.database(), 1, select(AccountType::Expense, AccountUse::Either),
+                                                 AmountRule::lineByLine(), DateWindow::period(kFrom, kTo));
+        QVERIFY(got && got->size() == 1);
+        QCOMPARE(got->at(0).amount, 60.0);
+        const auto gst = periodGst(app.database(), 1, kFrom, kTo);
+        QVERIFY(gst);
+        QCOMPARE(gst->expense, 9.0);
+        const auto drawn = drawings(app.database(), 1, DateWindow::period(kFrom, kTo));
+        QVERIFY(drawn);
+        QCOMPARE(*drawn, 46.0);
+    }
+
     void statementLineAmounts_data()
     {
         QTest::addColumn<bool>("business");
@@ -119,27 +165,50 @@ private Q_SLOTS:
         QTEST(got->at(0).amount, "amount");
     }
 
-    void carriedForwardAndCash()
+    void openingPositionAndCash()
     {
         stmtest::StatementFixture app;
         app.smallBook();
-        // Cash lines of income accounts of either kind before 1 April (the bank deposit's line
-        // is not among them), less the expenses, less every loans line before 1 April.
-        const auto carried = profitCarriedForward(app.database(), 1, kFrom, QStringLiteral("800"));
-        QVERIFY(carried);
-        QCOMPARE(carried->priorIncome, 4650.0);
-        QCOMPARE(carried->priorExpenses, 230.0);
-        QCOMPARE(carried->loans, 1500.0);
-        QCOMPARE(carried->total(), 2920.0);
-        const auto noLoans = profitCarriedForward(app.database(), 1, kFrom, QString());
-        QVERIFY(noLoans);
-        QCOMPARE(noLoans->total(), 4420.0);
-
+        // The cash lines of every account (either use, the wholly private one aside), money in
+        // less money out; a bank deposit's line is no cash.
         const auto cash = cashBalance(app.database(), 1, kFrom, kTo);
         QVERIFY(cash);
-        QCOMPARE(cash->prior, 920.0);
-        QCOMPARE(cash->period, 970.0);
-        QCOMPARE(cash->total(), 1890.0);
+        QCOMPARE(cash->prior, 4420.0);
+        QCOMPARE(cash->period, 5670.0);
+        QCOMPARE(cash->total(), 10090.0);
+
+        // At the start of the year: the bank accounts as the trial balance takes them (the one
+        // started that day without its opening balance, the later one without its earlier
+        // transactions), the cash, less the balance-sheet income accounts (the loans among
+        // them, the asset sales account left out).
+        const auto tb = openingPosition(app.database(), 1, kFrom, QStringLiteral("710"), BankBalanceRule::TrialBalance);
+        QVERIFY(tb);
+        QCOMPARE(tb->banks, 600.0);
+        QCOMPARE(tb->cash, 4420.0);
+        QCOMPARE(tb->balanceSheetIncome, 3500.0);
+        QCOMPARE(tb->total(), 1520.0);
+        const auto asAt = openingPosition(app.database(), 1, kFrom, QStringLiteral("710"), BankBalanceRule::AsAt);
+        QVERIFY(asAt);
+        QCOMPARE(asAt->banks, 600.0 + 1000.0 - 40.0);
+    }
+
+    void drawingsOfPrivateShares()
+    {
+        stmtest::StatementFixture app;
+        app.account("5000", "Car", "EXP", 1, "0", 40);
+        app.account("5300", "Home", "EXP", 1, "0", 100);
+        app.account("4000", "Rent", "INC", 1, "0", 50);
+        // Banked: 40.00 of a car payment, all of a home payment, less half of rent received.
+        app.expense({"5000", 100, 7.83, QDate(2016, 5, 1), 60, {}, true});
+        app.expense({"5300", 50, 0, QDate(2016, 5, 2), 0, {}, true});
+        app.income({"4000", 200, 13.04, QDate(2016, 5, 3), 100, {}, true});
+        // A cash line books its business share to the cash balance: nothing drawn; nor before
+        // the period.
+        app.expense({"5000", 100, 7.83, QDate(2016, 5, 4), 60});
+        app.expense({"5000", 100, 7.83, QDate(2016, 3, 4), 60, {}, true});
+        const auto drawn = drawings(app.database(), 1, DateWindow::period(kFrom, kTo));
+        QVERIFY(drawn);
+        QCOMPARE(*drawn, 40.0 + 50.0 - 100.0);
     }
 
     void bankBalances()
@@ -188,20 +257,20 @@ private Q_SLOTS:
         QCOMPARE(rec->owingNet(), 1030.0);
         QCOMPARE(rec->owingGst(), 154.50);
 
-        // Still due to suppliers: charges less their credit notes plus their debit notes less
-        // what was paid against an invoice; the customer's notes, whose supplier code is empty
-        // text, are no supplier's.
+        // Still due to suppliers as the payment window shows it, split as the charge is: its
+        // business share and the GST that share claims.
         const auto pay = payables(app.database(), 1, kTo);
         QVERIFY(pay);
-        QCOMPARE(pay->supplierCredits.amount, 46.0);
-        QCOMPARE(pay->supplierDebits.amount, 23.0);
-        QCOMPARE(pay->payments.amount, 230.0);
-        QCOMPARE(pay->owing(), 437.0);
-        QCOMPARE(pay->owingNet(), 380.0);
+        QCOMPARE(pay->owing, 437.0);
+        QCOMPARE(pay->business, 437.0);
+        QCOMPARE(pay->gst, 57.0);
+        QCOMPARE(pay->net(), 380.0);
+        QCOMPARE(pay->privateShare(), 0.0);
 
         const auto gst = periodGst(app.database(), 1, kFrom, kTo);
         QVERIFY(gst);
-        QCOMPARE(gst->expense, 82.50);
+        // The wholly private account's line claims no GST.
+        QCOMPARE(gst->expense, 75.0);
         QCOMPARE(gst->income, 195.0);
 
         const auto sales = codeSums(app.database(), 1, QStringLiteral("710"), DateWindow::period(kFrom, kTo));

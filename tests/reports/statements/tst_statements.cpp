@@ -4,6 +4,7 @@
 // figures of a statement come from.
 
 #include "StatementFixture.h"
+#include "StatementReading.h"
 #include "TestMain.h"
 
 #include "reports/BalanceSheetRpt.h"
@@ -22,35 +23,10 @@
 #include <QTest>
 
 using namespace reports;
+using stmtest::findLine;
+using stmtest::readAll;
 using stmtest::kFrom;
 using stmtest::kTo;
-
-namespace {
-
-// The line whose code and caption read so ("4000 Sales", "Balances").
-const StatementLine *findLine(const StatementLines &lines, const QString &reads)
-{
-    for (const StatementLine &l : lines.lines()) {
-        const QString text = (l.code.isEmpty() ? l.caption : l.code + QLatin1Char(' ') + l.caption).trimmed();
-        if (text == reads)
-            return &l;
-    }
-    return nullptr;
-}
-
-QString readAll(const StatementLines &lines)
-{
-    QStringList out;
-    for (const StatementLine &l : lines.lines()) {
-        QStringList amounts;
-        for (const Amount &a : l.amounts)
-            amounts << (a.isBlank() ? QStringLiteral("-") : a.printed());
-        out << (l.code + QLatin1Char(' ') + l.caption + QStringLiteral(" | ") + amounts.join(QLatin1Char(' ')));
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
-}  // namespace
 
 class TestStatements : public QObject {
     Q_OBJECT
@@ -72,7 +48,8 @@ private Q_SLOTS:
         QTest::newRow("odd expense") << "5100 Odd" << int(TbDebit) << "0.00";
         QTest::newRow("late expense") << "5200 Late" << int(TbDebit) << "100.00";
         QTest::newRow("bills to pay") << "Expenses - bills to pay:" << int(TbDebit) << "380.00";
-        QTest::newRow("cash") << "Cash balance" << int(TbDebit) << "1890.00";
+        // Every account's cash lines: the capital and loans paid in cash, the asset sold for cash.
+        QTest::newRow("cash") << "Cash balance" << int(TbDebit) << "10090.00";
         QTest::newRow("bank from the first day") << "12-1 Account 12-1" << int(TbDebit) << "200.00";
         QTest::newRow("bank from the day before") << "12-2 Account 12-2" << int(TbDebit) << "650.00";
         QTest::newRow("bank started later") << "12-3 Account 12-3" << int(TbDebit) << "10.00";
@@ -80,9 +57,12 @@ private Q_SLOTS:
         QTest::newRow("deposits") << "6000 Deposits" << int(TbDebit) << "300.00";
         QTest::newRow("receivable") << "Accounts receivable :" << int(TbDebit) << "1184.50";
         QTest::newRow("payable") << "Accounts payable :" << int(TbCredit) << "437.00";
-        QTest::newRow("GST on expenses") << "G.S.T. on expenses :" << int(TbDebit) << "139.50";
+        // The period's (the wholly private line claims nothing), the bills' as their charge
+        // records it, and the write-off's claim.
+        QTest::newRow("GST on expenses") << "G.S.T. on expenses :" << int(TbDebit) << "147.00";
         QTest::newRow("GST on sales") << "G.S.T. on sales/income :" << int(TbCredit) << "349.50";
-        QTest::newRow("bad debts") << "Bad debts" << int(TbDebit) << "115.00";
+        // Written off less the GST it claims back.
+        QTest::newRow("bad debts") << "Bad debts" << int(TbDebit) << "100.00";
         QTest::newRow("provision") << "Provision for bad debts :" << int(TbCredit) << "115.00";
     }
 
@@ -107,11 +87,11 @@ private Q_SLOTS:
         app.smallBook();
         const auto tb = trialBalance(app.database(), 1, kFrom, kTo, 2920.0);
         QVERIFY(tb);
-        QCOMPARE(tb->debitTotal, 5369.0);
+        QCOMPARE(tb->debitTotal, 13561.50);
         QCOMPARE(tb->creditTotal, 14701.50);
         const StatementLine *balances = findLine(tb->lines, QStringLiteral("Balances"));
         QVERIFY(balances);
-        QCOMPARE(balances->amountAt(TbDebit).printed(), QStringLiteral("5369.00"));
+        QCOMPARE(balances->amountAt(TbDebit).printed(), QStringLiteral("13561.50"));
         QCOMPARE(balances->amountAt(TbCredit).printed(), QStringLiteral("14701.50"));
         // Without an asset the fixed-asset section and its asset-sales line are left out, and
         // the accounts without lines, the private account and a zero depreciation print nothing.
@@ -126,6 +106,13 @@ private Q_SLOTS:
         QCOMPARE(findLine(loss->lines, QStringLiteral("Opening balance :"))->amountAt(TbDebit).printed(),
                  QStringLiteral("8890.00"));
         QVERIFY(findLine(loss->lines, QStringLiteral("Opening balance :"))->amountAt(TbCredit).isBlank());
+        app.insert(QStringLiteral("LQACTTR"), {{"COYCODE", "1"}, {"ACCTCODE", "5000"}, {"LINKCODE", "1"},
+                                               {"TRANTYPE", "E"}, {"TRANDATE", kTo}, {"AMOUNT", 20000.0},
+                                               {"BUSAMT", 20000.0}, {"BNKLINKNO", "0-0-0"}});
+        const auto overdrawn = trialBalance(app.database(), 1, kFrom, kTo, 0.0);
+        QVERIFY(overdrawn);
+        QCOMPARE(findLine(overdrawn->lines, QStringLiteral("Cash balance"))->amountAt(TbCredit).printed(),
+                 QStringLiteral("9910.00"));
     }
 
     void companyWithoutAccounts()
@@ -137,9 +124,13 @@ private Q_SLOTS:
         QVERIFY(tb);
         QCOMPARE(findLine(tb->lines, QStringLiteral("Accounts receivable :"))->amountAt(TbDebit).printed(),
                  QStringLiteral("115.00"));
-        QVERIFY(!findLine(tb->lines, QStringLiteral("Credit sales - unpaid:")));
+        // What is owed shows its sales and their GST whether or not an income account exists,
+        // so the two sides still agree.
+        QCOMPARE(findLine(tb->lines, QStringLiteral("Credit sales - unpaid:"))->amountAt(TbCredit).printed(),
+                 QStringLiteral("100.00"));
         QVERIFY(!findLine(tb->lines, QStringLiteral("BALANCE SHEET")));
         QCOMPARE(tb->debitTotal, 115.0);
+        QCOMPARE(tb->creditTotal, 115.0);
         const auto is = incomeStatement(app.database(), 1, kFrom, kTo);
         QVERIFY(is);
         QCOMPARE(is->incomeTotal, 100.0);
@@ -150,7 +141,7 @@ private Q_SLOTS:
     {
         stmtest::StatementFixture app;
         app.firstYearBook();
-        const auto carried = profitCarriedForward(app.database(), 1, kFrom, QStringLiteral("800"));
+        const auto carried = openingPosition(app.database(), 1, kFrom, QStringLiteral("710"), BankBalanceRule::TrialBalance);
         QVERIFY(carried);
         QCOMPARE(carried->total(), 0.0);
         const auto tb = trialBalance(app.database(), 1, kFrom, kTo, carried->total());
@@ -170,8 +161,11 @@ private Q_SLOTS:
         QVERIFY(bs);
         QCOMPARE(bs->totalAssets, 8180.0);
         QCOMPARE(bs->totalLiabilities, 5480.0);
-        QCOMPARE(bs->currentYear, 700.0);
-        QCOMPARE(bs->otherEquity, 2000.0);
+        // The year's earnings are the income statement's net revenue; nothing was in the books
+        // before the company's first year.
+        QCOMPARE(bs->currentYear, 2700.0);
+        QCOMPARE(bs->currentYear, incomeStatement(app.database(), 1, kFrom, kTo)->netRevenue());
+        QCOMPARE(bs->otherEquity, 0.0);
         QCOMPARE(bs->totalLiabilitiesAndEquity, bs->totalAssets);
         // No balance-sheet expense account: the debtors still reach the assets.
         QCOMPARE(findLine(bs->lines, QStringLiteral("Total other assets  :"))->amountAt(BsOuter).printed(),
@@ -182,7 +176,7 @@ private Q_SLOTS:
                  QStringLiteral("135.00"));
     }
 
-    void balanceSheetCutAndSigns()
+    void balanceSheetSigns()
     {
         stmtest::StatementFixture app;
         app.smallBook();
@@ -195,19 +189,21 @@ private Q_SLOTS:
         QCOMPARE(findLine(bs->lines, QStringLiteral("12-3 Account 12-3"))->amountAt(BsInner).printed(),
                  QStringLiteral("(30.00)"));
         QCOMPARE(findLine(bs->lines, QStringLiteral("Total cash and bank accounts :"))->amountAt(BsOuter).printed(),
-                 QStringLiteral("3710.00"));
+                 QStringLiteral("11910.00"));
         // The income account 3000 is equity; the loans account is a liability, not equity.
         QVERIFY(findLine(bs->lines, QStringLiteral("3000 Capital")));
         QVERIFY(!findLine(bs->lines, QStringLiteral("800 Loans")));
         QCOMPARE(findLine(bs->lines, QStringLiteral("800   Loans :"))->amountAt(BsInner).printed(), QStringLiteral("1500.00"));
-        // The year's figure is cut so that the liabilities never pass the assets: then there
-        // is no other equity and the halves agree only when the accounts leave room.
-        QVERIFY(money::cents(bs->currentYear + bs->totalLiabilities) <= money::cents(bs->totalAssets));
-        QVERIFY(money::cents(bs->otherEquity) >= 0);
-        const QString caption = bs->lines.lines().isEmpty() ? QString() : readAll(bs->lines);
-        QVERIFY2(caption.contains(QStringLiteral("Current year earnings :"))
-                     || caption.contains(QStringLiteral("Loss this year :")),
-                 qPrintable(caption));
+        // The year's earnings are the income statement's net revenue, uncut; the other equity is
+        // what the owner had in the books on 1 April: the bank accounts as they stood (opening
+        // balances and earlier transactions), the cash, less the balance-sheet income accounts.
+        const auto is = incomeStatement(app.database(), 1, kFrom, kTo);
+        QVERIFY(is);
+        QCOMPARE(bs->currentYear, is->netRevenue());
+        QCOMPARE(findLine(bs->lines, QStringLiteral("Current year earnings :"))->amountAt(BsInner).printed(),
+                 QStringLiteral("400.00"));
+        QCOMPARE(bs->otherEquity, 1560.0 + 4420.0 - 3500.0);
+        QCOMPARE(bs->totalLiabilitiesAndEquity, money::roundCents(bs->totalLiabilities + bs->ownersEquity));
     }
 
     void revenueAndIncomeStatements()
@@ -278,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(report::exportPdf(bs->render(), dir.filePath(QStringLiteral("bs.pdf"))));
         const QString bsText = readers::pdfText(dir.filePath(QStringLiteral("bs.pdf")));
         for (const char *says : {"Balance sheet for Kauri Traders", "As at : 31/03/2017", "Total Assets : 8180.00",
-                                    "Other equity 2000.00", "Total liabilities & equity 8180.00"})
+                                    "Current year earnings : 2700.00", "Other equity 0.00",
+                                    "Total liabilities & equity 8180.00"})
             QVERIFY2(bsText.contains(QString::fromUtf8(says)), qPrintable(QString::fromUtf8(says) + QStringLiteral(" in ") + bsText));
     }
 
@@ -289,7 +286,7 @@ private Q_SLOTS:
         stmtest::StatementFixture app;
         app.smallBook();
         tvtest::StatementLog log(app.database());
-        const auto carried = profitCarriedForward(app.database(), 1, kFrom, QStringLiteral("800"));
+        const auto carried = openingPosition(app.database(), 1, kFrom, QStringLiteral("710"), BankBalanceRule::TrialBalance);
         QVERIFY(carried);
         QVERIFY(trialBalance(app.database(), 1, kFrom, kTo, carried->total()));
         QVERIFY(balanceSheet(app.database(), 1, kFrom, kTo));
