@@ -9,6 +9,7 @@
 #include "SuppRefund.h"
 #include "SuppRptDia.h"
 
+#include "ordering/StockOrder.h"
 #include "payments/LQChqEnt.h"
 
 #include "data/CompanyKeys.h"
@@ -37,7 +38,8 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
     auto *buttons = new QVBoxLayout;
     main->addLayout(buttons);
     PayBtn = addButton(buttons, QStringLiteral("Pay"), QStringLiteral("PayBtn"), [this] { PayClick(); });
-    StockOrdersBtn = addButton(buttons, QStringLiteral("Stock orders"), QStringLiteral("StockOrdersBtn"));
+    StockOrdersBtn = addButton(buttons, QStringLiteral("Stock orders"), QStringLiteral("StockOrdersBtn"),
+                               [this] { openStockOrders(this, iCoyCode, selectedCode()); });
     SuppliersBtn = addButton(buttons, QStringLiteral("Suppliers"), QStringLiteral("SuppliersBtn"), [this] { SuppliersClick(); });
     ChargesBtn = addButton(buttons, QStringLiteral("Charges"), QStringLiteral("ChargesBtn"), [this] { ChargesClick(); });
     RefundsBtn = addButton(buttons, QStringLiteral("Refunds"), QStringLiteral("RefundsBtn"), [this] { RefundsClick(); });
@@ -46,9 +48,6 @@ TSupplierOpsForm::TSupplierOpsForm(QWidget *parent)
     AgedBtn = addButton(buttons, QStringLiteral("Aged creditors"), QStringLiteral("AgedBtn"), [this] { AgedClick(); });
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
-
-    // The supplier order window is not part of the system yet.
-    StockOrdersBtn->setEnabled(false);
 
     connect(SearchEdit, &QLineEdit::textChanged, this, [this] { openList(selectedCode()); });
 }

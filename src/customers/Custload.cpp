@@ -1,7 +1,5 @@
 #include "Custload.h"
 
-#include "platform/ui/Choosers.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,7 +9,7 @@ constexpr int kPathRole = Qt::UserRole;
 
 }  // namespace
 
-TLoadCustomerFile::TLoadCustomerFile(QWidget *parent) : ui::Form(parent)
+TLoadCustomerFile::TLoadCustomerFile(QWidget *parent) : ui::PathChooser(parent, browseFilter())
 {
     setWindowTitle(QStringLiteral("Select CSV file to load from"));
     setHelpContext(410);
@@ -24,28 +22,13 @@ TLoadCustomerFile::TLoadCustomerFile(QWidget *parent) : ui::Form(parent)
     auto *lists = addRow();
     DirectoryListBox1 = add(lists, {}, QStringLiteral("DirectoryListBox1"), new QListWidget);
     FileListBox1 = add(lists, {}, QStringLiteral("FileListBox1"), new QListWidget);
-    auto *pathRow = addRow();
-    Edit1 = addEdit(pathRow, {}, QStringLiteral("Edit1"));
-    BrowseBtn = addButton(pathRow, QStringLiteral("&Browse"), QStringLiteral("BrowseBtn"), [this] { BrowseBtnClick(); });
-    highlightOnFocus({Edit1});
-
-    auto *buttons = addRow();
-    buttons->addStretch();
-    ConfirmBtn = addButton(buttons, QStringLiteral("Con&firm"), QStringLiteral("ConfirmBtn"), [this] { ConfirmBtnClick(); });
-    ConfirmBtn->setDefault(true);
-    CancelBtn = addButton(buttons, QStringLiteral("&Cancel"), QStringLiteral("CancelBtn"), [this] {
-        bFileSel = false;
-        closeWith(ui::mrCancel);
-    });
+    addPathAndButtons();
+    takePathsFrom(FileListBox1);
 
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int index) { openFolder(DriveComboBox1->itemData(index).toString()); });
     connect(DirectoryListBox1, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { openFolder(item->data(kPathRole).toString()); });
-    connect(FileListBox1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { Edit1->setText(QDir::toNativeSeparators(item->data(kPathRole).toString())); });
-    connect(FileListBox1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { Edit1->setText(QDir::toNativeSeparators(item->data(kPathRole).toString())); });
 
     // The lists open at the user's home folder; the path box stays empty until a choice.
     listFolder(QDir::homePath());
@@ -70,42 +53,11 @@ void TLoadCustomerFile::listFolder(const QString &folder)
         auto *item = new QListWidgetItem(sub.fileName(), DirectoryListBox1);
         item->setData(kPathRole, sub.absoluteFilePath());
     }
-    FileListBox1->clear();
-    for (const QFileInfo &file : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        auto *item = new QListWidgetItem(file.fileName(), FileListBox1);
-        item->setData(kPathRole, file.absoluteFilePath());
-    }
+    listFiles(FileListBox1, m_folder);
 }
 
 void TLoadCustomerFile::openFolder(const QString &folder)
 {
     listFolder(folder);
     Edit1->setText(QDir::toNativeSeparators(m_folder));
-}
-
-void TLoadCustomerFile::BrowseBtnClick()
-{
-    ui::FileRequest request;
-    request.title = windowTitle();
-    request.filter = browseFilter();
-    request.folder = m_folder;
-    const std::optional<QString> chosen = ui::openFile(request);
-    if (!chosen)
-        return;
-    // Kept as chosen: on a file system that tells cases apart the lower-cased path would name
-    // another file, or none.
-    Edit1->setText(*chosen);
-}
-
-void TLoadCustomerFile::ConfirmBtnClick()
-{
-    const QString path = Edit1->text().trimmed();
-    if (path.isEmpty()) {
-        bFileSel = false;
-        ui::warning(noFileText());
-    } else {
-        sFileLoc = path;
-        bFileSel = true;
-    }
-    closeWith(ui::mrOk);
 }

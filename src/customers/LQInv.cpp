@@ -17,7 +17,9 @@
 #include "invoicing/InvNotes.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/LQBillInv.h"
+#include "jobs/LQClQuote.h"
 #include "jobs/WOBJobs.h"
+#include "ordering/StockOrder.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
@@ -198,6 +200,14 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     fitted(DBGrid1, QStringLiteral("Description"), QStringLiteral("DESC"), QString()).widening();
     fitted(DBGrid1, QStringLiteral("Date"), QStringLiteral("ORDDATE"), QStringLiteral("30 June 2024")).mask(QStringLiteral("d mmmm yyyy"));
     fitted(DBGrid1, QStringLiteral("Supplier Code"), QStringLiteral("SUPPCODE"), QStringLiteral("SUPPLIER"));
+    // A double click opens the supplier order window on the order (a client order's number shows
+    // the window's first supplier order).
+    connect(DBGrid1, &ui::Grid::rowDoubleClicked, this, [this] {
+        const QString orderNo = StkOrderTable.isOpen() && !StkOrderTable.isEmpty()
+                                    ? StkOrderTable.str(QStringLiteral("ORDERNO")).trimmed()
+                                    : QString();
+        openStockOrders(this, iCoyCode, QString(), orderNo);
+    });
     // The debtor rows and the invoice headers have the most columns.
     lists->setColumnStretch(0, 4);
     lists->setColumnStretch(1, 4);
@@ -219,7 +229,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
                                               [this] { ClientPaymentsBtnClick(); }));
     PayInvoiceBtn = panelButton(addButton(main, QStringLiteral("Pay selected invoice"), QStringLiteral("PayInvoiceBtn"),
                                           [this] { PayInvoiceBtnClick(); }));
-    QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn")));
+    QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn"),
+                                      [this] { QuotesBtnClick(); }));
     ClientOrdersBtn = panelButton(addButton(main, QStringLiteral("Customer orders"), QStringLiteral("ClientOrdersBtn")));
     CrDrBtn = panelButton(addButton(main, QStringLiteral("Credits/debits"), QStringLiteral("CrDrBtn"), [this] { CrDrBtnClick(); }));
     WriteOffBtn = panelButton(addButton(main, QStringLiteral("Write off selected invoice"), QStringLiteral("WriteOffBtn"),
@@ -249,9 +260,9 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     help->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     body()->setStretchFactor(middle, 1);
 
-    // The dialogs these buttons open belong to parts of the system not built yet (quick quotes,
-    // client orders and job quotes); the buttons stay disabled until then.
-    for (QPushButton *waiting : {QuotesBtn, ClientOrdersBtn, JobQuotesBtn})
+    // The dialogs these buttons open belong to parts of the system not built yet (client orders
+    // and job quotes); the buttons stay disabled until then.
+    for (QPushButton *waiting : {ClientOrdersBtn, JobQuotesBtn})
         waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
@@ -630,6 +641,14 @@ void TBillClientForm::JobsBtnClick()
     jobs.iCoyCode = iCoyCode;
     jobs.sCliCode = ClientCodeEdit->text().trimmed();
     ui::runModal(&jobs);
+}
+
+void TBillClientForm::QuotesBtnClick()
+{
+    TQuickQuoteForm quotes(this);
+    quotes.iCoyCode = iCoyCode;
+    quotes.sClientCode = ClientCodeEdit->text().trimmed();
+    ui::runModal(&quotes);
 }
 
 void TBillClientForm::ImportBtnClick()

@@ -143,6 +143,7 @@ public:
     void InvNotesBtnClick();
     void MailLabelsBtnClick();
     void JobsBtnClick();
+    void QuotesBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void ViewBtnClick();

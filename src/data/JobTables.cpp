@@ -160,7 +160,10 @@ static void declareQuickQuotes(db::Schema &schema)
                    .date("QUDATE")
                    .dbl("QUAMOUNT")
                    .chr("PERSON", 40)
-                   .tags({"CLIENTCOY", "CLIQUOTECO", "COYCODE"}));
+                   .tags({"CLIENTCOY", "CLIQUOTECO", "COYCODE"})
+                   // A quote found by its number: the duplicate check of a new quote, the
+                   // quote search's "Number" and the printed quote.
+                   .tag("COYQUOTENO", {"COYCODE", "QUOTENO"}));
 
     schema.add(db::TableDef("QUOTEDET")
                    .integer("COYCODE")
@@ -179,7 +182,9 @@ static void declareQuickQuotes(db::Schema &schema)
                    .chr("LINEDESC", 200)
                    .dbl("UNITCHAR")
                    .chr("STOCKNO", 25)
-                   .tags({"QUOCLICOY"}));
+                   .tags({"QUOCLICOY"})
+                   // A quote's lines in line order: the new line's number and the printed quote.
+                   .tag("QUOLINES", {"QUOCLICOY", "QUOLINENUM"}));
 }
 
 static void declareJobLedgers(db::Schema &schema)

@@ -24,7 +24,11 @@ void declareOrderingTables(db::Schema &schema)
                    .integer("SENT")
                    .chr("CLIENTCOY", 35)
                    .chr("CLICODE", 20)
-                   .tags({"COYCODE", "ORDCOYNO", "CLIENTCOY"}));
+                   .tags({"COYCODE", "ORDCOYNO", "CLIENTCOY"})
+                   // The order window (a supplier's orders) and the order list's three orders.
+                   .tag("COYSUPDATE", {"COYCODE", "SUPPCODE", "ORDDATE"})
+                   .tag("COYORDDATE", {"COYCODE", "ORDDATE"})
+                   .tag("COYCLIDATE", {"COYCODE", "CLICODE", "ORDDATE"}));
 
     // BATCHID, MANDATE and EXPDATE are added to older tables at start-up, in another order:
     // readers address them by name.
@@ -47,7 +51,10 @@ void declareOrderingTables(db::Schema &schema)
                    .chr("BATCHID", 25)
                    .date("MANDATE")
                    .date("EXPDATE")
-                   .tags({"COYCODE", "ORDNOCOY"}));
+                   .tags({"COYCODE", "ORDNOCOY"})
+                   // An item's order lines of the company: the stock items window's has-orders
+                   // test and batch list, at every move to another item.
+                   .tag("ORDITEMS", {"COYCODE", "STOCKNO", "ORDNUM"}));
 
     schema.add(db::TableDef("LQREQUISITION")
                    .integer("COYCODE")

@@ -64,9 +64,12 @@ static void declareItemTables(db::Schema &schema)
                    // description and by alternate code (title clicks and that search), a line's
                    // items by group and by code, a supplier's items by code, and the items of a
                    // group (the group title, and the group maintenance's test that a group is in
-                   // use); ties in code order.
+                   // use); ties in code order. The stock items window reads its list in the
+                   // code, description and price orders.
                    .tag("ITEMCODES", {"COYCODE", "MATCODE"})
                    .tag("ITEMDESCS", {"COYCODE", "MATDESC", "MATCODE"})
+                   // The stock items window's list sorted by price.
+                   .tag("ITEMPRICES", {"COYCODE", "MATPRICE", "MATCODE"})
                    .tag("ITEMALTCODES", {"COYCODE", "SRCHNAME", "MATCODE"})
                    .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP", "MATCODE"})
                    .tag("ITEMLINECODES", {"COYCODE", "STKLINE", "MATCODE"})
@@ -116,8 +119,10 @@ static void declareItemTables(db::Schema &schema)
                    .tags({"COYCODE"}));
 
     // Five kinds of detail row, told apart by ITEMCOY and EDITION; STKCODE names the item.
+    // ITEMCODE holds a component's code or bar code (25) and a style piece's code "-" number:
+    // wide enough for both, so none is cut and every piece keeps its own.
     schema.add(db::TableDef("STKITEMS")
-                   .chr("ITEMCODE", 20)
+                   .chr("ITEMCODE", 30)
                    .chr("ITEMCOY", 30)
                    .integer("COYCODE")
                    .chr("STKCODE", 25)
@@ -165,7 +170,7 @@ static void declarePricingTables(db::Schema &schema)
     // Rows of the company switch price breaks on for invoicing and quoting.
     schema.add(db::TableDef("PENROCKSPL")
                    .integer("COYCODE")
-                   .chr("PRODCODE", 20)
+                   .chr("PRODCODE", 25)     // as wide as MATCODE and BARCODE
                    .dbl("RRP")
                    .dbl("PRICE1")
                    .dbl("BREAK1")

@@ -20,6 +20,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/LQRpts.h"
 #include "reports/gst/GSTCalc.h"
+#include "stock/Materials.h"
 
 namespace startup {
 
@@ -66,8 +67,13 @@ QList<CoyOpsArea> &coyOpsAreas()
              form.iCoyCode = w.iCoyCode;
              ui::runModal(&form);
          }},
-        // TMaterialsForm with iCoyCode; bfrmCash true.
-        {QStringLiteral("Stock Management"), QStringLiteral("StockBtn"), {}},
+        {QStringLiteral("Stock Management"), QStringLiteral("StockBtn"),
+         [](TLQCoyOpsForm &w) {
+             TMaterialsForm form(&w);
+             form.iCoyCode = w.iCoyCode;
+             form.bfrmCash = true;
+             ui::runModal(&form);
+         }},
         {QStringLiteral("Actions center"), QStringLiteral("ActionsBtn"),
          [](TLQCoyOpsForm &w) {
              TWarrQuForm form(&w);

@@ -233,7 +233,8 @@ StockMove changeQuantities(const db::Database &db, int coyCode, const StockItem 
     if (components == Components::Move && item.isPackage()) {
         QList<Component> parts;
         const bool read = db.forEachRow(
-            QStringLiteral("SELECT ITEMCODE, SOLD FROM STKITEMS WHERE COYCODE = ? AND STKCODE = ? AND ITEMCOY = ? "
+            // A component row holds its units in one package in ITEMSTKD; SOLD only numbers the rows.
+            QStringLiteral("SELECT ITEMCODE, ITEMSTKD FROM STKITEMS WHERE COYCODE = ? AND STKCODE = ? AND ITEMCOY = ? "
                            "ORDER BY rowid"),
             {coyCode, item.matCode, item.subGroup}, [&](const QVariantList &row) {
                 parts.append({row.value(0).toString().trimmed(), row.value(1).toDouble()});

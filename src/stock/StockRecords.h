@@ -138,9 +138,9 @@ struct StockMove {
 
 // Adds the change to the item's row, and with Components::Move to each component of a package:
 // the company's STKITEMS rows whose STKCODE is the package's MATCODE and whose ITEMCOY is its
-// SUBGROUP, each moved by the change times the row's multiplier (SOLD); a component's item is
-// the one whose MATCODECOY is the row's ITEMCODE "-" company, else the company's item with that
-// bar code, and one that cannot be found is passed over. An item not kept in stock (NONSTOCK 1)
+// SUBGROUP, each moved by the change times the row's units in one package (ITEMSTKD; SOLD only
+// numbers the rows); a component's item is the one whose MATCODECOY is the row's
+// ITEMCODE "-" company, else the company's item with that bar code, and one that cannot be found is passed over. An item not kept in stock (NONSTOCK 1)
 // does not move (unless the change says so). One unit of work: a failed write leaves nothing of
 // the change and makes the caller's unit roll back.
 StockMove changeQuantities(const db::Database &db, int coyCode, const StockItem &item, const QuantityChange &change,

@@ -8,6 +8,7 @@
 #include "creditors/AddEditSupp.h"
 #include "creditors/SuppCharges.h"
 #include "creditors/SupplierOps.h"
+#include "ordering/StockOrder.h"
 #include "platform/ui/Grid.h"
 #include "startup/LQCoyOps.h"
 
@@ -35,7 +36,7 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->rowTexts(0), (QStringList{"ACME", "Acme Supplies", "75.00"}));
         QCOMPARE(form.DBGrid1->rowTexts(1), (QStringList{"BOLT", "Bolt Hardware", "0.00"}));
         QVERIFY(form.PayBtn->isEnabled());
-        QVERIFY(!form.StockOrdersBtn->isEnabled());
+        QVERIFY(form.StockOrdersBtn->isEnabled());
 
         QTest::keyClicks(form.SearchEdit, QStringLiteral("hard"));
         QCOMPARE(form.DBGrid1->rowCount(), 1);
@@ -69,7 +70,14 @@ private Q_SLOTS:
             suppliers.BitBtn6->click();
         });
         form.SuppliersBtn->click();
-        QCOMPARE(script.dialogsRun(), (QStringList{"TSuppChargesForm", "TAddEditSuppForm"}));
+        script.onDialog<TStockOrderForm>([](TStockOrderForm &orders) {
+            QCOMPARE(orders.iCoyCode, 1);
+            QCOMPARE(orders.sSuppCode, QStringLiteral("BOLT"));
+            QVERIFY(orders.bInventory);
+            orders.ExitBtn->click();
+        });
+        form.StockOrdersBtn->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TSuppChargesForm", "TAddEditSuppForm", "TStockOrderForm"}));
         QVERIFY(form.close());
     }
 

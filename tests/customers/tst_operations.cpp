@@ -15,6 +15,7 @@
 #include "customers/LQCustImport.h"
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
+#include "jobs/LQClQuote.h"
 #include "customers/LabelChngPrnt.h"
 #include "customers/OpsViewClient.h"
 #include "debtors/BillInvPay.h"
@@ -24,6 +25,7 @@
 #include "email/EmailSending.h"
 #include "invoicing/InvNotes.h"
 #include "invoicing/LQBillInv.h"
+#include "ordering/StockOrder.h"
 #include "startup/LQCoyOps.h"
 
 #include "platform/db/Query.h"
@@ -166,6 +168,15 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(form.WriteOffsGrid), (QList<QStringList>{{"2001", "Bad debt", "30/06/2024", "10.00"}}));
         QCOMPARE(form.DBGrid1->titles(), (QStringList{"Order", "Description", "Date", "Supplier Code"}));
         QCOMPARE(rowsOf(form.DBGrid1), (QList<QStringList>{{"PO-7", "Hot water cylinder", "3 June 2024", "ACME"}}));
+        // A double click opens the supplier order window on the order.
+        script.onDialog<TStockOrderForm>([](TStockOrderForm &orders) {
+            QCOMPARE(orders.iCoyCode, 1);
+            QCOMPARE(orders.sStkOrder, QStringLiteral("PO-7"));
+            QCOMPARE(orders.OrdNoEdit->text(), QStringLiteral("PO-7"));
+            orders.ExitBtn->click();
+        });
+        Q_EMIT form.DBGrid1->rowDoubleClicked(0);
+        QCOMPARE(script.dialogsRun(), QStringList{QStringLiteral("TStockOrderForm")});
 
         // Invoiced 287.50 - written off 10 - credits 20 + debits 5 - (paid 157.50 + refunds 7.50).
         QCOMPARE(figures(form), (QStringList{"$287.50", "$157.50", "$10.00", "$97.50", "$20.00", "$5.00", "$7.50"}));
@@ -469,8 +480,17 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.QuotesBtn, form.ClientOrdersBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.ClientOrdersBtn, form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The quick quotes of the customer on show.
+        script.onDialog<TQuickQuoteForm>([](TQuickQuoteForm &quotes) {
+            QCOMPARE(quotes.iCoyCode, 1);
+            QCOMPARE(quotes.sClientCode, QStringLiteral("PAID"));
+            QCOMPARE(quotes.sCliCode, QStringLiteral("PAID"));
+            quotes.ExitBtn->click();
+        });
+        QVERIFY(form.QuotesBtn->isEnabled());
+        form.QuotesBtn->click();
         // The mailing label of the customer on show.
         script.onDialog<TMailChangePrinterForm>([&form](TMailChangePrinterForm &labels) {
             QCOMPARE(labels.iCoyCode, 1);

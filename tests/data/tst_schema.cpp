@@ -363,7 +363,7 @@ private Q_SLOTS:
                            "RET_DATE date",      "LAST_ORD date",       "TOTAL_ORD double",   "LAST_SOLD date",
                            "NO_SOLD double",     "IMAGELOC char(100)",  "DISCLIMIT double",   "NONSTOCK integer",
                            "PROMPT integer",     "NOLOYALTY integer"}
-            << words("COYCODE MATCODE MATCODECOY BARCODE ITEMCODES ITEMDESCS ITEMALTCODES ITEMLINES ITEMLINECODES "
+            << words("COYCODE MATCODE MATCODECOY BARCODE ITEMCODES ITEMDESCS ITEMPRICES ITEMALTCODES ITEMLINES ITEMLINECODES "
                      "ITEMSUPPLIERS ITEMGROUPS");
     }
     void recordFormats()

@@ -43,9 +43,9 @@ void seedCompanies(AppDatabase &app)
                                                   {"MATDESC", "Paint"}, {"NOITEMS", 5.0}, {"ITEMSOLD", 0.0},
                                                   {"NONSTOCK", 1}, {"MATACTIVE", 1}, {"MATPRICE", 20.00}});
         app.insert(QStringLiteral("STKITEMS"), {{"COYCODE", coy}, {"STKCODE", "KIT"}, {"ITEMCOY", "PACKAGE"},
-                                                 {"ITEMCODE", "NUT"}, {"SOLD", 1}});
+                                                 {"ITEMCODE", "NUT"}, {"ITEMSTKD", 1.0}, {"SOLD", 1}});
         app.insert(QStringLiteral("STKITEMS"), {{"COYCODE", coy}, {"STKCODE", "KIT"}, {"ITEMCOY", "PACKAGE"},
-                                                 {"ITEMCODE", "WASHER"}, {"SOLD", 2}});
+                                                 {"ITEMCODE", "WASHER"}, {"ITEMSTKD", 2.0}, {"SOLD", 2}});
     }
 }
 

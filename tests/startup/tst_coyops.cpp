@@ -25,6 +25,7 @@
 #include "platform/ui/Grid.h"
 #include "startup/CoyOpsAreas.h"
 #include "startup/LQCoyOps.h"
+#include "stock/Materials.h"
 
 #include <QApplication>
 #include <QDir>
@@ -465,6 +466,28 @@ private Q_SLOTS:
             QCOMPARE(form.AreaButtons[i]->isEnabled(), bool(areas[qsizetype(i)].open));
         }
         QVERIFY(form.button("SetupBtn")->isEnabled());
+        form.close();
+    }
+
+    // "Stock Management" opens the stock items window of the company, as the main window's
+    // own: without the sales options.
+    void stockManagementOpensTheStockItemsWindow()
+    {
+        AppDatabase app;
+        app.setCompany({{"BUSNAME", "Acme Ltd"}});
+        ScreenScript script;
+        TLQCoyOpsForm form;
+        tvtest::showForm(form);
+        QVERIFY(form.button("StockBtn")->isEnabled());
+        script.onDialog<TMaterialsForm>([](TMaterialsForm &stock) {
+            QCOMPARE(stock.iCoyCode, 1);
+            QVERIFY(stock.bfrmCash);
+            QCOMPARE(stock.windowTitle(), QStringLiteral("Stock management for :  Acme Ltd"));
+            QVERIFY(!stock.SalesOptionsGroup->isVisibleTo(&stock));
+            stock.ExitBtn->click();
+        });
+        form.button("StockBtn")->click();
+        QCOMPARE(script.dialogsRun(), QStringList{"TMaterialsForm"});
         form.close();
     }
 

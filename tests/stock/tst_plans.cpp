@@ -6,7 +6,10 @@
 #include "StockFixture.h"
 #include "TestMain.h"
 
+#include "ScreenScript.h"
+
 #include "stock/ItemPickerLists.h"
+#include "stock/Materials.h"
 #include "stock/StockLineRecords.h"
 
 #include <QTest>
@@ -81,6 +84,21 @@ private Q_SLOTS:
         QTest::newRow("an extras prompt") << "SELECT rowid FROM STKITEMS WHERE MATCODECOY = ? AND ITEMCODE = ? LIMIT 1"
                                           << "STKITEMS_";
         QTest::newRow("a company's customer numbers") << "SELECT rowid FROM STKCUST WHERE COYCODE = ?" << "STKCUST_COYCODE";
+        // The stock items window at each move to another item, and its deletion checks.
+        QTest::newRow("an item's orders") << "SELECT STOCKNO FROM ORDDETAIL WHERE COYCODE = ? AND STOCKNO = ? LIMIT 1"
+                                          << "ORDDETAIL_ORDITEMS";
+        QTest::newRow("an item's batches")
+            << "SELECT ORDNUM, BATCHID, EXPDATE, MANDATE FROM ORDDETAIL WHERE COYCODE = ? AND STOCKNO = ? AND BATCHID <> ? "
+               "ORDER BY ORDNUM"
+            << "ORDDETAIL_ORDITEMS";
+        QTest::newRow("an item on invoices") << "SELECT STOCKNO FROM INVDETAIL WHERE COYCODE = ? AND STOCKNO = ? LIMIT 1"
+                                             << "INVDETAIL_";
+        QTest::newRow("an item charged to jobs") << "SELECT MATCODE FROM MATLEDG WHERE COYCODE = ? AND MATCODE = ? LIMIT 1"
+                                                 << "MATLEDG_";
+        QTest::newRow("an item by bar code, for Go")
+            << "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? ORDER BY MATCODE LIMIT 1" << "MATERIALS_";
+        QTest::newRow("an item's price breaks")
+            << "SELECT rowid FROM PENROCKSPL WHERE COYCODE = ? AND PRODCODE = ? ORDER BY rowid LIMIT 1" << "PENROCKSPL_";
     }
     void lookUpsOfLinesGroupsAndItemsUseTags()
     {
@@ -91,6 +109,28 @@ private Q_SLOTS:
         QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index)
                      || plan.contains(QStringLiteral("USING COVERING INDEX ") + index),
                  qPrintable(plan));
+    }
+
+    // The stock items window's list in each of its orders reads a page through a tag, and the
+    // count that places an item in it too.
+    void theStockItemsListReadsThroughATag()
+    {
+        StockFixture app;
+        tvtest::ScreenScript script;
+        TMaterialsForm form;
+        form.iCoyCode = 1;
+        tvtest::showForm(form);
+        const QStringList indexes{"MATERIALS_ITEMCODES", "MATERIALS_ITEMPRICES", "MATERIALS_ITEMDESCS", "MATERIALS_ITEMCODES"};
+        for (int step = 0; step < 4; ++step) {
+            if (step > 0)
+                form.DBGrid1->clickTitle(step == 1 ? 2 : step == 2 ? 1 : 0);
+            for (const QString &sql : {form.ItemsList.pageSql(), form.ItemsList.countSql(QStringLiteral("MATCODE < :sCode"))}) {
+                const QString plan = tvtest::queryPlan(app.database(), sql).join(QLatin1Char(' '));
+                QVERIFY2(plan.contains(step == 0 || sql != form.ItemsList.pageSql() ? QStringLiteral("MATERIALS_") : indexes[step]),
+                         qPrintable(plan));
+                QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+            }
+        }
     }
 };
 

@@ -224,8 +224,9 @@ private Q_SLOTS:
         QCOMPARE(app.onHand(QStringLiteral("HAMMER")), 10.0);
         QCOMPARE(stock::moveLineStock(db, 1, *kit, 0, 3, stock::UnitsSold::Move).result, stock::StockMove::Moved);
         QCOMPARE(app.onHand(QStringLiteral("TOOLKIT")), -1.0);
-        QCOMPARE(app.onHand(QStringLiteral("HAMMER")), 7.0);  // by the component row's multiplier (SOLD 1)
-        QCOMPARE(app.sold(QStringLiteral("HAMMER")), 3.0);
+        // Two hammers in each kit (the row's ITEMSTKD; its SOLD 1 only numbers the row).
+        QCOMPARE(app.onHand(QStringLiteral("HAMMER")), 4.0);
+        QCOMPARE(app.sold(QStringLiteral("HAMMER")), 6.0);
         QCOMPARE(app.onHand(QStringLiteral("HAMMER"), 2), 4.0);
     }
 

@@ -1,4 +1,5 @@
-// Benchmark of the stock item pickers against plain SQLite on the same file, in the same run.
+// Benchmark of the stock item pickers and the stock items window against plain SQLite on the
+// same file, in the same run.
 //
 //   build/tools/bench/bench_stock [items]     (default 50,000 items in company 1)
 //
@@ -9,13 +10,17 @@
 // read as the window shows it) beside the time of plain SQLite (the sqlite3 C API) running the
 // same statement and reading the same fields of as many rows, and their ratio. The printed list
 // of every item is timed in three parts: its rows read, its pages laid out and its PDF written.
-// Run by hand; figures go in the README.
+// For the stock items window the book also gets 100,000 invoice lines and 200,000 order lines
+// (a fifth of them with a batch) over the company's items, behind its has-orders test, batch
+// list and in-use test. Run by hand; figures go in the README.
 
 #include "data/ApplicationSchema.h"
 #include "stock/ItemList.h"
 #include "stock/ItemListByLine.h"
 #include "stock/ItemListReport.h"
 #include "stock/ItemPickerLists.h"
+#include "stock/Materials.h"
+#include "stock/StockHub.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
@@ -200,6 +205,46 @@ void generate(sqlite3 *handle, int items)
     }
     sqlite3_finalize(item);
     p.exec("COMMIT");
+}
+
+// The invoice and order lines behind the stock items window's tests of an item.
+void generateLines(sqlite3 *handle, int items)
+{
+    Plain p{handle};
+    std::mt19937 rng(23);
+    const auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    p.exec("BEGIN");
+    sqlite3_stmt *inv = p.prepare("INSERT INTO INVDETAIL (COYCODE, INVNUM, STOCKNO, LINEUNITS) VALUES (1, ?, ?, 1)");
+    for (int i = 0; i < 100000; ++i) {
+        sqlite3_bind_text(inv, 1, QByteArray::number(i / 3).constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(inv, 2, matCode(pick(items)).constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(inv);
+        sqlite3_reset(inv);
+    }
+    sqlite3_finalize(inv);
+    sqlite3_stmt *ord = p.prepare("INSERT INTO ORDDETAIL (COYCODE, ORDNOCOY, ORDNUM, STOCKNO, LINEUNITS, BATCHID, EXPDATE) "
+                                  "VALUES (1, ?, ?, ?, 2, ?, ?)");
+    for (int i = 0; i < 200000; ++i) {
+        const QByteArray ordNum = QByteArray::number(i / 8);
+        sqlite3_bind_text(ord, 1, (ordNum + "-1").constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ord, 2, ordNum.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ord, 3, matCode(pick(items)).constData(), -1, SQLITE_TRANSIENT);
+        const bool batch = pick(5) == 0;
+        sqlite3_bind_text(ord, 4, batch ? ("B" + QByteArray::number(i)).constData() : "", -1, SQLITE_TRANSIENT);
+        if (batch)
+            sqlite3_bind_text(ord, 5, "2027-06-30", -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(ord, 5);
+        sqlite3_step(ord);
+        sqlite3_reset(ord);
+    }
+    sqlite3_finalize(ord);
+    p.exec("COMMIT");
+}
+
+stock::PickerQuery statement(const char *sql, const QVariantMap &params)
+{
+    return {QString::fromLatin1(sql), params};
 }
 
 // What the list shows: the cells of the rows in sight (the model's rows, which are those read so
@@ -394,6 +439,107 @@ int main(int argc, char **argv)
     std::printf("%-58s %10.2f ms   (%.1f MiB)\n", "  written as PDF", written,
                 double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
     std::printf("totals: %.2f items, %.2f retail\n", rpt.totalItems(), rpt.totalRetail());
+
+    // 6. The stock items window, on the same book with its invoice and order lines.
+    std::printf("Adding 100,000 invoice lines and 200,000 order lines...\n");
+    generateLines(database.handle(), items);
+    database.rebuildTags(QStringLiteral("INVDETAIL"));
+    database.rebuildTags(QStringLiteral("ORDDETAIL"));
+    const QVariantMap coy{{QStringLiteral("iCoyCode"), 1}};
+    const auto itemReads = [&](const QByteArray &code) {
+        const QVariantMap item{{QStringLiteral("iCoyCode"), 1}, {QStringLiteral("sStockNo"), QString::fromLatin1(code)},
+                               {QStringLiteral("sId"), QString()}};
+        plain.list(statement("SELECT MATCODE, MATCODECOY, MATDESC, BARCODE, LINKCODE, SUBGROUP, IMAGELOC, MATPRICE, MATCOST, "
+                             "MATACTIVE, HASITEMS FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATCODE = :sStockNo",
+                             item),
+                   1);
+        plain.list(statement("SELECT STOCKNO FROM ORDDETAIL WHERE COYCODE = :iCoyCode AND STOCKNO = :sStockNo LIMIT 1", item), 1);
+        plain.list(statement("SELECT ORDNUM, BATCHID, EXPDATE, MANDATE FROM ORDDETAIL WHERE COYCODE = :iCoyCode AND "
+                             "STOCKNO = :sStockNo AND BATCHID <> :sId ORDER BY ORDNUM",
+                             item),
+                   -1);
+    };
+    const auto totalsPlain = [&] {
+        plain.list(statement("SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEMS * MATPRICE) FROM MATERIALS "
+                             "WHERE COYCODE = :iCoyCode AND COALESCE(NONSTOCK, 0) = 0 AND NOITEMS > 0",
+                             coy),
+                   -1);
+    };
+    const auto pagePlain = [&](int offset) {
+        QVariantMap page = coy;
+        page.insert(QStringLiteral("iStart"), offset);
+        plain.list(statement("SELECT rowid, MATCODE, MATDESC, MATPRICE, NOITEMS, MATACTIVE, ITEMWARN, SUBGROUP FROM MATERIALS "
+                             "WHERE COYCODE = :iCoyCode ORDER BY MATCODE LIMIT 100 OFFSET :iStart",
+                             page),
+                   -1);
+    };
+    std::vector<double> windowOpen;
+    for (int r = 0; r < kRuns; ++r) {
+        const auto start = Clock::now();
+        TMaterialsForm hub;
+        hub.iCoyCode = 1;
+        hub.bfrmCash = true;
+        hub.show();
+        hub.deliverPendingActivation();
+        readShown(hub.DBGrid1);
+        windowOpen.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        hub.hide();
+    }
+    const double openPlain = timeIt([&](int) {
+        plain.list(statement("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = :iCoyCode", coy), -1);
+        pagePlain(0);
+        totalsPlain();
+        itemReads(matCode(0));
+    });
+    show("open the stock items window (list, totals, first item)", median(windowOpen), openPlain);
+
+    TMaterialsForm hub;
+    hub.iCoyCode = 1;
+    hub.bfrmCash = true;
+    hub.show();
+    hub.deliverPendingActivation();
+    show("\"Refresh totals\"", timeIt([&](int) { hub.TotalsBtn->click(); }), timeIt([&](int) { totalsPlain(); }));
+
+    std::mt19937 walk(5);
+    std::vector<QByteArray> goCodes;
+    for (int r = 0; r < kRuns; ++r)
+        goCodes.push_back(matCode(int(walk() % unsigned(items))));
+    const double go = timeIt([&](int r) {
+        hub.CodeSrchEdit->setText(QString::fromLatin1(goCodes[size_t(r)]).toLower());
+        hub.GoBtn->click();
+        readShown(hub.DBGrid1);
+    });
+    const double goPlain = timeIt([&](int r) {
+        const QVariantMap find{{QStringLiteral("iCoyCode"), 1}, {QStringLiteral("sCode"), QString::fromLatin1(goCodes[size_t(r)])}};
+        plain.list(statement("SELECT MATCODE FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATCODE = :sCode LIMIT 1", find), 1);
+        plain.list(statement("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = :iCoyCode AND MATCODE < :sCode", find), -1);
+        pagePlain(int(goCodes[size_t(r)].mid(2).toInt() / 100 * 100));
+        itemReads(goCodes[size_t(r)]);
+    });
+    show("\"Go\" with a code typed in lower case", go, goPlain);
+    std::printf("  (found %s)\n", qPrintable(hub.hubContext().item.matCode));
+
+    const double move = timeIt([&](int) {
+        hub.DBGrid1->setCurrentRow(hub.DBGrid1->currentRow() + 1);
+        readShown(hub.DBGrid1);
+    });
+    const double movePlain = timeIt([&](int r) { itemReads(matCode(r + 1)); });
+    show("moving to the next item (its orders and batches)", move, movePlain);
+    const double moveReads = timeIt([&](int r) {
+        const QString code = QString::fromLatin1(matCode(r + 1));
+        g_sink = g_sink + size_t(stock::hasOrders(database, 1, code)) + size_t(stock::batchList(database, 1, code).size());
+    });
+    show("  its reads alone, through the engine", moveReads, movePlain);
+
+    // The in-use tests of a deletion, which a refused deletion runs in full.
+    const stock::HubItem last = hub.hubContext().item;
+    const double inUse = timeIt([&](int) { stock::refuseBeforeDeleteQuestion(database, 1, last); });
+    show("  the checks asked before a deletion's question", inUse,
+         timeIt([&](int) {
+             plain.list(statement("SELECT STOCKNO FROM ORDDETAIL WHERE COYCODE = :iCoyCode AND STOCKNO = :sStockNo LIMIT 1",
+                                  {{QStringLiteral("iCoyCode"), 1}, {QStringLiteral("sStockNo"), last.matCode}}),
+                        1);
+         }));
 
     sqlite3_close(plain.db);
     return g_sink == 0 ? 1 : 0;
