@@ -6,7 +6,7 @@
 // made and the window is not left. The opener sets iCoyCode and sCliCode and replaces the
 // title with "Select mailing labels for: " and the customer's name.
 
-#include "LabelPrinterChoice.h"
+#include "labels/LabelPrinterChoice.h"
 
 #include "platform/ui/Form.h"
 
@@ -26,7 +26,7 @@ public:
     QPushButton *ExitBtn;      // "E&xit"
     ui::RadioGroup *RadioGroup1;  // "  Label type and size  "
 
-    const customers::LabelPrinterChoice &printerChoice() const { return m_printer; }
+    const labels::LabelPrinterChoice &printerChoice() const { return m_printer; }
 
     static QString alreadyActiveText() { return QStringLiteral("The label is already active.  Reselect it."); }
     static QString stillActiveText() { return QStringLiteral("The label is still active.  Close it."); }
@@ -38,5 +38,5 @@ private:
     void makeLabel(bool preview);
     void ExitBtnClick();
 
-    customers::LabelPrinterChoice m_printer;
+    labels::LabelPrinterChoice m_printer;
 };

@@ -7,7 +7,7 @@
 // the saved card of the company with the number the loyalty dialog's box holds; a number that
 // is not a valid EAN-8 is said so before anything prints.
 
-#include "LabelPrinterChoice.h"
+#include "labels/LabelPrinterChoice.h"
 #include "LabelStockChoice.h"
 #include "LoyaltyLabelLayout.h"
 
@@ -35,7 +35,7 @@ public:
     ui::RadioGroup *ZebraGroup;
     ui::RadioGroup *DymoGroup;
 
-    const customers::LabelPrinterChoice &printerChoice() const { return m_printer; }
+    const labels::LabelPrinterChoice &printerChoice() const { return m_printer; }
     int rememberedSize() const { return m_size; }
     // The family chosen and the size selected in its group now.
     labels::LabelSize chosenSize() const;
@@ -55,7 +55,7 @@ private:
     void makeLabels(bool preview);
     void BackBtnClick();
 
-    customers::LabelPrinterChoice m_printer;
+    labels::LabelPrinterChoice m_printer;
     customers::LabelStockChoice m_stock;
     int m_size = 0;
 };

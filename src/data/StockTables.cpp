@@ -140,7 +140,9 @@ static void declareItemTables(db::Schema &schema)
                    // STKCODE: the components of a package, read each time an invoice line of it
                    // moves stock. ITEMCODE: the package an item is a component of (the item
                    // editor's package price update).
-                   .tags({"MATCODECOY", "STKCODE", "ITEMCODE"}));
+                   .tags({"MATCODECOY", "STKCODE", "ITEMCODE"})
+                   // The detail item labels find the rows of a company that carry a bar code.
+                   .tag("DETAILBARCODES", {"BARCODE", "COYCODE"}));
 }
 
 static void declarePricingTables(db::Schema &schema)

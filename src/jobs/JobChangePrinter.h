@@ -1,6 +1,6 @@
 #pragma once
 
-// The job label of one job: the printer (customers::LabelPrinterChoice: the default printer,
+// The job label of one job: the printer (labels::LabelPrinterChoice: the default printer,
 // or the one "Select F2" makes the labels' printer), the printer family and its label size,
 // printed at once ("Print F7") or previewed ("Preview F8", in a window titled "Label"). While
 // that preview is open no second label is made and the window is not left; leaving returns the
@@ -8,7 +8,7 @@
 
 #include "JobLabelLayout.h"
 
-#include "customers/LabelPrinterChoice.h"
+#include "labels/LabelPrinterChoice.h"
 #include "customers/LabelStockChoice.h"
 
 #include "platform/labels/LabelSizes.h"
@@ -33,7 +33,7 @@ public:
     QPushButton *ExitBtn;          // "E&xit"
     QLabel *Label1;                // the printer text
 
-    const customers::LabelPrinterChoice &printerChoice() const { return m_printer; }
+    const labels::LabelPrinterChoice &printerChoice() const { return m_printer; }
     // The family chosen and the size selected in its group.
     labels::LabelSize chosenSize() const;
     // The layout of a label stock; null for a stock no job label is laid out on.
@@ -49,6 +49,6 @@ private:
     void makeLabel(bool preview);
     void ExitBtnClick();
 
-    customers::LabelPrinterChoice m_printer;
+    labels::LabelPrinterChoice m_printer;
     customers::LabelStockChoice m_stock;
 };

@@ -13,6 +13,7 @@
 #include "StockStyles.h"
 
 #include "creditors/AddEditSupp.h"
+#include "labels/LabelOpeners.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
 #include "pricelists/PLLoad.h"
@@ -179,9 +180,14 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     A4SheetBtn->setToolTip(QStringLiteral("Print price labels on Avery L7517 sheets"));
     A4NoBCBtn = addButton(labels1, QStringLiteral("A4 sheet no bar codes"), QStringLiteral("A4NoBCBtn"));
     auto *labels2 = addRow(boxOf(labels));
-    BarPricesBtn = addButton(labels2, QStringLiteral("Bar codes (prices)"), QStringLiteral("BarPricesBtn"));
-    NoBarBtn = addButton(labels2, QStringLiteral("No bar code"), QStringLiteral("NoBarBtn"));
-    BarNoPricesBtn = addButton(labels2, QStringLiteral("Bar codes (no prices)"), QStringLiteral("BarNoPricesBtn"));
+    BarPricesBtn = addButton(labels2, QStringLiteral("Bar codes (prices)"), QStringLiteral("BarPricesBtn"), [this] {
+        labels::openBarcodePriceLabels(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc);
+    });
+    NoBarBtn = addButton(labels2, QStringLiteral("No bar code"), QStringLiteral("NoBarBtn"),
+                         [this] { labels::openPriceLabels(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc); });
+    BarNoPricesBtn = addButton(labels2, QStringLiteral("Bar codes (no prices)"), QStringLiteral("BarNoPricesBtn"), [this] {
+        labels::openBarcodeLabelsWithoutPrice(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc);
+    });
     auto *labels3 = addRow(boxOf(labels));
     QtyLabelsBtn = addButton(labels3, QStringLiteral("Quantity labels"), QStringLiteral("QtyLabelsBtn"));
     WeightLabelsBtn = addButton(labels3, QStringLiteral("Weight labels"), QStringLiteral("WeightLabelsBtn"));
@@ -227,7 +233,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
 
     // The windows of later work: shown, not yet opened from here.
     for (QWidget *notYet : std::initializer_list<QWidget *>{
-             InvSalesBtn, BatchRptBtn, A4SetupCheck, A4SheetBtn, A4NoBCBtn, BarPricesBtn, NoBarBtn, BarNoPricesBtn,
+             InvSalesBtn, BatchRptBtn, A4SetupCheck, A4SheetBtn, A4NoBCBtn,
              QtyLabelsBtn, WeightLabelsBtn, NoBuyBtn, SpecialsBtn, FullListBtn, BySuppBtn, SuppDetBtn, BelowBtn, LayByBtn,
              ReorderBtn, UpdateFileBtn, UpdatePricesBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
              RequisitionBtn, CustOrdersBtn, ProcessBtn})

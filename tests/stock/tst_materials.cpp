@@ -18,6 +18,9 @@
 #include "stock/StockLines.h"
 #include "stock/StockStyles.h"
 
+#include "labels/MatBarChngPrnt.h"
+#include "labels/MatChngPrnt.h"
+#include "labels/MatNPBarChngPrnt.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
 #include "pricelists/PLLoad.h"
@@ -496,6 +499,26 @@ private Q_SLOTS:
         QVERIFY(form.SuppOrdersBtn->isEnabled());
         form.SuppOrdersBtn->click();
         QVERIFY(script.texts().isEmpty());
+        // The three label buttons open their choosers on the current item.
+        const QString item = current(form);
+        script.onDialog<TMatChangePrinterForm>([&item](TMatChangePrinterForm &chooser) {
+            QCOMPARE(chooser.iCoyCode, 1);
+            QCOMPARE(chooser.sMatCode, item);
+            chooser.close();
+        });
+        form.NoBarBtn->click();
+        script.onDialog<TMatBarChangePrinterForm>([&item](TMatBarChangePrinterForm &chooser) {
+            QCOMPARE(chooser.sMatCode, item);
+            chooser.close();
+        });
+        form.BarPricesBtn->click();
+        script.onDialog<TMatBarNPChangePrinterForm>([&item](TMatBarNPChangePrinterForm &chooser) {
+            QCOMPARE(chooser.sMatCode, item);
+            chooser.close();
+        });
+        form.BarNoPricesBtn->click();
+        QCOMPARE(script.dialogsRun().mid(script.dialogsRun().size() - 3),
+                 (QStringList{"TMatChangePrinterForm", "TMatBarChangePrinterForm", "TMatBarNPChangePrinterForm"}));
         // "Export" hands on the company; "Load from file" is refused once the company has items.
         script.onDialog<TInventoryForm>([](TInventoryForm &exporter) {
             QCOMPARE(exporter.iCoyCode, 1);

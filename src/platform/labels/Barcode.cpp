@@ -132,12 +132,33 @@ BarcodeSymbol encodeBarcode(Symbology symbology, const QString &digits)
     return out;
 }
 
-BarcodeDrawing drawBarcode(const BarcodeSymbol &symbol, const QSizeF &size, double digitHeight)
+BarcodeDrawing drawBarcode(const BarcodeSymbol &symbol, const QSizeF &size, double digitHeight, bool quietZones)
 {
     BarcodeDrawing out;
     if (!symbol.isValid() || size.width() <= 0 || size.height() <= 0)
         return out;
-    const Layout layout = layoutOf(symbol.symbology);
+    Layout layout = layoutOf(symbol.symbology);
+    if (!quietZones) {
+        // The digits that stood in a quiet zone join the group under the bars beside them.
+        layout.quietLeft = layout.quietRight = 0;
+        std::vector<Layout::Group> folded;
+        Layout::Group pending{0, 0, 0, 0};
+        for (Layout::Group g : layout.groups) {
+            if (g.from < 0) {
+                pending = {g.firstDigit, pending.count + g.count, 0, 0};
+            } else if (g.to > symbol.modules && !folded.empty()) {
+                folded.back().count += g.count;
+            } else {
+                if (pending.count > 0) {
+                    g.firstDigit = pending.firstDigit;
+                    g.count += pending.count;
+                    pending.count = 0;
+                }
+                folded.push_back(g);
+            }
+        }
+        layout.groups = folded;
+    }
     const int units = layout.quietLeft + symbol.modules + layout.quietRight;
     const double mw = size.width() / units;
     out.moduleWidth = mw;

@@ -46,7 +46,9 @@ BarcodeSymbol encodeBarcode(Symbology symbology, const QString &digits);
 // Where the parts of a symbol go in a box of `size` millimetres (origin at the box's top left):
 // quiet zones on both sides, the bars scaled to the width, the human-readable digits in their
 // standard groups under the bars (first digit of EAN-13 and the outer digits of UPC-A in the
-// quiet zones), with `digitHeight` millimetres kept for them (0: bars only).
+// quiet zones), with `digitHeight` millimetres kept for them (0: bars only). Without quiet zones
+// the bars fill the whole width and the digits that would stand in a quiet zone join the group
+// under the bars beside them.
 struct BarcodeDrawing {
     struct Digits {
         QString text;
@@ -56,6 +58,7 @@ struct BarcodeDrawing {
     std::vector<Digits> digits;
     double moduleWidth = 0;  // millimetres
 };
-BarcodeDrawing drawBarcode(const BarcodeSymbol &symbol, const QSizeF &size, double digitHeight);
+BarcodeDrawing drawBarcode(const BarcodeSymbol &symbol, const QSizeF &size, double digitHeight,
+                           bool quietZones = true);
 
 }  // namespace labels

@@ -120,6 +120,9 @@ public:
     QString saveKind;
     QList<ExportFormat> exports;  // what the preview offers
     ExportFormat defaultExport = ExportFormat::Pdf;
+    // The printer the preview's Print proposes (the one the window that made it prints on);
+    // empty: the default printer.
+    QString printerName;
     QSizeF pageSize;              // of every page (also of a report that printed none)
     std::vector<Page> pages;
 

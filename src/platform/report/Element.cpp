@@ -201,6 +201,12 @@ Element &Element::digits(bool shown)
     return *this;
 }
 
+Element &Element::quietZones(bool on)
+{
+    m_quietZones = on;
+    return *this;
+}
+
 Element &Element::digitFont(const QString &family, double size, bool bold)
 {
     m_digitFont.family = family;

@@ -107,6 +107,7 @@ public:
     Element &spanBand(bool on = true);  // as high as the band prints (rules beside a memo)
     Element &digits(bool shown);        // bar codes: the human-readable digits under the bars
     Element &digitFont(const QString &family, double size, bool bold = false);
+    Element &quietZones(bool on);       // bar codes: white margins left and right of the bars
 
     Element &hide(bool hidden = true);
     Element &onPrint(std::function<void(ItemPrint &)> hook);
@@ -133,6 +134,7 @@ public:
     bool spansBand() const { return m_spanBand; }
     bool showsDigits() const { return m_digits; }
     Font digitFont() const { return m_digitFont; }
+    bool hasQuietZones() const { return m_quietZones; }
     bool isVisible() const { return m_visible; }
     const QImage &picture() const { return m_image; }
     labels::Symbology symbology() const { return m_symbology; }
@@ -165,6 +167,7 @@ private:
     QColor m_fill;  // invalid: not filled
     bool m_spanBand = false;
     bool m_digits = true;
+    bool m_quietZones = true;
     Font m_digitFont{QStringLiteral("Tahoma"), 8};
     bool m_visible = true;
     QImage m_image;

@@ -130,6 +130,7 @@ Document Layout::run()
 
     m_doc.title = m_report.m_title;
     m_doc.saveName = m_report.m_saveName;
+    m_doc.printerName = m_report.m_printerName;
     m_doc.saveKind = m_report.m_saveKind;
     m_doc.exports = m_report.m_exports;
     m_doc.defaultExport = m_report.m_defaultExport;
@@ -454,7 +455,14 @@ void Layout::layoutText(const Element &e, const Context &ctx, double bandWidth, 
         lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
         if (fixedAlong) {
             for (QString &line : lines) {
-                const QString fits = m_measure.cut(font, line, along);
+                QString fits = m_measure.cut(font, line, along);
+                // The blanks that pad a right-aligned text give way before any of its letters do.
+                if (fits.size() != line.size() && e.align() == Align::Right) {
+                    while (!line.isEmpty() && line.front() == QLatin1Char(' ') && fits.size() != line.size()) {
+                        line.remove(0, 1);
+                        fits = m_measure.cut(font, line, along);
+                    }
+                }
                 clipped = clipped || fits.size() != line.size();
                 line = fits;
             }
@@ -553,7 +561,7 @@ void Layout::layoutBarcode(const Element &e, const Context &ctx, Slot &slot)
     const QTransform toPage = labels::rotationTransform(box, rotation);
     const double digitHeight = e.showsDigits() ? m_measure.lineHeight(digitFont) : 0;
     const labels::BarcodeDrawing drawing =
-        labels::drawBarcode(symbol, labels::uprightSize(pageSize, rotation), digitHeight);
+        labels::drawBarcode(symbol, labels::uprightSize(pageSize, rotation), digitHeight, e.hasQuietZones());
 
     for (const QRectF &bar : drawing.bars)
         slot.items.emplace_back(PageRect{toPage.mapRect(bar), 0, Qt::black, Qt::black});

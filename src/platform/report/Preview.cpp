@@ -88,11 +88,11 @@ void tellUser(QWidget *parent, const QString &text)
 }
 
 // The framework's printer chooser: the printer it names prints the report.
-std::optional<QString> frameworkPrinter(QPrinter &printer, const QString &title)
+std::optional<QString> frameworkPrinter(QPrinter &printer, const QString &title, const QString &proposed)
 {
     ui::PrinterRequest request;
     request.title = title;
-    request.printer = printer.printerName();
+    request.printer = proposed.isEmpty() ? printer.printerName() : proposed;
     const std::optional<QString> chosen = ui::choosePrinter(request);
     if (chosen)
         printer.setPrinterName(*chosen);
@@ -281,7 +281,7 @@ bool PreviewWindow::printReport()
     QPrinter printer(QPrinter::HighResolution);
     std::optional<QString> chosen;
     const bool picked = services().choosePrinter ? services().choosePrinter(printer, this)
-                                                 : bool(chosen = frameworkPrinter(printer, m_doc.title));
+                                                 : bool(chosen = frameworkPrinter(printer, m_doc.title, m_doc.printerName));
     comeToFront();
     if (!picked)
         return false;

@@ -64,6 +64,9 @@ public:
         m_saveName = name;
         m_saveKind = kind;
     }
+    // The printer a print from the preview proposes (Document::printerName).
+    void setPrinterName(const QString &name) { m_printerName = name; }
+
     PageSetup &page() { return m_page; }
     const PageSetup &page() const { return m_page; }
     // The font of every text that does not set its own.
@@ -106,6 +109,7 @@ private:
     QString m_title;
     QString m_saveName;
     QString m_saveKind;
+    QString m_printerName;
     PageSetup m_page = PageSetup::a4Portrait();
     Font m_font;
     Data m_data;

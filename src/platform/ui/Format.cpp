@@ -411,6 +411,17 @@ QString formatDateTime(const QDateTime &dateTime, const QString &mask)
     return formatParts(dateTime.date(), dateTime.time(), mask);
 }
 
+QString currencyText(double value)
+{
+    const double whole = std::floor(std::fabs(value));
+    int decimals = 2;
+    for (double limit = 1e9; decimals > 0 && whole >= limit; limit *= 10)
+        --decimals;
+    const QString mask = decimals == 2 ? QStringLiteral("$#,##0.00") : decimals == 1 ? QStringLiteral("$#,##0.0")
+                                                                                       : QStringLiteral("$#,##0");
+    return formatNumber(value, mask);
+}
+
 QString numberText(double value)
 {
     if (value == 0.0)

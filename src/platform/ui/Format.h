@@ -52,6 +52,12 @@ QString longDateMask();
 // The amount as the screens show it: formatNumber(value, "0.00").
 inline QString amountText(double value) { return formatNumber(value, QStringLiteral("0.00")); }
 
+// An amount in the regional currency format, as documents and labels print money: the
+// currency symbol before the amount, "," between thousands, two decimals, and "-" before the
+// symbol when negative ("$1,234.50", "-$5.00"). Amounts past 11 significant digits keep their
+// whole part and lose decimals, as the regional format rounds them.
+QString currencyText(double value);
+
 // A number in its shortest plain form, up to 15 significant digits, no thousands separators
 // (2.5 -> "2.5", 10 -> "10", 0.1 + 0.2 -> "0.3").
 QString numberText(double value);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The printer of the label windows (mailing labels and loyalty card labels), chosen in one way:
+// The printer of the label windows (mailing, loyalty card, job and stock labels), chosen in one way:
 // the list holds the machine's printers with the default one preselected, and labels print on
 // the printer the window names - the default until "Select F2" makes the printer chosen in the
 // list the labels' printer ("Current printer is:  " and its name). Leaving the window drops
@@ -17,7 +17,7 @@ class Report;
 struct PreviewOptions;
 }  // namespace report
 
-namespace customers {
+namespace labels {
 
 class LabelPrinterChoice {
 public:
@@ -28,7 +28,8 @@ public:
     // Leaving the window: the labels' printer is the default one again.
     void returnToDefault();
     // A label previewed, or printed at once on the labels' printer.
-    void output(const report::Report &labels, bool preview, const report::PreviewOptions &options,
+    // A preview's own Print proposes the labels' printer.
+    void output(report::Report &labels, bool preview, const report::PreviewOptions &options,
                 QWidget *parent) const;
 
     // The labels' printer: its name (empty when the machine has none) and its place in the list.
@@ -46,4 +47,4 @@ private:
     int m_index = -1;
 };
 
-}  // namespace customers
+}  // namespace labels

@@ -1,4 +1,4 @@
-#include "LabelPrinterChoice.h"
+#include "labels/LabelPrinterChoice.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-namespace customers {
+namespace labels {
 
 QString LabelPrinterChoice::defaultPrinterText(const QString &name)
 {
@@ -53,17 +53,18 @@ void LabelPrinterChoice::returnToDefault()
     m_status->setText(name.isEmpty() ? noDefaultPrinterText() : defaultPrinterText(name));
 }
 
-}  // namespace customers
+}  // namespace labels
 
-namespace customers {
+namespace labels {
 
-void LabelPrinterChoice::output(const report::Report &labels, bool preview, const report::PreviewOptions &options,
+void LabelPrinterChoice::output(report::Report &labels, bool preview, const report::PreviewOptions &options,
                                 QWidget *parent) const
 {
+    labels.setPrinterName(m_printer);
     if (preview)
         report::preview(labels, parent, options);
     else
         report::printOn(labels.render(), m_printer, parent);
 }
 
-}  // namespace customers
+}  // namespace labels

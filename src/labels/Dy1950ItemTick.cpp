@@ -1,0 +1,29 @@
+#include "labels/Dy1950ItemTick.h"
+
+using labels::Bold;
+using labels::LabelSource;
+using labels::LabelDesign;
+using labels::PriceText;
+using labels::RightAligned;
+using labels::Show;
+using labels::Turned;
+
+const LabelDesign &TDy1950ItemsTicketForm::design() const
+{
+    static const LabelDesign row{
+        .className = "TDy1950ItemsTicketForm",
+        .source = LabelSource::DetailItems,
+        .paperWidth = 25,
+        .paperLength = 50,
+        .title = labels::dymo1950Title(),
+        .price = PriceText::SevenSpacesCurrency,
+        .texts =
+            {
+            {Show::BarcodeText, 17.2, 0.8, 5.3, 47.5, 10, Bold | Turned},
+            {Show::Description, 13.0, 0.8, 4.0, 47.5, 6, Turned},
+            {Show::Price, 6.5, 0.8, 6.1, 47.5, 12, Bold | Turned | RightAligned},
+            },
+        .previewMaximised = false,
+    };
+    return row;
+}
