@@ -24,14 +24,24 @@ BankStatement computeBankStatement(const db::Database &db, int coyCode, const QS
     s.acctNo = account->acctNo;
     s.desc = account->desc;
 
-    // Both reads are served by the account's date tag (ACCTDATE), the opening one from the tag
-    // alone; the rows come in one pass.
-    db::Query before(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE COYCODE = :coy "
-                                        "AND BANKACCT = :acct AND TRANDATE < :from"));
-    before.bind(QStringLiteral("coy"), coyCode);
-    before.bind(QStringLiteral("acct"), account->acctNo);
-    before.bind(QStringLiteral("from"), from);
-    s.opening = money::roundCents(account->openBal + (before.open() ? before.num(QStringLiteral("TOTAL")) : 0.0));
+    // The opening balance: the account's kept months before the first month of the range
+    // (BANKMONTH, a few rows a year), and its rows of that month before the first day (the
+    // account's date tag, ACCTDATE, alone); the rows of the range come in one pass.
+    const QDate month(from.year(), from.month(), 1);
+    db::Query months(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM BANKMONTH WHERE COYCODE = :coy "
+                                        "AND BANKACCT = :acct AND MONTH < :month"));
+    months.bind(QStringLiteral("coy"), coyCode);
+    months.bind(QStringLiteral("acct"), account->acctNo);
+    months.bind(QStringLiteral("month"), month);
+    db::Query days(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE COYCODE = :coy "
+                                      "AND BANKACCT = :acct AND TRANDATE >= :month AND TRANDATE < :from"));
+    days.bind(QStringLiteral("coy"), coyCode);
+    days.bind(QStringLiteral("acct"), account->acctNo);
+    days.bind(QStringLiteral("month"), month);
+    days.bind(QStringLiteral("from"), from);
+    const double before = (months.open() ? months.num(QStringLiteral("TOTAL")) : 0.0)
+                          + (days.open() ? days.num(QStringLiteral("TOTAL")) : 0.0);
+    s.opening = money::roundCents(account->openBal + before);
 
     double balance = s.opening;
     db.forEachRow(QStringLiteral("SELECT TRANDATE, TRANNUM, TRANTYPE, REASON, AMOUNT FROM LQBNKTR "

@@ -51,10 +51,11 @@ double reconciledBalance(const db::Database &db, const QString &bankLink)
     const auto account = findBankAccountByLink(db, bankLink);
     if (!account)
         return 0.0;
-    db::Query q(db, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM LQBNKTR WHERE BANKLINK = :link "
-                                   "AND RECONCILED = 1"));
+    // The ticked rows' total as the engine keeps it (RECONTOTAL), whatever the account's size.
+    db::Query q(db, QStringLiteral("SELECT AMOUNT FROM RECONTOTAL WHERE COYCODE = :coy AND BANKLINK = :link"));
+    q.bind(QStringLiteral("coy"), account->coy());
     q.bind(QStringLiteral("link"), bankLink.trimmed());
-    const double ticked = q.open() ? q.num(QStringLiteral("TOTAL")) : 0.0;
+    const double ticked = q.open() && !q.isEmpty() ? q.num(QStringLiteral("AMOUNT")) : 0.0;
     return money::roundCents(account->openBal + ticked);
 }
 

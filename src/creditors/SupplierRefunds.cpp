@@ -28,7 +28,7 @@ std::optional<QVariantMap> refundRow(const db::Database &db, int coyNo, qint64 r
 std::optional<QVariantMap> journalRow(const db::Database &db, int coyNo, const QString &srchCode)
 {
     return selectRow(db, QStringLiteral("SELECT ROWID AS RECNO, * FROM LQACTTR WHERE SRCHCODE = :sSrchCode "
-                                        "AND COYCODE = :sCoyCode ORDER BY ROWID"),
+                                        "AND +COYCODE = :sCoyCode ORDER BY ROWID"),
                      {{QStringLiteral("sSrchCode"), srchCode}, {QStringLiteral("sCoyCode"), QString::number(coyNo)}});
 }
 

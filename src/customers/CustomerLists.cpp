@@ -84,6 +84,7 @@ ListOrder registerOrder(RegisterColumn column, bool ascending)
 void readRegisterList(db::PagedQuery &list, int coyCode, const ListOrder &order)
 {
     list.setSql(kRegisterColumns, kRegisterFrom, order.orderBy());
+    list.setCountOnOpen(false);  // the list grows as it is read: opening costs one page
     list.clearBindings();
     list.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
     list.open();
@@ -154,6 +155,7 @@ void readPickerList(db::PagedQuery &list, int coyCode, const ListOrder &order, P
     if (filtered)
         from += QStringLiteral(" AND ") + ui::search::condition(pickerColumnName(searched), QStringLiteral(":sSearch"));
     list.setSql(kPickerColumns, from, order.orderBy());
+    list.setCountOnOpen(false);  // opened and searched at the cost of one page
     list.clearBindings();
     list.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
     if (filtered)

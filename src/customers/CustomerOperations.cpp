@@ -62,6 +62,7 @@ bool readOperationsList(db::PagedQuery &list, int coyCode)
 {
     list.setSql(QStringLiteral("C.rowid AS RECNO, C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL"), kListFrom,
                 QStringLiteral("C.rowid"));
+    list.setCountOnOpen(false);  // opened at the cost of one page
     list.clearBindings();
     list.bind(kCoyCode, data::companyText(coyCode));
     return list.open();
@@ -72,7 +73,7 @@ bool moveToRecord(db::PagedQuery &list, qint64 recNo)
     if (!list.isOpen() || recNo <= 0)
         return false;
     const int position = list.countWhere(QStringLiteral("C.rowid < :iRecNo"), {{QStringLiteral("iRecNo"), recNo}});
-    if (position < 0 || position >= list.recordCount() || list.valueAt(position, kRecNo).toLongLong() != recNo)
+    if (position < 0 || !list.hasRow(position) || list.valueAt(position, kRecNo).toLongLong() != recNo)
         return false;
     return list.moveTo(position);
 }

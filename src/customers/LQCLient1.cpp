@@ -368,7 +368,8 @@ void TCustomerForm::DeleteBtnClick()
         return;
     }
     readList(RegisterColumn::Code, m_ascending);
-    ClientsList.moveTo(std::min(position, ClientsList.recordCount() - 1));
+    if (!ClientsList.moveTo(position))
+        ClientsList.last();
     ui::information(customers::customerDeletedMessage());
 }
 

@@ -83,6 +83,25 @@ void declareBankingTables(db::Schema &schema)
                    // The other row of a transfer.
                    .tag("TRANREFCOY", {"TRANREF", "COYCODE"}));
 
+    // Each bank account's reconciled total (its ticked rows' amounts), kept by the engine as
+    // every bank row is written: the reconciliation window's "Reconciled balance" is the opening
+    // balance and this one row.
+    schema.add(db::TableDef("RECONTOTAL")
+                   .integer("COYCODE")
+                   .chr("BANKLINK", 30)
+                   .dbl("AMOUNT")
+                   .keeps({"LQBNKTR", {{"COYCODE"}, {"BANKLINK"}}, {{"AMOUNT", "AMOUNT"}}, "RECONCILED = 1"}));
+
+    // Each bank account's months (the amounts of its rows dated in each month), kept by the
+    // engine as every bank row is written: a bank statement's opening balance is the months
+    // before its first and the days of that month before its first day.
+    schema.add(db::TableDef("BANKMONTH")
+                   .integer("COYCODE")
+                   .chr("BANKACCT", 30)
+                   .date("MONTH")
+                   .dbl("AMOUNT")
+                   .keeps({"LQBNKTR", {{"COYCODE"}, {"BANKACCT"}, {"MONTH", "TRANDATE", true}}, {{"AMOUNT", "AMOUNT"}}, {}}));
+
     // Recurring bank transactions: each entry posts a bank row and a cash-journal line when due.
     schema.add(db::TableDef("LQRECTR")
                    .integer("COYNO")

@@ -110,7 +110,9 @@ void declareCreditorTables(db::Schema &schema)
                    .tags({"CLICODE", "CLIENTCOY", "COYCODE", "CLIJOBNO", "CLIJOBLNK", "INVCODECOY", "INVCODLINE",
                           "SUPPCODE", "SUPPCOY"})
                    // A company's notes of a period: the GST return's sums, audits and finalise.
-                   .tag("COYNOTEDATE", {"COYCODE", "CRDR_DATE"}));
+                   .tag("COYNOTEDATE", {"COYCODE", "CRDR_DATE"})
+                   // One customer's notes in date order: the statement of a customer.
+                   .tag("COYCLIDATE", {"COYCODE", "CLICODE", "CRDR_DATE"}));
 }
 
 }  // namespace data

@@ -46,9 +46,18 @@ void declareDebtorTables(db::Schema &schema)
                    .tag("COYNARR", {"COYCODE", "NARRATIVE"})
                    .tag("COYPAYDATE", {"COYCODE", "PAY_DATE"})
                    .tag("COYAMOUNT", {"COYCODE", "AMOUNT"})
+                   // One customer's receipts in date order: the statement of a customer.
+                   .tag("COYCLIPAY", {"COYCODE", "CLICODE", "PAY_DATE"})
                    // A company's undeposited receipts ("0-0-0") in record order, with their total:
                    // the receipts put into a bank deposit.
                    .tag("COYBANKLNK", {"COYCODE", "BANKLINK"}));
+
+    // Each company's total of its receipts journal (the receipts window's total), kept by the
+    // engine as every receipt is written.
+    schema.add(db::TableDef("RECEIPTTOTAL")
+                   .chr("COYCODE", 3)
+                   .dbl("AMOUNT")
+                   .keeps({"TRANJOU", {{"COYCODE"}}, {{"AMOUNT", "AMOUNT"}}, {}}));
 
     // Rows of one ageing run share KEYCODE: the company number, "-", a random number.
     schema.add(db::TableDef("WOBDEBT")
@@ -82,7 +91,9 @@ void declareDebtorTables(db::Schema &schema)
                           "LINKCODE"})
                    // A company's write-offs of a period: the GST return's sums, audits and finalise,
                    // and the write-off report.
-                   .tag("COYWRDATE", {"COYCODE", "ENT_DATE"}));
+                   .tag("COYWRDATE", {"COYCODE", "ENT_DATE"})
+                   // One customer's write-offs in date order: the statement of a customer.
+                   .tag("COYCLIDATE", {"COYCODE", "CLICODE", "ENT_DATE"}));
 }
 
 }  // namespace data

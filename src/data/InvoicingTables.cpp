@@ -99,6 +99,8 @@ void declareInvoicingTables(db::Schema &schema)
                    .tag("COYINVNO", {"COYCODE", "INVOICENO"})
                    .tag("COYENTRY", {"COYCODE", "ENTRYDATE"})
                    .tag("COYDUEDATE", {"COYCODE", "DUEDATE"})
+                   // One customer's invoices in due-date order: the statement of a customer.
+                   .tag("COYCLIDUE", {"COYCODE", "CLICODE", "DUEDATE"})
                    // What a company's customers owe (the main window's total), read from the tag
                    // alone.
                    .tag("COYOWED", {"COYCODE", "AMOUNT", "TOTDEBIT", "AMTPAID", "TOTCREDIT", "WROFF", "REFUND"}));

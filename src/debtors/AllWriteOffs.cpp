@@ -31,13 +31,15 @@ QString TAllWriteOffsReport::rangeText() const
 
 QString TAllWriteOffsReport::rowsSql() const
 {
-    // The customer of each write-off is the company's customer of its code.
+    // The customer of each write-off is the company's customer of its code, found by its key.
+    // The period's rows are read from the company-and-date tag and sorted ("+": not the whole
+    // company's write-offs in customer order).
     QString sql = QStringLiteral("SELECT W.CLICODE, C.FULLNAME, W.INVOICENO, W.NARRATIVE, W.ENT_DATE, W.AMOUNT "
-                                 "FROM WRITEOFF W JOIN CLIENTS C ON C.CLIENTCOY = W.CLIENTCOY AND C.COYCODE = W.COYCODE "
+                                 "FROM WRITEOFF W JOIN CLIENTS C ON C.CLIENTCOY = W.CLIENTCOY AND +C.COYCODE = W.COYCODE "
                                  "WHERE W.COYCODE = :sCoyCode");
     if (bSelectedClient)
         sql += QStringLiteral(" AND W.CLICODE = :sCliCode");
-    return sql + QStringLiteral(" AND (W.ENT_DATE BETWEEN :StartDate AND :EndDate) ORDER BY W.CLICODE, W.ENT_DATE, W.ROWID");
+    return sql + QStringLiteral(" AND (W.ENT_DATE BETWEEN :StartDate AND :EndDate) ORDER BY +W.CLICODE, W.ENT_DATE, W.ROWID");
 }
 
 QVariantMap TAllWriteOffsReport::rowsBindings() const

@@ -5,12 +5,10 @@
 #include "data/DebtorKeys.h"
 #include "data/UnitOfWork.h"
 #include "platform/db/RowAccess.h"
+#include "platform/db/Values.h"
 #include "platform/money/Money.h"
 
-#include <QHash>
-
 #include <array>
-#include <cmath>
 
 namespace debtors {
 
@@ -18,12 +16,44 @@ int debtorBucket(const QDate &reference, const QDate &date) { return creditors::
 
 namespace {
 
-QDate dateOf(const QVariant &raw) { return QDate::fromString(raw.toString().left(10), Qt::ISODate); }
+// The bucket of a date column as SQL, by the first days of the reference month and the two
+// before it (bound as :dMonth0, :dMonth1, :dMonth2) and the reference month's last day
+// (:dMonthEnd): debtorBucket() for a stored date; an empty date falls in the oldest bucket, as
+// an invalid date does there.
+QString bucketSql(const QString &column)
+{
+    return QStringLiteral("(CASE WHEN %1 > :dMonthEnd THEN -1 WHEN %1 >= :dMonth0 THEN 0 WHEN %1 >= :dMonth1 THEN 1 "
+                          "WHEN %1 >= :dMonth2 THEN 2 ELSE 3 END)")
+        .arg(column);
+}
 
-struct Ageing {
-    std::array<double, 4> buckets{};
-    QHash<QString, int> invoiceBucket;  // invoice number -> its bucket (-1: left out)
-};
+// What each customer of the company owes by bucket, in code order, worked out by SQLite in one
+// statement: the debtor rows due by the date in the bucket of their date, less the receipts by
+// the date, each in the bucket of the invoice it pays (the customer's first debtor row of its
+// number in the run, found by the tag on company and invoice number) or else of its payment
+// date. Each customer's name is found by its code (FULLNAME null: not on file, left out); the
+// "+" keep the invoice look-up on the invoice number.
+QString owingSql(const QString &dateField)
+{
+    const QString paidBucket =
+        QStringLiteral("COALESCE((SELECT %1 FROM DEBTORS I WHERE I.COYCODE = P.COYCODE AND I.INVOICENO = P.INVOICENO "
+                       "AND +I.CLICODE = P.CLICODE AND +I.DUEDATE <= :dReference ORDER BY I.ROWID LIMIT 1), %2)")
+            .arg(bucketSql(QStringLiteral("I.") + dateField), bucketSql(QStringLiteral("P.PAY_DATE")));
+    QString buckets;
+    for (int b = 0; b < 4; ++b)
+        buckets += QStringLiteral(", TOTAL(CASE WHEN B = %1 THEN V END) AS B%1").arg(b);
+    return QStringLiteral("SELECT A.CLICODE, (SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = :sCoyCode "
+                          "AND C.CLICODE = A.CLICODE ORDER BY C.ROWID LIMIT 1) AS FULLNAME, A.B0, A.B1, A.B2, A.B3 "
+                          "FROM (SELECT CLICODE")
+           + buckets
+           + QStringLiteral(" FROM (SELECT D.CLICODE AS CLICODE, %1 AS B, IFNULL(D.AMOUNT, 0) + IFNULL(D.TOTDEBIT, 0) "
+                            "- (IFNULL(D.TOTCREDIT, 0) + IFNULL(D.WROFF, 0) + IFNULL(D.REFUND, 0)) AS V FROM DEBTORS D "
+                            "WHERE D.COYCODE = :sCoyCode AND D.DUEDATE <= :dReference "
+                            "UNION ALL SELECT P.CLICODE, %2, -IFNULL(P.AMOUNT, 0) FROM TRANJOU P "
+                            "WHERE P.COYCODE = :sCoyCode AND P.PAY_DATE <= :dReference AND P.PAYEE = :sPayee) "
+                            "GROUP BY CLICODE) A ORDER BY A.CLICODE")
+                 .arg(bucketSql(QStringLiteral("D.") + dateField), paidBucket);
+}
 
 }  // namespace
 
@@ -31,78 +61,53 @@ data::Outcome buildAgedDebtorsRun(const db::Database &db, int coyCode, const QDa
                                   QString *runKey)
 {
     const QString coy = data::companyText(coyCode);
-    QHash<QString, Ageing> aged;
-
-    // Billed: one pass over the company's debtor rows due by the date.
+    const QDate month0(reference.year(), reference.month(), 1);
     const QString dateField = dating == AgeingDate::DueDate ? QStringLiteral("DUEDATE") : QStringLiteral("ENTRYDATE");
-    bool read = db.forEachRow(
-        QStringLiteral("SELECT CLICODE, INVOICENO, %1, AMOUNT, TOTDEBIT, TOTCREDIT, WROFF, REFUND FROM DEBTORS "
-                       "WHERE COYCODE = ? AND DUEDATE <= ?")
-            .arg(dateField),
-        {coy, reference}, [&](const QVariantList &r) {
-            Ageing &a = aged[r[0].toString().trimmed()];
-            const int bucket = debtorBucket(reference, dateOf(r[2]));
-            const QString invoiceNo = QString::number(qint64(std::llround(r[1].toDouble())));
-            if (!a.invoiceBucket.contains(invoiceNo))
-                a.invoiceBucket.insert(invoiceNo, bucket);
-            if (bucket >= 0)
-                a.buckets[size_t(bucket)] +=
-                    r[3].toDouble() + r[4].toDouble() - (r[5].toDouble() + r[6].toDouble() + r[7].toDouble());
-            return true;
-        });
-    if (!read)
+    QList<QVariantMap> owing;
+    if (!db::selectRows(db, owingSql(dateField),
+                        {{QStringLiteral("sCoyCode"), coy},
+                         {QStringLiteral("dReference"), reference},
+                         {QStringLiteral("sPayee"), data::kCustomerPayee},
+                         {QStringLiteral("dMonthEnd"), month0.addMonths(1).addDays(-1)},
+                         {QStringLiteral("dMonth0"), month0},
+                         {QStringLiteral("dMonth1"), month0.addMonths(-1)},
+                         {QStringLiteral("dMonth2"), month0.addMonths(-2)}},
+                        owing))
         return data::Outcome::failed(db.lastError());
 
-    // Paid: one pass over the company's customer receipts by the date.
-    read = db.forEachRow(QStringLiteral("SELECT CLICODE, INVOICENO, PAY_DATE, AMOUNT FROM TRANJOU "
-                                        "WHERE COYCODE = ? AND PAY_DATE <= ? AND PAYEE = ?"),
-                         {coy, reference, data::kCustomerPayee}, [&](const QVariantList &r) {
-                             Ageing &a = aged[r[0].toString().trimmed()];
-                             const auto paid = a.invoiceBucket.constFind(r[1].toString().trimmed());
-                             const int bucket = paid != a.invoiceBucket.cend() ? *paid
-                                                                               : debtorBucket(reference, dateOf(r[2]));
-                             if (bucket >= 0)
-                                 a.buckets[size_t(bucket)] -= r[3].toDouble();
-                             return true;
-                         });
-    if (!read)
-        return data::Outcome::failed(db.lastError());
-
-    QList<QVariantMap> customers;
-    if (!db::selectRows(db, QStringLiteral("SELECT CLICODE, FULLNAME FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"),
-                        {{QStringLiteral("sCoyCode"), coy}}, customers))
-        return data::Outcome::failed(db.lastError());
-
+    // The rows go in through one statement, their values kept to the record format.
+    const db::TableDef &work = db.schema().table(QStringLiteral("WOBDEBT"));
+    const QStringList fields{QStringLiteral("COYCODE"), QStringLiteral("KEYCODE"), QStringLiteral("CLICODE"),
+                             QStringLiteral("CLIENTDESC"), QStringLiteral("CURRENT"), QStringLiteral("MTHONE"),
+                             QStringLiteral("MTHTWO"), QStringLiteral("MTHTHREE"), QStringLiteral("AMOUNTDUE")};
+    const QString insert = QStringLiteral("INSERT INTO WOBDEBT (\"%1\") VALUES (%2)")
+                               .arg(fields.join(QStringLiteral("\", \"")),
+                                    QStringList(fields.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     return data::postTogether(db, [&] {
         const QString key = data::newAgeingRunKey(db, coyCode);
-        for (const QVariantMap &customer : customers) {
-           const QString code = customer.value(QStringLiteral("CLICODE")).toString().trimmed();
-           const auto found = aged.constFind(code);
-           if (found == aged.cend())
-           continue;
-           std::array<double, 4> buckets = found->buckets;
-           double total = 0.0;
-           for (double &amount : buckets) {
-           amount = money::roundCents(amount);
-           total += amount;
-           }
-           if (money::cents(total) == 0)
-           continue;
-           const QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
-           const QVariantMap row{{QStringLiteral("COYCODE"), coyCode},
-                             {QStringLiteral("KEYCODE"), key},
-                             {QStringLiteral("CLICODE"), code},
-                             {QStringLiteral("CLIENTDESC"), (code + QLatin1Char(' ') + name).trimmed()},
-                             {QStringLiteral("CURRENT"), buckets[0]},
-                             {QStringLiteral("MTHONE"), buckets[1]},
-                             {QStringLiteral("MTHTWO"), buckets[2]},
-                             {QStringLiteral("MTHTHREE"), buckets[3]},
-                             {QStringLiteral("AMOUNTDUE"), money::roundCents(total)}};
-           if (!db::insertRow(db, QStringLiteral("WOBDEBT"), row))
-           return data::Outcome::failed(db.lastError());
+        for (const QVariantMap &customer : std::as_const(owing)) {
+            std::array<double, 4> buckets{};
+            double total = 0.0;
+            for (int b = 0; b < 4; ++b) {
+                buckets[size_t(b)] = money::roundCents(customer.value(QStringLiteral("B%1").arg(b)).toDouble());
+                total += buckets[size_t(b)];
+            }
+            if (money::cents(total) == 0)
+                continue;
+            if (customer.value(QStringLiteral("FULLNAME")).isNull())
+                continue;
+            const QString code = customer.value(QStringLiteral("CLICODE")).toString().trimmed();
+            const QString name = customer.value(QStringLiteral("FULLNAME")).toString().trimmed();
+            const QVariantList values{coyCode, key, code, (code + QLatin1Char(' ') + name).trimmed(), buckets[0],
+                                      buckets[1], buckets[2], buckets[3], money::roundCents(total)};
+            QVariantList stored;
+            for (int i = 0; i < fields.size(); ++i)
+                stored << db::storedValue(work.fieldDef(fields[i]), values[i]);
+            if (!db.write(insert, stored))
+                return data::Outcome::failed(db.lastError());
         }
         if (runKey)
-           *runKey = key;
+            *runKey = key;
         return data::Outcome::done();
     });
 }

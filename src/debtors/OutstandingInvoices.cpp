@@ -23,10 +23,11 @@ const char *const kOwing =
 bool readOutstandingInvoices(const db::Database &db, int coyCode, QList<OutstandingInvoice> &out, db::Error *error)
 {
     out.clear();
-    // The customer is the company's customer of the invoice's customer key.
+    // The customer is the company's customer of the invoice's customer key, found by that key
+    // (the "+" keeps the look-up off the company tag, which would walk every customer).
     const bool ok = db.forEachRow(
         QStringLiteral("SELECT D.ENTRYDATE, D.INVOICENO, "
-                       "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.CLIENTCOY = D.CLIENTCOY AND C.COYCODE = D.COYCODE LIMIT 1), "
+                       "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.CLIENTCOY = D.CLIENTCOY AND +C.COYCODE = D.COYCODE LIMIT 1), "
                        "D.AMOUNT, D.TOTDEBIT, D.AMTPAID, D.TOTCREDIT, D.WROFF, D.REFUND FROM DEBTORS D "
                        "WHERE D.COYCODE = ? AND ")
             + QLatin1String(kOwing) + QStringLiteral(" ORDER BY D.DUEDATE, D.ROWID"),

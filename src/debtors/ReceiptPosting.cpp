@@ -577,9 +577,11 @@ double proposedReceiptTax(double amount, int businessPercent, double gstPercent,
 
 double receiptsTotal(const db::Database &db, int coyCode)
 {
-    db::Query q(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS TOTAL FROM TRANJOU WHERE COYCODE = :sCoyCode"));
+    // Kept by the engine as every receipt is written (RECEIPTTOTAL): one row, on any size of
+    // book.
+    db::Query q(db, QStringLiteral("SELECT AMOUNT FROM RECEIPTTOTAL WHERE COYCODE = :sCoyCode"));
     q.bind(QStringLiteral("sCoyCode"), data::companyText(coyCode));
-    return q.open() && !q.isEmpty() ? money::roundCents(q.num(QStringLiteral("TOTAL"))) : 0.0;
+    return q.open() && !q.isEmpty() ? money::roundCents(q.num(QStringLiteral("AMOUNT"))) : 0.0;
 }
 
 QString redemptionRefusedText() { return QStringLiteral("Redemption drawn down must be done in Hexdesk."); }

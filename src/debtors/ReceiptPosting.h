@@ -126,7 +126,7 @@ double receiptAmountDue(const QVariantMap &debtor);
 // it), to the cent, at the company's rate (0 when the company has no GST).
 double proposedReceiptTax(double amount, int businessPercent, double gstPercent, bool accountGst, bool zeroRated);
 
-// The sum of AMOUNT over every receipt of the company (one indexed aggregate).
+// The sum of AMOUNT over every receipt of the company, as the engine keeps it (one row).
 double receiptsTotal(const db::Database &db, int coyCode);
 
 // The texts the routines and the windows share.

@@ -68,12 +68,15 @@ bool readStatementCompany(const db::Database &db, int coyCode, StatementCompany 
 bool readStatementCustomer(const db::Database &db, int coyCode, const QString &cliCode, StatementCustomer &out,
                            db::Error *error)
 {
+    // The customer by its company and code, its address row by the customer key; the "+" keep
+    // both off the company tags (the name order and the address row's company tag would walk
+    // every customer of the company to find one).
     QList<QVariantMap> rows;
     if (!db::selectRows(db,
                         QStringLiteral("SELECT C.CLICODE, C.CLIENTCOY, C.FULLNAME, C.CANBILL, W.POSTADDR1, W.POSTADDR2, "
                                        "W.POSTADDR3, W.POSTZONE, W.EMAILID FROM CLIENTS C JOIN CLIWIP W "
-                                       "ON W.CLIENTCOY = C.CLIENTCOY AND W.COYCODE = C.COYCODE "
-                                       "WHERE C.COYCODE = :iCoyCode AND C.CLICODE = :sCliCode ORDER BY C.FULLNAME"),
+                                       "ON W.CLIENTCOY = C.CLIENTCOY AND +W.COYCODE = C.COYCODE "
+                                       "WHERE C.COYCODE = :iCoyCode AND C.CLICODE = :sCliCode ORDER BY +C.FULLNAME"),
                         {{QStringLiteral("iCoyCode"), data::companyText(coyCode)},
                          {QStringLiteral("sCliCode"), cliCode.trimmed()}},
                         rows)) {

@@ -112,11 +112,14 @@ bool InvoiceDocument::QuickRepBeforePrint()
     // companies never doubles or mixes the lines.
     CliInvoiceQu.clearBindings();
     CliInvoiceQu.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+    // The lines' company is a number, compared as one: the "+" that keeps the look-up on the
+    // invoice key also takes the column's own conversion of a text value away.
+    CliInvoiceQu.bind(QStringLiteral("nCoyCode"), iCoyCode);
     CliInvoiceQu.bind(QStringLiteral("CliCode"), sCliCode);
     CliInvoiceQu.bind(QStringLiteral("InvoiceNo"), sInvoiceNo);
     if (!openData(CliInvoiceQu, QStringLiteral("SELECT * FROM LQINVOICE I, CLIENTS C, INVDETAIL D "
                                                "WHERE C.COYCODE = :iCoyCode AND I.COYCODE = :iCoyCode "
-                                               "AND D.COYCODE = :iCoyCode AND C.CLICODE = :CliCode "
+                                               "AND +D.COYCODE = :nCoyCode AND C.CLICODE = :CliCode "
                                                "AND I.CLICODE = C.CLICODE AND I.INVOICENO = :InvoiceNo "
                                                "AND D.INVCLICOY = I.INVCLICOY ORDER BY D.INVLINENUM")))
         return false;

@@ -90,7 +90,7 @@ CloneResult cloneInvoice(const db::Database &db, const CloneRequest &r)
         return failed(headerNotClonedText(), error);
 
     // Clonedetails: every line, first to last, with the stock of its stock line.
-    db::Query source(db, QStringLiteral("SELECT * FROM INVDETAIL WHERE INVCLICOY = :key AND COYCODE = :coy "
+    db::Query source(db, QStringLiteral("SELECT * FROM INVDETAIL WHERE INVCLICOY = :key AND +COYCODE = :coy "
                                         "ORDER BY INVLINENUM, rowid"));
     source.bind(QStringLiteral("key"), r.sourceKey);
     source.bind(QStringLiteral("coy"), r.coyCode);

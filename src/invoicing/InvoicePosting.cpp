@@ -139,9 +139,10 @@ bool openJobs(db::Table &jobs, const QString &clientCoy, db::Error &error)
 // interrupted save left it missing, so that the invoice's total is never lost from it.
 bool openLedger(db::Table &ledger, int coyCode, const QString &cliCode, db::Error &error)
 {
-    ledger.setIndexName(QStringLiteral("CLICODE"));
-    ledger.setRange(cliCode);
-    ledger.setFilter(QStringLiteral("COYCODE = ?"), {data::companyText(coyCode)});
+    // By the customer key, which names the company too: a range on the code with the company
+    // as a filter would let the planner walk the company's ledger rows.
+    ledger.setIndexName(QStringLiteral("CLIENTCOY"));
+    ledger.setRange(data::customerKey(cliCode, coyCode));
     if (!ledger.open()) {
         error = ledger.lastError();
         return false;
@@ -750,7 +751,7 @@ Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoic
     if (hasStoredPayments(db, header.clientCoy, header.invoiceNo))
         return Outcome::refused(paymentsNoAddText(), 1);
 
-    db::Query entries(db, QStringLiteral("SELECT rowid AS RECNO, CHARAMT, UNITS FROM TSLEDGER WHERE COYCODE = :iCoyCode "
+    db::Query entries(db, QStringLiteral("SELECT rowid AS RECNO, CHARAMT, UNITS FROM TSLEDGER WHERE +COYCODE = :iCoyCode "
                                          "AND JOBNO = :sJobNo AND BILLED = :iBilled ORDER BY rowid"));
     entries.bind(QStringLiteral("iCoyCode"), coyCode);
     entries.bind(QStringLiteral("sJobNo"), jobNo.trimmed());

@@ -52,7 +52,8 @@ std::optional<CustomerJob> oneJob(const db::Database &db, int coyCode, const QSt
     const auto j = RowLookup::first(db, QStringLiteral("CLIJOBS"),
                                     {QStringLiteral("JOBNO"), QStringLiteral("CLIJOBNO"), QStringLiteral("CLIJOBLINK"),
                                      QStringLiteral("DESC"), QStringLiteral("ITEMID")},
-                                    column + QStringLiteral(" = ? AND COYCODE = ? AND CLIENTCOY = ?"),
+                                    // the "+" keep the look-up on the job's key, off the company's tag
+                                    column + QStringLiteral(" = ? AND +COYCODE = ? AND CLIENTCOY = ?"),
                                     {value.trimmed(), data::companyText(coyCode), clientCoy});
     if (!j)
         return std::nullopt;
@@ -189,7 +190,7 @@ std::optional<QString> customerCodeByLastName(const db::Database &db, int coyCod
 
 bool customerHasJobs(const db::Database &db, int coyCode, const QString &clientCoy)
 {
-    return RowLookup::exists(db, QStringLiteral("CLIJOBS"), QStringLiteral("CLIENTCOY = ? AND COYCODE = ?"),
+    return RowLookup::exists(db, QStringLiteral("CLIJOBS"), QStringLiteral("CLIENTCOY = ? AND +COYCODE = ?"),
                              {clientCoy, data::companyText(coyCode)});
 }
 
@@ -209,7 +210,7 @@ std::optional<CustomerJob> jobNumbered(const db::Database &db, int coyCode, cons
 
 bool hasUnbilledTime(const db::Database &db, int coyCode, const QString &jobNo)
 {
-    return RowLookup::exists(db, QStringLiteral("TSLEDGER"), QStringLiteral("COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
+    return RowLookup::exists(db, QStringLiteral("TSLEDGER"), QStringLiteral("+COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
                              {coyCode, jobNo.trimmed()});
 }
 

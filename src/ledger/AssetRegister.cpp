@@ -692,7 +692,7 @@ std::optional<SaleLine> findSaleLine(const db::Database &db, int coyCode, const 
 {
     const auto row = db::selectRow(db,
                                    QStringLiteral("SELECT AMOUNT, GSTAMT, TRANDATE FROM LQACTTR WHERE "
-                                                  "SRCHCODE = :sSrchCode AND COYCODE = :sCoyCode LIMIT 1"),
+                                                  "SRCHCODE = :sSrchCode AND +COYCODE = :sCoyCode LIMIT 1"),
                                    {{QStringLiteral("sSrchCode"), srchCode},
                                     {QStringLiteral("sCoyCode"), data::companyText(coyCode)}});
     if (!row)

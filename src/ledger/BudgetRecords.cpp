@@ -53,7 +53,7 @@ bool accountByFullCode(const db::Database &db, const QString &coyText, const QSt
     account.reset();
     if (!readFirstRow(db,
                       QStringLiteral("SELECT ROWID AS RECNO, * FROM LQACCDET WHERE FULLCODE = :sFullCode "
-                                     "AND COYCODE = :sCoyCode ORDER BY ROWID LIMIT 1"),
+                                     "AND +COYCODE = :sCoyCode ORDER BY ROWID LIMIT 1"),
                       {{s("sFullCode"), fullCode}, {s("sCoyCode"), coyText}}, row))
         return false;
     if (row)

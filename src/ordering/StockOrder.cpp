@@ -17,7 +17,9 @@
 #include "data/CreditorKeys.h"
 #include "data/OrderKeys.h"
 #include "email/EmailOrder.h"
+#include "labels/LabelOpeners.h"
 #include "payments/LQChqEnt.h"
+#include "stock/Materials.h"
 #include "platform/db/RowAccess.h"
 #include "platform/ini/Paths.h"
 #include "platform/money/Money.h"
@@ -155,11 +157,13 @@ TStockOrderForm::TStockOrderForm(QWidget *parent)
     InvoiceBtn->setToolTip(QStringLiteral("Create a supplier invoice based on the current order"));
     EmailBtn = gridButton(operations, 1, 0, QStringLiteral("Email"), QStringLiteral("EmailBtn"), [this] { EmailClick(); });
     EmailBtn->setToolTip(QStringLiteral("Email an existing order - create an Adobe acrobat file first"));
-    // The stock items window and the order-line labels open from here once they are wired.
-    InventoryBtn = gridButton(operations, 1, 1, QStringLiteral("Inventory"), QStringLiteral("InventoryBtn"), {});
-    LabelsBtn = gridButton(operations, 2, 0, QStringLiteral("Labels no barcodes"), QStringLiteral("LabelsBtn"), {});
+    InventoryBtn = gridButton(operations, 1, 1, QStringLiteral("Inventory"), QStringLiteral("InventoryBtn"),
+                              [this] { InventoryClick(); });
+    LabelsBtn = gridButton(operations, 2, 0, QStringLiteral("Labels no barcodes"), QStringLiteral("LabelsBtn"),
+                           [this] { LabelsClick(false); });
     LabelsBtn->setToolTip(QStringLiteral("Print non-bar code labels for all items provided."));
-    BarLabelsBtn = gridButton(operations, 2, 1, QStringLiteral("Bar code labels"), QStringLiteral("BarLabelsBtn"), {});
+    BarLabelsBtn = gridButton(operations, 2, 1, QStringLiteral("Bar code labels"), QStringLiteral("BarLabelsBtn"),
+                              [this] { LabelsClick(true); });
     BarLabelsBtn->setToolTip(QStringLiteral("Print bar code labels for all items provided."));
 
     FullGroup = addGroup(QStringLiteral("  Fullfillment  "), QStringLiteral("FullGroup"), groups);
@@ -405,12 +409,35 @@ void TStockOrderForm::setMode(bool browsing, bool adding, bool editing)
     CancelBtn->setEnabled(!browsing);
     if (adding)
         BatchBtn->setVisible(false);
-    // "Inventory" and the order-line labels wait for the stock items window and the label
-    // choosers to be wired here.
-    InventoryBtn->setEnabled(false);
-    LabelsBtn->setEnabled(false);
-    BarLabelsBtn->setEnabled(false);
-    Q_UNUSED(bInventory)
+    // Opened from the stock items window, "Inventory" stays disabled: that window is the inventory.
+    InventoryBtn->setEnabled(browsing && bInventory);
+    LabelsBtn->setEnabled(browsing && hasOrder);
+    BarLabelsBtn->setEnabled(browsing && hasOrder);
+}
+
+void TStockOrderForm::InventoryClick()
+{
+    TMaterialsForm inventory(this);
+    inventory.iCoyCode = iCoyCode;
+    inventory.bfrmCash = true;
+    ui::runModal(&inventory);
+}
+
+// Labels for the items of the order's lines, as many of each as were provided.
+void TStockOrderForm::LabelsClick(bool barCodes)
+{
+    if (!m_context.order)
+        return;
+    QString error;
+    const QList<labels::OrderLabelLine> lines = labels::orderLabelLines(m_context.db, m_context.order->ordCoyNo, &error);
+    if (!error.isEmpty()) {
+        ui::error(error);
+        return;
+    }
+    if (barCodes)
+        labels::openOrderLineBarcodeLabels(this, iCoyCode, lines);
+    else
+        labels::openOrderLineLabels(this, iCoyCode, lines);
 }
 
 void TStockOrderForm::reportOutcome(const data::Outcome &outcome)

@@ -117,6 +117,8 @@ private:
     void PayClick();
     void InvoiceClick();
     void EmailClick();
+    void InventoryClick();
+    void LabelsClick(bool barCodes);
     void FullClick();
     void SelectedClick();
     void SuppBtnClick();

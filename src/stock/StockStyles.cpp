@@ -3,6 +3,7 @@
 #include "StockRecords.h"
 
 #include "data/UnitOfWork.h"
+#include "labels/LabelOpeners.h"
 
 #include "platform/db/RowAccess.h"
 #include "platform/ui/Colours.h"
@@ -165,8 +166,8 @@ TStockItemsForm::TStockItemsForm(QWidget *parent)
     EditBtn = addButton(buttons, QStringLiteral("Edit"), QStringLiteral("EditBtn"), [this] { EditBtnClick(); });
     DeleteBtn = addButton(buttons, QStringLiteral("Delete"), QStringLiteral("DeleteBtn"), [this] { DeleteBtnClick(); });
     ReturnBtn = addButton(buttons, QStringLiteral("Return"), QStringLiteral("ReturnBtn"), [this] { ReturnBtnClick(); });
-    PrintBtn = addButton(buttons, QStringLiteral("Print labels - no bar codes"), QStringLiteral("PrintBtn"));
-    PrintBtn->setEnabled(false);  // the item label printers are not built yet
+    PrintBtn = addButton(buttons, QStringLiteral("Print labels - no bar codes"), QStringLiteral("PrintBtn"),
+                         [this] { labels::openDetailItemLabels(this, iCoyCode, currentPiece().barCode); });
     buttons->addStretch();
     ExitBtn = addButton(buttons, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
     connect(&PiecesQuery, &db::Query::afterScroll, this, [this] { showState(); });
@@ -207,6 +208,7 @@ void TStockItemsForm::showState()
     const bool any = !m_pieces.isEmpty();
     EditBtn->setEnabled(any);
     DeleteBtn->setEnabled(any);
+    PrintBtn->setEnabled(any);
     ReturnBtn->setEnabled(any && currentPiece().sold);
 }
 

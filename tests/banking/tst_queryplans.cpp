@@ -102,7 +102,7 @@ const QList<PlanCase> &cases()
              for (int i = 0; i < 55; ++i)
                  form.BankTranTable.prior();
          }},
-        {"reconciliation: the list, a tick, a new statement date", "LQBNKTR", {"BANKDATE", "BANKRECON"},
+        {"reconciliation: the list, a tick, a new statement date", "LQBNKTR", {"BANKDATE"},
          [](tvtest::AppDatabase &) {
              tvtest::ScreenScript script;
              TLQBankRecForm form;
@@ -111,6 +111,14 @@ const QList<PlanCase> &cases()
              form.StatementDateEdit->setDate(QDate(2024, 5, 31));
              form.TickBtn->click();
              form.StatementDateEdit->setDate(QDate(2024, 5, 20));
+         }},
+        // The reconciled balance is the account's kept total, not a sum of its ticked rows.
+        {"reconciliation: its reconciled balance", "RECONTOTAL", {"GROUP"},
+         [](tvtest::AppDatabase &) {
+             tvtest::ScreenScript script;
+             TLQBankRecForm form;
+             form.iCoyCode = 1;
+             tvtest::showForm(form);
          }},
         {"a tick confirms its payment", "LQCHHDR", {"COYTRANNUM"},
          [](tvtest::AppDatabase &app) { QVERIFY(banking::setReconciled(app.database(), rowOf(app, 501), true).ok); }},
@@ -153,6 +161,10 @@ const QList<PlanCase> &cases()
         {"the bank statement of a month", "LQBNKTR", {"ACCTDATE"},
          [](tvtest::AppDatabase &app) {
              banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 5, 1), QDate(2024, 5, 31));
+         }},
+        {"the bank statement's opening months", "BANKMONTH", {"GROUP"},
+         [](tvtest::AppDatabase &app) {
+             banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 5, 10), QDate(2024, 5, 31));
          }},
         {"the main window's income and expenses", "LQACTTR", {"COYDATE"},
          cashSummary},

@@ -12,6 +12,7 @@
 #include "banking/RecurringRuns.h"
 
 #include "ScreenScript.h"
+#include "StatementLog.h"
 #include "platform/ui/Navigator.h"
 
 #include <QTest>
@@ -51,6 +52,16 @@ private Q_SLOTS:
         QCOMPARE(banking::reconciledBalance(app.database(), kAnzLink), 125.0);
         // Ticking moves no balance.
         QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+
+        // The reconciled total is the account's kept row, whatever the number of its rows: one
+        // keyed read besides the account's.
+        tvtest::StatementLog log(app.database());
+        banking::reconciledBalance(app.database(), kAnzLink);
+        QString plans;
+        for (const QString &sql : log.take())
+            plans += tvtest::queryPlan(app.database(), sql).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        QVERIFY2(plans.contains(QStringLiteral("RECONTOTAL_GROUP (COYCODE=? AND BANKLINK=?)")), qPrintable(plans));
+        QVERIFY2(!plans.contains(QStringLiteral("LQBNKTR")), qPrintable(plans));
     }
 
     void depositOfAReceiptWritesFourTables()

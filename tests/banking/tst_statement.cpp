@@ -92,6 +92,41 @@ private Q_SLOTS:
         QVERIFY(!page.says(QStringLiteral("Another")));
     }
 
+    // The opening balance of a range that starts inside a month: the months before it, then
+    // that month's rows before the first day; a row moved to another month or deleted moves
+    // the openings after it.
+    void openingOfARangeInsideAMonth_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<double>("opening");
+        QTest::addColumn<double>("movedOut");  // the opening once the row before the range moves past it
+        QTest::newRow("first of the month") << QDate(2024, 4, 1) << 140.0 << 100.0;
+        QTest::newRow("after a day's row") << QDate(2024, 4, 3) << 2140.0 << 2100.0;
+        QTest::newRow("on the day of two rows") << QDate(2024, 4, 10) << 2140.0 << 2100.0;
+        QTest::newRow("after them") << QDate(2024, 4, 11) << 884.75 << 844.75;
+        QTest::newRow("a month later") << QDate(2024, 5, 2) << 1883.75 << 1843.75;
+        QTest::newRow("before every row") << QDate(2024, 1, 15) << 100.0 << 100.0;
+    }
+    void openingOfARangeInsideAMonth()
+    {
+        QFETCH(QDate, from);
+        QFETCH(double, opening);
+        QFETCH(double, movedOut);
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        addRows(app);
+        QCOMPARE(banking::computeBankStatement(app.database(), 1, kAnzAcct, from, from.addDays(40)).opening, opening);
+
+        // The row before the range moves into it, and then goes.
+        app.update("LQBNKTR", "TRANNUM = ?", {5}, {{"TRANDATE", QDate(2024, 12, 1)}});
+        QCOMPARE(banking::computeBankStatement(app.database(), 1, kAnzAcct, from, from.addDays(40)).opening, movedOut);
+        QCOMPARE(banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 12, 2), QDate(2024, 12, 31)).opening,
+                 1883.75);
+        QVERIFY(app.database().exec(QStringLiteral("DELETE FROM LQBNKTR WHERE TRANNUM = 5")));
+        QCOMPARE(banking::computeBankStatement(app.database(), 1, kAnzAcct, QDate(2024, 12, 2), QDate(2024, 12, 31)).opening,
+                 1843.75);
+    }
+
     void dialogPreviewsOnceAndPrints()
     {
         tvtest::AppDatabase app;

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // A value of the field's type for the n-th row: texts as long as the field takes (some with
@@ -60,8 +62,8 @@ void fillEveryTable(const db::Database &database)
     db::Transaction tx(books);
     QVERIFY(tx.isActive());
     for (const db::TableDef *t : books.schema().tables()) {
-        if (t->fields().isEmpty())
-            continue;  // declared for another program, with no field of its own: no table to fill
+        if (t->fields().isEmpty() || t->keptTotals())
+            continue;  // declared for another program, with no field of its own, or kept by the engine
         if (!books.tableExists(t->name()))
             QVERIFY2(books.createTable(t->name()), qPrintable(books.lastError().toString()));
         QVERIFY(books.emptyTable(t->name()));
@@ -82,6 +84,51 @@ void fillEveryTable(const db::Database &database)
     QVERIFY(db::files::write(books, QStringLiteral("InvoiceFormat.ini"), "[Letterhead]\r\nName=Acme Ltd\r\n"));
     QVERIFY(db::files::write(books, QStringLiteral("InvTxt1.ini"), "[Lines]\r\n3-0=Labour: Māori carving\r\n"));
     QVERIFY(db::files::write(books, QStringLiteral("images/logo.bmp"), logo));
+}
+
+// Each kept table's groups with their sums to the cent, "GROUP|...=SUM|...", the groups whose
+// sums are all nought left out (a group whose rows went keeps its row).
+QStringList keptTotals(const db::Database &books)
+{
+    QStringList out;
+    for (const db::TableDef *t : books.schema().tables()) {
+        if (!t->keptTotals())
+            continue;
+        QStringList groups, sums;
+        for (const db::KeptGroup &g : t->keptTotals()->groups)
+            groups << g.field;
+        for (const db::KeptSum &s : t->keptTotals()->sums)
+            sums << s.field;
+        std::vector<QVariantList> rows;
+        if (!books.selectRows(QStringLiteral("SELECT %1 FROM %2").arg((groups + sums).join(QStringLiteral(", ")), t->name()),
+                              {}, rows))
+            return {QStringLiteral("failed: ") + books.lastError().toString()};
+        QStringList lines;
+        for (const QVariantList &r : rows) {
+            QStringList g, v;
+            bool nought = true;
+            for (int i = 0; i < groups.size(); ++i)
+                g << r.value(i).toString();
+            for (int i = 0; i < sums.size(); ++i) {
+                const double x = r.value(int(groups.size()) + i).toDouble();
+                nought = nought && std::abs(x) < 0.005;
+                v << QString::number(x, 'f', 2);
+            }
+            if (!nought)
+                lines << t->name() + QLatin1Char(' ') + g.join(QLatin1Char('|')) + QLatin1Char('=') + v.join(QLatin1Char('|'));
+        }
+        lines.sort();
+        out << lines;
+    }
+    return out;
+}
+
+int keptTables(const db::Database &books)
+{
+    int n = 0;
+    for (const db::TableDef *t : books.schema().tables())
+        n += t->keptTotals() && books.tableExists(t->name()) ? 1 : 0;
+    return n;
 }
 
 QString describe(const QList<db::Difference> &differences)
@@ -119,11 +166,22 @@ private Q_SLOTS:
         db::CopyReport report;
         db::Error error;
         QVERIFY2(db::copyBooks(sqlite, server, {}, &report, &error), qPrintable(error.toString()));
-        QCOMPARE(report.tables, int(sqlite.tableNames().size()));
+        // Kept totals are not copied: the server fills them from the copied rows.
+        QVERIFY(keptTables(sqlite) > 0);
+        QCOMPARE(report.tables, int(sqlite.tableNames().size()) - keptTables(sqlite));
         QCOMPARE(report.rows, qint64(3) * report.tables);
         QCOMPARE(report.files, 4);  // the three written here and the agreement of the blank books
         QList<db::Difference> left = db::compareBooks(sqlite, server, 100, &error);
         QVERIFY2(left.isEmpty() && !error.isSet(), qPrintable(describe(left) + error.text));
+        const QStringList totals = keptTotals(sqlite);
+        QVERIFY(!totals.isEmpty());
+        QCOMPARE(keptTotals(server), totals);
+        // ... and keeps them as rows are posted there.
+        QVERIFY(server.exec(QStringLiteral("UPDATE LQBNKTR SET AMOUNT = AMOUNT + 1")));
+        QVERIFY(sqlite.exec(QStringLiteral("UPDATE LQBNKTR SET AMOUNT = AMOUNT + 1")));
+        QCOMPARE(keptTotals(server), keptTotals(sqlite));
+        QVERIFY(server.exec(QStringLiteral("UPDATE LQBNKTR SET AMOUNT = AMOUNT - 1")));
+        QVERIFY(sqlite.exec(QStringLiteral("UPDATE LQBNKTR SET AMOUNT = AMOUNT - 1")));
 
         // New rows on the server are numbered after the copied ones.
         {
@@ -151,6 +209,7 @@ private Q_SLOTS:
         QVERIFY2(db::copyBooks(server, again, {}, &report, &error), qPrintable(error.toString()));
         left = db::compareBooks(sqlite, again, 100, &error);
         QVERIFY2(left.isEmpty() && !error.isSet(), qPrintable(describe(left) + error.text));
+        QCOMPARE(keptTotals(again), totals);
         QCOMPARE(db::files::read(again, QStringLiteral("images/logo.bmp")), db::files::read(sqlite, QStringLiteral("images/logo.bmp")));
 
         // A change on one side is found, by table, row and field.

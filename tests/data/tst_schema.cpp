@@ -38,7 +38,9 @@ const QStringList &ownTables()
         "LQRPTHDR XTAB1MTH XTAB2MTH LQHDRACT XTABACT1 LQGST "
         "MATERIALS STKLINE STCKGRP STKCNTRL STKCUST STKITEMS BARCODES HXBUCKPR HXBUCKCODE PENROCKSPL STKTAKE "
         "STKORDER ORDDETAIL LQREQUISITION LQREQDET "
-        "CLIJOBS VYQUOTES TSQUOTE MATQUOTE PLTQOTE LQQUOTES QUOTEDET TSLEDGER MATLEDG PLTLEDGER HXSERVICE");
+        "CLIJOBS VYQUOTES TSQUOTE MATQUOTE PLTQOTE LQQUOTES QUOTEDET TSLEDGER MATLEDG PLTLEDGER HXSERVICE "
+        // totals the engine keeps for the screens
+        "RECONTOTAL RECEIPTTOTAL BANKMONTH");
     return names;
 }
 
@@ -187,6 +189,13 @@ private Q_SLOTS:
         QStringList expectedIndexes;
         for (const db::TagDef &t : def.tagDefs())
             expectedIndexes << def.indexName(t) + QStringLiteral(": ") + t.fields.join(QLatin1Char(','));
+        // A table of kept totals has one row per group, which its unique index holds.
+        if (const auto &kept = def.keptTotals()) {
+            QStringList groups;
+            for (const db::KeptGroup &g : kept->groups)
+                groups << g.field;
+            expectedIndexes << table + QStringLiteral("_GROUP: ") + groups.join(QLatin1Char(','));
+        }
         QCOMPARE(fileIndexes(fixture.database(), table), sorted(expectedIndexes));
     }
 

@@ -6,7 +6,10 @@
 #include "AppDatabase.h"
 #include "TestMain.h"
 
+#include "StatementLog.h"
+
 #include "debtors/ReceiptLists.h"
+#include "debtors/ReceiptPosting.h"
 #include "platform/db/Query.h"
 
 #include <QTest>
@@ -56,7 +59,7 @@ private Q_SLOTS:
                                                              "LQINVOICE_INVCLICOY"};
         QTest::newRow("receipts window count") << "window count" << QStringList{"TRANJOU_CO"};
         QTest::newRow("receipts window place") << "window place" << QStringList{"TRANJOU_CO"};
-        QTest::newRow("receipts total") << "total" << QStringList{"TRANJOU_COYAMOUNT"};
+        QTest::newRow("receipts total") << "total" << QStringList{"RECEIPTTOTAL_GROUP"};
         QTest::newRow("receipts list by customer") << "receipts 0" << QStringList{"TRANJOU_COYCLICODE"};
         QTest::newRow("receipts list by invoice") << "receipts 1" << QStringList{"TRANJOU_COYINVNO"};
         QTest::newRow("receipts list by narrative") << "receipts 2" << QStringList{"TRANJOU_COYNARR"};
@@ -95,7 +98,9 @@ private Q_SLOTS:
             else
                 statement = {list.countSql(QStringLiteral("T.ROWID < :iRecNo")), {{"sCoyCode", "1"}, {"iRecNo", 10}}};
         } else if (what == QLatin1String("total")) {
-            statement = {QStringLiteral("SELECT TOTAL(AMOUNT) AS TOTAL FROM TRANJOU WHERE COYCODE = :sCoyCode"), coy};
+            tvtest::StatementLog log(db);
+            debtors::receiptsTotal(db, 1);
+            statement = {log.take().value(0), coy};
         } else if (what.startsWith(QLatin1String("receipts"))) {
             const bool like = what.endsWith(QLatin1String("like"));
             readReceiptsByCustomer(list, 1, like ? ReceiptsOrder::Customer : ReceiptsOrder(what.section(' ', 1).toInt()), false,

@@ -522,7 +522,7 @@ private Q_SLOTS:
         setInvoice(invoice);
         invoice.bIncNotes = true;
         QVERIFY(invoice.render());
-        const QStringList lines = queryPlan(invoice.CliInvoiceQu, {{"iCoyCode", "1"}, {"CliCode", kCustomer},
+        const QStringList lines = queryPlan(invoice.CliInvoiceQu, {{"iCoyCode", "1"}, {"nCoyCode", 1}, {"CliCode", kCustomer},
                                                                    {"InvoiceNo", kInvoiceNo}});
         QCOMPARE(lines.filter(QStringLiteral("SEARCH")).size(), 3);
         QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^SCAN"))).isEmpty(), qPrintable(lines.join('\n')));

@@ -8,6 +8,7 @@
 #include "Desktops.h"
 #include "InvoiceFixture.h"
 #include "RefusedWrites.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "invoicing/InvoiceLineTexts.h"
@@ -231,6 +232,28 @@ private Q_SLOTS:
         QCOMPARE(ledger(app, "YTDBILLED"), 500.0);
         QCOMPARE(ledger(app, "CURRDUE"), 0.0);
         QCOMPARE(job("TOTALBILL"), 100.0);
+    }
+
+    // Saving, refreshing and deleting an invoice find the customer's ledger row, the job and
+    // the invoice's rows by their keys on a book without planner statistics: none of them walks
+    // the company's customers, invoices or ledger rows.
+    void postingReadsOnlyTheInvoicesOwnRows()
+    {
+        AppDatabase app;
+        invtest::seedCompanies(app);
+        invtest::seedJob(app);
+        tvtest::StatementLog log(app.database());
+        invoicing::HeaderEntry e = newHeader(QStringLiteral("1001"));
+        e.orderNo = invtest::kJobNo;
+        e.isJob = true;
+        e.jobCosting = true;
+        QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
+        Invoice inv;
+        app.update("LQINVOICE", "INVCLICOY = ?", {inv.key()}, {{"INVAMOUNT", 115.0}, {"INVGST", 15.0}, {"HASDETAILS", 1}});
+        QVERIFY(invoicing::refreshDebtorRow(app.database(), 1, inv.key()).ok);
+        QVERIFY(invoicing::deleteInvoice(app.database(), 1, inv.key()).ok);
+        const QStringList walks = tvtest::companyWalks(app.database(), log.take());
+        QVERIFY2(walks.isEmpty(), qPrintable(walks.join(QLatin1Char('\n'))));
     }
 
     void aHeaderWithoutDebtorRowGetsOneWithItsTotal()

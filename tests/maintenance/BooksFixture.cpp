@@ -40,7 +40,8 @@ void fillBooks(AppDatabase &app, const QString &tag, int journalRows)
 {
     db::Database &books = app.database();
     for (const db::TableDef *t : books.schema().tables()) {
-        if (!books.tableExists(t->name()) || t->name() == QLatin1String("LQCNTRL"))
+        // Kept totals are written by the engine alone, as their rows are.
+        if (!books.tableExists(t->name()) || t->name() == QLatin1String("LQCNTRL") || t->keptTotals())
             continue;
         FieldValues values;
         for (const db::FieldDef &f : t->fields())

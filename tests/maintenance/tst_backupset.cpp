@@ -324,10 +324,11 @@ private Q_SLOTS:
         QCOMPARE(maintenance::backUp(app.database(), target, run).result, BackupOutcome::Done);
         changeEverything(app);
         const QMap<QString, QStringList> rows = tvtest::tableRows(app.database());
-        const QMap<QString, QString> files = tvtest::folderChecksums(app.dataFolder());
         {
             const db::Database other = tvtest::otherDesktop(app);
             QVERIFY(other.isOpen());
+            // As the other desktop left the folder on opening (it may have analysed the books).
+            const QMap<QString, QString> files = tvtest::folderChecksums(app.dataFolder());
             ScriptedRun restore;
             const RestoreOutcome back = maintenance::restore(app.database(), target, restore);
             QCOMPARE(back.result, RestoreOutcome::InUse);

@@ -12,6 +12,8 @@
 #include "creditors/SuppCharges.h"
 #include "email/EmailOrder.h"
 #include "email/EmailSending.h"
+#include "labels/SOBarChngPrnt.h"
+#include "labels/SOChngPrnt.h"
 #include "ordering/InvOrder.h"
 #include "ordering/OrderBatch.h"
 #include "ordering/OrderForm.h"
@@ -23,6 +25,7 @@
 #include "ordering/SuppOrderDetail.h"
 #include "payments/LQChqEnt.h"
 #include "platform/report/Preview.h"
+#include "stock/Materials.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
@@ -112,7 +115,29 @@ private Q_SLOTS:
             });
             form.FindBtn->click();
             QCOMPARE(form.OrdNoEdit->text(), before);
-            QVERIFY(!form.InventoryBtn->isEnabled());
+            // "Inventory" opens the stock items window of the company.
+            script.onDialog<TMaterialsForm>([](TMaterialsForm &inventory) {
+                QCOMPARE(inventory.iCoyCode, 1);
+                QVERIFY(inventory.bfrmCash);
+                inventory.close();
+            });
+            QVERIFY(form.InventoryBtn->isEnabled());
+            form.InventoryBtn->click();
+            // The label buttons hand the order's lines to their choosers.
+            const int lines = app.count("ORDDETAIL", "ORDNOCOY = ?", {form.shownOrder()->ordCoyNo});
+            script.onDialog<TSOChangePrinterForm>([lines](TSOChangePrinterForm &chooser) {
+                QCOMPARE(chooser.iCoyCode, 1);
+                QCOMPARE(chooser.orderLines.size(), lines);
+                chooser.close();
+            });
+            form.LabelsBtn->click();
+            script.onDialog<TSOBarChangePrinterForm>([lines](TSOBarChangePrinterForm &chooser) {
+                QCOMPARE(chooser.orderLines.size(), lines);
+                chooser.close();
+            });
+            form.BarLabelsBtn->click();
+            QCOMPARE(script.dialogsRun().mid(script.dialogsRun().size() - 3),
+                     (QStringList{"TMaterialsForm", "TSOChangePrinterForm", "TSOBarChangePrinterForm"}));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "StockFixture.h"
 #include "TestMain.h"
 
+#include "labels/ItemLabelPrnt.h"
 #include "stock/Materials.h"
 #include "stock/StockStyles.h"
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
             QCOMPARE(w.TotalLabel->text(), QStringLiteral("Total items: 0.00"));
             QVERIFY(!w.EditBtn->isEnabled());
             QVERIFY(!w.DeleteBtn->isEnabled());
+            QVERIFY(!w.PrintBtn->isEnabled());
             script.onDialog<TEditItemsForm>([](TEditItemsForm &d) {
                 QCOMPARE(d.windowTitle(), QStringLiteral("Adding details/styles for stock item : Panel saw"));
                 QCOMPARE(d.DescEdit->text(), QStringLiteral("Panel saw"));
@@ -88,8 +90,16 @@ private Q_SLOTS:
         form.iCoyCode = 1;
         tvtest::showForm(form);
         QVERIFY(form.locate(QStringLiteral("HAMMER")));
-        script.onDialog<TStockItemsForm>([](TStockItemsForm &w) {
+        script.onDialog<TStockItemsForm>([&script](TStockItemsForm &w) {
             QCOMPARE(w.TotalLabel->text(), QStringLiteral("Total items: 5.00"));
+            // "Print labels - no bar codes" opens the item label choice on the piece's bar code.
+            QVERIFY(w.PrintBtn->isEnabled());
+            script.onDialog<TItemChangePrinterForm>([](TItemChangePrinterForm &chooser) {
+                QCOMPARE(chooser.iCoyCode, 1);
+                QCOMPARE(chooser.sMatCode, QStringLiteral("HAMMER-1"));
+                chooser.close();
+            });
+            w.PrintBtn->click();
             w.ExitBtn->click();
         });
         form.StylesBtn->click();

@@ -2,6 +2,8 @@
 
 #include "platform/db/Plan.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 
 namespace tvtest {
@@ -17,11 +19,45 @@ QStringList StatementLog::take() { return std::exchange(m_statements, {}); }
 
 QStringList queryPlan(const db::Database &database, const QString &sql)
 {
+    std::vector<QVariantList> rows;
+    if (!database.isServer() && database.tableExists(QStringLiteral("sqlite_stat1"))
+        && database.selectRows(QStringLiteral("SELECT 1 FROM sqlite_stat1 LIMIT 1"), {}, rows) && !rows.empty())
+        return {QStringLiteral("no plan: the database holds planner statistics")};
     db::Error error;
     const QStringList lines = db::queryPlan(database, sql, &error);
     if (lines.isEmpty() && error.isSet())
         return {QStringLiteral("no plan: ") + error.text};
     return lines;
+}
+
+QStringList companyWalks(const db::Database &database, const QStringList &statements)
+{
+    static const QRegularExpression companyOnly(
+        QStringLiteral("USING (COVERING )?INDEX (\\w+?)_\\w+ \\((COYCODE|COYNO)=\\?\\)$"));
+    static const QStringList setUp{QStringLiteral("LQCNTRL"), QStringLiteral("LQCOY"), QStringLiteral("LQACCDET"),
+                                   QStringLiteral("LQBNKACT"), QStringLiteral("LQBKHDR")};
+    static const QRegularExpression scan(QStringLiteral("^SCAN (\\S+)"));
+    static const QRegularExpression subquery(QStringLiteral("^(CO-ROUTINE|MATERIALIZE) (\\S+)"));
+    QStringList out;
+    for (const QString &sql : statements) {
+        const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (head != QLatin1String("SELECT") && head != QLatin1String("UPDATE") && head != QLatin1String("DELETE")
+            && head != QLatin1String("INSERT") && head != QLatin1String("WITH"))
+            continue;
+        const QStringList plan = tvtest::queryPlan(database, sql);
+        QStringList subqueries{QStringLiteral("CONSTANT"), QStringLiteral("sqlite_master")};
+        for (const QString &line : plan)
+            if (const auto m = subquery.match(line); m.hasMatch())
+                subqueries << m.captured(2);
+        for (const QString &line : plan) {
+            const auto m = scan.match(line);
+            const auto company = companyOnly.match(line);
+            if ((m.hasMatch() && !subqueries.contains(m.captured(1)))
+                || (company.hasMatch() && !setUp.contains(company.captured(2))) || line.startsWith(QLatin1String("no plan")))
+                out << line + QStringLiteral("  <-  ") + sql;
+        }
+    }
+    return out;
 }
 
 }  // namespace tvtest

@@ -31,7 +31,18 @@ private:
 };
 
 // The lines of the statement's plan in SQLite's words, on either engine (db::queryPlan; its
-// values left unbound), e.g. "SEARCH LQBNKTR USING INDEX LQBNKTR_BANKDATE (BANKLINK=?)".
+// values left unbound), e.g. "SEARCH LQBNKTR USING INDEX LQBNKTR_BANKDATE (BANKLINK=?)". The
+// plan is the one a book without planner statistics gets (a young book, or one analysed before
+// a table grew): on an SQLite file that holds statistics the answer is one line saying so, so
+// that no plan test passes on statistics the program cannot count on.
 QStringList queryPlan(const db::Database &database, const QString &sql);
+
+// The plan lines of `statements` that walk a whole table ("SCAN LQACTTR") or a whole company
+// (a search of a tag whose only constraint is the company: "(COYCODE=?)"), each after its
+// statement: what a read or a save of one customer, one document or one row must never do.
+// The company's own set-up (its control row, departments, ledger and bank accounts) does not
+// grow with the books, and is read by the company. Statements without a plan (PRAGMA,
+// BEGIN ...) are left out.
+QStringList companyWalks(const db::Database &database, const QStringList &statements);
 
 }  // namespace tvtest

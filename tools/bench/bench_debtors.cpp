@@ -282,7 +282,8 @@ void generate(db::Database &database, int customers)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     for (const QString &t : tables)
         database.rebuildTags(t);
-    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+    // The statistics a user's book has: what the program gathers when it opens a book.
+    database.refreshStatistics(db::Database::StatisticsMoment::Opening);
 }
 
 void readShown(const ui::Grid *grid)

@@ -153,7 +153,6 @@ void generate(sqlite3 *db, int customers)
     Stmt counter(db, "UPDATE LQCNTRL SET LASTINV = ? WHERE COYCODE = 1");
     counter.num(1, number).run();
     exec(db, "COMMIT");
-    exec(db, "ANALYZE");
 }
 
 // What the window reads to show one customer with its first invoice, done with the C API.
@@ -210,7 +209,6 @@ void generateItems(sqlite3 *db, int items)
                 component.text(1, code).text(2, matCode(i + c)).integer(3, c).run();
     }
     exec(db, "COMMIT");
-    exec(db, "ANALYZE");
 }
 
 // The line editor on invoice 1 of the first customer, and lines saved to it.
@@ -389,6 +387,8 @@ int main(int argc, char **argv)
     generate(database.handle(), customers);
     std::printf("Generating %d stock items (%d packages)...\n", items, items / kPackageEvery);
     generateItems(database.handle(), items);
+    // The statistics a user's book has: what the program gathers when it opens a book.
+    database.refreshStatistics(db::Database::StatisticsMoment::Opening);
 
     sqlite3 *plain = nullptr;
     sqlite3_open(QFile::encodeName(database.filePath()).constData(), &plain);

@@ -91,11 +91,15 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
     if (!tx.isActive())
         return failed(fail(QStringLiteral("The books at %1 cannot be written").arg(to.location()), tx.lastError()));
 
+    // Kept totals are not copied: they are filled from the copied rows at the end, which is
+    // also quicker than moving them with every row written.
+    Database writable = to;
+    if (!writable.pauseKeptTotals())
+        return failed(fail(QStringLiteral("The books at %1 cannot be written").arg(to.location()), to.lastError()));
     for (const TableDef *t : schema.tables()) {
         const auto have = source.constFind(t->name());
-        if (have == source.constEnd())
-            continue;  // a table the source never had
-        Database writable = to;
+        if (have == source.constEnd() || t->keptTotals())
+            continue;  // a table the source never had, or one kept from the others
         if (!target.contains(t->name()) && !writable.createTable(t->name()))
             return failed(fail(QStringLiteral("The table %1 cannot be made at %2").arg(t->name(), to.location()),
                                to.lastError()));
@@ -149,6 +153,9 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
             options.progress(t->name(), rows);
     }
 
+    if (!writable.refillKeptTotals())
+        return failed(fail(QStringLiteral("The kept totals cannot be filled at %1").arg(to.location()), to.lastError()));
+
     // The files of the data folder: the target's go, the source's come (on a server, rows of
     // the same transaction).
     for (const QString &name : files::all(to)) {
@@ -197,8 +204,8 @@ QList<Difference> compareBooks(const Database &a, const Database &b, int limit, 
         if (full())
             break;
         const bool inA = ca.contains(t->name()), inB = cb.contains(t->name());
-        if (!inA && !inB)
-            continue;
+        if ((!inA && !inB) || t->keptTotals())
+            continue;  // kept totals are made from the rows, which are compared
         if (inA != inB) {
             add(t->name(), 0, {}, QStringLiteral("the table is only in %1").arg(inA ? aName : bName));
             continue;

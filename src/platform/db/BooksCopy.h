@@ -37,7 +37,7 @@ struct CopyReport {
 // Copies the books of `from` into `to`: every table of the schema that `from` holds (made in
 // `to` when missing), its rows with their record numbers, and every file of the data folder.
 // `from` is read in one snapshot and `to` written in one transaction: a failure leaves `to` as
-// it was. `to` must be blank books (made blank when they were opened) unless `options.replace`;
+// it was. Kept totals are filled from the copied rows, not copied. `to` must be blank books (made blank when they were opened) unless `options.replace`;
 // its tables are emptied first and its files replaced.
 bool copyBooks(const Database &from, const Database &to, const CopyOptions &options = {}, CopyReport *report = nullptr,
                Error *error = nullptr);
@@ -50,8 +50,8 @@ struct Difference {
     QString what;    // in words: "row 12 only in the first books", "AMOUNT 12.5 / 12.4" ...
 };
 
-// Compares two sets of books row by row: the same tables of the schema, the same record numbers
-// with the same stored values, and the same files of the data folder with the same bytes. At
+// Compares two sets of books row by row: the same tables of the schema (kept totals left out:
+// they are made from the rows), the same record numbers with the same stored values, and the same files of the data folder with the same bytes. At
 // most `limit` differences; empty when the books are the same (or, with `error` set, when they
 // cannot be read).
 QList<Difference> compareBooks(const Database &a, const Database &b, int limit = 100, Error *error = nullptr);

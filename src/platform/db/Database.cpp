@@ -2,6 +2,7 @@
 
 #include "DataFiles.h"
 #include "Failures.h"
+#include "KeptTotals.h"
 #include "Locations.h"
 #include "PostgresEngine.h"
 #include "Server.h"
@@ -58,9 +59,12 @@ struct Database::Impl {
     int readDepth = 0;
     bool madeBlank = false;
     std::vector<Table *> cursors;
+    bool opened = false;  // the books passed every check of open(): they may be written
 
     ~Impl()
     {
+        if (opened && engine && txDepth == 0)
+            engine->refreshStatistics(false);
         // Cursors outlive neither their connection nor the engine's statements.
         engine.reset();
     }
@@ -88,6 +92,12 @@ static void refreshCursors(Database::Impl &impl)
     for (Table *t : cursors)
         if (t->isOpen())
             t->refresh();
+}
+
+void Database::refreshStatistics(StatisticsMoment moment) const
+{
+    if (isOpen() && d->txDepth == 0)
+        d->engine->refreshStatistics(moment == StatisticsMoment::Opening);
 }
 
 ExclusiveUse::~ExclusiveUse()
@@ -282,6 +292,7 @@ Database Database::open(const QString &where, const Schema &schema, bool shared)
     } else {
         ensureSchema(db);
     }
+    ok = ok && db.keepTotals();
     // The books now hold this schema's tables: they carry its version (an older set's first
     // opening by this program stamps it).
     if (ok) {
@@ -302,6 +313,10 @@ Database Database::open(const QString &where, const Schema &schema, bool shared)
         }
         return {};
     }
+    impl->opened = true;
+    // A blank book has nothing to analyse yet; its tables get statistics as it is used.
+    if (!isNew)
+        impl->engine->refreshStatistics(true);
     if (shared) {
         // Connections must close while the application object (and Qt's SQL drivers) still
         // exist, not among the static destructors after it.
@@ -501,11 +516,76 @@ bool Database::rebuildTags(const QString &table)
     for (const QString &sql : dialect().createIndexSql(t))
         if (!d->execRaw(sql))
             return false;
+    if (!keepTotals(t.name(), true))
+        return false;
     if (!tx.commit()) {
         d->lastError = tx.lastError();
         return false;
     }
     d->engine->dropStatements();
+    return true;
+}
+
+bool Database::keepTotals(const QString &table, bool refill)
+{
+    const QString only = table.isEmpty() ? QString() : Schema::normalName(table);
+    for (const TableDef *keeper : schema().tables()) {
+        if (!keeper->keptTotals())
+            continue;
+        const TableDef *source = schema().find(keeper->keptTotals()->source);
+        if (!source || !tableExists(source->name()))
+            continue;
+        if (!only.isEmpty() && only != source->name() && only != keeper->name())
+            continue;
+        const kept::Keeping k = kept::keeping(dialect(), *keeper, *source);
+        bool current = !refill && tableExists(keeper->name());
+        for (int i = 0; current && i < k.names.size(); ++i) {
+            QVariantList row;
+            bool found = false;
+            current = selectRow(kept::storedDefinitionSql(dialect()), {k.names[i]}, row, found) && found
+                      && row.value(0).toString() == k.definitions[i];
+        }
+        current = current && d->engine->indexNames(keeper->name()).contains(k.indexName);
+        if (current)
+            continue;
+        d->engine->dropStatements();
+        Transaction tx(*this);
+        if (!tx.isActive()) {
+            d->lastError = tx.lastError();
+            return false;
+        }
+        if (!tableExists(keeper->name()) && !createTable(keeper->name()))
+            return false;
+        for (const QString &sql : k.dropSql)
+            if (!d->execRaw(sql))
+                return false;
+        if (!d->execRaw(QStringLiteral("DROP INDEX IF EXISTS %1").arg(dialect().name(k.indexName)))
+            || !d->execRaw(k.indexSql))
+            return false;
+        for (const QString &sql : k.createSql + k.fillSql)
+            if (!d->execRaw(sql))
+                return false;
+        if (!tx.commit()) {
+            d->lastError = tx.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::pauseKeptTotals()
+{
+    for (const TableDef *keeper : schema().tables()) {
+        if (!keeper->keptTotals())
+            continue;
+        const TableDef *source = schema().find(keeper->keptTotals()->source);
+        if (!source || !tableExists(source->name()))
+            continue;
+        d->engine->dropStatements();
+        for (const QString &sql : kept::keeping(dialect(), *keeper, *source).dropSql)
+            if (!d->execRaw(sql))
+                return false;
+    }
     return true;
 }
 
@@ -653,7 +733,7 @@ bool Database::restoreFrom(const QString &filePath, const CopyProgress &progress
     // The whole file went through the log: give the log's room back (as packing does).
     sqlite3_wal_checkpoint_v2(d->sqlite->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ensureSchema(*this);
-    return true;
+    return keepTotals();
 }
 
 qint64 Database::sizeInBytes() const

@@ -125,6 +125,16 @@ public:
     // Milliseconds a post waits for another program's lock before it fails.
     void setBusyTimeout(int ms);
 
+    // Planner statistics, which a user's book gets from the program alone: when a book opens,
+    // one that was never analysed is analysed whole, and on opening and on closing the tables
+    // whose statistics are missing or stale are analysed again. Each analysis reads a bounded
+    // sample of every index, so it costs milliseconds on any size of book; when another desktop
+    // is writing it is left for the next time. open() and the last close call it; it is public
+    // for the maintenance tools. The frequent reads still choose their tags without statistics.
+    // Books on a server are the server's to analyse (its autovacuum): there it does nothing.
+    enum class StatisticsMoment { Opening, Closing };
+    void refreshStatistics(StatisticsMoment moment) const;
+
     // Runs one statement with bound values; false with lastError() on failure.
     bool exec(const QString &sql, const QVariantMap &params = {}) const;
 
@@ -154,8 +164,14 @@ public:
     // The names (upper case) of the indexes the books hold for a table (every table's for an
     // empty name).
     QStringList indexNames(const QString &table) const;
-    // Drops and recreates every tag of a table, as declared.
+    // Drops and recreates every tag of a table, as declared; totals kept of the table (or by it)
+    // are filled again from the rows.
     bool rebuildTags(const QString &table);
+    // Kept totals while many rows are written at once (a copy of the books), inside its write
+    // transaction: pausing drops what keeps them, so each row's write moves nothing; refilling
+    // makes it again and fills every keeping table from the rows.
+    bool pauseKeptTotals();
+    bool refillKeptTotals() { return keepTotals({}, true); }
     // Deletes every row of a table.
     bool emptyTable(const QString &table);
     // Compacts the file, giving back the space of deleted rows (on a server: VACUUM).
@@ -221,6 +237,11 @@ private:
     friend class Transaction;
     friend class ReadSnapshot;
     explicit Database(std::shared_ptr<Impl> impl);
+    // Makes what keeps the schema's kept totals where the file lacks it or keeps them otherwise
+    // than declared, filling them from the rows; with `refill`, makes it again and fills them
+    // whatever the file holds. Only the totals of `table` (a source or a keeping table) when
+    // named.
+    bool keepTotals(const QString &table = {}, bool refill = false);
     bool begin();
     bool commit();
     void rollback();

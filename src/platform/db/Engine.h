@@ -102,6 +102,10 @@ public:
 
     virtual bool pack(Error &error) = 0;
 
+    // Planner statistics, refreshed as the books open (`opening`) and close (Database.h). A
+    // server keeps its own (its autovacuum analyses the tables as they change).
+    virtual void refreshStatistics(bool opening) { (void)opening; }
+
     // After rows were written with record numbers of their own (a copy of the books), new rows
     // get numbers after the highest.
     virtual bool renumberAfter(const QString &table, Error &error) = 0;

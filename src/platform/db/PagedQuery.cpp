@@ -35,12 +35,15 @@ bool PagedQuery::open()
 {
     close();
     m_error = {};
-    const int count = countWhere({});
-    if (count < 0)
+    if (!restartCount())
         return false;
-    m_count = count;
     m_open = true;
-    setPosition(m_count > 0 ? 0 : -1);
+    // A list not counted reads its first page now, so that a faulty statement fails here.
+    if (!m_countOnOpen && !page(0) && m_error.isSet()) {
+        m_open = false;
+        return false;
+    }
+    setPosition(hasRow(0) ? 0 : -1);
     m_bof = true;
     Q_EMIT stateChanged();
     Q_EMIT rowsChanged();
@@ -54,6 +57,7 @@ void PagedQuery::close()
     m_open = false;
     m_pages.clear();
     m_count = 0;
+    m_counted = false;
     m_pos = -1;
     m_eof = m_bof = true;
     if (wasOpen)
@@ -64,15 +68,63 @@ bool PagedQuery::refresh()
 {
     if (!m_open)
         return open();
-    const int count = countWhere({});
-    if (count < 0)
-        return false;
     m_pages.clear();
-    m_count = count;
-    setPosition(m_count == 0 ? -1 : std::min(std::max(m_pos, 0), m_count - 1));
+    if (!restartCount())
+        return false;
+    int pos = std::max(m_pos, 0);
+    if (!hasRow(pos))
+        pos = recordCount() - 1;
+    setPosition(hasRow(pos) ? pos : -1);
     Q_EMIT rowsChanged();
     Q_EMIT afterScroll();
     return true;
+}
+
+bool PagedQuery::restartCount()
+{
+    m_count = 0;
+    m_counted = false;
+    if (!m_countOnOpen)
+        return true;
+    const int count = countWhere({});
+    if (count < 0)
+        return false;
+    learnRows(count, true);
+    return true;
+}
+
+int PagedQuery::recordCount() const
+{
+    if (!m_open)
+        return 0;
+    if (!m_counted) {
+        const int count = countWhere({});
+        if (count >= 0)
+            learnRows(count, true);
+    }
+    return m_count;
+}
+
+bool PagedQuery::hasRow(int position) const
+{
+    if (!m_open || position < 0)
+        return false;
+    if (m_counted || position < m_count)
+        return position < m_count;
+    page(position / kPageRows);
+    return position < m_count;
+}
+
+void PagedQuery::learnRows(int atLeast, bool exact) const
+{
+    if (m_counted)
+        return;
+    if (exact) {
+        m_count = atLeast;
+        m_counted = true;
+    } else {
+        m_count = std::max(m_count, atLeast);
+    }
 }
 
 QString PagedQuery::pageSql() const
@@ -120,7 +172,13 @@ Query *PagedQuery::page(int index) const
         m_error = rows->lastError();
         return nullptr;
     }
-    rows->recordCount();  // the whole page, so that the statement is done with
+    const int read = rows->recordCount();  // the whole page, so that the statement is done with
+    // A page short of full ends the list; a full one, or one that starts where the rows known
+    // end, says how far it goes at least.
+    if (read > 0)
+        learnRows(index * kPageRows + read, read < kPageRows);
+    else if (index * kPageRows <= m_count)
+        learnRows(m_count, true);
     m_pages.push_front({index, std::move(rows)});
     if (m_pages.size() > kPagesKept)
         m_pages.pop_back();
@@ -129,7 +187,7 @@ Query *PagedQuery::page(int index) const
 
 QVariant PagedQuery::valueAt(int position, const QString &field) const
 {
-    if (!m_open || position < 0 || position >= m_count)
+    if (!hasRow(position))
         return {};
     Query *rows = page(position / kPageRows);
     if (!rows)
@@ -154,7 +212,7 @@ void PagedQuery::setPosition(int position)
 
 bool PagedQuery::moveTo(int position)
 {
-    if (!m_open || position < 0 || position >= m_count)
+    if (!hasRow(position))
         return false;
     setPosition(position);
     Q_EMIT afterScroll();
@@ -165,7 +223,7 @@ void PagedQuery::first()
 {
     if (!m_open)
         return;
-    setPosition(m_count > 0 ? 0 : -1);
+    setPosition(hasRow(0) ? 0 : -1);
     m_bof = true;
     Q_EMIT afterScroll();
 }
@@ -174,14 +232,14 @@ void PagedQuery::last()
 {
     if (!m_open)
         return;
-    setPosition(m_count - 1);
+    setPosition(recordCount() - 1);
     m_eof = true;
     Q_EMIT afterScroll();
 }
 
 void PagedQuery::next()
 {
-    if (m_open && m_pos >= 0 && m_pos + 1 < m_count) {
+    if (m_open && m_pos >= 0 && hasRow(m_pos + 1)) {
         setPosition(m_pos + 1);
         Q_EMIT afterScroll();
     } else {

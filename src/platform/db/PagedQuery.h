@@ -17,6 +17,11 @@
 // Named parameters are always bound values (db::Query's rules); values come back as db::Query
 // gives them (a table column as its record format reads it). refresh() counts again and reads
 // pages afresh, for a list whose rows another screen has changed.
+//
+// A list that can run to hundreds of thousands of rows (a company's customers) opens without
+// counting them (setCountOnOpen(false)): its rows are known as far as its pages have been read
+// or a search has found a row, a list shows them as it scrolls, and the rows are counted only
+// when something asks for the whole count (last(), recordCount()).
 
 #include "Database.h"
 
@@ -62,8 +67,17 @@ public:
     bool refresh();
     bool isOpen() const { return m_open; }
 
-    int recordCount() const { return m_count; }
-    bool isEmpty() const { return m_count == 0; }
+    // Whether open() and refresh() count the rows (the default), or leave them to be known as
+    // they are read.
+    void setCountOnOpen(bool count) { m_countOnOpen = count; }
+    bool countsOnOpen() const { return m_countOnOpen; }
+    // Every row: counted now when the list opened without counting and no page has shown its
+    // end yet.
+    int recordCount() const;
+    bool isEmpty() const { return !hasRow(0); }
+    // Whether the list has a row at a position; a list that was not counted reads that
+    // position's page (or knows it from a page read or a row found).
+    bool hasRow(int position) const;
     // The rows of the list that also meet `condition` (SQL written by the program, never typed
     // text; its values bound by name). A row's position is the count of the rows before it.
     int countWhere(const QString &condition, const QVariantMap &params = {}) const;
@@ -99,11 +113,18 @@ private:
     Query *page(int index) const;
     void setPosition(int position);
 
+    // Counts the rows again (a list counted on opening), or forgets how many were known.
+    bool restartCount();
+    // What a page read (or a row proved there) tells of the rows of a list not counted.
+    void learnRows(int atLeast, bool exact) const;
+
     Database m_db;
     QString m_columns, m_from, m_order;
     QVariantMap m_bindings;
     bool m_open = false;
-    int m_count = 0;
+    bool m_countOnOpen = true;
+    mutable bool m_counted = false;  // m_count is the number of rows; else at least that many
+    mutable int m_count = 0;
     int m_pos = -1;
     bool m_eof = true, m_bof = true;
     mutable std::list<Page> m_pages;  // the pages read, the latest first

@@ -87,6 +87,22 @@ TableDef &TableDef::notInBlankDatabase()
     return *this;
 }
 
+TableDef &TableDef::keeps(const KeptTotals &totals)
+{
+    KeptTotals kept = totals;
+    kept.source = Schema::normalName(kept.source);
+    if (kept.groups.isEmpty())
+        throw SchemaError(QStringLiteral("%1 keeps totals without a group").arg(m_name));
+    for (KeptGroup &g : kept.groups) {
+        g.field = fieldDef(g.field).name;
+        g.sourceField = (g.sourceField.isEmpty() ? g.field : g.sourceField).toUpper();
+    }
+    for (KeptSum &s : kept.sums)
+        s.field = fieldDef(s.field).name;
+    m_kept = kept;
+    return *this;
+}
+
 int TableDef::indexOf(const QString &f) const
 {
     auto it = m_fieldIndex.constFind(f.toUpper());

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -52,6 +53,38 @@ struct TagDef {
     QStringList fields;
 };
 
+// Totals the engine keeps for a screen that shows a figure of many rows often (a reconciled
+// balance, a company's receipts, an account's month): the keeping table holds one row per group
+// of a source table's rows with their sums, and every insert, change and delete of a source row
+// moves its group's sums inside the statement that makes it, so in the same transaction and
+// whoever writes it. A read of the figure is then one keyed row, on any size of book.
+//
+//     schema.add(db::TableDef("RECONTOTAL").chr("BANKLINK", 30).dbl("AMOUNT")
+//                    .keeps({"LQBNKTR", {{"BANKLINK"}}, {{"AMOUNT", "AMOUNT"}}, "RECONCILED = 1"}));
+//
+// A group field copies a field of the source row, or with `month` the first day of the month of
+// a date field (rows without that date are not counted). A sum is an SQL expression over the
+// source row's fields, named bare ("AMOUNT", "CASE WHEN ROUND(BUSAMT, 2) <> 0 THEN 1 ELSE 0
+// END"); an empty value adds nothing. The condition, in the same terms, picks the rows that
+// count (empty: every row). The engine makes the keeping table with what keeps it, fills it
+// from the source rows when it is first made (an older book's first opening), and fills it
+// again when the source table's tags are rebuilt.
+struct KeptGroup {
+    QString field;        // of the keeping table
+    QString sourceField;  // of the source table; empty: the same name
+    bool month = false;
+};
+struct KeptSum {
+    QString field;       // of the keeping table, a double
+    QString expression;  // over the source row
+};
+struct KeptTotals {
+    QString source;
+    QList<KeptGroup> groups;
+    QList<KeptSum> sums;
+    QString condition;
+};
+
 // A programming fault in the use of the schema: an unknown table or field name. Thrown so that
 // a test sees it at once rather than reading an empty value.
 class SchemaError : public std::logic_error {
@@ -82,11 +115,15 @@ public:
     // Tables of other modules sharing the data folder, and tables whose presence switches a
     // feature on, are declared but not created in a blank database.
     TableDef &notInBlankDatabase();
+    // This table keeps totals of another (see KeptTotals). Throws SchemaError for a group or sum
+    // field this table lacks.
+    TableDef &keeps(const KeptTotals &totals);
 
     const QString &name() const { return m_name; }
     const QList<FieldDef> &fields() const { return m_fields; }
     const QList<TagDef> &tagDefs() const { return m_tags; }
     bool createdInBlankDatabase() const { return m_inBlank; }
+    const std::optional<KeptTotals> &keptTotals() const { return m_kept; }
 
     // -1 when the table has no such field; names are matched without regard to case.
     int indexOf(const QString &field) const;
@@ -104,6 +141,7 @@ private:
     QHash<QString, int> m_fieldIndex;
     QList<TagDef> m_tags;
     bool m_inBlank = true;
+    std::optional<KeptTotals> m_kept;
 };
 
 // A function of the program callable from SQL, so that a rule kept in one routine (an amount

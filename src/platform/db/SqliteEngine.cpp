@@ -24,6 +24,9 @@ namespace db::detail {
 namespace {
 
 constexpr int kDefaultBusyTimeoutMs = 5000;
+// Rows of each index an analysis reads: enough for the planner to tell a company tag from a
+// key, and a few milliseconds on a book of millions of rows.
+constexpr int kAnalysisRows = 1000;
 
 int nextConnectionNumber()
 {
@@ -639,6 +642,39 @@ bool SqliteEngine::plan(const QString &sql, QStringList &lines, Error &error)
 
 // SQLite numbers a new row after the highest by itself.
 bool SqliteEngine::renumberAfter(const QString &, Error &) { return true; }
+
+// SQLite: ANALYZE for a file never analysed, else PRAGMA optimize, which analyses the tables the
+// connection's statements used whose statistics are missing or far out of date. Both sample
+// kAnalysisRows rows of each index. They wait for no other desktop: a locked file is analysed
+// another time.
+void SqliteEngine::refreshStatistics(bool opening)
+{
+    sqlite3 *handle = m_handle;
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return;
+    sqlite3_stmt *stmt = nullptr;
+    int busyMs = kDefaultBusyTimeoutMs;
+    if (sqlite3_prepare_v2(handle, "PRAGMA busy_timeout", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        busyMs = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    bool analysed = true;
+    if (opening) {
+        stmt = nullptr;
+        analysed = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", -1, &stmt,
+                                      nullptr)
+                       == SQLITE_OK
+                   && sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_busy_timeout(handle, 0);
+    const QByteArray limit = QByteArray("PRAGMA analysis_limit = ") + QByteArray::number(kAnalysisRows);
+    sqlite3_exec(handle, limit.constData(), nullptr, nullptr, nullptr);
+    // 0x10002: also the tables no statement has used yet (SQLite 3.46 and later; earlier ones
+    // take the analysis bit alone).
+    sqlite3_exec(handle, analysed ? "PRAGMA optimize = 0x10002" : "ANALYZE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, busyMs);
+}
 
 bool SqliteEngine::pack(Error &error)
 {

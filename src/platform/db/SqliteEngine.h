@@ -58,6 +58,7 @@ public:
     bool takeExclusive(Error &error) override;
     void releaseExclusive() override;
     bool pack(Error &error) override;
+    void refreshStatistics(bool opening) override;
     bool plan(const QString &sql, QStringList &lines, Error &error) override;
     bool renumberAfter(const QString &table, Error &error) override;
 

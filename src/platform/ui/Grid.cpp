@@ -231,7 +231,7 @@ public:
             return false;
         if (s->table())
             return s->canShowMore(db::Table::Direction::Forward);
-        return s->query() && s->hasRow(m_loaded);
+        return !s->countsAtOnce() && s->hasRow(m_loaded);
     }
 
     void fetchMore(const QModelIndex &parent) override
@@ -248,7 +248,7 @@ public:
     void loadTo(int row, const QModelIndex &parent = {})
     {
         const RowSource *s = m_grid->source();
-        if (parent.isValid() || !s || !s->query() || row < m_loaded)
+        if (parent.isValid() || !s || s->countsAtOnce() || row < m_loaded)
             return;
         int upTo = m_loaded;
         while (upTo <= row && s->hasRow(upTo))
@@ -507,7 +507,7 @@ void Grid::keyPressEvent(QKeyEvent *event)
         return;
     }
     // First and last jump to the ends of a table at once, not to the ends of the rows held.
-    if (m_source && m_source->table() && (event->modifiers() & Qt::ControlModifier)
+    if (m_source && (m_source->table() || m_source->pagedQuery()) && (event->modifiers() & Qt::ControlModifier)
         && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
         if (event->key() == Qt::Key_Home)
             m_source->first();

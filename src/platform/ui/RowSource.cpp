@@ -56,7 +56,7 @@ bool RowSource::hasRow(int position) const
     if (m_table)
         return position < (holdsAll(*m_table) ? m_table->loadedCount() : m_table->recordCount());
     if (m_paged)
-        return position < m_paged->recordCount();
+        return m_paged->hasRow(position);
     return m_query->hasRow(position);
 }
 

@@ -31,8 +31,9 @@ public:
     db::Table *table() const { return m_table; }
     db::Query *query() const { return m_query; }
     db::PagedQuery *pagedQuery() const { return m_paged; }
-    // Whether the number of rows is known without reading them (a table or a paged list).
-    bool countsAtOnce() const { return m_table || m_paged; }
+    // Whether the number of rows is known without reading them (a table or a paged list that
+    // counts when it opens); other lists show their rows as they are read.
+    bool countsAtOnce() const { return m_table || (m_paged && m_paged->countsOnOpen()); }
 
     bool isOpen() const;
     bool isEditing() const;

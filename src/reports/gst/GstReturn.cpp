@@ -273,11 +273,12 @@ QString recoveredCondition(const QString &t)
 QString recoveredAmountSql(const QString &t)
 {
     // What the invoice asked for, what came in before this receipt (in date order, then as
-    // entered) and what was written off by the receipt's day.
+    // entered) and what was written off by the receipt's day. The earlier receipts are found
+    // by the invoice number (the "+" keeps the customer's receipts tag from steering).
     const QString key = receiptInvoiceKey(t);
     return QStringLiteral(
                "RECOVERED((SELECT TOTAL(P.AMOUNT) FROM TRANJOU P WHERE P.COYCODE = %1.COYCODE "
-               "AND P.INVOICENO = %1.INVOICENO AND P.CLICODE = %1.CLICODE AND COALESCE(P.SUPPCOY, '') = '' "
+               "AND P.INVOICENO = %1.INVOICENO AND +P.CLICODE = %1.CLICODE AND COALESCE(P.SUPPCOY, '') = '' "
                "AND (+P.PAY_DATE < %1.PAY_DATE OR (+P.PAY_DATE = %1.PAY_DATE AND P.rowid < %1.rowid))), %1.AMOUNT, "
                "(SELECT COALESCE(D.AMOUNT, 0) + COALESCE(D.TOTDEBIT, 0) - COALESCE(D.TOTCREDIT, 0) "
                "- COALESCE(D.REFUND, 0) FROM DEBTORS D WHERE D.INVCLILNK = %2 ORDER BY D.rowid LIMIT 1), "

@@ -747,6 +747,62 @@ private Q_SLOTS:
         QVERIFY(list.lastError().text.contains(QStringLiteral("NOSUCH"), Qt::CaseInsensitive));
     }
 
+    // A list opened without counting reads its first page only; a far row is known from its
+    // page, the count is made when the last row is asked for, and a list shorter than a page
+    // knows its count from that page.
+    void pagedListLeftUncountedCountsOnlyWhenAsked()
+    {
+        tvtest::DataFolder folder;
+        Database database = openTest(folder.dataFolder());
+        {
+            Transaction tx(database);
+            Table t(database, QStringLiteral("JOURNAL"));
+            QVERIFY(t.open());
+            for (int i = 0; i < 250; ++i)
+                addRow(t, QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("1"), i);
+            QVERIFY(tx.commit());
+        }
+        auto counts = [](const QStringList &statements) {
+            return int(std::count_if(statements.begin(), statements.end(),
+                                     [](const QString &sql) { return sql.contains(QStringLiteral("COUNT(*)")); }));
+        };
+        tvtest::StatementLog log(database);
+        PagedQuery list(database);
+        list.setSql(QStringLiteral("J.ACCTCODE"), QStringLiteral("JOURNAL J WHERE J.COYCODE = :sCoy"), QStringLiteral("J.ACCTCODE"));
+        list.setCountOnOpen(false);
+        list.bind(QStringLiteral("sCoy"), QStringLiteral("1"));
+        QVERIFY(list.open());
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A000"));
+        QVERIFY(list.hasRow(99) && !list.isEmpty());
+        QCOMPARE(log.take().size(), 1);  // the first page
+        QVERIFY(list.moveTo(204));
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A204"));
+        QVERIFY(!list.hasRow(250) && !list.moveTo(250));  // the short last page ends the list
+        QCOMPARE(counts(log.take()), 0);
+        QCOMPARE(list.recordCount(), 250);
+        list.last();
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A249"));
+        QVERIFY(list.eof());
+        // Counted once, by the page that ended the list: no statement counted the rows.
+        QCOMPARE(counts(log.take()), 0);
+
+        // A list whose end no page has shown counts when asked for its last row.
+        QVERIFY(list.refresh());
+        QCOMPARE(list.position(), 249);
+        log.take();
+        QVERIFY(list.open());
+        list.last();
+        QCOMPARE(list.str(QStringLiteral("ACCTCODE")), QStringLiteral("A249"));
+        QCOMPARE(counts(log.take()), 1);
+
+        list.bind(QStringLiteral("sCoy"), QStringLiteral("9"));
+        QVERIFY(list.open());
+        QVERIFY(list.isEmpty());
+        QCOMPARE(list.position(), -1);
+        QCOMPARE(list.recordCount(), 0);
+        QCOMPARE(counts(log.take()), 0);
+    }
+
     void programFunctionsServeSql()
     {
         Books books;
