@@ -29,7 +29,8 @@ static QString serverCause(const QString &state, const QString &text)
         return QStringLiteral("The database server is out of resources.");
     if (state == QLatin1String("25006"))
         return QStringLiteral("The database is read-only.");
-    if (state.startsWith(QLatin1String("23")))
+    // A broken constraint, or a trigger of the books that refuses the change (RAISE EXCEPTION).
+    if (state.startsWith(QLatin1String("23")) || state == QLatin1String("P0001"))
         return QStringLiteral("The change breaks a rule of the database.");
     if (state == QLatin1String("25P02") || state == QLatin1String("40000"))
         return text;
