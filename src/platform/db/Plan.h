@@ -9,8 +9,9 @@
 //     USE TEMP B-TREE FOR ORDER BY                                  rows sorted after reading
 //
 // SQLite's own lines (EXPLAIN QUERY PLAN) say more; a server's plan is put in these words (the
-// plan it makes for any value, with reading whole tables and sorting made as dear as it can, so
-// that a small test book shows what serves a large one). The statement's values, positional
+// plan it makes for any value, with reading whole tables made as dear as it can, so that a small
+// test book shows what serves a large one; a sort is left at its cost, as the rows a tag finds
+// are sorted rather than the whole table walked in the sort's order). The statement's values, positional
 // ("?") or named (":sCoyCode"), stay unbound. "EXPLAIN QUERY PLAN <statement>" run as a query
 // reads the same on both engines (the server answers it with these lines in SQLite's columns).
 

@@ -1092,7 +1092,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
     QStringList nulls;
     for (int i = 0; i < count; ++i)
         nulls << QStringLiteral("NULL");
-    if (!execScript(QStringLiteral("SET enable_seqscan = off; SET enable_sort = off; SET enable_bitmapscan = off; "
+    if (!execScript(QStringLiteral("SET enable_seqscan = off; SET enable_bitmapscan = off; "
                                    "SET plan_cache_mode = force_generic_plan"),
                     error))
         return false;
@@ -1107,7 +1107,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
                               },
                               error);
     if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_INERROR)
-        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_sort; RESET enable_bitmapscan; "
+        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_bitmapscan; "
                                "RESET plan_cache_mode; DEALLOCATE tv_plan"));
     if (!ok)
         return false;
