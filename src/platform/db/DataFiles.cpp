@@ -240,6 +240,32 @@ QStringList names(const QString &folder)
     return out;
 }
 
+QStringList folders(const QString &folder)
+{
+    Served books;
+    QString name;
+    if (!serverFile(folder, books, name))
+        return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList out;
+    const Database db = connection(books, nullptr);
+    if (!db.isOpen())
+        return out;
+    const QString prefix = name.isEmpty() || name == QLatin1String(".") ? QString() : name + QLatin1Char('/');
+    db.forEachRow(QStringLiteral("SELECT name FROM tallyvane_files"), {}, [&](const QVariantList &r) {
+        const QString n = r.value(0).toString();
+        if (!n.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+        const int slash = int(n.indexOf(QLatin1Char('/'), prefix.size()));
+        if (slash > prefix.size()) {
+            const QString sub = n.mid(prefix.size(), slash - prefix.size());
+            if (!out.contains(sub, Qt::CaseInsensitive))
+                out << sub;
+        }
+        return true;
+    });
+    return out;
+}
+
 QStringList all(const QString &folder)
 {
     Served books;

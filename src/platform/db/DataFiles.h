@@ -48,6 +48,9 @@ bool remove(const QString &path, QString *error = nullptr);
 bool copy(const QString &from, const QString &to, QString *error = nullptr);
 // The names of the files in a folder (not its subfolders), in no order.
 QStringList names(const QString &folder);
+// The names of a folder's subfolders, in no order (on a server, the folders its files lie in:
+// a folder without files is none).
+QStringList folders(const QString &folder);
 // Every file of a data folder, by its name in the folder ("InvoiceFormat.ini",
 // "images/logo.bmp"), the database's own files left out; sorted.
 QStringList all(const QString &folder);
