@@ -1113,8 +1113,24 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
         return false;
     static const QRegularExpression scan(QStringLiteral(
         "(Seq Scan|Index Scan|Index Only Scan|Bitmap Heap Scan|Bitmap Index Scan)(?: Backward)?(?: using (\\S+))? on (\\S+)(?: (\\S+))?"));
+    // An index's conditions as SQLite words them: "(COYCODE=? AND TRANDATE>?)".
+    static const QRegularExpression condition(QStringLiteral("^\\(*(\\w+)\\)*(?:::[\\w ]+)?\\s*(=|<=|>=|<|>)\\s*"));
+    int searchLine = -1;
     for (const QString &line : raw) {
         const QString node = line.trimmed().remove(QRegularExpression(QStringLiteral("^->\\s*")));
+        if (node.startsWith(QLatin1String("Index Cond: ")) && searchLine >= 0) {
+            QStringList parts;
+            for (const QString &part : node.mid(12).split(QStringLiteral(" AND "))) {
+                const auto c = condition.match(part.trimmed());
+                if (c.hasMatch() && c.captured(1).toLower() != QLatin1String("rowid"))
+                    // SQLite words a range by its side alone: ">=" as ">", "<=" as "<".
+                    parts << c.captured(1).toUpper() + c.captured(2).left(1) + QLatin1Char('?');
+            }
+            if (!parts.isEmpty())
+                lines[searchLine] += QStringLiteral(" (") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            searchLine = -1;
+            continue;
+        }
         static const QRegularExpression sort(QStringLiteral("^(Incremental )?Sort\\s+\\("));
         if (sort.match(node).hasMatch())
             lines << QStringLiteral("USE TEMP B-TREE FOR ORDER BY");
@@ -1123,14 +1139,20 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
             continue;
         const QString table = m.captured(3).toUpper();
         const QString alias = m.captured(4).startsWith(QLatin1Char('(')) ? QString() : m.captured(4).toUpper();
-        const QString as = alias.isEmpty() || alias == table ? QString() : QStringLiteral(" AS ") + alias;
+        // SQLite names a table read under an alias by the alias alone.
+        const QString named = alias.isEmpty() ? table : alias;
         const QString kind = m.captured(1);
         if (kind == QLatin1String("Seq Scan"))
-            lines << QStringLiteral("SCAN ") + table + as;
+            lines << QStringLiteral("SCAN ") + named;
         else if (m.captured(2).endsWith(QLatin1String("_pkey")))
-            lines << QStringLiteral("SEARCH ") + table + as + QStringLiteral(" USING INTEGER PRIMARY KEY (rowid=?)");
-        else if (!m.captured(2).isEmpty())
-            lines << QStringLiteral("SEARCH ") + table + as + QStringLiteral(" USING INDEX ") + m.captured(2).toUpper();
+            lines << QStringLiteral("SEARCH ") + named + QStringLiteral(" USING INTEGER PRIMARY KEY (rowid=?)");
+        else if (!m.captured(2).isEmpty()) {
+            lines << QStringLiteral("SEARCH ") + named
+                         + (kind == QLatin1String("Index Only Scan") ? QStringLiteral(" USING COVERING INDEX ")
+                                                                     : QStringLiteral(" USING INDEX "))
+                         + m.captured(2).toUpper();
+            searchLine = int(lines.size()) - 1;
+        }
     }
     return true;
 }
