@@ -100,6 +100,8 @@ QStringList fileIndexes(const db::Database &database, const QString &table)
                              "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, n) "
                              "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
                              "WHERE ns.nspname = current_schema() AND t.relname = lower(?) AND NOT x.indisprimary "
+                             // Every tag ends with the record number, as SQLite's do unlisted.
+                             "AND a.attname <> 'rowid' "
                              "GROUP BY i.relname ORDER BY upper(i.relname) COLLATE \"C\"")
             : QStringLiteral("SELECT l.name, (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(l.name) "
                              "ORDER BY seqno)) FROM pragma_index_list(?) l ORDER BY l.name");

@@ -47,6 +47,10 @@ QString Dialect::createIndexSql(const TableDef &table, const TagDef &tag) const
     QStringList cols;
     for (const QString &f : tag.fields)
         cols << name(f);
+    // SQLite keeps a tag's rows of one key in record order (every index ends with the rowid): so
+    // does the server's, and a read of one key in record order needs no sort on either engine.
+    if (m_kind == EngineKind::Postgres)
+        cols << QStringLiteral("rowid");
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
         .arg(name(table.indexName(tag)), name(table.name()), cols.join(QStringLiteral(", ")));
 }
