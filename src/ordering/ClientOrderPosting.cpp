@@ -485,14 +485,13 @@ namespace {
 // the orders, then of their lines.
 const QString kOpenLinesSql = QStringLiteral(
     "SELECT D.ROWID AS RECNO, D.*, O.ROWID AS ORDERREC FROM STKORDER O JOIN ORDDETAIL D ON D.ORDNOCOY = O.ORDCOYNO "
-    "WHERE O.COYCODE = :sCoyCode AND O.SENT = :iSent AND O.SUPPCODE = :sEmpty AND D.SUPPCODE = :sSuppCode "
-    "AND D.LINEITEM = :sEmpty ORDER BY O.ROWID, D.ROWID");
+    "WHERE O.COYCODE = :sCoyCode AND O.SENT = :iSent AND O.SUPPCODE = '' AND D.SUPPCODE = :sSuppCode "
+    "AND D.LINEITEM = '' ORDER BY O.ROWID, D.ROWID");
 
 QVariantMap openLinesParams(int coyCode, const QString &suppCode)
 {
     return {{QStringLiteral("sCoyCode"), data::companyText(coyCode)},
             {QStringLiteral("iSent"), 0},
-            {QStringLiteral("sEmpty"), QString()},
             {QStringLiteral("sSuppCode"), suppCode.trimmed()}};
 }
 
@@ -504,8 +503,8 @@ bool hasOpenClientLines(const db::Database &db, int coyCode, const QString &supp
         return false;
     return db::selectRow(db,
                          QStringLiteral("SELECT 1 AS FOUND FROM STKORDER O JOIN ORDDETAIL D ON D.ORDNOCOY = O.ORDCOYNO "
-                                        "WHERE O.COYCODE = :sCoyCode AND O.SENT = :iSent AND O.SUPPCODE = :sEmpty "
-                                        "AND D.SUPPCODE = :sSuppCode AND D.LINEITEM = :sEmpty LIMIT 1"),
+                                        "WHERE O.COYCODE = :sCoyCode AND O.SENT = :iSent AND O.SUPPCODE = '' "
+                                        "AND D.SUPPCODE = :sSuppCode AND D.LINEITEM = '' LIMIT 1"),
                          openLinesParams(coyCode, suppCode))
         .has_value();
 }
@@ -620,8 +619,8 @@ ConsolidationResult consolidateClientOrders(const db::Database &db, int coyCode,
                 continue;
             QList<QVariantMap> stillOpen;
             if (!db::selectRows(
-                    db, QStringLiteral("SELECT 1 AS FOUND FROM ORDDETAIL WHERE ORDNOCOY = :sOrdNoCoy AND LINEITEM = :sEmpty LIMIT 1"),
-                    {{QStringLiteral("sOrdNoCoy"), order->ordCoyNo}, {QStringLiteral("sEmpty"), QString()}}, stillOpen))
+                    db, QStringLiteral("SELECT 1 AS FOUND FROM ORDDETAIL WHERE ORDNOCOY = :sOrdNoCoy AND LINEITEM = '' LIMIT 1"),
+                    {{QStringLiteral("sOrdNoCoy"), order->ordCoyNo}}, stillOpen))
                 return engineFailed(db, data::notSavedMessage());
             if (stillOpen.isEmpty() && !db::updateRow(db, kOrders, orderRec, {{QStringLiteral("SENT"), 1}}))
                 return engineFailed(db, data::notSavedMessage());

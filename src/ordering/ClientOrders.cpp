@@ -229,11 +229,11 @@ void TClientOrderForm::openTables()
     if (!sCliCode.trimmed().isEmpty()) {
         OrderTable.setIndexName(QStringLiteral("COYCLIDATE"));
         OrderTable.setRange(QVariantList{coyText, sCliCode.trimmed()});
-        OrderTable.setFilter(QStringLiteral("SUPPCODE = ?"), {QString()});
+        OrderTable.setFilter(QStringLiteral("SUPPCODE = ''"));
     } else {
         // Client orders are the ones without a supplier.
         OrderTable.setIndexName(QStringLiteral("COYSUPDATE"));
-        OrderTable.setRange(QVariantList{coyText, QString()});
+        OrderTable.setRange(QVariantList{coyText, QStringLiteral("")});
         OrderTable.clearFilter();
     }
     LineTable.setIndexName(QStringLiteral("ORDNOCOY"));
