@@ -146,7 +146,7 @@ std::unique_ptr<report::Report> TClientOrder80::report(const ordering::PrintedCl
 {
     auto rpt = std::make_unique<report::Report>(sCaption);
     // Continuous paper: the one page is as long as the order.
-    const double titleHeight = 52, headerHeight = 6, lineHeight = 5, summaryHeight = 9;
+    const double titleHeight = 57, headerHeight = 6, lineHeight = 5, summaryHeight = 9;
     const double length = titleHeight + headerHeight + lineHeight * double(p.lines.size()) + summaryHeight + 10;
     rpt->page() = report::PageSetup::custom(80, length).withMargins(0);
     setUp(*rpt, p);
