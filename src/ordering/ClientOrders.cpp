@@ -311,7 +311,9 @@ void TClientOrderForm::displayOrder()
     InvoicedCheck->setChecked(bInvoiced);
     OrdValueEdit->setText(ui::formatNumber(o.amount, kAmountMask));
     readLines();
-    setMode(true, false, false, false);
+    // Moving between orders while browsing leaves the controls as they are.
+    if (!bBrowsing)
+        setMode(true, false, false, false);
 }
 
 void TClientOrderForm::readLines()
