@@ -677,7 +677,7 @@ void TClientOrderForm::SearchClick()
 
 void TClientOrderForm::PrintClick(bool receipt)
 {
-    if (!bBrowsing)
+    if (!bBrowsing || !m_context.order)
         return;
     if (previewOpen()) {
         ui::showMessage(QStringLiteral("The preview is already active.  Reselect it."), 2);
