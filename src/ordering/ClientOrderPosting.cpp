@@ -99,25 +99,25 @@ OrderCustomer findOrderCustomer(const db::Database &db, int coyCode, const QStri
     const QString code = cliCode.trimmed();
     if (code.isEmpty())
         return c;
-    const QString key = data::customerKey(code, coyCode);
-    const auto customer = db::selectRow(
-        db, QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE CLIENTCOY = :sClientCoy ORDER BY ROWID LIMIT 1"),
-        {{QStringLiteral("sClientCoy"), key}});
-    if (!customer)
+    // The customer with its address row (CLIWIP), in one read: the window makes it at every
+    // order shown.
+    QVariantList row;
+    bool found = false;
+    if (!db.selectRow(QStringLiteral("SELECT C.FULLNAME, C.CANBILL, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, W.POSTZONE, "
+                                     "W.EMAILID FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY "
+                                     "WHERE C.CLIENTCOY = ? ORDER BY C.ROWID, W.ROWID LIMIT 1"),
+                      {data::customerKey(code, coyCode)}, row, found)
+        || !found)
         return c;
+    const auto text = [&row](int column) { return row.value(column).toString().trimmed(); };
     c.found = true;
-    c.fullName = textOf(*customer, "FULLNAME");
-    c.canBill = customer->value(QStringLiteral("CANBILL")).toLongLong() != 0;
-    if (const auto wip = db::selectRow(db,
-                                       QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE, EMAILID FROM CLIWIP "
-                                                      "WHERE CLIENTCOY = :sClientCoy ORDER BY ROWID LIMIT 1"),
-                                       {{QStringLiteral("sClientCoy"), key}})) {
-        c.post1 = textOf(*wip, "POSTADDR1");
-        c.post2 = textOf(*wip, "POSTADDR2");
-        c.post3 = textOf(*wip, "POSTADDR3");
-        c.postZone = textOf(*wip, "POSTZONE");
-        c.email = textOf(*wip, "EMAILID");
-    }
+    c.fullName = text(0);
+    c.canBill = row.value(1).toLongLong() != 0;
+    c.post1 = text(2);
+    c.post2 = text(3);
+    c.post3 = text(4);
+    c.postZone = text(5);
+    c.email = text(6);
     return c;
 }
 
@@ -201,12 +201,11 @@ bool clientOrderInvoiced(const db::Database &db, int coyCode, const QString &ord
     if (orderNo.trimmed().isEmpty())
         return false;
     // Through the company-and-ACCTNO tag: one probe, whatever the number of invoices.
-    return db::selectRow(db,
-                         QStringLiteral("SELECT 1 AS FOUND FROM LQINVOICE WHERE COYCODE = :sCoyCode AND ACCTNO = :sOrderNo "
-                                        "LIMIT 1"),
-                         {{QStringLiteral("sCoyCode"), data::companyText(coyCode)},
-                          {QStringLiteral("sOrderNo"), orderNo.trimmed()}})
-        .has_value();
+    QVariantList row;
+    bool found = false;
+    return db.selectRow(QStringLiteral("SELECT 1 FROM LQINVOICE WHERE COYCODE = ? AND ACCTNO = ? LIMIT 1"),
+                        {data::companyText(coyCode), orderNo.trimmed()}, row, found)
+           && found;
 }
 
 // ---- lines
