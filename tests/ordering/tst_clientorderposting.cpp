@@ -222,6 +222,20 @@ private Q_SLOTS:
         QCOMPARE(app.orderAmount("1240"), 0.0);
     }
 
+    void aFailedDeleteLeavesTheOrderWithItsLinesAndStock()
+    {
+        ClientOrderFixture app;
+        const qint64 order = app.clientOrder(QStringLiteral("1240"), {{"HAMMER", 3, 10.0, "ACME"}});
+        QVERIFY(app.database().exec(QStringLiteral(
+            "CREATE TRIGGER keep_orders BEFORE DELETE ON STKORDER BEGIN SELECT RAISE(ABORT, 'in use'); END")));
+        const data::Outcome failed = ordering::deleteClientOrder(app.database(), 1, order);
+        QVERIFY(!failed);
+        QCOMPARE(failed.message, QStringLiteral("Delete failed..is someone else accessing the order?"));
+        QCOMPARE(app.count("STKORDER"), 1);
+        QCOMPARE(app.count("ORDDETAIL"), 1);
+        QCOMPARE(app.onOrder("HAMMER"), 5.0);
+    }
+
     // ---- the invoice
 
     void invoiceLineAmounts_data()

@@ -12,6 +12,7 @@
 
 #include "creditors/SupplierView.h"
 #include "customers/ClientList.h"
+#include "customers/NewClient.h"
 #include "email/EmailOrder.h"
 #include "email/EmailSending.h"
 #include "ordering/ClientOrderPrint.h"
@@ -182,6 +183,41 @@ private Q_SLOTS:
         });
         form.SearchBtn->click();
         QCOMPARE(form.OrdNoEdit->text(), QStringLiteral("1230"));
+    }
+
+    void theQuickCustomerEntryAddsOrChangesTheOrdersCustomer()
+    {
+        ClientOrderFixture app;
+        ScreenScript script;
+        TClientOrderForm form;
+        open(form);
+        form.NewCliBtn->click();  // only while an order is added or edited
+        QVERIFY(script.dialogsRun().isEmpty());
+        form.AddBtn->click();
+        script.onDialog<TNewClientForm>([](TNewClientForm &entry) {
+            QCOMPARE(entry.iCoyCode, 1);
+            QVERIFY(entry.bAdding && !entry.bEditing);
+            QCOMPARE(entry.sCliCode, QString());
+            entry.sCliCode = QStringLiteral("SMITH");
+            entry.bSaved = true;
+            entry.close();
+        });
+        form.NewCliBtn->click();
+        QCOMPARE(form.CliCodeEdit->text(), QStringLiteral("SMITH"));
+        QCOMPARE(form.CliLabel->text(), QStringLiteral("Jane Smith"));
+        form.SaveBtn->click();
+        QVERIFY(form.bBrowsing);
+        form.EditBtn->click();
+        QCOMPARE(form.NewCliBtn->text(), QStringLiteral("Change"));
+        script.onDialog<TNewClientForm>([](TNewClientForm &entry) {
+            QVERIFY(entry.bEditing && !entry.bAdding);
+            QCOMPARE(entry.sCliCode, QStringLiteral("SMITH"));
+            entry.close();  // nothing saved: the customer stays
+        });
+        form.NewCliBtn->click();
+        QCOMPARE(form.CliCodeEdit->text(), QStringLiteral("SMITH"));
+        form.CancelBtn->click();
+        QCOMPARE(script.dialogsRun(), (QStringList{"TNewClientForm", "TNewClientForm"}));
     }
 
     void linesThroughThePanelMoveTheValueAndTheStock()
