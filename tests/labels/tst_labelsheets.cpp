@@ -11,6 +11,9 @@
 #include "TestMain.h"
 
 #include "labels/BatchPrint.h"
+#include "labels/HXPrntQtyLabels.h"
+#include "labels/HXPrntWeighLabels.h"
+#include "labels/LabelOpeners.h"
 #include "labels/LabelSheet.h"
 #include "labels/MatLabs.h"
 #include "labels/MatLabsNBC.h"
@@ -294,6 +297,32 @@ private Q_SLOTS:
         QVERIFY(!report::previewIsOpen(TBatchPrintForm::previewCaption()));
         form.Button1->click();
         QVERIFY(form.isHidden());
+    }
+
+    void openers()
+    {
+        SheetFixture app;
+        ScreenScript script;
+        script.setPrinters({"QL-570"}, QStringLiteral("QL-570"));
+        QStringList opened;
+        script.onDialog<TPrintQuantityLabelsForm>([&](TPrintQuantityLabelsForm &f) {
+            opened << f.windowTitle() << QString::number(f.iCoyCode) << f.edMatCode->text();
+            f.BitBtn1->click();
+        });
+        script.onDialog<TPrintWeightLabelsForm>([&](TPrintWeightLabelsForm &f) {
+            opened << f.windowTitle() << QString::number(f.iCoyCode);
+            f.BitBtn1->click();
+        });
+        script.onDialog<TBatchPrintForm>([&](TBatchPrintForm &f) {
+            opened << f.windowTitle() << QString::number(f.iCoyCode);
+            f.Button1->click();
+        });
+        labels::openQuantityLabels(nullptr, 1);
+        labels::openWeightLabels(nullptr, 2);
+        labels::openBatchReport(nullptr, 1);
+        QCOMPARE(opened, (QStringList{"Set up contents of quantity labels - select printer to use and label type.", "1",
+                                      "HAMMER", "Set up contents of weight labels - select printer to use and label type.",
+                                      "2", "Select batches to print", "1"}));
     }
 };
 
