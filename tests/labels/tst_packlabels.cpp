@@ -290,7 +290,10 @@ private Q_SLOTS:
         QVERIFY(script.texts().isEmpty());
 
         // The amount typed on the keyboard gives the special's total; another item recomputes it.
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         typeOnKeyboard(*form, form->edWeight, QStringLiteral("3"));
+        QTRY_VERIFY(form->edWeight->hasFocus());
+        QCOMPARE(form->edWeight->palette().color(QPalette::Base), ui::colours::skyBlue());
         QCOMPARE(form->TotalLabel->text(), QStringLiteral("54.00"));
         QCOMPARE(form->sCharge, QStringLiteral("54.00"));
         form->edMatCode->setFocus();
@@ -298,6 +301,13 @@ private Q_SLOTS:
         QTest::keyClicks(form->edMatCode, QStringLiteral("TOMORROW"));
         QCOMPARE(form->DescLabel->text(), QStringLiteral("Lamb chops"));
         QCOMPARE(form->TotalLabel->text(), QStringLiteral("60.00"));
+        QCOMPARE(form->edMatCode->palette().color(QPalette::Base), ui::colours::skyBlue());
+        QCOMPARE(form->edWeight->palette().color(QPalette::Base), form->palette().color(QPalette::Base));
+        // An item code typed on the keyboard: the item is shown once the code names one.
+        typeOnKeyboard(*form, form->edMatCode, QStringLiteral("TWIN1"));
+        QCOMPARE(form->DescLabel->text(), QStringLiteral("Twin one"));
+        QCOMPARE(form->TotalLabel->text(), QStringLiteral("21.00"));
+        typeOnKeyboard(*form, form->edMatCode, QStringLiteral("TOMORROW"));
         // A later activation (back from a picker or a preview) keeps the item and the amount.
         form->raiseActivation();
         QCOMPARE(form->edMatCode->text(), QStringLiteral("TOMORROW"));
@@ -459,6 +469,13 @@ private Q_SLOTS:
             QVERIFY2(printed.contains("Packed on " + packed) || printed.contains(packed), qPrintable(printed));
             QVERIFY(printed.contains(ui::formatDate(today().addDays(7), QStringLiteral("dd mm yy"))));
         }
+        // Without the price: the captions, the price and the total print empty.
+        form->CheckBox2->click();
+        form->Button2->click();
+        printed = readers::pdfText(pdf).simplified();
+        QVERIFY2(printed.contains("Beef mince premium") && printed.contains("Corner Butchery"), qPrintable(printed));
+        QVERIFY(!printed.contains("TOTAL PRICE") && !printed.contains("$/") && !printed.contains("Was"));
+        form->CheckBox2->click();
         form->ComboBox1->setCurrentIndex(2);
         form->Button1->click();
         QCOMPARE(form->Label1->text(), QStringLiteral("Current printer is:  Dymo 450"));
