@@ -110,11 +110,17 @@ void typeOnKeyboard(PackLabelDialog &form, QWidget *box, const QString &text)
         form.TouchKeyboard1->key(QString(c))->click();
 }
 
-std::unique_ptr<PackLabelDialog> newDialog(PackKind kind)
+// The dialog of a kind, opened on a company.
+std::unique_ptr<PackLabelDialog> shownDialog(PackKind kind, int coyCode = 1)
 {
+    std::unique_ptr<PackLabelDialog> form;
     if (kind == PackKind::Weight)
-        return std::make_unique<TPrintWeightLabelsForm>();
-    return std::make_unique<TPrintQuantityLabelsForm>();
+        form = std::make_unique<TPrintWeightLabelsForm>();
+    else
+        form = std::make_unique<TPrintQuantityLabelsForm>();
+    form->iCoyCode = coyCode;
+    tvtest::showForm(*form);
+    return form;
 }
 
 }  // namespace
@@ -247,9 +253,7 @@ private Q_SLOTS:
         PackFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        const std::unique_ptr<PackLabelDialog> form = newDialog(kind);
-        form->iCoyCode = 1;
-        tvtest::showForm(*form);
+        const std::unique_ptr<PackLabelDialog> form = shownDialog(kind);
         const bool weight = kind == PackKind::Weight;
         QCOMPARE(form->windowTitle(), weight ? QStringLiteral("Set up contents of weight labels - select printer to use and label type.")
                                              : QStringLiteral("Set up contents of quantity labels - select printer to use and label type."));
@@ -323,9 +327,8 @@ private Q_SLOTS:
         PackFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        TPrintQuantityLabelsForm form;
-        form.iCoyCode = 1;
-        tvtest::showForm(form);
+        const std::unique_ptr<PackLabelDialog> dialog = shownDialog(PackKind::Quantity);
+        PackLabelDialog &form = *dialog;
         auto show = [&](const QString &code) {
             form.edMatCode->setFocus();
             form.edMatCode->selectAll();
@@ -353,9 +356,8 @@ private Q_SLOTS:
         PackFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        TPrintWeightLabelsForm form;
-        form.iCoyCode = 3;
-        tvtest::showForm(form);
+        const std::unique_ptr<PackLabelDialog> dialog = shownDialog(PackKind::Weight, 3);
+        PackLabelDialog &form = *dialog;
         QCOMPARE(script.texts(), QStringList{PackLabelDialog::noBarcodeText()});
         QVERIFY(!form.Button2->isEnabled() && !form.Button3->isEnabled());
         QVERIFY(form.edMatCode->text().isEmpty());
@@ -366,9 +368,8 @@ private Q_SLOTS:
         PackFixture app;
         ScreenScript script;
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
-        TPrintQuantityLabelsForm form;
-        form.iCoyCode = 1;
-        tvtest::showForm(form);
+        const std::unique_ptr<PackLabelDialog> dialog = shownDialog(PackKind::Quantity);
+        PackLabelDialog &form = *dialog;
         // No stock configuration row: the flat picker; a picker closed without selection changes nothing.
         script.onDialog<TListMatCodesForm>([](TListMatCodesForm &picker) {
             QCOMPARE(picker.iCoyCode, 1);
@@ -416,9 +417,7 @@ private Q_SLOTS:
         script.setPrinters(kPrinters, QStringLiteral("QL-570"));
         const QTemporaryDir out;
         tvtest::PdfPrinter printer(out.filePath("labels.pdf"));
-        const std::unique_ptr<PackLabelDialog> form = newDialog(kind);
-        form->iCoyCode = 1;
-        tvtest::showForm(*form);
+        const std::unique_ptr<PackLabelDialog> form = shownDialog(kind);
         form->edWeight->setText(typed);
         form->Button2->click();
         form->Button3->click();
@@ -447,9 +446,7 @@ private Q_SLOTS:
         const QTemporaryDir out;
         const QString pdf = out.filePath("labels.pdf");
         tvtest::PdfPrinter printer(pdf);
-        const std::unique_ptr<PackLabelDialog> form = newDialog(kind);
-        form->iCoyCode = 1;
-        tvtest::showForm(*form);
+        const std::unique_ptr<PackLabelDialog> form = shownDialog(kind);
         const bool weight = kind == PackKind::Weight;
         typeOnKeyboard(*form, form->edWeight, weight ? QStringLiteral("1.5") : QStringLiteral("3"));
         // Printed on the default printer until "Use printer".
@@ -518,9 +515,8 @@ private Q_SLOTS:
         const QTemporaryDir out;
         const QString pdf = out.filePath("labels.pdf");
         tvtest::PdfPrinter printer(pdf);
-        TPrintQuantityLabelsForm form;
-        form.iCoyCode = 1;
-        tvtest::showForm(form);
+        const std::unique_ptr<PackLabelDialog> dialog = shownDialog(PackKind::Quantity);
+        PackLabelDialog &form = *dialog;
         form.edMatCode->selectAll();
         QTest::keyClicks(form.edMatCode, QStringLiteral("TWIN2"));
         form.edWeight->setText(QStringLiteral("2"));
