@@ -220,12 +220,12 @@ bool copy(const QString &from, const QString &to, QString *error)
     return write(to, *bytes, error);
 }
 
-QStringList names(const QString &folder)
+namespace {
+
+// The names of the files of server books inside a folder of theirs, each as it goes on after the
+// folder ("logo.bmp", "old/c.jpg").
+QStringList servedInside(const Served &books, const QString &name)
 {
-    Served books;
-    QString name;
-    if (!serverFile(folder, books, name))
-        return QDir(folder).entryList(QDir::Files);
     QStringList out;
     const Database db = connection(books, nullptr);
     if (!db.isOpen())
@@ -233,10 +233,25 @@ QStringList names(const QString &folder)
     const QString prefix = name.isEmpty() || name == QLatin1String(".") ? QString() : name + QLatin1Char('/');
     db.forEachRow(QStringLiteral("SELECT name FROM tallyvane_files"), {}, [&](const QVariantList &r) {
         const QString n = r.value(0).toString();
-        if (n.startsWith(prefix, Qt::CaseInsensitive) && !n.mid(prefix.size()).contains(QLatin1Char('/')))
+        if (n.startsWith(prefix, Qt::CaseInsensitive) && n.size() > prefix.size())
             out << n.mid(prefix.size());
         return true;
     });
+    return out;
+}
+
+}  // namespace
+
+QStringList names(const QString &folder)
+{
+    Served books;
+    QString name;
+    if (!serverFile(folder, books, name))
+        return QDir(folder).entryList(QDir::Files);
+    QStringList out;
+    for (const QString &n : servedInside(books, name))
+        if (!n.contains(QLatin1Char('/')))
+            out << n;
     return out;
 }
 
@@ -247,22 +262,11 @@ QStringList folders(const QString &folder)
     if (!serverFile(folder, books, name))
         return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QStringList out;
-    const Database db = connection(books, nullptr);
-    if (!db.isOpen())
-        return out;
-    const QString prefix = name.isEmpty() || name == QLatin1String(".") ? QString() : name + QLatin1Char('/');
-    db.forEachRow(QStringLiteral("SELECT name FROM tallyvane_files"), {}, [&](const QVariantList &r) {
-        const QString n = r.value(0).toString();
-        if (!n.startsWith(prefix, Qt::CaseInsensitive))
-            return true;
-        const int slash = int(n.indexOf(QLatin1Char('/'), prefix.size()));
-        if (slash > prefix.size()) {
-            const QString sub = n.mid(prefix.size(), slash - prefix.size());
-            if (!out.contains(sub, Qt::CaseInsensitive))
-                out << sub;
-        }
-        return true;
-    });
+    for (const QString &n : servedInside(books, name)) {
+        const int slash = int(n.indexOf(QLatin1Char('/')));
+        if (slash > 0 && !out.contains(n.left(slash), Qt::CaseInsensitive))
+            out << n.left(slash);
+    }
     return out;
 }
 
