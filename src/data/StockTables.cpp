@@ -74,7 +74,9 @@ static void declareItemTables(db::Schema &schema)
                    .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP", "MATCODE"})
                    .tag("ITEMLINECODES", {"COYCODE", "STKLINE", "MATCODE"})
                    .tag("ITEMSUPPLIERS", {"COYCODE", "SUPPCODE", "MATCODE"})
-                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"}));
+                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"})
+                   // The price-list update finds a supplier's items by their stock code.
+                   .tag("ITEMSTOCKCODES", {"COYCODE", "STOCKCODE"}));
 
     schema.add(db::TableDef("STKLINE")
                    .integer("COYCODE")
