@@ -93,9 +93,14 @@ public:
         m_keyField = def.key == ItemKey::StockCode    ? QStringLiteral("STOCKCODE")
                      : def.key == ItemKey::MatCodeCoy ? QStringLiteral("MATCODECOY")
                                                       : QStringLiteral("MATCODE");
+        // STOCKCODE and MATCODE have tags of the company and the code; MATCODECOY, which holds
+        // the company already, has a tag of its own, and the company is then only checked (the
+        // unary plus keeps the planner from taking the company's tag instead, which would read
+        // every item of the company for each line).
         m_findSql = QStringLiteral("SELECT ROWID, STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE FROM MATERIALS "
-                                   "WHERE COYCODE = ? AND %1 = ? LIMIT 1")
-                        .arg(m_keyField);
+                                   "WHERE %1 = ? AND %2 = ? LIMIT 1")
+                        .arg(def.key == ItemKey::MatCodeCoy ? QStringLiteral("+COYCODE") : QStringLiteral("COYCODE"),
+                             m_keyField);
     }
 
     int updated = 0;
@@ -293,7 +298,7 @@ public:
         const QString prod = pb.prodCode.trimmed().toUpper();
         QVariantList row;
         bool found = false;
-        if (!m_db.selectRow(QStringLiteral("SELECT ROWID FROM PENROCKSPL WHERE COYCODE = ? AND PRODCODE = ? LIMIT 1"),
+        if (!m_db.selectRow(QStringLiteral("SELECT ROWID FROM PENROCKSPL WHERE +COYCODE = ? AND PRODCODE = ? LIMIT 1"),
                             {m_coy, prod}, row, found))
             return saveFailed(line, prod);
         const QVariantMap values{{QStringLiteral("RRP"), pb.rrp},       {QStringLiteral("PRICE1"), pb.price1},

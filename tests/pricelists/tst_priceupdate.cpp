@@ -464,15 +464,21 @@ private Q_SLOTS:
     void lookUpsUseTheirTags()
     {
         Fixture f;
-        for (const QString &field : {QStringLiteral("STOCKCODE"), QStringLiteral("MATCODECOY"), QStringLiteral("MATCODE")}) {
+        const QList<std::pair<QString, QString>> lookUps{
+            {QStringLiteral("COYCODE = ? AND STOCKCODE = ?"), QStringLiteral("MATERIALS_ITEMSTOCKCODES")},
+            {QStringLiteral("+COYCODE = ? AND MATCODECOY = ?"), QStringLiteral("MATERIALS_MATCODECOY")},
+            {QStringLiteral("COYCODE = ? AND MATCODE = ?"), QStringLiteral("MATERIALS_ITEMCODES")},
+            {QStringLiteral("+COYCODE = ? AND PRODCODE = ?"), QStringLiteral("PENROCKSPL_PRODCODE")}};
+        for (const auto &[where, tag] : lookUps) {
+            const QString table = where.contains("PRODCODE") ? QStringLiteral("PENROCKSPL") : QStringLiteral("MATERIALS");
             std::vector<QVariantList> plan;
             QVERIFY(f.app.database().selectRows(
-                QStringLiteral("EXPLAIN QUERY PLAN SELECT ROWID FROM MATERIALS WHERE COYCODE = ? AND %1 = ? LIMIT 1").arg(field),
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2 LIMIT 1").arg(table, where),
                 {1, QStringLiteral("X")}, plan));
             QString text;
             for (const QVariantList &p : plan)
                 text += p.last().toString();
-            QVERIFY2(text.contains("INDEX MATERIALS_") && !text.contains("SCAN"), qPrintable(field + ": " + text));
+            QVERIFY2(text.contains("INDEX " + tag + " ") && !text.contains("SCAN"), qPrintable(where + ": " + text));
         }
     }
 };
