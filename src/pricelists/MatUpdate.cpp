@@ -29,7 +29,7 @@ TMaterialsPriceUpdateForm::TMaterialsPriceUpdateForm(QWidget *parent) : ui::Form
 {
     setHelpContext(420, help::Book::Stock);
     setBackground(QColor(245, 222, 179));
-    resize(640, 600);
+    resize(620, 520);
 
     auto *sourceRow = addRow();
     Label1 = addLabel(sourceRow, QStringLiteral("Price list is from  :"), QStringLiteral("Label1"));
@@ -55,6 +55,7 @@ TMaterialsPriceUpdateForm::TMaterialsPriceUpdateForm(QWidget *parent) : ui::Form
     GroupBox4 = addGroup(QStringLiteral("  Tollgrove/Penrocks update  "), QStringLiteral("GroupBox4"));
     auto *multiplierRow = addRow(boxOf(GroupBox4));
     MultiplierEdit = addEdit(multiplierRow, QStringLiteral("Currency conversion multiplier :"), QStringLiteral("MultiplierEdit"));
+    MultiplierEdit->setMaximumWidth(100);
     multiplierRow->addStretch();
     Label10 = addLabel(boxOf(GroupBox4), {}, QStringLiteral("Label10"));
     Label11 = addLabel(boxOf(GroupBox4), {}, QStringLiteral("Label11"));
@@ -74,6 +75,7 @@ TMaterialsPriceUpdateForm::TMaterialsPriceUpdateForm(QWidget *parent) : ui::Form
     auto *supplier = addRow();
     Label3 = addLabel(supplier, QStringLiteral("Supplier Code :"), QStringLiteral("Label3"));
     SuppCodeEdit = addEdit(supplier, {}, QStringLiteral("SuppCodeEdit"));
+    SuppCodeEdit->setMaximumWidth(160);
     SpeedButton1 = addButton(supplier, QStringLiteral("..."), QStringLiteral("SpeedButton1"), [this] {
         TSupplierViewForm picker(this);
         picker.iCoyNo = iCoyCode;

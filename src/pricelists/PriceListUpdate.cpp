@@ -8,6 +8,7 @@
 #include "platform/db/RowInserter.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -73,11 +74,6 @@ QList<UpdateSourceDef> makeUpdateSources()
     };
 }
 
-QVariant stored(const db::Database &db, const QString &field, const QVariant &value)
-{
-    return db::storedValue(db.schema().table(QStringLiteral("MATERIALS")).fieldDef(field), value);
-}
-
 // A found item: its row and the fields some sources fill only where they are empty.
 struct FoundItem {
     qint64 recNo = 0;
@@ -97,10 +93,13 @@ public:
         // the company already, has a tag of its own, and the company is then only checked (the
         // unary plus keeps the planner from taking the company's tag instead, which would read
         // every item of the company for each line).
-        m_findSql = QStringLiteral("SELECT ROWID, STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE FROM MATERIALS "
-                                   "WHERE %1 = ? AND %2 = ? LIMIT 1")
-                        .arg(def.key == ItemKey::MatCodeCoy ? QStringLiteral("+COYCODE") : QStringLiteral("COYCODE"),
+        // Only the sources that fill a field where the item's is empty read the item's fields.
+        m_readsFields = (def.fields & (kInventory | kAmbergate)) != 0;
+        m_findSql = QStringLiteral("SELECT ROWID%1 FROM MATERIALS WHERE %2 = ? AND %3 = ? LIMIT 1")
+                        .arg(m_readsFields ? QStringLiteral(", STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE") : QString(),
+                             def.key == ItemKey::MatCodeCoy ? QStringLiteral("+COYCODE") : QStringLiteral("COYCODE"),
                              m_keyField);
+        m_keyDef = &m_items.fieldDef(m_keyField);
     }
 
     int updated = 0;
@@ -132,7 +131,7 @@ public:
     {
         QVariantList row;
         bool found = false;
-        if (!m_db.selectRow(m_findSql, {m_coy, stored(m_db, m_keyField, key)}, row, found)) {
+        if (!m_db.selectRow(m_findSql, {m_coy, db::storedValue(*m_keyDef, key)}, row, found)) {
             *failed = true;
             return std::nullopt;
         }
@@ -140,6 +139,8 @@ public:
             return std::nullopt;
         FoundItem item;
         item.recNo = row.value(0).toLongLong();
+        if (!m_readsFields)
+            return item;
         item.stkLine = row.value(1).toString().trimmed();
         item.stkGroup = row.value(2).toString().trimmed();
         item.suppCode = row.value(3).toString().trimmed();
@@ -188,10 +189,31 @@ public:
             v.insert(QStringLiteral("SUPPCODE"), kPenrocks);
             v.insert(QStringLiteral("STOCKCODE"), code + QStringLiteral("-PK"));
         }
-        if (!db::updateRow(m_db, QStringLiteral("MATERIALS"), found.recNo, v))
+        if (!write(found.recNo, v))
             return false;
         ++updated;
         return true;
+    }
+
+    // One item's fields written by its row, through one statement per set of fields.
+    bool write(qint64 recNo, const QVariantMap &values)
+    {
+        const QStringList names = values.keys();
+        const QString fieldsKey = names.join(QLatin1Char(','));
+        auto sql = m_updateSql.constFind(fieldsKey);
+        if (sql == m_updateSql.constEnd()) {
+            QStringList sets;
+            for (const QString &name : names)
+                sets << name + QStringLiteral(" = ?");
+            sql = m_updateSql.insert(fieldsKey, QStringLiteral("UPDATE MATERIALS SET %1 WHERE ROWID = ?")
+                                                    .arg(sets.join(QStringLiteral(", "))));
+        }
+        QVariantList params;
+        params.reserve(values.size() + 1);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            params << db::storedValue(m_items.fieldDef(it.key()), it.value());
+        params << recNo;
+        return m_db.write(*sql, params);
     }
 
     bool insert(const LineResult &line, const QString &code, const QString &key)
@@ -377,8 +399,12 @@ private:
     const UpdateSourceDef &m_def;
     const UpdateOptions &m_options;
     bool m_website;
+    const db::TableDef &m_items = m_db.schema().table(QStringLiteral("MATERIALS"));
     QString m_keyField;
+    const db::FieldDef *m_keyDef = nullptr;
+    bool m_readsFields = false;
     QString m_findSql;
+    QHash<QString, QString> m_updateSql;
     QSet<QString> m_lines, m_groups;
     db::RowInserter m_itemRows{m_db, QStringLiteral("MATERIALS")};
 };

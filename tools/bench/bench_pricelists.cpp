@@ -168,8 +168,10 @@ struct Plain {
     {
         exec("BEGIN");
         sqlite3_stmt *find = nullptr;
-        const QByteArray findSql = QByteArray("SELECT ROWID, STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE FROM MATERIALS "
-                                              "WHERE COYCODE = 1 AND ") + keyField + " = ? LIMIT 1";
+        // The company's key is read through its own tag (the company then only checked).
+        const QByteArray company = qstrcmp(keyField, "MATCODECOY") == 0 ? "+COYCODE" : "COYCODE";
+        const QByteArray findSql = "SELECT ROWID, STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE FROM MATERIALS WHERE " +
+                                   company + " = 1 AND " + keyField + " = ? LIMIT 1";
         sqlite3_prepare_v2(db, findSql.constData(), -1, &find, nullptr);
         sqlite3_stmt *upd = nullptr;
         sqlite3_prepare_v2(db, fields == 3 ? "UPDATE MATERIALS SET MATBUY = ?, MATCOST = ?, MATPRICE = ? WHERE ROWID = ?"
