@@ -16,7 +16,9 @@
 #include "labels/LabelOpeners.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
+#include "pricelists/MatUpdate.h"
 #include "pricelists/PLLoad.h"
+#include "pricelists/UpdPrices.h"
 #include "data/CompanyName.h"
 #include "data/StockKeys.h"
 
@@ -212,8 +214,22 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     ExportBtn = addButton(util1, QStringLiteral("Export"), QStringLiteral("ExportBtn"), [this] { ExportBtnClick(); });
     LoadBtn = addButton(util1, QStringLiteral("Load from file"), QStringLiteral("LoadBtn"), [this] { LoadBtnClick(); });
     auto *util2 = addRow(boxOf(utilities));
-    UpdateFileBtn = addButton(util2, QStringLiteral("Update from file"), QStringLiteral("UpdateFileBtn"));
-    UpdatePricesBtn = addButton(util2, QStringLiteral("Update prices"), QStringLiteral("UpdatePricesBtn"));
+    // The update from a newer price list, and the percentage change: what they change is read
+    // into the list again.
+    UpdateFileBtn = addButton(util2, QStringLiteral("Update from file"), QStringLiteral("UpdateFileBtn"), [this] {
+        TMaterialsPriceUpdateForm form(this);
+        form.iCoyCode = iCoyCode;
+        form.bFrmCash = bfrmCash;
+        ui::runModal(&form);
+        refresh(m_hub.item.matCode);
+    });
+    UpdatePricesBtn = addButton(util2, QStringLiteral("Update prices"), QStringLiteral("UpdatePricesBtn"), [this] {
+        TUpdatePricesForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::runModal(&form);
+        if (form.bChanged)
+            refresh(m_hub.item.matCode);
+    });
 
     QGroupBox *panel = addGroup(QString(), QStringLiteral("ButtonPanel"), into);
     auto *panel1 = addRow(boxOf(panel));
@@ -235,7 +251,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     for (QWidget *notYet : std::initializer_list<QWidget *>{
              InvSalesBtn, BatchRptBtn, A4SetupCheck, A4SheetBtn, A4NoBCBtn,
              QtyLabelsBtn, WeightLabelsBtn, NoBuyBtn, SpecialsBtn, FullListBtn, BySuppBtn, SuppDetBtn, BelowBtn, LayByBtn,
-             ReorderBtn, UpdateFileBtn, UpdatePricesBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
+             ReorderBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
              RequisitionBtn, CustOrdersBtn, ProcessBtn})
         notYet->setEnabled(false);
 }
