@@ -1,5 +1,7 @@
 #include "PriceListUpdate.h"
 
+#include "PriceListLoad.h"
+
 #include "data/Outcome.h"
 #include "data/StockKeys.h"
 #include "data/UnitOfWork.h"
@@ -252,35 +254,7 @@ public:
             it.stkLine.clear();
             it.stkGroup.clear();
         }
-        db::RowInserter &r = m_itemRows;
-        r.clear();
-        r.set(QStringLiteral("COYCODE"), m_coy);
-        r.set(QStringLiteral("MATCODE"), it.matCode);
-        r.set(QStringLiteral("MATCODECOY"), data::stockItemKey(it.matCode, m_coy));
-        r.set(QStringLiteral("STOCKCODE"), it.stockCode);
-        r.set(QStringLiteral("SUPPCODE"), it.suppCode);
-        r.set(QStringLiteral("BARCODE"), it.barCode);
-        r.set(QStringLiteral("MATDESC"), it.desc);
-        r.set(QStringLiteral("UNITS"), it.units);
-        r.set(QStringLiteral("STKLINE"), it.stkLine);
-        r.set(QStringLiteral("STKGROUP"), it.stkGroup);
-        r.set(QStringLiteral("AUTHOR"), it.author);
-        r.set(QStringLiteral("PUBLISHER"), it.publisher);
-        r.set(QStringLiteral("SRCHNAME"), it.srchName);
-        r.set(QStringLiteral("MATPRICE"), it.price);
-        r.set(QStringLiteral("MATCOST"), it.cost);
-        r.set(QStringLiteral("MATBUY"), it.buy);
-        r.set(QStringLiteral("RETURNED"), it.dist);
-        r.set(QStringLiteral("NOITEMS"), it.onHand);
-        r.set(QStringLiteral("ITEMSTOCK"), it.onOrder);
-        r.set(QStringLiteral("ITEMSOLD"), it.sold);
-        r.set(QStringLiteral("OPENSTK"), it.openStk);
-        r.set(QStringLiteral("MATACTIVE"), it.active);
-        r.set(QStringLiteral("HASITEMS"), it.hasItems);
-        r.set(QStringLiteral("MATNUM"), 0.0);
-        r.set(QStringLiteral("AUTOLOAD"), 1);
-        r.set(QStringLiteral("LINENO"), m_options.invLine);
-        if (!r.insert())
+        if (!insertItem(m_itemRows, m_coy, it, m_options.invLine))
             return false;
         ++added;
         return true;
@@ -346,18 +320,8 @@ public:
     // The stock line and group a QuickBooks category brings, each made once in this company.
     Outcome ensureLine(const LineToCreate &line)
     {
-        const QString key = data::stockLineKey(line.lineCode, m_coy);
         if (!m_lines.contains(line.lineCode)) {
-            QVariantList row;
-            bool found = false;
-            if (!m_db.selectRow(QStringLiteral("SELECT 1 FROM STKLINE WHERE STKCOY = ? AND COYCODE = ? AND CNTRLCODE = ? LIMIT 1"),
-                                {key, m_coy, line.lineCode}, row, found))
-                return Outcome::failed(m_db.lastError(), lineCreateFailedText());
-            if (!found && !db::insertRow(m_db, QStringLiteral("STKLINE"),
-                                         {{QStringLiteral("COYCODE"), m_coy},
-                                          {QStringLiteral("CNTRLCODE"), line.lineCode},
-                                          {QStringLiteral("STKDESC"), QStringLiteral("Stock line-") + line.lineCode},
-                                          {QStringLiteral("STKCOY"), key}}))
+            if (!addLineIfMissing(m_db, m_coy, line.lineCode, QStringLiteral("Stock line-") + line.lineCode))
                 return Outcome::failed(m_db.lastError(), lineCreateFailedText());
             m_lines.insert(line.lineCode);
         }
@@ -366,20 +330,7 @@ public:
         const QString groupKey = line.lineCode + QChar(0) + line.groupCode;
         if (m_groups.contains(groupKey))
             return Outcome::done();
-        QVariantList row;
-        bool found = false;
-        if (!m_db.selectRow(QStringLiteral("SELECT 1 FROM STCKGRP WHERE STKCOY = ? AND COYCODE = ? AND CNTRLCODE = ? "
-                                           "AND STKGRP = ? LIMIT 1"),
-                            {key, m_coy, line.lineCode, line.groupCode.left(10)}, row, found))
-            return Outcome::failed(m_db.lastError(), groupCreateFailedText());
-        if (!found && !db::insertRow(m_db, QStringLiteral("STCKGRP"),
-                                     {{QStringLiteral("COYCODE"), m_coy},
-                                      {QStringLiteral("CNTRLCODE"), line.lineCode},
-                                      {QStringLiteral("GRPDESC"), QStringLiteral("Stock group: ") + line.lineCode},
-                                      {QStringLiteral("STKGRP"), line.groupCode},
-                                      {QStringLiteral("STKCOY"), key},
-                                      {QStringLiteral("GRPSALE"), 0},
-                                      {QStringLiteral("GRPPERCENT"), 0.0}}))
+        if (!addGroupIfMissing(m_db, m_coy, line.lineCode, line.groupCode, QStringLiteral("Stock group: ") + line.lineCode))
             return Outcome::failed(m_db.lastError(), groupCreateFailedText());
         m_groups.insert(groupKey);
         return Outcome::done();
@@ -466,6 +417,8 @@ UpdateResult run(const db::Database &db, int coyCode, const UpdateSourceDef &def
                 }
                 ++n;
             }
+            if (progress)
+                progress(0, n);
         }
         int n = 0;
         for (const LineResult &line : read.lines) {

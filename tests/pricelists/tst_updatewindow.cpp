@@ -237,7 +237,7 @@ private Q_SLOTS:
         script.clear();
         form.BitBtn3->click();
         QCOMPARE(script.texts(), QStringList{updateCompletedText()});
-        QCOMPARE(form.Label10->text(), QStringLiteral("Updating Penrocks Price Look up. 0 Updated."));
+        QCOMPARE(form.Label10->text(), QStringLiteral("Updating Penrocks Price Look up. 1 Updated."));
         QCOMPARE(form.Label11->text(), QStringLiteral("Updating Penrocks Price list. 1 Updated."));
         QCOMPARE(f.app.value("MATERIALS", "MATPRICE", "MATCODE = 'PK1'").toDouble(), 20.0);
     }
