@@ -489,7 +489,10 @@ void TClientQuoteForm::UpdateEstimate()
         ui::information(updated.text(), updated.beeps);
         return;
     }
+    // The card shows its new budget; the estimate shown stays the active one.
+    m_linking = true;
     JobsTable.rereadCurrent();
+    m_linking = false;
 }
 
 // ---- copy, ledgers, orders, print

@@ -16,6 +16,7 @@
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
 #include "jobs/LQClQuote.h"
+#include "jobs/ZEMQuot.h"
 #include "customers/LabelChngPrnt.h"
 #include "customers/OpsViewClient.h"
 #include "debtors/BillInvPay.h"
@@ -479,9 +480,14 @@ private Q_SLOTS:
         QCOMPARE(script.texts(), (QStringList{TBillClientForm::noCrDrInvoiceText(), TBillClientForm::noInvoiceToPayText(),
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
-        // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.ClientOrdersBtn, form.JobQuotesBtn})
-            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The button whose dialog is not built yet stays disabled.
+        QVERIFY(!form.ClientOrdersBtn->isEnabled());
+        // The job estimates of the company.
+        script.onDialog<TClientQuoteForm>([](TClientQuoteForm &estimates) {
+            QCOMPARE(estimates.iCoyCode, 1);
+            estimates.ExitBtn->click();
+        });
+        form.JobQuotesBtn->click();
         // The quick quotes of the customer on show.
         script.onDialog<TQuickQuoteForm>([](TQuickQuoteForm &quotes) {
             QCOMPARE(quotes.iCoyCode, 1);
