@@ -18,7 +18,7 @@ bool entered(const ui::NumberEdit *e) { return !e->text().trimmed().isEmpty() &&
 
 TDisQuoteForm::TDisQuoteForm(QWidget *parent) : EstimateLineForm(parent)
 {
-    resize(640, 460);
+    resize(640, 420);
     EntryPanel = addGroup({}, QStringLiteral("EntryPanel"));
     QFormLayout *fields = addFields(boxOf(EntryPanel));
     auto *code = new QHBoxLayout;
@@ -43,6 +43,7 @@ TDisQuoteForm::TDisQuoteForm(QWidget *parent) : EstimateLineForm(parent)
     CalcGroup = addRadioGroup(boxOf(EntryPanel), QStringLiteral(" Charge calculation (incl G.S.T.)   "), QStringLiteral("CalcGroup"),
                               {QStringLiteral("Retail"), QStringLiteral("Buy"), QStringLiteral("Trade"), QStringLiteral("Manual")});
     CalcGroup->setColumns(4);
+    CalcGroup->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QFormLayout *amounts = addFields(boxOf(EntryPanel));
     UnitPriceEdit = addNumberEdit(amounts, QStringLiteral("Unit price :"), QStringLiteral("UnitPriceEdit"));
     UnitsEdit = addNumberEdit(amounts, QStringLiteral("No of units  :"), QStringLiteral("UnitsEdit"));

@@ -102,6 +102,7 @@ TWorkshopTablesForm::TWorkshopTablesForm(QWidget *parent)
         rateFieldsGrid->addWidget(CostEdit[k], k + 1, 1);
         rateFieldsGrid->addWidget(ChargeEdit[k], k + 1, 2);
     }
+    rateFieldsGrid->setColumnStretch(3, 1);
     auto *rateButtons = addRow(boxOf(rates));
     NewRateBtn = addButton(rateButtons, QStringLiteral("New rates"), QStringLiteral("NewRateBtn"), [this] {
         m_rate = 0;
