@@ -1,6 +1,11 @@
 #include "EstimateLineForm.h"
 
+#include "JobList.h"
+#include "WorkshopTables.h"
+
 #include "platform/db/Table.h"
+
+#include <QHBoxLayout>
 
 EstimateLineForm::EstimateLineForm(QWidget *parent) : ui::Form(parent)
 {
@@ -67,4 +72,47 @@ void EstimateLineForm::leave()
     m_closing = true;
     if (!close())
         m_closing = false;
+}
+
+QLineEdit *EstimateLineForm::codeRow(QFormLayout *fields, const QString &caption, const QString &name, int width,
+                                     QPushButton *&picker, const QString &pickerName, QLabel *&found,
+                                     const QString &foundName)
+{
+    auto *row = new QHBoxLayout;
+    QLineEdit *edit = addEdit(row, {}, name);
+    edit->setMaxLength(width);
+    edit->setFixedWidth(150);
+    picker = addButton(row, QStringLiteral("..."), pickerName);
+    picker->setFixedWidth(32);
+    found = addLabel(row, {}, foundName);
+    found->setMinimumWidth(240);
+    row->addStretch();
+    fields->addRow(caption, row);
+    return edit;
+}
+
+bool EstimateLineForm::showActivity(QLineEdit *code, QLabel *name, QLineEdit *desc)
+{
+    const QString typed = code->text().trimmed();
+    if (typed.isEmpty()) {
+        name->clear();
+        return false;
+    }
+    const auto found = jobs::activityName(database(), iCoyCode, typed);
+    if (!found) {
+        name->setText(QStringLiteral("Not found!"));
+        return false;
+    }
+    name->setText(*found);
+    desc->setText(*found);
+    return true;
+}
+
+void EstimateLineForm::pickActivity(QLineEdit *code)
+{
+    TJobListForm picker(this);
+    picker.iCoyCode = iCoyCode;
+    picker.SelectButton->setEnabled(bAdding || bEditing);
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        code->setText(picker.CodeHolder);
 }

@@ -46,6 +46,14 @@ protected:
     // Saves the entry; false keeps it on screen.
     virtual bool saveEntry() = 0;
     void setButtons();
+    // A code box with its picker button and the name of what it found beside it, as a row of
+    // the fields.
+    QLineEdit *codeRow(QFormLayout *fields, const QString &caption, const QString &name, int width, QPushButton *&picker,
+                       const QString &pickerName, QLabel *&found, const QString &foundName);
+    // The activity typed: its name beside the code and in the description; whether it was found.
+    bool showActivity(QLineEdit *code, QLabel *name, QLineEdit *desc);
+    // The activity picker, whose choice goes into the code box.
+    void pickActivity(QLineEdit *code);
     // The entry saved: adding and editing end.
     void entrySaved(qint64 recNo);
     bool formCanClose() override { return m_closing; }

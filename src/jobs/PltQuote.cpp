@@ -1,42 +1,19 @@
 #include "PltQuote.h"
 
-#include "JobList.h"
 #include "PltList.h"
 #include "WorkshopTables.h"
 
 #include "platform/db/Table.h"
 #include "platform/ui/Edits.h"
 
-#include <QHBoxLayout>
-
-namespace {
-
-QLineEdit *codeRow(ui::Form *form, QFormLayout *fields, const QString &caption, const QString &name, int width,
-                   QPushButton *&picker, const QString &pickerName, QLabel *&found, const QString &foundName)
-{
-    auto *row = new QHBoxLayout;
-    QLineEdit *edit = form->addEdit(row, {}, name);
-    edit->setMaxLength(width);
-    edit->setFixedWidth(150);
-    picker = form->addButton(row, QStringLiteral("..."), pickerName);
-    picker->setFixedWidth(32);
-    found = form->addLabel(row, {}, foundName);
-    found->setMinimumWidth(240);
-    row->addStretch();
-    fields->addRow(caption, row);
-    return edit;
-}
-
-}  // namespace
-
 TPltQuoteForm::TPltQuoteForm(QWidget *parent) : EstimateLineForm(parent)
 {
     setWindowTitle(QStringLiteral("Add/Edit plant items"));
     resize(640, 300);
     QFormLayout *fields = addFields();
-    PltCodeEdit = codeRow(this, fields, QStringLiteral("Plant item :"), QStringLiteral("PltCodeEdit"), 30, PltSrchBtn,
+    PltCodeEdit = codeRow(fields, QStringLiteral("Plant item :"), QStringLiteral("PltCodeEdit"), 30, PltSrchBtn,
                           QStringLiteral("PltSrchBtn"), PltNameLabel, QStringLiteral("PltNameLabel"));
-    JobCodeEdit = codeRow(this, fields, QStringLiteral("Activity Code"), QStringLiteral("JobCodeEdit"), 11, JobSrchBtn,
+    JobCodeEdit = codeRow(fields, QStringLiteral("Activity Code"), QStringLiteral("JobCodeEdit"), 11, JobSrchBtn,
                           QStringLiteral("JobSrchBtn"), JobNameLabel, QStringLiteral("JobNameLabel"));
     DescEdit = addEdit(fields, QStringLiteral("Description"), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(200);
@@ -61,13 +38,7 @@ TPltQuoteForm::TPltQuoteForm(QWidget *parent) : EstimateLineForm(parent)
         if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
             PltCodeEdit->setText(picker.CodeHolder);
     });
-    connect(JobSrchBtn, &QPushButton::clicked, this, [this] {
-        TJobListForm picker(this);
-        picker.iCoyCode = iCoyCode;
-        picker.SelectButton->setEnabled(bAdding || bEditing);
-        if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
-            JobCodeEdit->setText(picker.CodeHolder);
-    });
+    connect(JobSrchBtn, &QPushButton::clicked, this, [this] { pickActivity(JobCodeEdit); });
 }
 
 void TPltQuoteForm::formActivate(bool first)
@@ -126,17 +97,7 @@ void TPltQuoteForm::FindPlantItem()
 
 void TPltQuoteForm::FindJobCode()
 {
-    const QString code = JobCodeEdit->text().trimmed();
-    bValidJob = false;
-    if (code.isEmpty()) {
-        JobNameLabel->clear();
-    } else if (const auto name = jobs::activityName(database(), iCoyCode, code)) {
-        bValidJob = true;
-        JobNameLabel->setText(*name);
-        DescEdit->setText(*name);
-    } else {
-        JobNameLabel->setText(QStringLiteral("Not found!"));
-    }
+    bValidJob = showActivity(JobCodeEdit, JobNameLabel, DescEdit);
     setButtons();
 }
 

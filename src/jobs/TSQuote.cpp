@@ -1,34 +1,15 @@
 #include "TSQuote.h"
 
 #include "EmpList.h"
-#include "JobList.h"
-#include "WorkshopTables.h"
 
 #include "platform/db/Table.h"
 #include "platform/ui/Edits.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 
 namespace {
 
 const QStringList kTypes = {QStringLiteral("NT"), QStringLiteral("OT"), QStringLiteral("DT")};
-
-QLineEdit *codeRow(ui::Form *form, QFormLayout *fields, const QString &caption, const QString &name, QPushButton *&picker,
-                   const QString &pickerName, QLabel *&found, const QString &foundName)
-{
-    auto *row = new QHBoxLayout;
-    QLineEdit *edit = form->addEdit(row, {}, name);
-    edit->setMaxLength(11);
-    edit->setFixedWidth(120);
-    picker = form->addButton(row, QStringLiteral("..."), pickerName);
-    picker->setFixedWidth(32);
-    found = form->addLabel(row, {}, foundName);
-    found->setMinimumWidth(240);
-    row->addStretch();
-    fields->addRow(caption, row);
-    return edit;
-}
 
 }  // namespace
 
@@ -37,9 +18,9 @@ TTSQuoteForm::TTSQuoteForm(QWidget *parent) : EstimateLineForm(parent)
     setWindowTitle(QStringLiteral("Add/Edit Timesheet entries"));
     resize(620, 330);
     QFormLayout *fields = addFields();
-    EmpCodeEdit = codeRow(this, fields, QStringLiteral("Employee Code"), QStringLiteral("EmpCodeEdit"), EmpSrchBtn,
+    EmpCodeEdit = codeRow(fields, QStringLiteral("Employee Code"), QStringLiteral("EmpCodeEdit"), 11, EmpSrchBtn,
                           QStringLiteral("EmpSrchBtn"), EmpNameLabel, QStringLiteral("EmpNameLabel"));
-    JobCodeEdit = codeRow(this, fields, QStringLiteral("Activity Code"), QStringLiteral("JobCodeEdit"), JobSrchBtn,
+    JobCodeEdit = codeRow(fields, QStringLiteral("Activity Code"), QStringLiteral("JobCodeEdit"), 11, JobSrchBtn,
                           QStringLiteral("JobSrchBtn"), JobNameLabel, QStringLiteral("JobNameLabel"));
     DescEdit = addEdit(fields, QStringLiteral("Description"), QStringLiteral("DescEdit"));
     DescEdit->setMaxLength(200);
@@ -67,13 +48,7 @@ TTSQuoteForm::TTSQuoteForm(QWidget *parent) : EstimateLineForm(parent)
         if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
             EmpCodeEdit->setText(picker.CodeHolder);
     });
-    connect(JobSrchBtn, &QPushButton::clicked, this, [this] {
-        TJobListForm picker(this);
-        picker.iCoyCode = iCoyCode;
-        picker.SelectButton->setEnabled(bAdding || bEditing);
-        if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
-            JobCodeEdit->setText(picker.CodeHolder);
-    });
+    connect(JobSrchBtn, &QPushButton::clicked, this, [this] { pickActivity(JobCodeEdit); });
 }
 
 invoicing::RateKind TTSQuoteForm::chosenKind() const { return invoicing::RateKind(std::max(0, ComboBox1->currentIndex())); }
@@ -143,17 +118,7 @@ void TTSQuoteForm::FindEmployee()
 
 void TTSQuoteForm::FindJobCode()
 {
-    const QString code = JobCodeEdit->text().trimmed();
-    bValidJob = false;
-    if (code.isEmpty()) {
-        JobNameLabel->clear();
-    } else if (const auto name = jobs::activityName(database(), iCoyCode, code)) {
-        bValidJob = true;
-        JobNameLabel->setText(*name);
-        DescEdit->setText(*name);
-    } else {
-        JobNameLabel->setText(notFoundText());
-    }
+    bValidJob = showActivity(JobCodeEdit, JobNameLabel, DescEdit);
     setButtons();
 }
 

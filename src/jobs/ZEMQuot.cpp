@@ -563,11 +563,25 @@ void TClientQuoteForm::PrintQuote()
 
 // ---- lines
 
-void TClientQuoteForm::rereadLines(db::Table &lines, qint64 recNo)
+void TClientQuoteForm::runLineEditor(EstimateLineForm &editor, bool adding, const QString &clientCode,
+                                     const QString &caption, db::Table &lines)
 {
-    lines.refresh();
-    if (recNo != 0)
-        lines.refreshAt(recNo);
+    editor.iCoyCode = iCoyCode;
+    editor.ClientCode = clientCode;
+    editor.sJobNo = lineOwner().jobNo;
+    editor.sQuoteNum = activeQuoteNo();
+    editor.bAdding = adding;
+    editor.bEditing = !adding;
+    editor.bRunning = false;
+    editor.context = &context();
+    editor.setWindowTitle(caption);
+    ui::runModal(&editor);
+    if (editor.bCanClose) {
+        lines.refresh();
+        if (editor.savedLine() != 0)
+            lines.refreshAt(editor.savedLine());
+    }
+    DisplayTotals();
 }
 
 void TClientQuoteForm::ChangeTSQuote(bool adding)
@@ -584,22 +598,11 @@ void TClientQuoteForm::ChangeTSQuote(bool adding)
     } else if (!hasQuote() || !LabourTable.isOpen() || LabourTable.isEmpty()) {
         return;
     }
+    const QString caption = adding ? QStringLiteral("Adding labour to quote: ") + Edit5->text() + QLatin1Char(' ') + Edit1->text()
+                                   : QStringLiteral("Editing quotes labour: ") + Edit5->text() + QStringLiteral(" for ")
+                                         + QLatin1Char(' ') + Edit1->text();
     TTSQuoteForm editor(this);
-    editor.iCoyCode = iCoyCode;
-    editor.ClientCode = Edit1->text();
-    editor.sJobNo = lineOwner().jobNo;
-    editor.sQuoteNum = activeQuoteNo();
-    editor.bAdding = adding;
-    editor.bEditing = !adding;
-    editor.bRunning = false;
-    editor.context = &context();
-    editor.setWindowTitle(adding ? QStringLiteral("Adding labour to quote: ") + Edit5->text() + QLatin1Char(' ') + Edit1->text()
-                                 : QStringLiteral("Editing quotes labour: ") + Edit5->text() + QStringLiteral(" for ")
-                                       + QLatin1Char(' ') + Edit1->text());
-    ui::runModal(&editor);
-    if (editor.bCanClose)
-        rereadLines(LabourTable, editor.savedLine());
-    DisplayTotals();
+    runLineEditor(editor, adding, Edit1->text(), caption, LabourTable);
 }
 
 void TClientQuoteForm::ChangeDisQuote(bool adding)
@@ -612,22 +615,11 @@ void TClientQuoteForm::ChangeDisQuote(bool adding)
     } else if (!hasQuote() || !MaterialsTable.isOpen() || MaterialsTable.isEmpty()) {
         return;
     }
+    const QString caption = (adding ? QStringLiteral("Adding materials to estimate/quote:  ")
+                                    : QStringLiteral("Editing materials in estimate/quote: "))
+                            + Edit5->text() + QLatin1Char(' ') + QStringLiteral("for... ") + CliNameLabel->text();
     TDisQuoteForm editor(this);
-    editor.iCoyCode = iCoyCode;
-    editor.ClientCode = Edit1->text().trimmed();
-    editor.sJobNo = lineOwner().jobNo;
-    editor.sQuoteNum = activeQuoteNo();
-    editor.bAdding = adding;
-    editor.bEditing = !adding;
-    editor.context = &context();
-    editor.setWindowTitle(adding ? QStringLiteral("Adding materials to estimate/quote:  ") + Edit5->text() + QLatin1Char(' ')
-                                       + QStringLiteral("for... ") + CliNameLabel->text()
-                                 : QStringLiteral("Editing materials in estimate/quote: ") + Edit5->text() + QLatin1Char(' ')
-                                       + QStringLiteral("for... ") + CliNameLabel->text());
-    ui::runModal(&editor);
-    if (editor.bCanClose)
-        rereadLines(MaterialsTable, editor.savedLine());
-    DisplayTotals();
+    runLineEditor(editor, adding, Edit1->text().trimmed(), caption, MaterialsTable);
 }
 
 void TClientQuoteForm::ChangePltQuote(bool adding)
@@ -647,22 +639,11 @@ void TClientQuoteForm::ChangePltQuote(bool adding)
             return;
         }
     }
+    const QString caption = adding ? QStringLiteral("Adding plant items to quote: ") + Edit5->text() + QLatin1Char(' ') + Edit1->text()
+                                   : QStringLiteral("Editing quote plant item : ") + Edit5->text() + QStringLiteral(" for ")
+                                         + QLatin1Char(' ') + Edit1->text();
     TPltQuoteForm editor(this);
-    editor.iCoyCode = iCoyCode;
-    editor.ClientCode = Edit1->text();
-    editor.sJobNo = lineOwner().jobNo;
-    editor.sQuoteNum = activeQuoteNo();
-    editor.bAdding = adding;
-    editor.bEditing = !adding;
-    editor.bRunning = false;
-    editor.context = &context();
-    editor.setWindowTitle(adding ? QStringLiteral("Adding plant items to quote: ") + Edit5->text() + QLatin1Char(' ') + Edit1->text()
-                                 : QStringLiteral("Editing quote plant item : ") + Edit5->text() + QStringLiteral(" for ")
-                                       + QLatin1Char(' ') + Edit1->text());
-    ui::runModal(&editor);
-    if (editor.bCanClose)
-        rereadLines(PlantTable, editor.savedLine());
-    DisplayTotals();
+    runLineEditor(editor, adding, Edit1->text(), caption, PlantTable);
 }
 
 void TClientQuoteForm::DeleteLine(db::Table &lines)

@@ -21,6 +21,8 @@ class Grid;
 class Navigator;
 }  // namespace ui
 
+class EstimateLineForm;
+
 class TClientQuoteForm : public ui::Form {
     Q_OBJECT
 public:
@@ -119,7 +121,9 @@ protected:
 private:
     void openTables();
     void showLines(bool shown);
-    void rereadLines(db::Table &lines, qint64 recNo);
+    // Runs a line editor on the active estimate and shows the lines it wrote.
+    void runLineEditor(EstimateLineForm &editor, bool adding, const QString &clientCode, const QString &caption,
+                       db::Table &lines);
     jobs::LineOwner lineOwner() const;
 
     EstimateContext m_context;
