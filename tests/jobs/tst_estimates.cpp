@@ -24,6 +24,12 @@ private Q_SLOTS:
     {
         tvtest::JobsFixture app;
         QVERIFY(!jobs::hasWorkshopTables(app.database()));
+        // A table that cannot be made leaves none of the others behind.
+        QVERIFY(app.database().exec(QStringLiteral("CREATE VIEW ZEMPLANT AS SELECT 1 AS COYCODE")));
+        QVERIFY(!jobs::setUpWorkshopTables(app.database()).ok);
+        QVERIFY(!app.database().tableExists(QStringLiteral("TIMCODE")));
+        QVERIFY(!app.database().tableExists(QStringLiteral("EMPRATES")));
+        QVERIFY(app.database().exec(QStringLiteral("DROP VIEW ZEMPLANT")));
         QVERIFY(jobs::setUpWorkshopTables(app.database()).ok);
         for (const QString &table : jobs::workshopTableNames())
             QVERIFY2(app.database().tableExists(table), qPrintable(table));
