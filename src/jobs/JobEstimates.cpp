@@ -163,7 +163,12 @@ QString lastEstimateNumber(const db::Database &db, const QString &cliJobLink, db
 QString nextEstimateNumber(const db::Database &db, const QString &cliJobLink, db::Error *error)
 {
     const QString last = lastEstimateNumber(db, cliJobLink, error);
-    return data::estimateNumber(cliJobLink.trimmed(), data::nextEstimateSequence(last));
+    // Past a number another estimate already holds (a last number whose sequence was unreadable).
+    int sequence = data::nextEstimateSequence(last);
+    while (RowLookup::exists(db, QStringLiteral("VYQUOTES"), QStringLiteral("QUOTENO = ?"),
+                             {data::estimateNumber(cliJobLink.trimmed(), sequence)}))
+        ++sequence;
+    return data::estimateNumber(cliJobLink.trimmed(), sequence);
 }
 
 Outcome addEstimate(const db::Database &db, int coyCode, const EstimateJob &job, const QString &cliCode,

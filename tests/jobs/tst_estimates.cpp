@@ -119,6 +119,15 @@ private Q_SLOTS:
                      .toString(),
                  longJob);
 
+        // A last number without a readable sequence does not give out one already held.
+        app.update(QStringLiteral("VYQUOTES"), QStringLiteral("QUOTENO = ?"), {link + QStringLiteral("/4")},
+                   {{"QUOTENO", link + QStringLiteral("/x")}});
+        QCOMPARE(app.addEstimate(QStringLiteral("SMITH-1")), link + QStringLiteral("/4"));
+        QCOMPARE(app.addEstimate(QStringLiteral("SMITH-1")), link + QStringLiteral("/5"));
+        app.update(QStringLiteral("VYQUOTES"), QStringLiteral("QUOTENO = ?"), {link + QStringLiteral("/5")},
+                   {{"QUOTENO", link + QStringLiteral("/y")}});
+        QCOMPARE(app.addEstimate(QStringLiteral("SMITH-1")), link + QStringLiteral("/5"));
+
         QCOMPARE(jobs::addEstimate(app.database(), 1, app.job(QStringLiteral("SMITH-1")), QStringLiteral("SMITH"),
                                    QStringLiteral("SMITH-1"), {QStringLiteral("  "), QDate::currentDate()})
                      .message,
