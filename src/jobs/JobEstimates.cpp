@@ -495,7 +495,6 @@ Outcome buildStockOrders(const db::Database &db, int coyCode, const EstimateJob 
                                    {{QStringLiteral("COYCODE"), coyCode},
                                     {QStringLiteral("ORDNOCOY"), orderKey},
                                     {QStringLiteral("ORDNUM"), orderNo},
-                                    {QStringLiteral("ORDLINENUM"), n - first + 1},
                                     {QStringLiteral("STOCKNO"), text(r, "QMATCODE")},
                                     {QStringLiteral("LINEDESC"), text(r, "ITEMDESC")},
                                     {QStringLiteral("LINEUNITS"), num(r, "QUNITS")},
