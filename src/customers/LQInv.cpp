@@ -20,6 +20,7 @@
 #include "jobs/LQClQuote.h"
 #include "jobs/WOBJobs.h"
 #include "jobs/ZEMQuot.h"
+#include "ordering/ClientOrders.h"
 #include "ordering/StockOrder.h"
 
 #include "platform/ui/Colours.h"
@@ -232,7 +233,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
                                           [this] { PayInvoiceBtnClick(); }));
     QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn"),
                                       [this] { QuotesBtnClick(); }));
-    ClientOrdersBtn = panelButton(addButton(main, QStringLiteral("Customer orders"), QStringLiteral("ClientOrdersBtn")));
+    ClientOrdersBtn = panelButton(addButton(main, QStringLiteral("Customer orders"), QStringLiteral("ClientOrdersBtn"),
+                                            [this] { ClientOrdersBtnClick(); }));
     CrDrBtn = panelButton(addButton(main, QStringLiteral("Credits/debits"), QStringLiteral("CrDrBtn"), [this] { CrDrBtnClick(); }));
     WriteOffBtn = panelButton(addButton(main, QStringLiteral("Write off selected invoice"), QStringLiteral("WriteOffBtn"),
                                         [this] { WriteOffBtnClick(); }));
@@ -264,11 +266,6 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     help->setPalette(red);
     help->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     body()->setStretchFactor(middle, 1);
-
-    // The dialog this button opens belongs to a part of the system not built yet (client
-    // orders); the button stays disabled until then.
-    for (QPushButton *waiting : {ClientOrdersBtn})
-        waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
 
@@ -654,6 +651,11 @@ void TBillClientForm::QuotesBtnClick()
     quotes.iCoyCode = iCoyCode;
     quotes.sClientCode = ClientCodeEdit->text().trimmed();
     ui::runModal(&quotes);
+}
+
+void TBillClientForm::ClientOrdersBtnClick()
+{
+    openClientOrders(this, iCoyCode, ClientCodeEdit->text().trimmed());
 }
 
 void TBillClientForm::ImportBtnClick()

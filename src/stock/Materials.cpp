@@ -15,6 +15,8 @@
 #include "creditors/AddEditSupp.h"
 #include "labels/LabelOpeners.h"
 #include "labels/LabelSheet.h"
+#include "ordering/ClientOrders.h"
+#include "ordering/OrderProcess.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
 #include "pricelists/PLLoad.h"
@@ -231,8 +233,8 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     RequisitionBtn = addButton(panel1, QStringLiteral("Requisitions"), QStringLiteral("RequisitionBtn"));
     auto *panel2 = addRow(boxOf(panel));
     SuppOrdersBtn = addButton(panel2, QStringLiteral("Supplier orders"), QStringLiteral("SuppOrdersBtn"), [this] { SuppOrdersBtnClick(); });
-    CustOrdersBtn = addButton(panel2, QStringLiteral("Customer orders"), QStringLiteral("CustOrdersBtn"));
-    ProcessBtn = addButton(panel2, QStringLiteral("Process orders"), QStringLiteral("ProcessBtn"));
+    CustOrdersBtn = addButton(panel2, QStringLiteral("Customer orders"), QStringLiteral("CustOrdersBtn"), [this] { CustOrdersBtnClick(); });
+    ProcessBtn = addButton(panel2, QStringLiteral("Process orders"), QStringLiteral("ProcessBtn"), [this] { ProcessBtnClick(); });
     auto *panel3 = addRow(boxOf(panel));
     SuppliersBtn = addButton(panel3, QStringLiteral("Suppliers"), QStringLiteral("SuppliersBtn"), [this] { SuppliersBtnClick(); });
     StockLinesBtn = addButton(panel3, QStringLiteral("Stock lines"), QStringLiteral("StockLinesBtn"), [this] { StockLinesBtnClick(); });
@@ -243,7 +245,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     for (QWidget *notYet : std::initializer_list<QWidget *>{
              InvSalesBtn, A4SetupCheck, NoBuyBtn, SpecialsBtn, FullListBtn, BySuppBtn, SuppDetBtn, BelowBtn, LayByBtn,
              ReorderBtn, UpdateFileBtn, UpdatePricesBtn, StatsBtn, ReplenishBtn, StockTakeBtn,
-             RequisitionBtn, CustOrdersBtn, ProcessBtn})
+             RequisitionBtn})
         notYet->setEnabled(false);
 }
 
@@ -764,6 +766,20 @@ void TMaterialsForm::SuppliersBtnClick()
 void TMaterialsForm::SuppOrdersBtnClick()
 {
     openStockOrders(this, iCoyCode, {}, {}, false);
+    refresh(m_hub.item.matCode);
+}
+
+void TMaterialsForm::CustOrdersBtnClick()
+{
+    openClientOrders(this, iCoyCode, {}, false);
+    refresh(m_hub.item.matCode);
+}
+
+void TMaterialsForm::ProcessBtnClick()
+{
+    TOrderProcessForm process(this);
+    process.iCoyCode = iCoyCode;
+    ui::runModal(&process);
     refresh(m_hub.item.matCode);
 }
 

@@ -26,6 +26,7 @@
 #include "email/EmailSending.h"
 #include "invoicing/InvNotes.h"
 #include "invoicing/LQBillInv.h"
+#include "ordering/ClientOrders.h"
 #include "ordering/StockOrder.h"
 #include "startup/LQCoyOps.h"
 
@@ -480,14 +481,22 @@ private Q_SLOTS:
         QCOMPARE(script.texts(), (QStringList{TBillClientForm::noCrDrInvoiceText(), TBillClientForm::noInvoiceToPayText(),
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
-        // The button whose dialog is not built yet stays disabled.
-        QVERIFY(!form.ClientOrdersBtn->isEnabled());
         // The job estimates of the company.
         script.onDialog<TClientQuoteForm>([](TClientQuoteForm &estimates) {
             QCOMPARE(estimates.iCoyCode, 1);
             estimates.ExitBtn->click();
         });
+        QVERIFY(form.JobQuotesBtn->isEnabled());
         form.JobQuotesBtn->click();
+        // The client orders of the customer on show.
+        script.onDialog<TClientOrderForm>([](TClientOrderForm &orders) {
+            QCOMPARE(orders.iCoyCode, 1);
+            QCOMPARE(orders.sCliCode, QStringLiteral("PAID"));
+            QVERIFY(orders.bInventory);
+            orders.ExitBtn->click();
+        });
+        QVERIFY(form.ClientOrdersBtn->isEnabled());
+        form.ClientOrdersBtn->click();
         // The quick quotes of the customer on show.
         script.onDialog<TQuickQuoteForm>([](TQuickQuoteForm &quotes) {
             QCOMPARE(quotes.iCoyCode, 1);

@@ -82,8 +82,7 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->cellText(1, 2), QStringLiteral("25.00"));
         QCOMPARE(form.statusBar()->text(1), ui::formatDate(QDate::currentDate(), QStringLiteral("d mmmm yyyy")));
         // Buttons of windows not built yet are shown, disabled.
-        QVERIFY(form.CustOrdersBtn->isVisibleTo(&form));
-        QVERIFY(!form.CustOrdersBtn->isEnabled());
+        QVERIFY(form.StockTakeBtn->isVisibleTo(&form));
         QVERIFY(!form.StockTakeBtn->isEnabled());
         QVERIFY(form.A4SheetBtn->isEnabled());
         QVERIFY(form.SuppliersBtn->isEnabled());
