@@ -83,6 +83,10 @@ private Q_SLOTS:
         QTest::newRow("the reorder report")
             << "SELECT MATCODE FROM MATERIALS WHERE COYCODE = 1 AND ITEMWARN <> 0 AND ITEMWARN >= NOITEMS ORDER BY MATCODE"
             << "MATERIALS_ITEMCODES";
+        QTest::newRow("the requisition list")
+            << "SELECT REQNO FROM LQREQUISITION WHERE COYCODE = 1 ORDER BY REQDATE" << "LQREQUISITION_REQDATES";
+        QTest::newRow("a requisition's lines")
+            << "SELECT rowid, MATCODE FROM LQREQDET WHERE REQNOCOY = 'REQ-1235-1' ORDER BY rowid" << "LQREQDET_REQNOCOY";
         QTest::newRow("a number in use by a requisition")
             << "SELECT 1 FROM LQREQUISITION WHERE REQNOCOY = 'REQ-1235-1' LIMIT 1" << "LQREQUISITION_REQNOCOY";
     }
