@@ -80,7 +80,7 @@ private Q_SLOTS:
         // Buttons of windows not built yet are shown, disabled.
         QVERIFY(form.CustOrdersBtn->isVisibleTo(&form));
         QVERIFY(!form.CustOrdersBtn->isEnabled());
-        QVERIFY(!form.StockTakeBtn->isEnabled());
+        QVERIFY(!form.FullListBtn->isEnabled());
         QVERIFY(!form.A4SheetBtn->isEnabled());
         QVERIFY(form.SuppliersBtn->isEnabled());
         // The totals follow a change made elsewhere once refreshed.

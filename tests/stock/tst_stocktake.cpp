@@ -7,6 +7,10 @@
 #include "StockFixture.h"
 #include "TestMain.h"
 
+#include "ordering/ReOrderStock.h"
+#include "ordering/ReplenishStock.h"
+#include "ordering/RequisitionForm.h"
+#include "stock/Materials.h"
 #include "stock/StkTakeAudit.h"
 #include "stock/StockTake.h"
 #include "stock/StockTakeRecords.h"
@@ -321,6 +325,46 @@ private Q_SLOTS:
         });
         form.AuditBtn->click();
         QVERIFY(form.close());
+    }
+
+    void theStockItemsWindowOpensTheStocktakeReplenishmentReorderAndRequisitions()
+    {
+        StockFixture app;
+        ScreenScript script;
+        TMaterialsForm items;
+        items.iCoyCode = 1;
+        tvtest::showForm(items);
+        // A count updated in the stocktake shows in the list when it closes.
+        script.onDialog<TStockTakeForm>([&](TStockTakeForm &form) {
+            QCOMPARE(form.iCoyCode, 1);
+            QVERIFY(stock::loadStockTake(app.database(), 1, {}));
+            app.update("STKTAKE", "", {}, {{"STKAMOUNT", 1.0}});
+            form.UpdateBtn->click();
+            form.ExitBtn->click();
+        });
+        items.StockTakeBtn->click();
+        QStringList hammer;
+        for (int row = 0; row < items.DBGrid1->rowCount(); ++row)
+            if (items.DBGrid1->cellText(row, 0) == QLatin1String("HAMMER"))
+                hammer = items.DBGrid1->rowTexts(row);
+        QCOMPARE(hammer.value(3), QStringLiteral("1"));
+        script.onDialog<TReplenishStockForm>([](TReplenishStockForm &form) {
+            QCOMPARE(form.iCoyCode, 1);
+            form.ExitBtn->click();
+        });
+        items.ReplenishBtn->click();
+        script.onDialog<TReOrderStockForm>([](TReOrderStockForm &form) {
+            QCOMPARE(form.iCoyCode, 1);
+            form.ExitBtn->click();
+        });
+        items.ReorderBtn->click();
+        script.onDialog<TRequisitionForm>([](TRequisitionForm &form) {
+            QCOMPARE(form.iCoyCode, 1);
+            form.ExitBtn->click();
+        });
+        items.RequisitionBtn->click();
+        QCOMPARE(script.dialogsRun(),
+                 QStringList({"TStockTakeForm", "TReplenishStockForm", "TReOrderStockForm", "TRequisitionForm"}));
     }
 
     void aBookShopShowsTitlesAndAuthors()
