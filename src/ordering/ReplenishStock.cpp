@@ -31,7 +31,7 @@ TReplenishStockForm::TReplenishStockForm(QWidget *parent)
     SuppEdit->setMaxLength(20);
     SuppBtn = addButton(supplier, QStringLiteral("..."), QStringLiteral("SuppBtn"), [this] { SuppBtnClick(); });
     SuppNameLabel = addLabel(supplier, QString(), QStringLiteral("SuppNameLabel"));
-    supplier->addStretch();
+    supplier->setStretchFactor(SuppNameLabel, 1);
     highlightOnFocus({SuppEdit});
     StatusLabel = addLabel(body(), QStringLiteral("Current open orders"), QStringLiteral("StatusLabel"));
 

@@ -78,7 +78,7 @@ TRequisitionForm::TRequisitionForm(QWidget *parent)
     DeleteLineBtn = addButton(lineButtons, QStringLiteral("Delete F12"), QStringLiteral("DeleteLineBtn"),
                               [this] { DeleteLineBtnClick(); });
     CaptionPanel = addLabel(lineButtons, QString(), QStringLiteral("CaptionPanel"));
-    lineButtons->addStretch();
+    lineButtons->setStretchFactor(CaptionPanel, 1);
 
     DetailsGroup = addGroup(QStringLiteral("  Details  "), QStringLiteral("DetailsGroup"));
     auto *codeRow = addRow(boxOf(DetailsGroup));
@@ -86,7 +86,7 @@ TRequisitionForm::TRequisitionForm(QWidget *parent)
     StockCodeEdit->setMaxLength(40);
     ItemBtn = addButton(codeRow, QStringLiteral("..."), QStringLiteral("ItemBtn"), [this] { ItemBtnClick(); });
     ItemDescLabel = addLabel(codeRow, QString(), QStringLiteral("ItemDescLabel"));
-    codeRow->addStretch();
+    codeRow->setStretchFactor(ItemDescLabel, 1);
     auto *qtyRow = addRow(boxOf(DetailsGroup));
     QuantityEdit = addEdit(qtyRow, QStringLiteral("Quantity"), QStringLiteral("QuantityEdit"));
     qtyRow->addStretch();

@@ -29,7 +29,7 @@ TSupplierReplenishForm::TSupplierReplenishForm(QWidget *parent)
     DBGrid1 = addGrid(body(), QStringLiteral("DBGrid1"));
     DBGrid1->addColumn(QStringLiteral("Item description"), QStringLiteral("MATDESC")).width(250).widening();
     DBGrid1->addColumn(QStringLiteral("Warn level"), QStringLiteral("ITEMWARN")).width(76);
-    DBGrid1->addColumn(QStringLiteral("Max. order level"), QStringLiteral("TOTAL_ORD")).width(96);
+    DBGrid1->addColumn(QStringLiteral("Max. order level"), QStringLiteral("TOTAL_ORD")).width(112);
     DBGrid1->setTable(&ItemsTable);
     DBNavigator1 = addNavigator(body(), QStringLiteral("DBNavigator1"));
     DBNavigator1->setTable(&ItemsTable);
