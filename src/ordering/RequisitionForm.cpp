@@ -284,6 +284,9 @@ void TRequisitionForm::DeleteBtnClick()
         ui::information(ordering::requisitionNotDeletedText());
         return;
     }
+    // The requisition may have drawn stock down: its deletion gives that back, so it asks first.
+    if (!ui::confirm(ordering::deleteRequisitionQuestion()))
+        return;
     stock::told(ordering::deleteRequisition(ReqTable.database(), iCoyCode, ReqTable.recNo()));
     ReqTable.refresh();
     DisplayRequisition();

@@ -89,6 +89,7 @@ QString requisitionLineNotSavedText() { return QStringLiteral("Save did not succ
 QString requisitionLinesNotDeletedText() { return QStringLiteral("Could not delete details..is someone else accessing them?"); }
 QString requisitionNotDeletedText() { return QStringLiteral("Could not delete requisition.  Is someone else using it?"); }
 QString noRequisitionText() { return QStringLiteral("Please add a requisition first."); }
+QString deleteRequisitionQuestion() { return QStringLiteral("Delete this requisition and its lines?"); }
 
 Outcome saveRequisition(const db::Database &db, int coyCode, qint64 recNo, const RequisitionEntry &entry)
 {

@@ -32,6 +32,7 @@ QString requisitionLineNotSavedText();    // "Save did not succeed.  Try again."
 QString requisitionLinesNotDeletedText(); // "Could not delete details..is someone else accessing them?"
 QString requisitionNotDeletedText();      // "Could not delete requisition.  Is someone else using it?"
 QString noRequisitionText();              // "Please add a requisition first." (a line without one)
+QString deleteRequisitionQuestion();      // "Delete this requisition and its lines?"
 
 // ---- the header
 

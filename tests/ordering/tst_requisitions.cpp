@@ -177,11 +177,16 @@ private Q_SLOTS:
         // A requisition deleted with its lines is one unit: a failure keeps it all.
         QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_last BEFORE DELETE ON LQREQUISITION BEGIN "
                                                    "SELECT RAISE(ABORT, 'locked'); END")));
+        script.answer(ordering::deleteRequisitionQuestion(), ui::Answer::No);
+        QTest::keyClick(&form, Qt::Key_F6);
+        QCOMPARE(app.count("LQREQUISITION"), 1);
+        script.answer(ordering::deleteRequisitionQuestion(), ui::Answer::Yes);
         QTest::keyClick(&form, Qt::Key_F6);
         QVERIFY(script.lastText().startsWith(ordering::requisitionNotDeletedText()));
         QCOMPARE(app.count("LQREQDET"), 2);
         QCOMPARE(app.onHand(code), before + quantity);
         QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_last")));
+        script.answer(ordering::deleteRequisitionQuestion(), ui::Answer::Yes);
         QTest::keyClick(&form, Qt::Key_F6);
         QCOMPARE(app.count("LQREQUISITION"), 0);
         QCOMPARE(app.count("LQREQDET"), 0);
@@ -204,6 +209,7 @@ private Q_SLOTS:
         saveLine(form, QStringLiteral("SAW01"), QStringLiteral("4"), true);
         QTest::keyClick(&form, Qt::Key_F12);
         saveLine(form, QStringLiteral("HAMMER"), QStringLiteral("2"));
+        script.answer(ordering::deleteRequisitionQuestion(), ui::Answer::Yes);
         QTest::keyClick(&form, Qt::Key_F6);
         QCOMPARE(app.onHand(QStringLiteral("HAMMER")), 10.0);
         QCOMPARE(app.onHand(QStringLiteral("SAW01")), 2.0);
