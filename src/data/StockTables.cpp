@@ -197,7 +197,10 @@ static void declarePricingTables(db::Schema &schema)
                    .chr("AUTHOR", 100)
                    .dbl("STKAMOUNT")
                    .chr("SRCHNAME", 30)
-                   .tags({"COYCODE"}));
+                   .tags({"COYCODE"})
+                   // The stocktake window's list in code order, and the update's look-up of an
+                   // item's count.
+                   .tag("TAKECODES", {"COYCODE", "MATCODE"}));
 }
 
 void declareStockTables(db::Schema &schema)
