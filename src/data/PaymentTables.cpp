@@ -1,5 +1,7 @@
 #include "PaymentTables.h"
 
+#include "LedgerLines.h"
+
 #include "platform/db/Schema.h"
 
 namespace data {
@@ -58,6 +60,23 @@ void declarePaymentTables(db::Schema &schema)
                    // The highest line number of a company's cash and ledger lines ("CSH"): the
                    // number of a new line.
                    .tag("COYRSNLINE", {"COYCODE", "REASON", "LINENO"}));
+
+    // Each ledger account's months (data/LedgerLines.h), kept by the engine as every line is
+    // written: the statements read whole months from here and only their part-months' lines.
+    {
+        db::TableDef months("LEDGERMONTH");
+        months.chr("COYCODE", 3).chr("ACCTCODE", 30).date("MONTH").chr("LINKCODE", 9).chr("TRANTYPE", 25);
+        const QList<db::KeptSum> sums = ledgerMonthSums();
+        for (const db::KeptSum &s : sums)
+            months.dbl(s.field);
+        // A company's months of every account (the period's GST).
+        months.tag("COYMONTH", {"COYCODE", "MONTH"});
+        months.keeps({"LQACTTR",
+                      {{"COYCODE"}, {"ACCTCODE"}, {"MONTH", "TRANDATE", true}, {"LINKCODE"}, {"TRANTYPE"}},
+                      sums,
+                      ledgerMonthCondition()});
+        schema.add(months);
+    }
 
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank
