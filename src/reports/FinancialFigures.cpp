@@ -282,13 +282,15 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
     // Only a line storing more GST than its business share holds can claim less than it stores:
-    // the claim is worked out for those alone.
+    // the claim is worked out for those alone. The accounts come first (CROSS JOIN keeps the
+    // order), each account's lines of the window through its tag: with the statistics a book
+    // gathers, the planner would otherwise walk every line of the window by the company's dates.
     const QString excess = QStringLiteral(
         "CASE WHEN ABS(IFNULL(L.GSTAMT, 0)) * (100 + :fRate) * 100 > ABS(IFNULL(L.AMOUNT, 0)) * (100 - A.ALLOCPER) * :fRate "
         "- 100 THEN IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate) ELSE 0 END");
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, "
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A JOIN LQACTTR L ON ")
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
                             .arg(excess)
                         + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
                         + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
