@@ -39,19 +39,6 @@ QString senseSql(AccountType type)
     return data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QLatin1Char('\'') + typeCode(type) + QLatin1Char('\''));
 }
 
-// The conditions on the dates of lines (`column` of the table named in it), with their values.
-QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
-{
-    QString sql;
-    if (window.from.isValid()) {
-        sql += QStringLiteral(" AND %1 >= :dWindowFrom").arg(column);
-        values.insert(QStringLiteral("dWindowFrom"), window.from);
-    }
-    sql += QStringLiteral(" AND %1 %2 :dWindowTo").arg(column, window.toIncluded ? QStringLiteral("<=") : QStringLiteral("<"));
-    values.insert(QStringLiteral("dWindowTo"), window.to);
-    return sql;
-}
-
 bool g_readKeptMonths = true;
 
 // A window as the kept months read it: the months it holds whole (from keptFrom, none before
@@ -86,7 +73,8 @@ WindowParts splitWindow(const DateWindow &window)
     return p;
 }
 
-// The conditions on the dates of one window's rows, their values named after `name`.
+// The conditions on the dates of a window's rows (`column` of the table named in it), their
+// values named after `name`.
 QString namedWindowSql(const DateWindow &window, const QString &column, const QString &name, QVariantMap &values)
 {
     QString sql;
@@ -99,17 +87,15 @@ QString namedWindowSql(const DateWindow &window, const QString &column, const QS
     return sql;
 }
 
-// The conditions on the kept months of a window, their values named after `name`.
+QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
+{
+    return namedWindowSql(window, column, QStringLiteral("dWindow"), values);
+}
+
+// The conditions on the kept months of a window (their first days), values named after `name`.
 QString keptMonthsSql(const WindowParts &parts, const QString &column, const QString &name, QVariantMap &values)
 {
-    QString sql;
-    if (parts.keptFrom.isValid()) {
-        sql += QStringLiteral(" AND %1 >= :%2KeptFrom").arg(column, name);
-        values.insert(name + QStringLiteral("KeptFrom"), parts.keptFrom);
-    }
-    sql += QStringLiteral(" AND %1 < :%2KeptTo").arg(column, name);
-    values.insert(name + QStringLiteral("KeptTo"), parts.keptTo);
-    return sql;
+    return namedWindowSql(DateWindow{parts.keptFrom, parts.keptTo, false}, column, name + QStringLiteral("Kept"), values);
 }
 
 // The company's ledger figures of a window (data::ledgerMonthSums), as rows of the columns
