@@ -118,6 +118,17 @@ void declarePaymentTables(db::Schema &schema)
                    // finalise.
                    .tag("COYCHQDATE", {"COYCODE", "CHQDATE"}));
 
+    // Each company's months of its refunds to customers, kept by the engine as every payment is
+    // written: the statements' refunds up to a day are the months before that day's and the
+    // refunds of its month.
+    schema.add(db::TableDef("REFUNDMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .dbl("BUSAMT")
+                   .dbl("GSTAMT")
+                   .keeps({"LQCHHDR", {{"COYCODE"}, {"MONTH", "CHQDATE", true}},
+                           {{"BUSAMT", "BUSAMT"}, {"GSTAMT", "GSTAMT"}}, "IFNULL(CLICODE, '') <> ''"}));
+
     // Payment lines, tied to their header by CHQBNKCOY. INVSUPLINE has the width of the charge
     // line's key that it points to.
     schema.add(db::TableDef("LQCHQDET")

@@ -221,6 +221,26 @@ bool readAmountGst(const db::Database &db, const QString &sql, const QVariantMap
     return true;
 }
 
+// The sums "A" and "G" of the company's rows of a table dated up to a day that a condition
+// picks (`rows`, over the table's fields), `amount` and `gst` of each: the months before that
+// day's from the table's kept months (`months`, which keeps the same sums of the same rows by
+// COYCODE and MONTH) and the rows of its month.
+bool readUpTo(const db::Database &db, const QString &months, const QString &table, const QString &dateColumn,
+              const QString &rows, const QString &amount, const QString &gst, QVariantMap values, const QDate &to,
+              AmountGst &out, db::Error *error)
+{
+    const WindowParts parts = splitWindow(DateWindow::upTo(to));
+    QStringList selects;
+    if (parts.kept)
+        selects << QStringLiteral("SELECT K.%1 AS A, K.%2 AS G FROM %3 K WHERE K.COYCODE = :sCoyCode").arg(amount, gst, months)
+                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), QStringLiteral("dUpTo"), values);
+    for (int i = 0; i < parts.rows.size(); ++i)
+        selects << QStringLiteral("SELECT %1 AS A, %2 AS G FROM %3 WHERE COYCODE = :sCoyCode AND %4").arg(amount, gst, table, rows)
+                       + namedWindowSql(parts.rows[i], dateColumn, QStringLiteral("dUpTo%1").arg(i), values);
+    return readAmountGst(db, QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM (%1)").arg(selects.join(QStringLiteral(" UNION ALL "))),
+                         values, out, error);
+}
+
 // The credit notes and the debit notes dated on or before dTo of one side of the books: a note
 // is a customer's or a supplier's when it names one in `partyField` (CLICODE or SUPPCODE); an
 // empty code is stored as empty text.
@@ -681,9 +701,8 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     // invoice (a debtor row without its invoice goes by its own date). The corrections read only
     // what lies after the day, which for a statement of the current year is nothing.
     AmountGst written, writtenLater, laterInvoices;
-    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
-                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
-                       values, written, error)
+    if (!readUpTo(db, QStringLiteral("DEBTORMONTH"), QStringLiteral("DEBTORS"), QStringLiteral("ENTRYDATE"), QStringLiteral("1"),
+                  QStringLiteral("AMOUNT"), QStringLiteral("GSTAMOUNT"), values, to, written, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
                                              "JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :sCoyCode "
                                              "AND D.ENTRYDATE > :dTo AND I.INVDATE <= :dTo"),
@@ -698,12 +717,12 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     if (!readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
         // money back from a supplier pays no customer's invoice.
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM TRANJOU "
-                                             "WHERE COYCODE = :sCoyCode AND PAY_DATE <= :dTo AND IFNULL(SUPPCOY, '') = ''"),
-                          values, r.receipts, error)
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHHDR "
-                                             "WHERE COYCODE = :sCoyCode AND CHQDATE <= :dTo AND IFNULL(CLICODE, '') <> ''"),
-                          values, r.customerRefunds, error)
+        || !readUpTo(db, QStringLiteral("RECEIPTMONTH"), QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),
+                     QStringLiteral("IFNULL(SUPPCOY, '') = ''"), QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"), values, to,
+                     r.receipts, error)
+        || !readUpTo(db, QStringLiteral("REFUNDMONTH"), QStringLiteral("LQCHHDR"), QStringLiteral("CHQDATE"),
+                     QStringLiteral("IFNULL(CLICODE, '') <> ''"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMT"), values, to,
+                     r.customerRefunds, error)
         // Write-offs and recoveries with the GST the return gives them.
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(W.AMOUNT) AS A, TOTAL(%1) AS G FROM WRITEOFF W "
                                              "WHERE W.COYCODE = :sCoyCode AND W.ENT_DATE <= :dTo "

@@ -28,10 +28,11 @@
 // Each routine gives nothing, with `error` set, when a table cannot be read. Amounts come back
 // held to cents.
 //
-// The sums over ledger lines and bank transactions read the months a window holds whole from
-// the totals the engine keeps of them (LEDGERMONTH, data/LedgerLines.h; BANKMONTH) and only the
-// lines of its part-months, so that a statement costs its accounts and months, not the lines
-// of the years before it.
+// The sums over ledger lines, bank transactions, debtor rows, receipts and refunds to customers
+// read the months a window holds whole from the totals the engine keeps of them (LEDGERMONTH,
+// data/LedgerLines.h; BANKMONTH, DEBTORMONTH, RECEIPTMONTH, REFUNDMONTH) and only the rows of
+// its part-months, so that a statement costs its accounts and months, not the rows of the years
+// before it.
 
 #include "ledger/AssetRecords.h"
 

@@ -1,5 +1,6 @@
-// The statements' sums read whole months from the totals the engine keeps of the ledger lines
-// and bank transactions, and their part-months from the rows: the figures are the same to the
+// The statements' sums read whole months from the totals the engine keeps of the ledger lines,
+// bank transactions, debtor rows, receipts and refunds to customers, and their part-months from
+// the rows: the figures are the same to the
 // cent as those of every line read, for periods beginning and ending mid-month, after lines are
 // added, changed, moved between accounts and months, deleted and rolled back, and on an older
 // book whose months its first opening fills. The reads find the kept months and the part-months'
@@ -71,6 +72,14 @@ QString figures(const db::Database &db, const QDate &from, const QDate &to)
     }
     const auto cash = cashBalance(db, 1, from, to);
     out << (cash ? QStringLiteral("%1/%2").arg(cash->prior, 0, 'f', 2).arg(cash->period, 0, 'f', 2) : QStringLiteral("failed"));
+    for (const QDate &day : {from.addDays(-1), to}) {
+        const auto r = receivables(db, 1, day);
+        out << (r ? QStringLiteral("owing %1/%2 receipts %3/%4 refunds %5/%6")
+                        .arg(r->invoices.amount, 0, 'f', 2).arg(r->invoices.gst, 0, 'f', 2)
+                        .arg(r->receipts.amount, 0, 'f', 2).arg(r->receipts.gst, 0, 'f', 2)
+                        .arg(r->customerRefunds.amount, 0, 'f', 2).arg(r->customerRefunds.gst, 0, 'f', 2)
+                  : QStringLiteral("failed"));
+    }
     const auto gst = periodGst(db, 1, from, to);
     out << (gst ? QStringLiteral("%1/%2").arg(gst->expense, 0, 'f', 2).arg(gst->income, 0, 'f', 2) : QStringLiteral("failed"));
     for (const BankBalanceRule rule : {BankBalanceRule::TrialBalance, BankBalanceRule::AsAt}) {
@@ -174,6 +183,20 @@ private Q_SLOTS:
                                        "AND ACCTCODE = '200' ORDER BY TRANDATE LIMIT 3)")));
         QVERIFY(run(db, QStringLiteral("DELETE FROM LQBNKTR WHERE ROWID = (SELECT MIN(ROWID) FROM LQBNKTR)")));
         QVERIFY(run(db, QStringLiteral("UPDATE LQBNKTR SET TRANDATE = '2024-06-15' WHERE ROWID = (SELECT MAX(ROWID) FROM LQBNKTR)")));
+        // Debtor rows, receipts and refunds to customers: added mid-month, moved, changed from
+        // a customer's to a supplier's, deleted.
+        QVERIFY(run(db, QStringLiteral("INSERT INTO DEBTORS (COYCODE, CLICODE, ENTRYDATE, AMOUNT, GSTAMOUNT) VALUES "
+                                       "('1', 'SMITH', '2024-06-20', 460, 60), ('1', 'SMITH', '2025-02-10', 115, 15)")));
+        QVERIFY(run(db, QStringLiteral("UPDATE DEBTORS SET ENTRYDATE = '2024-09-03' WHERE AMOUNT = 460")));
+        QVERIFY(run(db, QStringLiteral("DELETE FROM DEBTORS WHERE ROWID = (SELECT MIN(ROWID) FROM DEBTORS)")));
+        QVERIFY(run(db, QStringLiteral("INSERT INTO TRANJOU (COYCODE, CLICODE, SUPPCOY, PAY_DATE, AMOUNT, GSTAMT) VALUES "
+                                       "('1', 'SMITH', '', '2024-06-15', 230, 30), ('1', '', 'ACME-1', '2024-06-16', 50, 6.52)")));
+        QVERIFY(run(db, QStringLiteral("UPDATE TRANJOU SET SUPPCOY = 'ACME-1' WHERE ROWID = (SELECT MIN(ROWID) FROM TRANJOU)")));
+        QVERIFY(run(db, QStringLiteral("UPDATE TRANJOU SET PAY_DATE = '2025-02-01', AMOUNT = 231 WHERE AMOUNT = 230")));
+        QVERIFY(run(db, QStringLiteral("INSERT INTO LQCHHDR (COYCODE, CLICODE, CHQDATE, AMOUNT, BUSAMT, GSTAMT) VALUES "
+                                       "('1', 'SMITH', '2024-10-15', 23, 23, 3), ('1', '', '2024-10-16', 40, 40, 0)")));
+        QVERIFY(run(db, QStringLiteral("UPDATE LQCHHDR SET CLICODE = 'SMITH' WHERE CHQDATE = '2024-10-16' AND AMOUNT = 40")));
+        QVERIFY(run(db, QStringLiteral("DELETE FROM LQCHHDR WHERE CHQDATE = '2024-10-15' AND AMOUNT = 23")));
         keptAgreeWithLines(db, "after lines were changed, moved and deleted");
 
         // A unit that rolls back leaves the months as they were.
@@ -184,6 +207,8 @@ private Q_SLOTS:
             QVERIFY(tx.isActive());
             QVERIFY(run(db, QStringLiteral("UPDATE LQACTTR SET AMOUNT = AMOUNT * 2, BUSAMT = BUSAMT * 2, ACCTCODE = '400'")));
             QVERIFY(run(db, QStringLiteral("DELETE FROM LQBNKTR")));
+            QVERIFY(run(db, QStringLiteral("DELETE FROM DEBTORS")));
+            QVERIFY(run(db, QStringLiteral("UPDATE TRANJOU SET AMOUNT = 1")));
         }
         QCOMPARE(figures(db, stmtest::kYearFrom, stmtest::kYearTo), before);
         keptAgreeWithLines(db, "after a rollback");
@@ -198,17 +223,23 @@ private Q_SLOTS:
         QVERIFY2(book.failures().isEmpty(), qPrintable(book.failures().join(QLatin1Char('\n'))));
         setReadKeptMonths(false);
         const QString lines = figures(book.database(), QDate(2024, 6, 15), QDate(2025, 2, 10));
-        for (const char *sql : {"DROP TRIGGER LEDGERMONTH_ON_INSERT", "DROP TRIGGER LEDGERMONTH_ON_DELETE",
-                                "DROP TRIGGER LEDGERMONTH_ON_UPDATE", "DROP TABLE LEDGERMONTH"})
-            QVERIFY(run(book.database(), QString::fromLatin1(sql)));
+        for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH"}) {
+            const QString name = QString::fromLatin1(table);
+            for (const char *on : {"_ON_INSERT", "_ON_DELETE", "_ON_UPDATE"})
+                QVERIFY(run(book.database(), QStringLiteral("DROP TRIGGER ") + name + QString::fromLatin1(on)));
+            QVERIFY(run(book.database(), QStringLiteral("DROP TABLE ") + name));
+        }
         // Written while no months were kept.
         QVERIFY(run(book.database(), QStringLiteral("UPDATE LQACTTR SET AMOUNT = AMOUNT + 1, BUSAMT = BUSAMT + 1 "
                                                     "WHERE TRANDATE BETWEEN '2024-07-01' AND '2024-07-31'")));
+        QVERIFY(run(book.database(), QStringLiteral("UPDATE DEBTORS SET AMOUNT = AMOUNT + 1 WHERE ENTRYDATE < '2024-07-31'")));
+        QVERIFY(run(book.database(), QStringLiteral("UPDATE TRANJOU SET AMOUNT = AMOUNT + 1")));
         const QString changed = figures(book.database(), QDate(2024, 6, 15), QDate(2025, 2, 10));
         QVERIFY(changed != lines);
         db::Database reopened = db::Database::open(book.dataFolder(), db::Schema::application(), false);
         QVERIFY(reopened.isOpen());
-        QVERIFY(reopened.tableExists(QStringLiteral("LEDGERMONTH")));
+        for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH"})
+            QVERIFY(reopened.tableExists(QString::fromLatin1(table)));
         setReadKeptMonths(true);
         QCOMPARE(figures(reopened, QDate(2024, 6, 15), QDate(2025, 2, 10)), changed);
     }
@@ -224,8 +255,9 @@ private Q_SLOTS:
         tvtest::StatementLog log(db);
         QVERIFY(!figures(db, QDate(2024, 6, 15), QDate(2025, 2, 10)).contains(QLatin1String("failed")));
         const QStringList statements = log.take();
-        const QRegularExpression walk(QStringLiteral("^SCAN (LQACTTR|LEDGERMONTH|LQBNKTR|BANKMONTH)\\b"));
-        bool months = false, companyMonths = false, bankMonths = false;
+        const QRegularExpression walk(
+            QStringLiteral("^SCAN (LQACTTR|LEDGERMONTH|LQBNKTR|BANKMONTH|DEBTORS|DEBTORMONTH|TRANJOU|RECEIPTMONTH|LQCHHDR|REFUNDMONTH)\\b"));
+        bool months = false, companyMonths = false, bankMonths = false, debtorMonths = false;
         for (const QString &sql : statements) {
             if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
                 continue;
@@ -238,11 +270,13 @@ private Q_SLOTS:
                 months |= step.contains(QLatin1String("LEDGERMONTH_GROUP (COYCODE=? AND ACCTCODE=? AND MONTH>? AND MONTH<?)"));
                 companyMonths |= step.contains(QLatin1String("LEDGERMONTH_COYMONTH (COYCODE=? AND MONTH>? AND MONTH<?)"));
                 bankMonths |= step.contains(QLatin1String("BANKMONTH"));
+                debtorMonths |= step.contains(QLatin1String("DEBTORMONTH_GROUP (COYCODE=? AND MONTH<?)"));
             }
         }
         QVERIFY(months);
         QVERIFY(companyMonths);
         QVERIFY(bankMonths);
+        QVERIFY(debtorMonths);
     }
 };
 
