@@ -163,7 +163,7 @@ struct Plain {
                                            "AND W.CLIENTCOY = C.CLIENTCOY AND +W.COYCODE = '1'")
                                 + (condition ? QByteArray(" AND ") + condition : QByteArray());
         const QList<QByteArray> values = condition ? QList<QByteArray>{pattern} : QList<QByteArray>{};
-        count(QByteArray("SELECT COUNT(*) " + from).constData(), values);
+        // One page, as the picker reads it: the list grows as it is scrolled.
         rows(QByteArray("SELECT C.CLICODE, C.FULLNAME, C.LNAME, C.FNAME, C.CANBILL, C.CLIENTCOY, W.POSTADDR1, "
                         "W.PHONENUM " + from + " ORDER BY " + order + " LIMIT ? OFFSET ?")
                  .constData(),
@@ -331,8 +331,7 @@ int main(int argc, char **argv)
         return form;
     });
     const double registerOpenPlain = timeIt([&](int) {
-        plain.count("SELECT COUNT(*) FROM CLIENTS C WHERE C.COYCODE = '1'", {});
-        plain.registerPage(0);
+        plain.registerPage(0);  // the register opens on one page, uncounted
         plain.currentCustomer(keyOf(customers / 5 - 1, customers));
     });
     report("open the customer register (window)", registerOpen, registerOpenPlain);
@@ -450,7 +449,6 @@ int main(int argc, char **argv)
                         const QByteArray from = QByteArray("FROM CLIWIP W CROSS JOIN CLIENTS C WHERE W.COYCODE = '1' "
                                                            "AND C.CLIENTCOY = W.CLIENTCOY AND +C.COYCODE = '1' AND ")
                                                 + s.condition;
-                        plain.count(QByteArray("SELECT COUNT(*) " + from).constData(), {p});
                         plain.rows(QByteArray("SELECT C.CLICODE, C.FULLNAME, C.LNAME, C.FNAME, C.CANBILL, C.CLIENTCOY, "
                                               "W.POSTADDR1, W.PHONENUM " + from + " ORDER BY " + s.order
                                               + " LIMIT ? OFFSET ?")
