@@ -237,8 +237,9 @@ bool readUpTo(const db::Database &db, const QString &months, const QString &tabl
     for (int i = 0; i < parts.rows.size(); ++i)
         selects << QStringLiteral("SELECT %1 AS A, %2 AS G FROM %3 WHERE COYCODE = :sCoyCode AND %4").arg(amount, gst, table, rows)
                        + namedWindowSql(parts.rows[i], dateColumn, QStringLiteral("dUpTo%1").arg(i), values);
-    return readAmountGst(db, QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM (%1)").arg(selects.join(QStringLiteral(" UNION ALL "))),
-                         values, out, error);
+    const QString sql = QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM (%1) U")
+                            .arg(selects.join(QStringLiteral(" UNION ALL ")));
+    return readAmountGst(db, sql, values, out, error);
 }
 
 // The credit notes and the debit notes dated on or before dTo of one side of the books: a note
