@@ -194,6 +194,10 @@ private:
     void ExportBtnClick();
     void StockLinesBtnClick();
     void StockConfigBtnClick();
+    void StockTakeBtnClick();
+    void ReplenishBtnClick();
+    void ReorderBtnClick();
+    void RequisitionBtnClick();
     // Writes the SUBGROUP a package, combo or option window leaves and re-reads the list.
     void afterComposite(stock::CompositeKind kind, bool hasComponents, bool modified);
 
