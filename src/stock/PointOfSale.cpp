@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/RowAccess.h"
+#include "platform/money/Money.h"
 
 #include <QVariantMap>
 
@@ -68,14 +69,8 @@ CashSales readCashSales(const db::Database &db, int coyCode, const QString &matC
     sales.shown = hasSaleDockets(db);
     if (!sales.shown || !hasSaleLines(db))
         return sales;
-    db::Query query(db, QStringLiteral("SELECT D.SLIPNO, D.SALEDATE, D.NOITEMS, D.NETPRICE FROM SALESDET D, CSHSALES S "
-                                       "WHERE D.COYCODE = :iCoyCode AND D.MATCODE = :sMatCode AND S.SLIPNO = D.SLIPNO "
-                                       "AND (S.SLIPDATE BETWEEN :StartDate AND :EndDate) ORDER BY S.SLIPDATE, D.SLIPNO"));
-    query.bind(QStringLiteral("iCoyCode"), coyCode);
-    query.bind(QStringLiteral("sMatCode"), matCode);
-    query.bind(QStringLiteral("StartDate"), from);
-    query.bind(QStringLiteral("EndDate"), to);
-    if (!query.open()) {
+    db::Query query(db);
+    if (!openCashSales(query, coyCode, matCode, from, to)) {
         sales.ok = false;
         return sales;
     }
@@ -85,16 +80,37 @@ CashSales readCashSales(const db::Database &db, int coyCode, const QString &matC
         line.slipNo = query.num(QStringLiteral("SLIPNO"));
         line.saleDate = query.date(QStringLiteral("SALEDATE"));
         line.amount = query.num(QStringLiteral("NETPRICE"));
-        const double count = query.num(QStringLiteral("NOITEMS"));
-        line.items = line.amount < 0 ? -count : count;
+        line.items = query.num(QStringLiteral("ITEMS"));
         sales.totalItems += line.items;
         sales.totalValue += line.amount;
         last = line.saleDate;
         sales.lines.append(line);
     }
+    sales.totalItems = money::roundCents(sales.totalItems);
+    sales.totalValue = money::roundCents(sales.totalValue);
     if (sales.totalItems != 0)
         sales.lastDate = last;
     return sales;
+}
+
+bool openCashSales(db::Query &query, int coyCode, const QString &matCode, const QDate &from, const QDate &to)
+{
+    query.close();
+    query.clearBindings();
+    // A returned line keeps its quantity positive and its price below zero.
+    query.setSql(QStringLiteral("SELECT D.SLIPNO, D.SALEDATE, D.NOITEMS, D.NETPRICE, "
+                                "CASE WHEN D.NETPRICE < 0 THEN -D.NOITEMS ELSE D.NOITEMS END AS ITEMS "
+                                "FROM SALESDET D, CSHSALES S WHERE D.COYCODE = :iCoyCode AND D.MATCODE = :sMatCode "
+                                "AND S.SLIPNO = D.SLIPNO AND (S.SLIPDATE BETWEEN :StartDate AND :EndDate) "
+                                "ORDER BY S.SLIPDATE, D.SLIPNO"));
+    query.bind(QStringLiteral("iCoyCode"), coyCode);
+    query.bind(QStringLiteral("sMatCode"), matCode);
+    query.bind(QStringLiteral("StartDate"), from);
+    query.bind(QStringLiteral("EndDate"), to);
+    const db::Database db = query.database();
+    if (!hasSaleDockets(db) || !hasSaleLines(db))
+        return false;
+    return query.open();
 }
 
 bool openSupplierSales(db::Query &query, int coyCode, const QString &suppCode, const QDate &from, const QDate &to)

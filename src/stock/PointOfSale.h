@@ -76,6 +76,9 @@ struct CashSales {
 };
 CashSales readCashSales(const db::Database &db, int coyCode, const QString &matCode, const QDate &from,
                         const QDate &to);
+// The same lines for a list (SLIPNO, SALEDATE, NOITEMS, NETPRICE, and ITEMS signed), by docket
+// date; false when the books lack either table or the read failed.
+bool openCashSales(db::Query &query, int coyCode, const QString &matCode, const QDate &from, const QDate &to);
 
 // The supplier's items the company has sold (MATCODE, MATDESC, MATPRICE, SALEDATE), by code;
 // between two dates when both are given. The query is left open on the rows.
