@@ -185,6 +185,18 @@ private:
     void ComboBtnClick();
     void ListBtnClick();
     void PackagesBtnClick();
+    void FullListBtnClick();
+    void BySuppBtnClick();
+    void SuppDetBtnClick();
+    void StatsBtnClick();
+    void InvSalesBtnClick();
+    void NoBuyBtnClick();
+    void BelowBtnClick();
+    void SpecialsBtnClick();
+    void LayByBtnClick();
+    void A4SetupCheckClick();
+    // A code handed back by a list becomes the current row, found as one try of "Go" finds it.
+    void locateFromList(const QString &code);
     void ImageBtnClick();
     void SuppliersBtnClick();
     void SuppOrdersBtnClick();
