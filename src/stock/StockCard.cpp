@@ -9,13 +9,19 @@ namespace stock {
 
 namespace {
 
+// CROSS JOIN keeps SQLite reading the item's own lines first (through their tag) and finding
+// each one's order or invoice by its number: the cost follows the item, not the company's orders
+// or invoices of the range, which for a range of years are the whole book. The invoice's company
+// is tested through TRIM (a no-op on stored values) so that the planner, which has no statistics
+// on a user's book, finds the invoice by its number rather than walking the company's invoices
+// of the range once per line.
 const QString kOrderJoin = QStringLiteral(
-    "FROM ORDDETAIL O, STKORDER S WHERE O.COYCODE = :iCoyCode AND O.STOCKNO = :sStockNo "
+    "FROM ORDDETAIL O CROSS JOIN STKORDER S WHERE O.COYCODE = :iCoyCode AND O.STOCKNO = :sStockNo "
     "AND S.ORDCOYNO = O.ORDNOCOY AND (S.ORDDATE BETWEEN :StartDate AND :EndDate)");
 
 const QString kInvoiceJoin = QStringLiteral(
-    "FROM INVDETAIL D, LQINVOICE I WHERE D.COYCODE = :iCoyCode AND D.STOCKNO = :sStockNo "
-    "AND I.COYCODE = :sCoyCode AND I.INVOICENO = D.INVNUM AND (I.INVDATE BETWEEN :StartDate AND :EndDate)");
+    "FROM INVDETAIL D CROSS JOIN LQINVOICE I WHERE D.COYCODE = :iCoyCode AND D.STOCKNO = :sStockNo "
+    "AND TRIM(I.COYCODE) = :sCoyCode AND I.INVOICENO = D.INVNUM AND (I.INVDATE BETWEEN :StartDate AND :EndDate)");
 
 void bindRange(db::Query &query, int coyCode, const QString &matCode, const QDate &from, const QDate &to, bool invoices)
 {

@@ -239,18 +239,19 @@ private Q_SLOTS:
     {
         StockFixture app;
         const QString orders = tvtest::queryPlan(app.database(),
-                                                 "SELECT SUM(O.LINEUNITS) FROM ORDDETAIL O, STKORDER S WHERE O.COYCODE = :c "
+                                                 "SELECT SUM(O.LINEUNITS) FROM ORDDETAIL O CROSS JOIN STKORDER S WHERE O.COYCODE = :c "
                                                  "AND O.STOCKNO = :s AND S.ORDCOYNO = O.ORDNOCOY AND (S.ORDDATE BETWEEN :a AND :b)")
                                    .join(' ');
-        QVERIFY2(orders.contains("ORDDETAIL_ORDITEMS") && !orders.contains("SCAN"), qPrintable(orders));
+        QVERIFY2(orders.contains("ORDDETAIL_ORDITEMS") && orders.contains("STKORDER_ORDCOYNO") && !orders.contains("SCAN"),
+                 qPrintable(orders));
         const QString invoices = tvtest::queryPlan(app.database(),
-                                                   "SELECT SUM(D.LINEUNITS) FROM INVDETAIL D, LQINVOICE I WHERE D.COYCODE = :c "
-                                                   "AND D.STOCKNO = :s AND I.COYCODE = :t AND I.INVOICENO = D.INVNUM "
+                                                   "SELECT SUM(D.LINEUNITS) FROM INVDETAIL D CROSS JOIN LQINVOICE I WHERE D.COYCODE = :c "
+                                                   "AND D.STOCKNO = :s AND TRIM(I.COYCODE) = :t AND I.INVOICENO = D.INVNUM "
                                                    "AND (I.INVDATE BETWEEN :a AND :b)")
                                      .join(' ');
-        // Either way round, each side through a tag: the item's lines by their own, never the
-        // company's lines one invoice at a time.
-        QVERIFY2(invoices.contains("INVDETAIL_COYITEMINV") && !invoices.contains("SCAN"), qPrintable(invoices));
+        QVERIFY2(invoices.contains("INVDETAIL_COYITEMINV") && invoices.contains("LQINVOICE_INVOICENO")
+                     && !invoices.contains("SCAN"),
+                 qPrintable(invoices));
     }
 
     // Two bar series per day: the net value and the units of the company's invoices.
