@@ -50,7 +50,7 @@ TMatStatsForm::TMatStatsForm(QWidget *parent)
       InvoicesQuery(ItemsQuery.database())
 {
     setWindowTitle(QStringLiteral("Stock card summary for :  "));
-    resize(980, 680);
+    resize(1040, 680);
     auto *top = addRow();
 
     QGroupBox *active = addGroup(QStringLiteral(" Active Item  "), QStringLiteral("ActiveGroup"), top);
@@ -66,16 +66,16 @@ TMatStatsForm::TMatStatsForm(QWidget *parent)
     };
     CodeLabel = pair(QStringLiteral("Code :"), QStringLiteral("CodeLabel"));
     DescLabel = pair(QStringLiteral("Description :"), QStringLiteral("DescLabel"), &DescCaption);
-    DescLabel->setWordWrap(true);
     StatusLabel = pair(QStringLiteral("Status :"), QStringLiteral("StatusLabel"));
     InStockLabel = pair(QStringLiteral("In stock :"), QStringLiteral("InStockLabel"));
     ValueLabel = pair(QStringLiteral("Stock value :"), QStringLiteral("ValueLabel"));
     CreatedLabel = addLabel(boxOf(active), QString(), QStringLiteral("CreatedLabel"));
-    QLabel *authorCaption = nullptr, *publisherCaption = nullptr, *editionCaption = nullptr;
-    AuthorLabel = pair(QStringLiteral("Author :"), QStringLiteral("AuthorLabel"), &authorCaption);
-    PublisherLabel = pair(QStringLiteral("Publisher :"), QStringLiteral("PublisherLabel"), &publisherCaption);
-    EditionLabel = pair(QStringLiteral("Edition : "), QStringLiteral("EditionLabel"), &editionCaption);
-    m_bookRows = {authorCaption, AuthorLabel, publisherCaption, PublisherLabel, editionCaption, EditionLabel};
+    AuthorLabel = pair(QStringLiteral("Author :"), QStringLiteral("AuthorLabel"));
+    PublisherLabel = pair(QStringLiteral("Publisher :"), QStringLiteral("PublisherLabel"));
+    EditionLabel = pair(QStringLiteral("Edition : "), QStringLiteral("EditionLabel"));
+    // Whole rows are shown or hidden (QFormLayout::setRowVisible): a form layout whose row widgets
+    // are hidden one by one lays its rows out wrongly.
+    m_bookFields = fields;
     ItemsNavigator = addNavigator(boxOf(active), QStringLiteral("ItemsNavigator"));
     ItemsNavigator->setButtons(ui::Navigator::moves());
     ItemsNavigator->setQuery(&ItemsQuery);
@@ -112,7 +112,7 @@ TMatStatsForm::TMatStatsForm(QWidget *parent)
     };
     QGroupBox *orders = group(QStringLiteral("  Orders  "), QStringLiteral("Orders"), &OrdersGrid, &OrdersQuery, nullptr);
     OrdersGrid->setObjectName(QStringLiteral("OrdersGrid"));
-    OrdersGrid->addColumn(QStringLiteral("Number"), QStringLiteral("ORDERNO")).width(80);
+    OrdersGrid->addColumn(QStringLiteral("Number"), QStringLiteral("ORDERNO")).width(75);
     OrdersGrid->addColumn(QStringLiteral("Date"), QStringLiteral("ORDDATE")).mask(QStringLiteral("dd/mm/yyyy")).width(80);
     OrdersGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("LINEAMT")).mask(kAmount).width(80);
     OrdersNavigator = addNavigator(boxOf(orders), QStringLiteral("OrdersNavigator"));
@@ -125,20 +125,20 @@ TMatStatsForm::TMatStatsForm(QWidget *parent)
     group(QStringLiteral("  Sales  "), QStringLiteral("Sales"), &SalesGrid, &SalesQuery, &SalesGroup);
     SalesGroup->setObjectName(QStringLiteral("SalesGroup"));
     SalesGrid->setObjectName(QStringLiteral("SalesGrid"));
-    SalesGrid->addColumn(QStringLiteral("Docket No."), QStringLiteral("SLIPNO")).mask(QStringLiteral("0")).width(80);
-    SalesGrid->addColumn(QStringLiteral("Date"), QStringLiteral("SALEDATE")).mask(QStringLiteral("dd/mm/yyyy")).width(80);
-    SalesGrid->addColumn(QStringLiteral("Items"), QStringLiteral("ITEMS")).mask(kAmount).width(60);
-    SalesGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("NETPRICE")).mask(kAmount).width(80);
+    SalesGrid->addColumn(QStringLiteral("Docket No."), QStringLiteral("SLIPNO")).mask(QStringLiteral("0")).width(75);
+    SalesGrid->addColumn(QStringLiteral("Date"), QStringLiteral("SALEDATE")).mask(QStringLiteral("dd/mm/yyyy")).width(78);
+    SalesGrid->addColumn(QStringLiteral("Items"), QStringLiteral("ITEMS")).mask(kAmount).width(55);
+    SalesGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("NETPRICE")).mask(kAmount).width(70);
     SalesItemsLabel = addLabel(boxOf(SalesGroup), QStringLiteral("Total items:"), QStringLiteral("SalesItemsLabel"));
     SalesValueLabel = addLabel(boxOf(SalesGroup), QStringLiteral("Total sales value :"), QStringLiteral("SalesValueLabel"));
     SalesLastLabel = addLabel(boxOf(SalesGroup), QStringLiteral("Last sale date :"), QStringLiteral("SalesLastLabel"));
 
     QGroupBox *invoiced = group(QStringLiteral("  Invoiced    "), QStringLiteral("Invoiced"), &InvGrid, &InvoicesQuery, nullptr);
     InvGrid->setObjectName(QStringLiteral("InvGrid"));
-    InvGrid->addColumn(QStringLiteral("Invoice No."), QStringLiteral("INVOICENO")).width(80);
-    InvGrid->addColumn(QStringLiteral("Date"), QStringLiteral("INVDATE")).mask(QStringLiteral("dd/mm/yyyy")).width(80);
-    InvGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("LINEAMT")).mask(kAmount).width(80);
-    InvGrid->addColumn(QStringLiteral("Client code"), QStringLiteral("CLICODE")).width(90);
+    InvGrid->addColumn(QStringLiteral("Invoice No."), QStringLiteral("INVOICENO")).width(72);
+    InvGrid->addColumn(QStringLiteral("Date"), QStringLiteral("INVDATE")).mask(QStringLiteral("dd/mm/yyyy")).width(78);
+    InvGrid->addColumn(QStringLiteral("Amount"), QStringLiteral("LINEAMT")).mask(kAmount).width(62);
+    InvGrid->addColumn(QStringLiteral("Client code"), QStringLiteral("CLICODE")).width(72);
     InvItemsLabel = addLabel(boxOf(invoiced), QStringLiteral("Total items :"), QStringLiteral("InvItemsLabel"));
     InvValueLabel = addLabel(boxOf(invoiced), QStringLiteral("Total value :"), QStringLiteral("InvValueLabel"));
     InvLastLabel = addLabel(boxOf(invoiced), QStringLiteral("Last invoice date :"), QStringLiteral("InvLastLabel"));
@@ -176,8 +176,8 @@ void TMatStatsForm::formActivate(bool first)
         bIsBooks = config->value(QStringLiteral("BOOKLIST")).toLongLong() == 1;
     DescCaption->setText(bIsBooks ? QStringLiteral("Title :") : QStringLiteral("Description :"));
     DescSrchCaption->setText(bIsBooks ? QStringLiteral("Search by title ;") : QStringLiteral("Search by description :"));
-    for (QWidget *w : m_bookRows)
-        w->setVisible(bIsBooks);
+    for (QLabel *field : {AuthorLabel, PublisherLabel, EditionLabel})
+        m_bookFields->setRowVisible(field, bIsBooks);
     SalesGroup->setVisible(stock::hasSaleDockets(db));
 
     const QSignalBlocker blockStart(StartDatePicker), blockEnd(EndDatePicker);

@@ -98,5 +98,5 @@ private:
 
     QString m_code;
     bool m_opened = false;
-    QList<QWidget *> m_bookRows;
+    QFormLayout *m_bookFields = nullptr;
 };

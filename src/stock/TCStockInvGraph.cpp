@@ -134,6 +134,9 @@ void TTCStockInvGraph::refreshChart()
     axisY->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    // A range without invoices shows the title and the legend over an empty plot.
+    axisX->setVisible(!categories.isEmpty());
+    axisY->setVisible(!categories.isEmpty());
     QChart *old = ChartView->chart();
     ChartView->setChart(chart);
     delete old;
