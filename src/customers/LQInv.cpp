@@ -19,6 +19,7 @@
 #include "invoicing/LQBillInv.h"
 #include "jobs/LQClQuote.h"
 #include "jobs/WOBJobs.h"
+#include "ordering/ClientOrders.h"
 #include "ordering/StockOrder.h"
 
 #include "platform/ui/Colours.h"
@@ -231,7 +232,8 @@ TBillClientForm::TBillClientForm(QWidget *parent)
                                           [this] { PayInvoiceBtnClick(); }));
     QuotesBtn = panelButton(addButton(main, QStringLiteral("Quotes/Estimates"), QStringLiteral("QuotesBtn"),
                                       [this] { QuotesBtnClick(); }));
-    ClientOrdersBtn = panelButton(addButton(main, QStringLiteral("Customer orders"), QStringLiteral("ClientOrdersBtn")));
+    ClientOrdersBtn = panelButton(addButton(main, QStringLiteral("Customer orders"), QStringLiteral("ClientOrdersBtn"),
+                                            [this] { ClientOrdersBtnClick(); }));
     CrDrBtn = panelButton(addButton(main, QStringLiteral("Credits/debits"), QStringLiteral("CrDrBtn"), [this] { CrDrBtnClick(); }));
     WriteOffBtn = panelButton(addButton(main, QStringLiteral("Write off selected invoice"), QStringLiteral("WriteOffBtn"),
                                         [this] { WriteOffBtnClick(); }));
@@ -260,9 +262,9 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     help->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     body()->setStretchFactor(middle, 1);
 
-    // The dialogs these buttons open belong to parts of the system not built yet (client orders
-    // and job quotes); the buttons stay disabled until then.
-    for (QPushButton *waiting : {ClientOrdersBtn, JobQuotesBtn})
+    // The dialog this button opens belongs to a part of the system not built yet (job quotes);
+    // the button stays disabled until then.
+    for (QPushButton *waiting : {JobQuotesBtn})
         waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
@@ -649,6 +651,11 @@ void TBillClientForm::QuotesBtnClick()
     quotes.iCoyCode = iCoyCode;
     quotes.sClientCode = ClientCodeEdit->text().trimmed();
     ui::runModal(&quotes);
+}
+
+void TBillClientForm::ClientOrdersBtnClick()
+{
+    openClientOrders(this, iCoyCode, ClientCodeEdit->text().trimmed());
 }
 
 void TBillClientForm::ImportBtnClick()

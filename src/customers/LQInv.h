@@ -144,6 +144,7 @@ public:
     void MailLabelsBtnClick();
     void JobsBtnClick();
     void QuotesBtnClick();
+    void ClientOrdersBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void ViewBtnClick();

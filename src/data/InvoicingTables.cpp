@@ -40,7 +40,10 @@ void declareInvoicingTables(db::Schema &schema)
                    .tag("COYINVDATE", {"COYCODE", "INVDATE"})
                    // A company's invoice by its number: the invoice window's duplicate check, and
                    // whether a written-off invoice is zero-rated (the GST return).
-                   .tag("COYINVNO", {"COYCODE", "INVOICENO"}));
+                   .tag("COYINVNO", {"COYCODE", "INVOICENO"})
+                   // The invoice of a client order (its number in ACCTNO): the client order
+                   // window's invoiced test at every order shown.
+                   .tag("COYACCTNO", {"COYCODE", "ACCTNO"}));
 
     // DETTYPE holds up to three characters: "E" labour, "P" plant, "J" collected labour.
     schema.add(db::TableDef("INVDETAIL")

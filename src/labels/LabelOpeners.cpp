@@ -1,5 +1,8 @@
 #include "labels/LabelOpeners.h"
 
+#include "labels/BatchPrint.h"
+#include "labels/HXPrntQtyLabels.h"
+#include "labels/HXPrntWeighLabels.h"
 #include "labels/ItemLabelPrnt.h"
 #include "labels/MatBarChngPrnt.h"
 #include "labels/MatChngPrnt.h"
@@ -65,6 +68,27 @@ void openOrderLineBarcodeLabels(QWidget *owner, int coyCode, const QList<OrderLa
 {
     TSOBarChangePrinterForm chooser(owner);
     openOrderChooser(chooser, coyCode, lines);
+}
+
+void openQuantityLabels(QWidget *owner, int coyCode)
+{
+    TPrintQuantityLabelsForm dialog(owner);
+    dialog.iCoyCode = coyCode;
+    ui::runModal(&dialog);
+}
+
+void openWeightLabels(QWidget *owner, int coyCode)
+{
+    TPrintWeightLabelsForm dialog(owner);
+    dialog.iCoyCode = coyCode;
+    ui::runModal(&dialog);
+}
+
+void openBatchReport(QWidget *owner, int coyCode)
+{
+    TBatchPrintForm dialog(owner);
+    dialog.iCoyCode = coyCode;
+    ui::runModal(&dialog);
 }
 
 }  // namespace labels

@@ -32,8 +32,9 @@ PickedItem run(ItemPickerBase &picker, int coyCode, bool selectAllowed, const QS
 
 PickedItem pickStockItem(QWidget *owner, int coyCode, bool selectAllowed, PickerChoice choice, const QString &suppCode)
 {
-    if (choice == PickerChoice::ByCompanyLines
-        && companyHasStockLines(db::Database::forAlias(QStringLiteral("KDW")), coyCode)) {
+    if (choice == PickerChoice::ByLineAndGroup
+        || (choice == PickerChoice::ByCompanyLines
+            && companyHasStockLines(db::Database::forAlias(QStringLiteral("KDW")), coyCode))) {
         TListDisCodesForm picker(owner);
         return run(picker, coyCode, selectAllowed, suppCode);
     }

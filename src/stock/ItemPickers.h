@@ -21,6 +21,7 @@ namespace stock {
 enum class PickerChoice {
     ByCompanyLines,  // the flat picker when the company has no stock lines, else by line and group
     Flat,            // the flat picker always
+    ByLineAndGroup,  // the picker by line and group always (the caller chose by its own rule)
 };
 
 struct PickedItem {

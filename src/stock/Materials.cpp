@@ -20,6 +20,9 @@
 
 #include "creditors/AddEditSupp.h"
 #include "labels/LabelOpeners.h"
+#include "labels/LabelSheet.h"
+#include "ordering/ClientOrders.h"
+#include "ordering/OrderProcess.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
 #include "pricelists/PLLoad.h"
@@ -166,7 +169,10 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     LongDescBtn = addButton(more, QStringLiteral("Long Description"), QStringLiteral("LongDescBtn"), [this] { LongDescBtnClick(); });
     InvSalesBtn = addButton(more, QStringLiteral("Invoiced sales"), QStringLiteral("InvSalesBtn"), [this] { InvSalesBtnClick(); });
     BatchBtn = addButton(more, QStringLiteral("Batch details"), QStringLiteral("BatchBtn"), [this] { BatchBtnClick(); });
-    BatchRptBtn = addButton(more, QStringLiteral("Batch Report"), QStringLiteral("BatchRptBtn"));
+    BatchRptBtn = addButton(more, QStringLiteral("Batch Report"), QStringLiteral("BatchRptBtn"), [this] {
+        if (m_open && !ItemsList.isEmpty())
+            labels::openBatchReport(this, iCoyCode);
+    });
     BatchBtn->setVisible(false);
 
     SalesOptionsGroup = addGroup(QStringLiteral(" Sales options  "), QStringLiteral("SalesOptionsGroup"), into);
@@ -186,9 +192,11 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
         if (on)
             A4SetupCheckClick();
     });
-    A4SheetBtn = addButton(labels1, QStringLiteral("A4 sheet"), QStringLiteral("A4SheetBtn"));
+    A4SheetBtn = addButton(labels1, QStringLiteral("A4 sheet"), QStringLiteral("A4SheetBtn"),
+                           [this] { labels::openLabelSheet(this, iCoyCode, true); });
     A4SheetBtn->setToolTip(QStringLiteral("Print price labels on Avery L7517 sheets"));
-    A4NoBCBtn = addButton(labels1, QStringLiteral("A4 sheet no bar codes"), QStringLiteral("A4NoBCBtn"));
+    A4NoBCBtn = addButton(labels1, QStringLiteral("A4 sheet no bar codes"), QStringLiteral("A4NoBCBtn"),
+                          [this] { labels::openLabelSheet(this, iCoyCode, false); });
     auto *labels2 = addRow(boxOf(labels));
     BarPricesBtn = addButton(labels2, QStringLiteral("Bar codes (prices)"), QStringLiteral("BarPricesBtn"), [this] {
         labels::openBarcodePriceLabels(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc);
@@ -199,8 +207,10 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
         labels::openBarcodeLabelsWithoutPrice(this, iCoyCode, m_hub.item.matCode, m_hub.item.desc);
     });
     auto *labels3 = addRow(boxOf(labels));
-    QtyLabelsBtn = addButton(labels3, QStringLiteral("Quantity labels"), QStringLiteral("QtyLabelsBtn"));
-    WeightLabelsBtn = addButton(labels3, QStringLiteral("Weight labels"), QStringLiteral("WeightLabelsBtn"));
+    QtyLabelsBtn = addButton(labels3, QStringLiteral("Quantity labels"), QStringLiteral("QtyLabelsBtn"),
+                             [this] { labels::openQuantityLabels(this, iCoyCode); });
+    WeightLabelsBtn = addButton(labels3, QStringLiteral("Weight labels"), QStringLiteral("WeightLabelsBtn"),
+                                [this] { labels::openWeightLabels(this, iCoyCode); });
 
     QGroupBox *lists = addGroup(QStringLiteral("  Lists  "), QStringLiteral("ListsGroup"), into);
     auto *lists1 = addRow(boxOf(lists));
@@ -233,8 +243,8 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     RequisitionBtn = addButton(panel1, QStringLiteral("Requisitions"), QStringLiteral("RequisitionBtn"));
     auto *panel2 = addRow(boxOf(panel));
     SuppOrdersBtn = addButton(panel2, QStringLiteral("Supplier orders"), QStringLiteral("SuppOrdersBtn"), [this] { SuppOrdersBtnClick(); });
-    CustOrdersBtn = addButton(panel2, QStringLiteral("Customer orders"), QStringLiteral("CustOrdersBtn"));
-    ProcessBtn = addButton(panel2, QStringLiteral("Process orders"), QStringLiteral("ProcessBtn"));
+    CustOrdersBtn = addButton(panel2, QStringLiteral("Customer orders"), QStringLiteral("CustOrdersBtn"), [this] { CustOrdersBtnClick(); });
+    ProcessBtn = addButton(panel2, QStringLiteral("Process orders"), QStringLiteral("ProcessBtn"), [this] { ProcessBtnClick(); });
     auto *panel3 = addRow(boxOf(panel));
     SuppliersBtn = addButton(panel3, QStringLiteral("Suppliers"), QStringLiteral("SuppliersBtn"), [this] { SuppliersBtnClick(); });
     StockLinesBtn = addButton(panel3, QStringLiteral("Stock lines"), QStringLiteral("StockLinesBtn"), [this] { StockLinesBtnClick(); });
@@ -243,10 +253,8 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
 
     // The windows of later work: shown, not yet opened from here.
     for (QWidget *notYet : std::initializer_list<QWidget *>{
-             BatchRptBtn, A4SheetBtn, A4NoBCBtn,
-             QtyLabelsBtn, WeightLabelsBtn,
              ReorderBtn, UpdateFileBtn, UpdatePricesBtn, ReplenishBtn, StockTakeBtn,
-             RequisitionBtn, CustOrdersBtn, ProcessBtn})
+             RequisitionBtn})
         notYet->setEnabled(false);
 }
 
@@ -868,6 +876,20 @@ void TMaterialsForm::SuppliersBtnClick()
 void TMaterialsForm::SuppOrdersBtnClick()
 {
     openStockOrders(this, iCoyCode, {}, {}, false);
+    refresh(m_hub.item.matCode);
+}
+
+void TMaterialsForm::CustOrdersBtnClick()
+{
+    openClientOrders(this, iCoyCode, {}, false);
+    refresh(m_hub.item.matCode);
+}
+
+void TMaterialsForm::ProcessBtnClick()
+{
+    TOrderProcessForm process(this);
+    process.iCoyCode = iCoyCode;
+    ui::runModal(&process);
     refresh(m_hub.item.matCode);
 }
 

@@ -200,6 +200,8 @@ private:
     void ImageBtnClick();
     void SuppliersBtnClick();
     void SuppOrdersBtnClick();
+    void CustOrdersBtnClick();
+    void ProcessBtnClick();
     void LoadBtnClick();
     void ExportBtnClick();
     void StockLinesBtnClick();

@@ -25,6 +25,7 @@
 #include "email/EmailSending.h"
 #include "invoicing/InvNotes.h"
 #include "invoicing/LQBillInv.h"
+#include "ordering/ClientOrders.h"
 #include "ordering/StockOrder.h"
 #include "startup/LQCoyOps.h"
 
@@ -480,8 +481,17 @@ private Q_SLOTS:
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
         // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.ClientOrdersBtn, form.JobQuotesBtn})
+        for (QPushButton *waiting : {form.JobQuotesBtn})
             QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The client orders of the customer on show.
+        script.onDialog<TClientOrderForm>([](TClientOrderForm &orders) {
+            QCOMPARE(orders.iCoyCode, 1);
+            QCOMPARE(orders.sCliCode, QStringLiteral("PAID"));
+            QVERIFY(orders.bInventory);
+            orders.ExitBtn->click();
+        });
+        QVERIFY(form.ClientOrdersBtn->isEnabled());
+        form.ClientOrdersBtn->click();
         // The quick quotes of the customer on show.
         script.onDialog<TQuickQuoteForm>([](TQuickQuoteForm &quotes) {
             QCOMPARE(quotes.iCoyCode, 1);

@@ -20,12 +20,16 @@
 
 #include "labels/MatBarChngPrnt.h"
 #include "labels/MatChngPrnt.h"
+#include "labels/BatchPrint.h"
+#include "labels/HXPrntQtyLabels.h"
+#include "labels/HXPrntWeighLabels.h"
 #include "labels/MatNPBarChngPrnt.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
 #include "pricelists/PLLoad.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
 #include "platform/ini/Paths.h"
@@ -78,10 +82,9 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->cellText(1, 2), QStringLiteral("25.00"));
         QCOMPARE(form.statusBar()->text(1), ui::formatDate(QDate::currentDate(), QStringLiteral("d mmmm yyyy")));
         // Buttons of windows not built yet are shown, disabled.
-        QVERIFY(form.CustOrdersBtn->isVisibleTo(&form));
-        QVERIFY(!form.CustOrdersBtn->isEnabled());
+        QVERIFY(form.StockTakeBtn->isVisibleTo(&form));
         QVERIFY(!form.StockTakeBtn->isEnabled());
-        QVERIFY(!form.A4SheetBtn->isEnabled());
+        QVERIFY(form.A4SheetBtn->isEnabled());
         QVERIFY(form.SuppliersBtn->isEnabled());
         // The totals follow a change made elsewhere once refreshed.
         app.update("MATERIALS", "MATCODE = ?", {"DELIVERY"}, {{"NONSTOCK", 0}});
@@ -574,6 +577,53 @@ private Q_SLOTS:
         preview.close();
         form.ExitBtn->click();
         QVERIFY(!form.isVisible());
+    }
+
+    void theQuantityWeightSheetAndBatchButtons()
+    {
+        StockFixture app;
+        ScreenScript script;
+        script.setPrinters({"QL-570"}, QStringLiteral("QL-570"));
+        TMaterialsForm form;
+        open(form);
+        script.onDialog<TPrintQuantityLabelsForm>([](TPrintQuantityLabelsForm &f) {
+            QCOMPARE(f.iCoyCode, 1);
+            f.BitBtn1->click();
+        });
+        form.QtyLabelsBtn->click();
+        script.onDialog<TPrintWeightLabelsForm>([](TPrintWeightLabelsForm &f) {
+            QCOMPARE(f.iCoyCode, 1);
+            f.BitBtn1->click();
+        });
+        form.WeightLabelsBtn->click();
+        script.onDialog<TBatchPrintForm>([](TBatchPrintForm &f) {
+            QCOMPARE(f.iCoyCode, 1);
+            f.Button1->click();
+        });
+        form.BatchRptBtn->click();
+        QCOMPARE(script.dialogsRun().mid(script.dialogsRun().size() - 3),
+                 (QStringList{"TPrintQuantityLabelsForm", "TPrintWeightLabelsForm", "TBatchPrintForm"}));
+        script.clear();
+        // The A4 sheets preview the company's queue and empty it when the preview closes.
+        app.insert(QStringLiteral("BARCODES"), {{"COYCODE", 1}, {"BARCODE", "HAMMER"}});
+        app.insert(QStringLiteral("BARCODES"), {{"COYCODE", 2}, {"BARCODE", "HAMMER"}});
+        for (QPushButton *sheet : {form.A4SheetBtn, form.A4NoBCBtn}) {
+            sheet->click();
+            report::PreviewWindow *preview = report::findPreview(QStringLiteral("Label"));
+            QVERIFY(preview);
+            form.A4NoBCBtn->click();
+            QCOMPARE(script.lastText(), QStringLiteral("The preview is already active.  Reselect it."));
+            preview->close();
+            QCoreApplication::processEvents();
+            QCOMPARE(app.count("BARCODES", "COYCODE = 1"), 0);
+            QCOMPARE(app.count("BARCODES", "COYCODE = 2"), 1);
+        }
+        // "Batch Report" only while the list has items.
+        TMaterialsForm empty;
+        open(empty, false, 7);
+        const qsizetype run = script.dialogsRun().size();
+        empty.BatchRptBtn->click();
+        QCOMPARE(script.dialogsRun().size(), run);
     }
 };
 
