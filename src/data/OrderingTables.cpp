@@ -54,9 +54,7 @@ void declareOrderingTables(db::Schema &schema)
                    .tags({"COYCODE", "ORDNOCOY"})
                    // An item's order lines of the company: the stock items window's has-orders
                    // test and batch list, at every move to another item.
-                   .tag("ORDITEMS", {"COYCODE", "STOCKNO", "ORDNUM"})
-                   // The batches of the company expiring in a range: the expiry report.
-                   .tag("COYEXPIRY", {"COYCODE", "EXPDATE"}));
+                   .tag("ORDITEMS", {"COYCODE", "STOCKNO", "ORDNUM"}));
 
     schema.add(db::TableDef("LQREQUISITION")
                    .integer("COYCODE")

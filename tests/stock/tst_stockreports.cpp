@@ -6,7 +6,6 @@
 
 #include "PdfPrinter.h"
 #include "Readers.h"
-#include "StatementLog.h"
 #include "ScreenScript.h"
 #include "StockFixture.h"
 #include "TestMain.h"
@@ -508,16 +507,6 @@ private Q_SLOTS:
         rpt.dtStop = QDateTime(QDate(2030, 1, 2), QTime(0, 0));
         QVERIFY(rpt.open(app.database()));
         QCOMPARE(rpt.report()->render().pageCount(), 1);
-    }
-
-    // The expiry report reads the company's batches of the range through its index.
-    void expiryReadUsesItsIndex()
-    {
-        StockFixture app;
-        const QStringList plan = tvtest::queryPlan(
-            app.database(), QStringLiteral("SELECT ORDNUM, BATCHID, EXPDATE, STOCKNO FROM ORDDETAIL WHERE COYCODE = :iCoyCode "
-                                           "AND (EXPDATE BETWEEN :dtStart AND :dtStop) ORDER BY EXPDATE, ORDNUM"));
-        QVERIFY2(plan.join(' ').contains("COYEXPIRY"), qPrintable(plan.join('\n')));
     }
 };
 
