@@ -49,6 +49,8 @@ TLQSetupForm::TLQSetupForm(QWidget *parent) : ui::Form(parent)
                              [this] { ActiveCoyBtnClick(); });
     EmailSettingsBtn = external(*this, QStringLiteral("E-mail settings"), QStringLiteral("EmailSettingsBtn"),
                                 company::emailSettingsOpener(), iCoyCode);
+    WorkshopBtn = external(*this, QStringLiteral("Workshop staff and plant"), QStringLiteral("WorkshopBtn"),
+                           company::workshopTablesOpener(), iCoyCode);
     body()->addStretch();
     ExitBtn = addButton(nullptr, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
 }

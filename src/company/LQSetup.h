@@ -24,6 +24,7 @@ public:
     QPushButton *LogoBtn;
     QPushButton *ActiveCoyBtn;
     QPushButton *EmailSettingsBtn;
+    QPushButton *WorkshopBtn;       // "Workshop staff and plant"
     QPushButton *ExitBtn;
 
 private:

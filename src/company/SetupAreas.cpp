@@ -3,6 +3,7 @@
 #include "banking/LQBankAcct.h"
 #include "documents/InvFormat.h"
 #include "email/EmailSettings.h"
+#include "jobs/WorkshopTablesForm.h"
 #include "ledger/BudgetsCalc.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -44,6 +45,16 @@ SetupOpener &emailSettingsOpener()
     // The mail server belongs to the installation, not to a company.
     static SetupOpener opener = [](QWidget *owner, int) {
         TEmailSettingsForm form(owner);
+        ui::runModal(&form);
+    };
+    return opener;
+}
+
+SetupOpener &workshopTablesOpener()
+{
+    static SetupOpener opener = [](QWidget *owner, int coyCode) {
+        TWorkshopTablesForm form(owner);
+        form.iCoyCode = coyCode;
         ui::runModal(&form);
     };
     return opener;

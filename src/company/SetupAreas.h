@@ -21,5 +21,8 @@ SetupOpener &invoiceFormatOpener();
 SetupOpener &budgetsOpener();
 // The mail server settings of the e-mail sender.
 SetupOpener &emailSettingsOpener();
+// The workshop's employees, rates, work types, activities and plant (TWorkshopTablesForm of the
+// jobs), which sets those tables up on a data folder without them.
+SetupOpener &workshopTablesOpener();
 
 }  // namespace company

@@ -19,6 +19,7 @@
 #include "invoicing/LQBillInv.h"
 #include "jobs/LQClQuote.h"
 #include "jobs/WOBJobs.h"
+#include "jobs/ZEMQuot.h"
 #include "ordering/ClientOrders.h"
 #include "ordering/StockOrder.h"
 
@@ -253,7 +254,11 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     auto *jobs = new QVBoxLayout(JobsPanel);
     jobs->setContentsMargins(0, 8, 0, 0);
     JobsBtn = panelButton(addButton(jobs, QStringLiteral("Maintain jobs"), QStringLiteral("JobsBtn"), [this] { JobsBtnClick(); }));
-    JobQuotesBtn = panelButton(addButton(jobs, QStringLiteral("Jobs quotes/estimates"), QStringLiteral("JobQuotesBtn")));
+    JobQuotesBtn = panelButton(addButton(jobs, QStringLiteral("Jobs quotes/estimates"), QStringLiteral("JobQuotesBtn"), [this] {
+        TClientQuoteForm estimates(this);
+        estimates.iCoyCode = iCoyCode;
+        ui::runModal(&estimates);
+    }));
     panels->addStretch();
     QLabel *help = addLabel(panels, QStringLiteral("F1 - Help"), QStringLiteral("HelpLabel"));
     QPalette red = help->palette();
@@ -261,11 +266,6 @@ TBillClientForm::TBillClientForm(QWidget *parent)
     help->setPalette(red);
     help->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     body()->setStretchFactor(middle, 1);
-
-    // The dialog this button opens belongs to a part of the system not built yet (job quotes);
-    // the button stays disabled until then.
-    for (QPushButton *waiting : {JobQuotesBtn})
-        waiting->setEnabled(false);
 
     highlightOnFocus({ClientCodeEdit, CodeSrchEdit, edNameSearch});
 

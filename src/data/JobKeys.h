@@ -7,7 +7,8 @@
 //     LINKCODE    of a job card and its ledger rows    company number "-0"              2-0
 //     QUOTENO     of a job estimate                     CLIJOBLINK "/" n                 SMITH-3-2-0/4
 //     CLIQUOTECO  of an estimate made for its job       CLICODE "-" QUOTENO "-" company  SMITH-SMITH-3-2-0/4-2
-//     CLIQUOTECO  of an estimate copied to another job  CLICODE "-" QUOTENO              SMITH-SMITH-3-2-0/4
+//     CLIQUOTECO  of an estimate copied by older copies  CLICODE "-" QUOTENO             SMITH-SMITH-3-2-0/4
+//                 (a copy made now takes the form of one made for its job)
 //     QUOTENO     of a quick quote                      "QUO-" and an invoice number     QUO-1235
 //     CLIQUOTECO  of a quick quote (QUOCLICOY of its lines)  QUOTENO "-" CLICODE "-" company  QUO-1235-SMITH-2
 //     EMPCOY, MATCOY, PLTCOY  of a job-cost ledger row  employee, item or plant code "-" company
@@ -40,7 +41,8 @@ QString estimateNumber(const QString &jobLink, int sequence);
 // "/" of the last one's QUOTENO. The last "/" is taken because a customer code may hold one
 // ("A/B-3-2-0/4"); a number that is no number counts as 0.
 int nextEstimateSequence(const QString &lastQuoteNo);
-// CLIQUOTECO of an estimate made in the estimates window, and of one copied to another job.
+// CLIQUOTECO of an estimate made in the estimates window (or copied to a job), and of one that
+// an older copy made.
 QString estimateKey(const QString &cliCode, const QString &quoteNo, int coyCode);
 QString copiedEstimateKey(const QString &cliCode, const QString &quoteNo);
 

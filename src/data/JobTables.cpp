@@ -71,31 +71,34 @@ static void declareJobCards(db::Schema &schema)
 
 static void declareEstimates(db::Schema &schema)
 {
-    // QUOTENO is the job's CLIJOBLINK, "/", the estimate's number.
+    // QUOTENO is the job's CLIJOBLINK, "/", the estimate's number; every table that repeats a
+    // value of another job table holds it whole (a cut number gave two estimates one number).
     schema.add(db::TableDef("VYQUOTES")
                    .integer("COYCODE")
                    .chr("LINKCODE", 15)
                    .chr("CLICODE", 20)
-                   .chr("JOBNO", 15)
+                   .chr("JOBNO", 20)
                    .chr("CLIJOBLINK", 30)
-                   .chr("QUOTENO", 20)
+                   .chr("QUOTENO", kEstimateNumberWidth)
                    .chr("CLIENTCOY", 25)
-                   .chr("CLIQUOTECO", 25)
+                   .chr("CLIQUOTECO", 20 + 1 + kEstimateNumberWidth + 1 + 6)
                    .chr("QUDESC", 200)
                    .date("QUDATE")
                    .dbl("QUAMOUNT")
                    .tags({"COYCODE", "LINKCODE", "CLICODE", "CLIJOBLINK", "QUOTENO", "CLIENTCOY", "JOBNO",
-                          "CLIQUOTECO"}));
+                          "CLIQUOTECO"})
+                   // An estimate found by its number.
+                   .tag("COYQUOTENO", {"COYCODE", "QUOTENO"}));
 
     schema.add(db::TableDef("TSQUOTE")
                    .integer("COYCODE")
                    .chr("LINKCODE", 15)
-                   .chr("QUOTENO", 20)
-                   .chr("CLICODE", 10)
-                   .chr("CLIENTCOY", 20)
+                   .chr("QUOTENO", kEstimateNumberWidth)
+                   .chr("CLICODE", 20)
+                   .chr("CLIENTCOY", 25)
                    .chr("CLIQUOTECO", 25)
                    .chr("JOBNO", 20)
-                   .chr("EMPCODE", 5)
+                   .chr("EMPCODE", 20)
                    .chr("JOBCODE", 5)
                    .dbl("UNITS")
                    .dbl("COSTAMT")
@@ -103,16 +106,18 @@ static void declareEstimates(db::Schema &schema)
                    .chr("DESCR", 200)
                    .chr("TTYPE", 3)         // "NT", "OT", "DT"
                    .tags({"COYCODE", "LINKCODE", "CLICODE", "CLIQUOTECO", "QUOTENO", "JOBNO", "CLIENTCOY",
-                          "EMPCODE"}));
+                          "EMPCODE"})
+                   // An estimate's lines: its totals, its printing, copying and posting.
+                   .tag("COYQUOTENO", {"COYCODE", "QUOTENO"}));
 
     schema.add(db::TableDef("MATQUOTE")
                    .integer("COYCODE")
                    .chr("JOBNO", 20)
                    .chr("LINKCODE", 30)
-                   .chr("QUOTENO", 20)
-                   .chr("MATCODE", 15)
-                   .chr("CLICODE", 10)
-                   .chr("CLIENTCOY", 15)
+                   .chr("QUOTENO", kEstimateNumberWidth)
+                   .chr("MATCODE", 25)
+                   .chr("CLICODE", 20)
+                   .chr("CLIENTCOY", 25)
                    .dbl("MATQUAT")
                    .dbl("MATCHAR")
                    .dbl("MATCOST")
@@ -121,25 +126,27 @@ static void declareEstimates(db::Schema &schema)
                    .chr("CALCTYPE", 1)      // "R", "B", "T", "M"
                    .dbl("UNITPRICE")
                    .dbl("MARKUP")
-                   .tags({"COYCODE", "JOBNO", "LINKCODE", "CLIENTCOY", "QUOTENO", "MATCODE", "CLICODE"}));
+                   .tags({"COYCODE", "JOBNO", "LINKCODE", "CLIENTCOY", "QUOTENO", "MATCODE", "CLICODE"})
+                   .tag("COYQUOTENO", {"COYCODE", "QUOTENO"}));
 
     // The table's name has no U after the Q.
     schema.add(db::TableDef("PLTQOTE")
                    .integer("COYCODE")
                    .chr("LINKCODE", 15)
-                   .chr("QUOTENO", 20)
+                   .chr("QUOTENO", kEstimateNumberWidth)
                    .chr("CLICODE", 20)
                    .chr("CLIENTCOY", 25)
                    .chr("CLIQUOTECO", 45)
                    .chr("JOBNO", 20)
-                   .chr("PLTCODE", 20)
+                   .chr("PLTCODE", 30)
                    .chr("JOBCODE", 25)
                    .dbl("UNITS")
                    .dbl("COSTAMT")
                    .dbl("CHARAMT")
                    .chr("DESCR", 200)
                    .chr("TTYPE", 3)
-                   .tags({"COYCODE", "PLTCODE", "JOBNO", "QUOTENO"}));
+                   .tags({"COYCODE", "PLTCODE", "JOBNO", "QUOTENO"})
+                   .tag("COYQUOTENO", {"COYCODE", "QUOTENO"}));
 }
 
 static void declareQuickQuotes(db::Schema &schema)

@@ -11,6 +11,9 @@ class Schema;
 
 namespace data {
 
+// An estimate number (QUOTENO): a job link of up to 25 characters, "/" and up to six digits.
+constexpr int kEstimateNumberWidth = 25 + 1 + 6;
+
 void declareJobTables(db::Schema &schema);
 
 }  // namespace data

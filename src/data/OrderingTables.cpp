@@ -64,7 +64,9 @@ void declareOrderingTables(db::Schema &schema)
                    .chr("REASON", 240)
                    .date("REQDATE")
                    .integer("DRAWDOWN")
-                   .tags({"COYCODE", "REQNOCOY"}));
+                   .tags({"COYCODE", "REQNOCOY"})
+                   // The requisition list, in date order.
+                   .tag("REQDATES", {"COYCODE", "REQDATE"}));
 
     schema.add(db::TableDef("LQREQDET")
                    .integer("COYCODE")

@@ -74,7 +74,9 @@ static void declareItemTables(db::Schema &schema)
                    .tag("ITEMLINES", {"COYCODE", "STKLINE", "STKGROUP", "MATCODE"})
                    .tag("ITEMLINECODES", {"COYCODE", "STKLINE", "MATCODE"})
                    .tag("ITEMSUPPLIERS", {"COYCODE", "SUPPCODE", "MATCODE"})
-                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"}));
+                   .tag("ITEMGROUPS", {"COYCODE", "STKGROUP", "MATCODE"})
+                   // The price-list update finds a supplier's items by their stock code.
+                   .tag("ITEMSTOCKCODES", {"COYCODE", "STOCKCODE"}));
 
     schema.add(db::TableDef("STKLINE")
                    .integer("COYCODE")
@@ -195,7 +197,10 @@ static void declarePricingTables(db::Schema &schema)
                    .chr("AUTHOR", 100)
                    .dbl("STKAMOUNT")
                    .chr("SRCHNAME", 30)
-                   .tags({"COYCODE"}));
+                   .tags({"COYCODE"})
+                   // The stocktake window's list in code order, and the update's look-up of an
+                   // item's count.
+                   .tag("TAKECODES", {"COYCODE", "MATCODE"}));
 }
 
 void declareStockTables(db::Schema &schema)

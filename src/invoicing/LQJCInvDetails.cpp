@@ -3,6 +3,7 @@
 #include "RowLookup.h"
 
 #include "jobs/EmpList.h"
+#include "jobs/PltList.h"
 
 #include "platform/money/Money.h"
 
@@ -17,7 +18,7 @@ namespace {
 QString amount(double value) { return ui::amountText(value); }
 
 // A code box with its picker button and the name of what it found beside it. A picker that is
-// not given its click stays disabled (the plant picker comes with the job estimates).
+// not given its click stays disabled.
 QLineEdit *codeRow(ui::Form *form, QFormLayout *fields, const QString &caption, const QString &name,
                    QPushButton *&picker, const QString &pickerName, QLabel *&found, const QString &foundName,
                    std::function<void()> pick = {})
@@ -76,7 +77,8 @@ TLQJCInvoiceDetailsForm::TLQJCInvoiceDetailsForm(QWidget *parent)
     PlantGroup = addGroup({}, QStringLiteral("PlantGroup"), boxOf(PlantSheet));
     auto *plant = addFields(boxOf(PlantGroup));
     EdPlantCode = codeRow(this, plant, QStringLiteral("Code : "), QStringLiteral("EdPlantCode"), SpeedButton1,
-                          QStringLiteral("SpeedButton1"), PlantDescLabel, QStringLiteral("PlantDescLabel"));
+                          QStringLiteral("SpeedButton1"), PlantDescLabel, QStringLiteral("PlantDescLabel"),
+                          [this] { pickPlant(); });
     EdDesc = addEdit(plant, QStringLiteral("Description :"), QStringLiteral("EdDesc"));
     EdDesc->setMaxLength(200);
     EdDesc->setMinimumWidth(420);
@@ -246,6 +248,15 @@ void TLQJCInvoiceDetailsForm::showStoredJobLine(Kind kind)
         EdPltCharge->setText(amount(line->num(QStringLiteral("LINEAMT"))));
         EdPltGSTAmt->setText(amount(line->num(QStringLiteral("LINEGST"))));
     }
+}
+
+void TLQJCInvoiceDetailsForm::pickPlant()
+{
+    TPlantListForm picker(this);
+    picker.iCoyCode = context.iCoyCode;
+    picker.SelectButton->setEnabled(true);
+    if (ui::runModal(&picker) == ui::mrOk && picker.bSelected)
+        EdPlantCode->setText(picker.CodeHolder);  // looks the plant up
 }
 
 // ---- labour

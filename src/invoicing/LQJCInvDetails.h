@@ -79,6 +79,7 @@ private:
 
     void employeeChanged(const QString &code);
     void pickEmployee();
+    void pickPlant();
     void computeLabour();
     void plantChanged(const QString &code);
     void computePlant();

@@ -66,21 +66,9 @@ public:
 
     Outcome ensureLine(const LineToCreate &line)
     {
-        const QString key = data::stockLineKey(line.lineCode, m_coy);
-        bool failed = false;
         if (!m_lines.contains(line.lineCode)) {
-            // Only this company's lines count: another company's line of the same code is its own.
-            if (!exists(m_db, QStringLiteral("SELECT 1 FROM STKLINE WHERE STKCOY = ? AND COYCODE = ? AND CNTRLCODE = ? LIMIT 1"),
-                        {key, m_coy, line.lineCode}, &failed)) {
-                if (failed)
-                    return engineFailed(m_db);
-                if (!db::insertRow(m_db, QStringLiteral("STKLINE"),
-                                   {{QStringLiteral("COYCODE"), m_coy},
-                                    {QStringLiteral("CNTRLCODE"), line.lineCode},
-                                    {QStringLiteral("STKDESC"), line.lineDesc},
-                                    {QStringLiteral("STKCOY"), key}}))
-                    return engineFailed(m_db);
-            }
+            if (!addLineIfMissing(m_db, m_coy, line.lineCode, line.lineDesc))
+                return engineFailed(m_db);
             m_lines.insert(line.lineCode);
         }
         if (line.groupCode.isEmpty())
@@ -88,22 +76,8 @@ public:
         const QString groupKey = line.lineCode + QChar(0) + line.groupCode;
         if (m_groups.contains(groupKey))
             return Outcome::done();
-        if (!exists(m_db,
-                    QStringLiteral("SELECT 1 FROM STCKGRP WHERE STKCOY = ? AND COYCODE = ? AND CNTRLCODE = ? AND STKGRP = ? "
-                                   "LIMIT 1"),
-                    {key, m_coy, line.lineCode, line.groupCode.left(10)}, &failed)) {
-            if (failed)
-                return engineFailed(m_db);
-            if (!db::insertRow(m_db, QStringLiteral("STCKGRP"),
-                               {{QStringLiteral("COYCODE"), m_coy},
-                                {QStringLiteral("CNTRLCODE"), line.lineCode},
-                                {QStringLiteral("GRPDESC"), line.groupDesc},
-                                {QStringLiteral("STKGRP"), line.groupCode},
-                                {QStringLiteral("STKCOY"), key},
-                                {QStringLiteral("GRPSALE"), 0},
-                                {QStringLiteral("GRPPERCENT"), 0.0}}))
-                return engineFailed(m_db);
-        }
+        if (!addGroupIfMissing(m_db, m_coy, line.lineCode, line.groupCode, line.groupDesc))
+            return engineFailed(m_db);
         m_groups.insert(groupKey);
         return Outcome::done();
     }
@@ -122,35 +96,7 @@ public:
     bool writeItem(const ItemFields &it)
     {
         m_items.insert(it.matCode);
-        db::RowInserter &r = m_itemRows;
-        r.clear();
-        r.set(QStringLiteral("COYCODE"), m_coy);
-        r.set(QStringLiteral("MATCODE"), it.matCode);
-        r.set(QStringLiteral("MATCODECOY"), data::stockItemKey(it.matCode, m_coy));
-        r.set(QStringLiteral("STOCKCODE"), it.stockCode);
-        r.set(QStringLiteral("SUPPCODE"), it.suppCode);
-        r.set(QStringLiteral("BARCODE"), it.barCode);
-        r.set(QStringLiteral("MATDESC"), it.desc);
-        r.set(QStringLiteral("UNITS"), it.units);
-        r.set(QStringLiteral("STKLINE"), it.stkLine);
-        r.set(QStringLiteral("STKGROUP"), it.stkGroup);
-        r.set(QStringLiteral("AUTHOR"), it.author);
-        r.set(QStringLiteral("PUBLISHER"), it.publisher);
-        r.set(QStringLiteral("SRCHNAME"), it.srchName);
-        r.set(QStringLiteral("MATPRICE"), it.price);
-        r.set(QStringLiteral("MATCOST"), it.cost);
-        r.set(QStringLiteral("MATBUY"), it.buy);
-        r.set(QStringLiteral("RETURNED"), it.dist);
-        r.set(QStringLiteral("NOITEMS"), it.onHand);
-        r.set(QStringLiteral("ITEMSTOCK"), it.onOrder);
-        r.set(QStringLiteral("ITEMSOLD"), it.sold);
-        r.set(QStringLiteral("OPENSTK"), it.openStk);
-        r.set(QStringLiteral("MATACTIVE"), it.active);
-        r.set(QStringLiteral("HASITEMS"), it.hasItems);
-        r.set(QStringLiteral("MATNUM"), 0.0);
-        r.set(QStringLiteral("AUTOLOAD"), 1);
-        r.set(QStringLiteral("LINENO"), m_options.invLine);
-        return r.insert();
+        return insertItem(m_itemRows, m_coy, it, m_options.invLine);
     }
 
     // Read once inside the load's transaction: whether the company had any item before it.
@@ -278,6 +224,76 @@ LoadResult load(const db::Database &db, int coyCode, const SourceDef &def, const
 }
 
 }  // namespace
+
+bool insertItem(db::RowInserter &r, int coyCode, const ItemFields &it, double invLine)
+{
+    r.clear();
+    r.set(QStringLiteral("COYCODE"), coyCode);
+    r.set(QStringLiteral("MATCODE"), it.matCode);
+    r.set(QStringLiteral("MATCODECOY"), data::stockItemKey(it.matCode, coyCode));
+    r.set(QStringLiteral("STOCKCODE"), it.stockCode);
+    r.set(QStringLiteral("SUPPCODE"), it.suppCode);
+    r.set(QStringLiteral("BARCODE"), it.barCode);
+    r.set(QStringLiteral("MATDESC"), it.desc);
+    r.set(QStringLiteral("UNITS"), it.units);
+    r.set(QStringLiteral("STKLINE"), it.stkLine);
+    r.set(QStringLiteral("STKGROUP"), it.stkGroup);
+    r.set(QStringLiteral("AUTHOR"), it.author);
+    r.set(QStringLiteral("PUBLISHER"), it.publisher);
+    r.set(QStringLiteral("SRCHNAME"), it.srchName);
+    r.set(QStringLiteral("MATPRICE"), it.price);
+    r.set(QStringLiteral("MATCOST"), it.cost);
+    r.set(QStringLiteral("MATBUY"), it.buy);
+    r.set(QStringLiteral("RETURNED"), it.dist);
+    r.set(QStringLiteral("NOITEMS"), it.onHand);
+    r.set(QStringLiteral("ITEMSTOCK"), it.onOrder);
+    r.set(QStringLiteral("ITEMSOLD"), it.sold);
+    r.set(QStringLiteral("OPENSTK"), it.openStk);
+    r.set(QStringLiteral("MATACTIVE"), it.active);
+    r.set(QStringLiteral("HASITEMS"), it.hasItems);
+    r.set(QStringLiteral("MATNUM"), 0.0);
+    r.set(QStringLiteral("AUTOLOAD"), 1);
+    r.set(QStringLiteral("LINENO"), invLine);
+    return r.insert();
+}
+
+bool addLineIfMissing(const db::Database &db, int coyCode, const QString &lineCode, const QString &desc)
+{
+    const QString key = data::stockLineKey(lineCode, coyCode);
+    bool failed = false;
+    // Only this company's lines count: another company's line of the same code is its own.
+    if (exists(db, QStringLiteral("SELECT 1 FROM STKLINE WHERE STKCOY = ? AND COYCODE = ? AND CNTRLCODE = ? LIMIT 1"),
+               {key, coyCode, lineCode}, &failed))
+        return true;
+    if (failed)
+        return false;
+    return db::insertRow(db, QStringLiteral("STKLINE"),
+                         {{QStringLiteral("COYCODE"), coyCode},
+                          {QStringLiteral("CNTRLCODE"), lineCode},
+                          {QStringLiteral("STKDESC"), desc},
+                          {QStringLiteral("STKCOY"), key}});
+}
+
+bool addGroupIfMissing(const db::Database &db, int coyCode, const QString &lineCode, const QString &groupCode,
+                       const QString &desc)
+{
+    const QString key = data::stockLineKey(lineCode, coyCode);
+    bool failed = false;
+    if (exists(db,
+               QStringLiteral("SELECT 1 FROM STCKGRP WHERE STKCOY = ? AND COYCODE = ? AND CNTRLCODE = ? AND STKGRP = ? LIMIT 1"),
+               {key, coyCode, lineCode, groupCode.left(10)}, &failed))
+        return true;
+    if (failed)
+        return false;
+    return db::insertRow(db, QStringLiteral("STCKGRP"),
+                         {{QStringLiteral("COYCODE"), coyCode},
+                          {QStringLiteral("CNTRLCODE"), lineCode},
+                          {QStringLiteral("GRPDESC"), desc},
+                          {QStringLiteral("STKGRP"), groupCode},
+                          {QStringLiteral("STKCOY"), key},
+                          {QStringLiteral("GRPSALE"), 0},
+                          {QStringLiteral("GRPPERCENT"), 0.0}});
+}
 
 LoadResult loadPriceListText(const db::Database &db, int coyCode, Source source, const LoadOptions &options,
                              const QString &text, const LoadProgress &progress)

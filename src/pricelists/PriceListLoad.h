@@ -19,6 +19,7 @@
 #include "data/Outcome.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowInserter.h"
 
 #include <functional>
 
@@ -41,6 +42,17 @@ LoadResult loadPriceList(const db::Database &db, int coyCode, Source source, con
 // The same for a file's text already read.
 LoadResult loadPriceListText(const db::Database &db, int coyCode, Source source, const LoadOptions &options,
                              const QString &text, const LoadProgress &progress = {});
+
+// The writers the load and the update share, inside the caller's transaction; false with the
+// database's last error when the engine fails.
+// A new item: its fields, COYCODE, MATCODECOY = code "-" company, MATNUM 0, AUTOLOAD 1 and
+// LINENO the invoice line.
+bool insertItem(db::RowInserter &items, int coyCode, const ItemFields &item, double invLine);
+// This company's stock line of a code, added with its description when it has none.
+bool addLineIfMissing(const db::Database &db, int coyCode, const QString &lineCode, const QString &desc);
+// This company's group of a line, added with its description when the line has none of that code.
+bool addGroupIfMissing(const db::Database &db, int coyCode, const QString &lineCode, const QString &groupCode,
+                       const QString &desc);
 
 // Texts.
 QString completedText(int loaded);        // "Stock list load completed. 12 successfully loaded."

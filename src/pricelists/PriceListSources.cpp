@@ -286,7 +286,9 @@ LineResult readFields(const SourceDef &source, const LoadOptions &o, const Colum
     case Source::PenrocksAmbergate: {
         common(r, source, o, c.at(1));
         if (it.matCode.isEmpty()) {
-            r.kind = LineResult::End;
+            // The update passes over a line without a code; the first load ends there.
+            r.kind = o.forUpdate ? LineResult::Skipped : LineResult::End;
+            r.problem = QStringLiteral("it has no item code.");
             return r;
         }
         it.suppCode = kPenrocks;
@@ -408,7 +410,8 @@ LineResult readFields(const SourceDef &source, const LoadOptions &o, const Colum
             it.buy = gst(number(c.at(15), QStringLiteral("cost price")));
         } catch (const LineFailure &failure) {
             r.kind = LineResult::Skipped;
-            r.problem = QStringLiteral("Could not import item number:  ") + it.matCode + QLatin1Char(' ') + it.desc +
+            r.problem = (o.forUpdate ? QStringLiteral("Could not import/update item number:  ")
+                                     : QStringLiteral("Could not import item number:  ")) + it.matCode + QLatin1Char(' ') + it.desc +
                         QStringLiteral(" (") + failure.text + QLatin1Char(')');
             return r;
         }
@@ -451,7 +454,9 @@ LineResult readFields(const SourceDef &source, const LoadOptions &o, const Colum
         it.author = c.at(2).trimmed();
         it.desc = (c.at(3).trimmed() + QLatin1Char(' ') + c.at(9).trimmed()).trimmed();
         it.publisher = c.at(4).trimmed();
-        it.price = gst(requiredNumber(c.rest(10), QStringLiteral("retail price")));
+        // The update takes an empty price as 0; the first load needs one.
+        it.price = gst(o.forUpdate ? number(c.rest(10), QStringLiteral("retail price"))
+                                   : requiredNumber(c.rest(10), QStringLiteral("retail price")));
         it.openStk = 1.0;
         break;
     case Source::Reeds:
@@ -570,6 +575,7 @@ ReadResult readSourceText(const SourceDef &source, const LoadOptions &options, c
         if (header.startsWith(QChar(0xFEFF)))
             header = header.mid(1);
         o.websiteLayout = header == exportHeaderLine(ExportLayout::Website);
+        result.websiteLayout = o.websiteLayout;
     }
 
     struct Line {
@@ -627,6 +633,7 @@ ReadResult readSourceText(const SourceDef &source, const LoadOptions &options, c
         } else {
             r = readLine(source, o, l.fields);
         }
+        r.lineNo = l.lineNo;
         if (r.kind == LineResult::Failed && source.reader == Reader::WholeFile) {
             r.kind = LineResult::Skipped;
         }

@@ -98,6 +98,7 @@ struct LoadOptions {
     QString suppCode;            // the supplier row's code
     bool websiteLayout = false;  // own inventory in its website layout (found by its header line)
     double invLine = 0.0;        // LINENO of every item
+    bool forUpdate = false;      // read for the update: its own texts and rules where they differ
 };
 
 // The fields of one new item (MATERIALS), as the line gives them; fields a source does not
@@ -148,6 +149,7 @@ struct PriceBreak {
 struct LineResult {
     enum Kind { Item, Silent, Skipped, Failed, End };  // End: the line ends the list (an empty Penrock code)
     Kind kind = Item;
+    int lineNo = 0;   // the line's number in the file (its first line when a quoted value spans lines)
     QString problem;  // Skipped, Failed: what is wrong in the line
     bool writeItem = true;  // Item: false when only the line, group or prompt option is kept
     ItemFields item;
@@ -175,6 +177,7 @@ struct ReadResult {
     QList<LineNote> skipped;          // lines passed over and listed
     int handled = 0;                  // item lines read (the empty line ending the file excluded)
     bool emptyFirstLine = false;      // the first item line was empty (or there was none)
+    bool websiteLayout = false;       // own inventory: the file is the export's website layout
     QList<LineResult> lines;          // every Item line, in file order
 };
 

@@ -16,6 +16,7 @@
 #include "StockLines.h"
 #include "StockRpts.h"
 #include "StockStyles.h"
+#include "StockTake.h"
 #include "TCStockInvGraph.h"
 
 #include "creditors/AddEditSupp.h"
@@ -23,9 +24,14 @@
 #include "labels/LabelSheet.h"
 #include "ordering/ClientOrders.h"
 #include "ordering/OrderProcess.h"
+#include "ordering/ReOrderStock.h"
+#include "ordering/ReplenishStock.h"
+#include "ordering/RequisitionForm.h"
 #include "ordering/StockOrder.h"
 #include "pricelists/LQExpInv.h"
+#include "pricelists/MatUpdate.h"
 #include "pricelists/PLLoad.h"
+#include "pricelists/UpdPrices.h"
 #include "data/CompanyName.h"
 #include "data/StockKeys.h"
 
@@ -224,7 +230,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     SuppDetBtn = addButton(lists2, QStringLiteral("Suppliers - details"), QStringLiteral("SuppDetBtn"), [this] { SuppDetBtnClick(); });
     BelowBtn = addButton(lists2, QStringLiteral("Level below 3"), QStringLiteral("BelowBtn"), [this] { BelowBtnClick(); });
     LayByBtn = addButton(lists2, QStringLiteral("Items on layby"), QStringLiteral("LayByBtn"), [this] { LayByBtnClick(); });
-    ReorderBtn = addButton(lists2, QStringLiteral("Reorder items"), QStringLiteral("ReorderBtn"));
+    ReorderBtn = addButton(lists2, QStringLiteral("Reorder items"), QStringLiteral("ReorderBtn"), [this] { ReorderBtnClick(); });
 
     QGroupBox *utilities = addGroup(QStringLiteral("  Utilities  "), QStringLiteral("UtilitiesGroup"), into);
     auto *util1 = addRow(boxOf(utilities));
@@ -232,15 +238,29 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     ExportBtn = addButton(util1, QStringLiteral("Export"), QStringLiteral("ExportBtn"), [this] { ExportBtnClick(); });
     LoadBtn = addButton(util1, QStringLiteral("Load from file"), QStringLiteral("LoadBtn"), [this] { LoadBtnClick(); });
     auto *util2 = addRow(boxOf(utilities));
-    UpdateFileBtn = addButton(util2, QStringLiteral("Update from file"), QStringLiteral("UpdateFileBtn"));
-    UpdatePricesBtn = addButton(util2, QStringLiteral("Update prices"), QStringLiteral("UpdatePricesBtn"));
+    // The update from a newer price list, and the percentage change: what they change is read
+    // into the list again.
+    UpdateFileBtn = addButton(util2, QStringLiteral("Update from file"), QStringLiteral("UpdateFileBtn"), [this] {
+        TMaterialsPriceUpdateForm form(this);
+        form.iCoyCode = iCoyCode;
+        form.bFrmCash = bfrmCash;
+        ui::runModal(&form);
+        refresh(m_hub.item.matCode);
+    });
+    UpdatePricesBtn = addButton(util2, QStringLiteral("Update prices"), QStringLiteral("UpdatePricesBtn"), [this] {
+        TUpdatePricesForm form(this);
+        form.iCoyCode = iCoyCode;
+        ui::runModal(&form);
+        if (form.bChanged)
+            refresh(m_hub.item.matCode);
+    });
 
     QGroupBox *panel = addGroup(QString(), QStringLiteral("ButtonPanel"), into);
     auto *panel1 = addRow(boxOf(panel));
     StatsBtn = addButton(panel1, QStringLiteral("Stock  statistics"), QStringLiteral("StatsBtn"), [this] { StatsBtnClick(); });
-    ReplenishBtn = addButton(panel1, QStringLiteral("Replenish stock"), QStringLiteral("ReplenishBtn"));
-    StockTakeBtn = addButton(panel1, QStringLiteral("Stock take"), QStringLiteral("StockTakeBtn"));
-    RequisitionBtn = addButton(panel1, QStringLiteral("Requisitions"), QStringLiteral("RequisitionBtn"));
+    ReplenishBtn = addButton(panel1, QStringLiteral("Replenish stock"), QStringLiteral("ReplenishBtn"), [this] { ReplenishBtnClick(); });
+    StockTakeBtn = addButton(panel1, QStringLiteral("Stock take"), QStringLiteral("StockTakeBtn"), [this] { StockTakeBtnClick(); });
+    RequisitionBtn = addButton(panel1, QStringLiteral("Requisitions"), QStringLiteral("RequisitionBtn"), [this] { RequisitionBtnClick(); });
     auto *panel2 = addRow(boxOf(panel));
     SuppOrdersBtn = addButton(panel2, QStringLiteral("Supplier orders"), QStringLiteral("SuppOrdersBtn"), [this] { SuppOrdersBtnClick(); });
     CustOrdersBtn = addButton(panel2, QStringLiteral("Customer orders"), QStringLiteral("CustOrdersBtn"), [this] { CustOrdersBtnClick(); });
@@ -250,12 +270,6 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     StockLinesBtn = addButton(panel3, QStringLiteral("Stock lines"), QStringLiteral("StockLinesBtn"), [this] { StockLinesBtnClick(); });
     StockConfigBtn = addButton(panel3, QStringLiteral("Stock config"), QStringLiteral("StockConfigBtn"), [this] { StockConfigBtnClick(); });
     into->addStretch();
-
-    // The windows of later work: shown, not yet opened from here.
-    for (QWidget *notYet : std::initializer_list<QWidget *>{
-             ReorderBtn, UpdateFileBtn, UpdatePricesBtn, ReplenishBtn, StockTakeBtn,
-             RequisitionBtn})
-        notYet->setEnabled(false);
 }
 
 // ---- opening and activation
@@ -929,4 +943,40 @@ void TMaterialsForm::StockConfigBtnClick()
     TStockConfigForm form(this);
     form.iCoyCode = iCoyCode;
     ui::runModal(&form);
+}
+
+// The stocktake sets what is on hand: the list keeps its place and is read again.
+void TMaterialsForm::StockTakeBtnClick()
+{
+    TStockTakeForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+    refresh(m_hub.item.matCode);
+}
+
+// A run puts items on order: the list is read again.
+void TMaterialsForm::ReplenishBtnClick()
+{
+    TReplenishStockForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+    refresh(m_hub.item.matCode);
+}
+
+void TMaterialsForm::ReorderBtnClick()
+{
+    TReOrderStockForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bHasBooks = m_hub.modes.bookShop;
+    form.bHasclothing = m_hub.modes.clothing();
+    ui::runModal(&form);
+}
+
+// Lines drawn down change what is on hand: the list is read again.
+void TMaterialsForm::RequisitionBtnClick()
+{
+    TRequisitionForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+    refresh(m_hub.item.matCode);
 }

@@ -9,7 +9,7 @@
 //
 // While it is open it is the working context of its dialogs: hubContext() is the connection,
 // the company, the current item and the shop modes, handed to each dialog that works on them
-// (stock/StockHub.h). Buttons of windows not built yet are shown disabled.
+// (stock/StockHub.h).
 //
 // - Every activation recomputes the totals; a change of the current row enables "Package items"
 //   and "Item styles" by the item, and shows "Batch details" only for an item with batches.
@@ -206,6 +206,10 @@ private:
     void ExportBtnClick();
     void StockLinesBtnClick();
     void StockConfigBtnClick();
+    void StockTakeBtnClick();
+    void ReplenishBtnClick();
+    void ReorderBtnClick();
+    void RequisitionBtnClick();
     // Writes the SUBGROUP a package, combo or option window leaves and re-reads the list.
     void afterComposite(stock::CompositeKind kind, bool hasComponents, bool modified);
 

@@ -20,7 +20,9 @@
 //   changeQuantities(): each change is added to what the row holds at the moment of the write
 //   (one UPDATE ... SET NOITEMS = NOITEMS + ?), never a figure read when a window showed the
 //   item, so two desktops selling and receiving one item lose no update. A package moves its
-//   components with it where the writer asks. The routine joins the caller's unit of work.
+//   components with it where the writer asks. The routine joins the caller's unit of work. The
+//   one writer that sets NOITEMS outright is the stocktake's update, to the counted figures
+//   (stock/StockTakeRecords.h).
 
 #include "platform/db/Database.h"
 

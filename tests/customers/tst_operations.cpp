@@ -16,6 +16,7 @@
 #include "customers/LQExpCust.h"
 #include "customers/LQInv.h"
 #include "jobs/LQClQuote.h"
+#include "jobs/ZEMQuot.h"
 #include "customers/LabelChngPrnt.h"
 #include "customers/OpsViewClient.h"
 #include "debtors/BillInvPay.h"
@@ -480,9 +481,13 @@ private Q_SLOTS:
         QCOMPARE(script.texts(), (QStringList{TBillClientForm::noCrDrInvoiceText(), TBillClientForm::noInvoiceToPayText(),
                                               TBillClientForm::noInvoiceToWriteOffText(),
                                               TBillClientForm::noInvoicesText()}));
-        // The buttons whose dialogs are not built yet stay disabled.
-        for (QPushButton *waiting : {form.JobQuotesBtn})
-            QVERIFY2(!waiting->isEnabled(), qPrintable(waiting->objectName()));
+        // The job estimates of the company.
+        script.onDialog<TClientQuoteForm>([](TClientQuoteForm &estimates) {
+            QCOMPARE(estimates.iCoyCode, 1);
+            estimates.ExitBtn->click();
+        });
+        QVERIFY(form.JobQuotesBtn->isEnabled());
+        form.JobQuotesBtn->click();
         // The client orders of the customer on show.
         script.onDialog<TClientOrderForm>([](TClientOrderForm &orders) {
             QCOMPARE(orders.iCoyCode, 1);

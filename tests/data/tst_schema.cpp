@@ -364,7 +364,7 @@ private Q_SLOTS:
                            "NO_SOLD double",     "IMAGELOC char(100)",  "DISCLIMIT double",   "NONSTOCK integer",
                            "PROMPT integer",     "NOLOYALTY integer"}
             << words("COYCODE MATCODE MATCODECOY BARCODE ITEMCODES ITEMDESCS ITEMPRICES ITEMALTCODES ITEMLINES ITEMLINECODES "
-                     "ITEMSUPPLIERS ITEMGROUPS");
+                     "ITEMSUPPLIERS ITEMGROUPS ITEMSTOCKCODES");
     }
     void recordFormats()
     {

@@ -9,6 +9,7 @@
 #include "TestMain.h"
 
 #include "jobs/EmpList.h"
+#include "jobs/PltList.h"
 
 #include "invoicing/JobCostingLines.h"
 #include "invoicing/LQBillInv.h"
@@ -220,7 +221,7 @@ private Q_SLOTS:
     }
 
     // The employee picker fills the code (which looks the employee up) and moves on to the
-    // hours; the plant picker comes with the job estimates.
+    // hours; the plant picker fills the plant code the same way.
     void theEmployeePicker()
     {
         AppDatabase app;
@@ -230,7 +231,7 @@ private Q_SLOTS:
         open(editor, contextOf(app, inv));
         editor.PageControl1->setCurrentWidget(editor.LabourSheet);
         QVERIFY(editor.SpeedButton3->isEnabled());
-        QVERIFY(!editor.SpeedButton1->isEnabled());
+        QVERIFY(editor.SpeedButton1->isEnabled());
         script.onDialog<TEmpListForm>([](TEmpListForm &list) {
             QCOMPARE(list.iCoyCode, 1);
             QVERIFY(list.SelectButton->isEnabled());
@@ -248,6 +249,17 @@ private Q_SLOTS:
         editor.SpeedButton3->click();
         QCOMPARE(editor.EmpCodeEdit->text(), QStringLiteral("SAM"));
         QVERIFY(script.texts().isEmpty());
+
+        editor.PageControl1->setCurrentWidget(editor.PlantSheet);
+        script.onDialog<TPlantListForm>([](TPlantListForm &list) {
+            QCOMPARE(list.iCoyCode, 1);
+            QCOMPARE(list.DBGrid1->rowCount(), 2);
+            QCOMPARE(list.DBGrid1->cellText(0, 0), QStringLiteral("DIGGER"));
+            list.SelectButton->click();
+        });
+        editor.SpeedButton1->click();
+        QCOMPARE(editor.EdPlantCode->text(), QStringLiteral("DIGGER"));
+        QCOMPARE(editor.PlantDescLabel->text(), QStringLiteral("Digger 5t"));
     }
 
     void theLabourTabsMessages()

@@ -72,6 +72,21 @@ private Q_SLOTS:
         QTest::newRow("the printed order's supplier code by bar code")
             << "SELECT BUSCODE FROM MATERIALS WHERE COYCODE = 1 AND BARCODE = '9400000000017' ORDER BY ROWID LIMIT 1"
             << "MATERIALS_";
+        QTest::newRow("a supplier's items to replenish")
+            << "SELECT rowid FROM MATERIALS WHERE COYCODE = 1 AND SUPPCODE = 'ACME' AND AUTOLOAD = 1 "
+               "AND NOITEMS <= ITEMWARN AND MATACTIVE = 1 AND TOTAL_ORD <> 0 ORDER BY MATCODE"
+            << "MATERIALS_ITEMSUPPLIERS";
+        QTest::newRow("the replenishment report")
+            << "SELECT SUPPCODE FROM MATERIALS WHERE COYCODE = 1 AND AUTOLOAD = 1 AND ITEMWARN >= NOITEMS "
+               "AND SUPPCODE <> '' AND ITEMWARN <> 0 AND MATACTIVE = 1 ORDER BY SUPPCODE, MATCODE"
+            << "MATERIALS_ITEMSUPPLIERS";
+        QTest::newRow("the reorder report")
+            << "SELECT MATCODE FROM MATERIALS WHERE COYCODE = 1 AND ITEMWARN <> 0 AND ITEMWARN >= NOITEMS ORDER BY MATCODE"
+            << "MATERIALS_ITEMCODES";
+        QTest::newRow("the requisition list")
+            << "SELECT REQNO FROM LQREQUISITION WHERE COYCODE = 1 ORDER BY REQDATE" << "LQREQUISITION_REQDATES";
+        QTest::newRow("a requisition's lines")
+            << "SELECT rowid, MATCODE FROM LQREQDET WHERE REQNOCOY = 'REQ-1235-1' ORDER BY rowid" << "LQREQDET_REQNOCOY";
         QTest::newRow("a number in use by a requisition")
             << "SELECT 1 FROM LQREQUISITION WHERE REQNOCOY = 'REQ-1235-1' LIMIT 1" << "LQREQUISITION_REQNOCOY";
     }

@@ -74,6 +74,10 @@ private Q_SLOTS:
             << "SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND BUSCODE = ? ORDER BY rowid LIMIT 1" << "MATERIALS_";
         QTest::newRow("a group in use") << "SELECT rowid FROM MATERIALS WHERE COYCODE = ? AND STKGROUP = ? LIMIT 1"
                                         << "MATERIALS_ITEMGROUPS";
+        QTest::newRow("the stocktake list") << "SELECT rowid FROM STKTAKE WHERE COYCODE = ? ORDER BY MATCODE LIMIT 50"
+                                            << "STKTAKE_TAKECODES";
+        QTest::newRow("an item's count") << "SELECT STKAMOUNT FROM STKTAKE WHERE COYCODE = ? AND MATCODE = ? LIMIT 1"
+                                         << "STKTAKE_TAKECODES";
         QTest::newRow("a line by key") << "SELECT rowid FROM STKLINE WHERE STKCOY = ? ORDER BY rowid LIMIT 1"
                                        << "STKLINE_STKCOY";
         QTest::newRow("a line's groups") << "SELECT rowid FROM STCKGRP WHERE STKCOY = ? AND STKGRP = ? LIMIT 1"

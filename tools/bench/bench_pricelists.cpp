@@ -1,16 +1,21 @@
-// Benchmark of the price-list first load and the inventory export against plain SQLite on the
-// same file, in the same run.
+// Benchmark of the price-list first load, the inventory export, the price-list update and the
+// percentage price change against plain SQLite on the same file, in the same run.
 //
 //   build/tools/bench/bench_pricelists [lines]     (default 50,000)
 //
 // A Placemakers list and a Carters list with lines and groups (fifty items to a group, ten
 // groups to a line) are loaded into an empty company, and the company's items are exported.
 // Beside each: plain SQLite inserting the same item, line and group rows in one transaction,
-// or selecting the same rows. Run by hand; figures go in the README.
+// or selecting the same rows. Then the company's items are updated from a list of the same
+// codes with new prices, found by STOCKCODE (Placemakers) and by MATCODECOY (Ferncastle), and
+// their prices changed by 10 %: beside each, plain SQLite finding each item by the same key and
+// updating the same fields, in one transaction. Run by hand; figures go in the README.
 
 #include "data/ApplicationSchema.h"
 #include "pricelists/InventoryExport.h"
+#include "pricelists/PriceChange.h"
 #include "pricelists/PriceListLoad.h"
+#include "pricelists/PriceListUpdate.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Locations.h"
@@ -66,6 +71,14 @@ QString placemakers(int lines)
                     QStringLiteral("9.00").rightJustified(11);
         s += l.leftJustified(149) + QStringLiteral("L%1").arg(i / 500) + QStringLiteral("\r\n");
     }
+    return s;
+}
+
+QString ferncastle(int lines, const QString &price)
+{
+    QString s = QStringLiteral("Category,Code,Description,Unit,Cost,Retail,x,On hand,On order\r\n");
+    for (int i = 0; i < lines; ++i)
+        s += QStringLiteral("Line%1 stock,%2,Item number %3,EA,7.25,%4,x,3,1\r\n").arg(i / 500).arg(code(i)).arg(i).arg(price);
     return s;
 }
 
@@ -150,6 +163,65 @@ struct Plain {
         g_sink = g_sink + bytes;
     }
 
+    // Each item found by its key and its prices written, in one transaction.
+    void updateItems(int lines, const char *keyField, const char *suffix, int fields) const
+    {
+        exec("BEGIN");
+        sqlite3_stmt *find = nullptr;
+        // The company's key is read through its own tag (the company then only checked).
+        const QByteArray company = qstrcmp(keyField, "MATCODECOY") == 0 ? "+COYCODE" : "COYCODE";
+        const QByteArray findSql = "SELECT ROWID, STKLINE, STKGROUP, SUPPCODE, BARCODE, STOCKCODE FROM MATERIALS WHERE " +
+                                   company + " = 1 AND " + keyField + " = ? LIMIT 1";
+        sqlite3_prepare_v2(db, findSql.constData(), -1, &find, nullptr);
+        sqlite3_stmt *upd = nullptr;
+        sqlite3_prepare_v2(db, fields == 3 ? "UPDATE MATERIALS SET MATBUY = ?, MATCOST = ?, MATPRICE = ? WHERE ROWID = ?"
+                                           : "UPDATE MATERIALS SET MATBUY = ?, MATPRICE = ? WHERE ROWID = ?",
+                           -1, &upd, nullptr);
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray key = (code(i) + QString::fromLatin1(suffix)).toUtf8();
+            sqlite3_bind_text(find, 1, key.constData(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(find) == SQLITE_ROW) {
+                const sqlite3_int64 row = sqlite3_column_int64(find, 0);
+                for (int k = 1; k <= fields; ++k)
+                    sqlite3_bind_double(upd, k, 13.75);
+                sqlite3_bind_int64(upd, fields + 1, row);
+                sqlite3_step(upd);
+                sqlite3_reset(upd);
+            }
+            sqlite3_reset(find);
+        }
+        sqlite3_finalize(find);
+        sqlite3_finalize(upd);
+        exec("COMMIT");
+    }
+
+    // Every item's four prices read and written back changed, in one transaction.
+    void changePrices() const
+    {
+        exec("BEGIN");
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(db, "SELECT ROWID, MATBUY, MATCOST, MATPRICE, RETURNED FROM MATERIALS WHERE COYCODE = 1", -1,
+                           &read, nullptr);
+        std::vector<std::pair<sqlite3_int64, std::vector<double>>> rows;
+        while (sqlite3_step(read) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(read, 0),
+                            {sqlite3_column_double(read, 1), sqlite3_column_double(read, 2), sqlite3_column_double(read, 3),
+                             sqlite3_column_double(read, 4)}});
+        sqlite3_finalize(read);
+        sqlite3_stmt *upd = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE MATERIALS SET MATBUY = ?, MATCOST = ?, MATPRICE = ?, RETURNED = ? WHERE ROWID = ?", -1,
+                           &upd, nullptr);
+        for (const auto &r : rows) {
+            for (int k = 0; k < 4; ++k)
+                sqlite3_bind_double(upd, k + 1, r.second[size_t(k)] * 1.1);
+            sqlite3_bind_int64(upd, 5, r.first);
+            sqlite3_step(upd);
+            sqlite3_reset(upd);
+        }
+        sqlite3_finalize(upd);
+        exec("COMMIT");
+    }
+
     void empty() const
     {
         exec("DELETE FROM MATERIALS; DELETE FROM STKLINE; DELETE FROM STCKGRP;");
@@ -210,6 +282,33 @@ int main(int argc, char **argv)
     const double ex = timeIt([] {}, [&] { exportInventory(database, 1, ExportLayout::FullWithDistributor, out); });
     const double exPlain = timeIt([] {}, [&] { plain.selectItems(); });
     report("Inventory exported (full layout)", ex, exPlain);
+
+    // The update: every listed item found and its prices written.
+    plain.empty();
+    loadPriceList(database, 1, Source::Placemakers, o, placemakersFile);
+    const QString newPrices = write(QStringLiteral("placemakers2.txt"), placemakers(lines).replace(QStringLiteral("12.50"),
+                                                                                                   QStringLiteral("13.75")));
+    UpdateOptions u;
+    u.suppCode = QStringLiteral("PLACE");
+    int updated = 0;
+    const double up = timeIt([] {}, [&] { updated = updatePriceList(database, 1, UpdateSource::Placemakers, u, newPrices).updated; });
+    const double upPlain = timeIt([] {}, [&] { plain.updateItems(lines, "STOCKCODE", "-PL", 3); });
+    report("Placemakers update, items found by STOCKCODE", up, upPlain);
+    if (updated != lines)
+        std::fprintf(stderr, "updated %d of %d\n", updated, lines);
+
+    plain.empty();
+    loadPriceList(database, 1, Source::Ferncastle, o, write(QStringLiteral("fern1.csv"), ferncastle(lines, QStringLiteral("12.50"))));
+    const QString fern = write(QStringLiteral("fern2.csv"), ferncastle(lines, QStringLiteral("13.75")));
+    const double fu = timeIt([] {}, [&] { updated = updatePriceList(database, 1, UpdateSource::Ferncastle, u, fern).updated; });
+    const double fuPlain = timeIt([] {}, [&] { plain.updateItems(lines, "MATCODECOY", "-1", 2); });
+    report("Ferncastle update, items found by MATCODECOY", fu, fuPlain);
+    if (updated != lines)
+        std::fprintf(stderr, "updated %d of %d\n", updated, lines);
+
+    const double pc = timeIt([] {}, [&] { changePrices(database, 1, 10.0, PriceCoverage::AllPrices); });
+    const double pcPlain = timeIt([] {}, [&] { plain.changePrices(); });
+    report("Prices of every item changed by 10 %", pc, pcPlain);
     sqlite3_close(plain.db);
     return 0;
 }

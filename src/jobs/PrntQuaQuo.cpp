@@ -1,0 +1,3 @@
+#include "PrntQuaQuo.h"
+
+TPrintQuantityQuoteForm::TPrintQuantityQuoteForm(QWidget *owner) : TPrintQuoteForm(owner) { m_withUnits = true; }
