@@ -1,5 +1,6 @@
 #include "ExpiryReport.h"
 
+#include "platform/db/Query.h"
 #include "platform/report/Data.h"
 #include "platform/ui/Format.h"
 
@@ -10,20 +11,28 @@ TExpiryReport::~TExpiryReport() = default;
 bool TExpiryReport::open(const db::Database &db)
 {
     // Expiry dates carry no time: the range runs from the first day to the last, both whole.
-    m_lines = std::make_unique<db::Query>(db, QStringLiteral("SELECT ORDNUM, BATCHID, EXPDATE, STOCKNO FROM ORDDETAIL "
-                                                             "WHERE COYCODE = :iCoyCode AND (EXPDATE BETWEEN :dtStart AND :dtStop) "
-                                                             "ORDER BY EXPDATE, ORDNUM"));
-    m_lines->bind(QStringLiteral("iCoyCode"), iCoyCode);
-    m_lines->bind(QStringLiteral("dtStart"), dtStart.date());
-    m_lines->bind(QStringLiteral("dtStop"), dtStop.date());
-    return m_lines->open();
+    db::Query lines(db, QStringLiteral("SELECT ORDNUM, BATCHID, EXPDATE, STOCKNO FROM ORDDETAIL "
+                                       "WHERE COYCODE = :iCoyCode AND (EXPDATE BETWEEN :dtStart AND :dtStop) "
+                                       "ORDER BY EXPDATE, ORDNUM"));
+    lines.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    lines.bind(QStringLiteral("dtStart"), dtStart.date());
+    lines.bind(QStringLiteral("dtStop"), dtStop.date());
+    m_lines = std::make_shared<report::ListData>(QStringList{"ORDNUM", "BATCHID", "EXPDATE", "STOCKNO"});
+    if (!lines.open()) {
+        m_error = lines.lastError().cause();
+        return false;
+    }
+    for (lines.first(); !lines.eof(); lines.next())
+        m_lines->add({lines.str(QStringLiteral("ORDNUM")).trimmed(), lines.str(QStringLiteral("BATCHID")).trimmed(),
+                      lines.date(QStringLiteral("EXPDATE")), lines.str(QStringLiteral("STOCKNO")).trimmed()});
+    return true;
 }
 
 std::unique_ptr<report::Report> TExpiryReport::report() const
 {
     auto rpt = std::make_unique<report::Report>(caption);
     rpt->page() = report::PageSetup::a4Portrait().withMargins(10);
-    rpt->setData(report::rowsOf(*m_lines));
+    rpt->setData(m_lines ? report::Data(m_lines) : report::Data(std::make_shared<report::ListData>(QStringList{})));
     rpt->setExports(report::allExportFormats());
     rpt->setPrintIfEmpty(true);
     rpt->titleBand(12)

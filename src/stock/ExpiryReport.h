@@ -11,7 +11,8 @@
 //   rpt.iCoyCode = 1; rpt.dtStart = ...; rpt.dtStop = ...;
 //   if (rpt.open(db)) report::openPreview(rpt.report()->render(), this);
 
-#include "platform/db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/report/Data.h"
 #include "platform/report/Report.h"
 
 #include <QDateTime>
@@ -32,10 +33,14 @@ public:
 
     static QString designCaption() { return QStringLiteral("Stock item expiry report - by batch"); }
 
+    // Reads the lines of the range; false with the engine's error in lastError().
     bool open(const db::Database &db);
-    const db::Query &lines() const { return *m_lines; }
+    QString lastError() const { return m_error; }
+    int lineCount() const { return m_lines ? m_lines->rowCount() : 0; }
+    // The report of the lines read; it keeps them, so it may outlive this object.
     std::unique_ptr<report::Report> report() const;
 
 private:
-    std::unique_ptr<db::Query> m_lines;
+    std::shared_ptr<report::ListData> m_lines;
+    QString m_error;
 };

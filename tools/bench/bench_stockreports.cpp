@@ -389,7 +389,7 @@ int main(int argc, char **argv)
     expiry.dtStop = QDateTime(kToday.addMonths(4).addDays(-1), QTime(23, 59, 59));
     const double expiryRead = timeIt([&] {
         expiry.open(database);
-        walk(expiry.lines(), {"ORDNUM", "BATCHID", "EXPDATE", "STOCKNO"});
+        g_sink = g_sink + size_t(expiry.lineCount());
     });
     show("expiry report, one month: lines read", expiryRead, timeIt([&] {
              plain.rows("SELECT ORDNUM, BATCHID, EXPDATE, STOCKNO FROM ORDDETAIL WHERE COYCODE = ? AND (EXPDATE BETWEEN ? AND ?) "
