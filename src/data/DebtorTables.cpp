@@ -59,6 +59,17 @@ void declareDebtorTables(db::Schema &schema)
                    .dbl("AMOUNT")
                    .keeps({"TRANJOU", {{"COYCODE"}}, {{"AMOUNT", "AMOUNT"}}, {}}));
 
+    // Each company's months of its customers' receipts (not a supplier's refund), kept by the
+    // engine as every receipt is written: the statements' receipts up to a day are the months
+    // before that day's and the receipts of its month.
+    schema.add(db::TableDef("RECEIPTMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .dbl("AMOUNT")
+                   .dbl("GSTAMT")
+                   .keeps({"TRANJOU", {{"COYCODE"}, {"MONTH", "PAY_DATE", true}},
+                           {{"AMOUNT", "AMOUNT"}, {"GSTAMT", "GSTAMT"}}, "IFNULL(SUPPCOY, '') = ''"}));
+
     // Rows of one ageing run share KEYCODE: the company number, "-", a random number.
     schema.add(db::TableDef("WOBDEBT")
                    .integer("COYCODE")

@@ -111,6 +111,17 @@ void declareInvoicingTables(db::Schema &schema)
                    // alone.
                    .tag("COYOWED", {"COYCODE", "AMOUNT", "TOTDEBIT", "AMTPAID", "TOTCREDIT", "WROFF", "REFUND"}));
 
+    // Each company's months of its debtor rows by the day they were written, kept by the engine
+    // as every row is written: the statements' invoices up to a day are the months before that
+    // day's and the rows of its month.
+    schema.add(db::TableDef("DEBTORMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .dbl("AMOUNT")
+                   .dbl("GSTAMOUNT")
+                   .keeps({"DEBTORS", {{"COYCODE"}, {"MONTH", "ENTRYDATE", true}},
+                           {{"AMOUNT", "AMOUNT"}, {"GSTAMOUNT", "GSTAMOUNT"}}, {}}));
+
     schema.add(db::TableDef("LQINVCON")
                    .integer("COYCODE")
                    .chr("CLICODE", 20)

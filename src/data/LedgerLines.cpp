@@ -2,6 +2,8 @@
 
 #include "CompanyKeys.h"
 
+#include <utility>
+
 namespace data {
 
 bool isLineOfDepartment(const QString &accountLinkCode, int coyCode, const QString &lineLinkCode)
@@ -46,6 +48,24 @@ QString lineSenseSql(const QString &tranType, const QString &typeCode)
     return QStringLiteral("(CASE WHEN (%2 = 'INC' AND %1 = 'E') OR (%2 = 'EXP' AND %1 = 'I') THEN -1 ELSE 1 END)")
         .arg(tranType, typeCode);
 }
+
+QList<db::KeptSum> ledgerMonthSums()
+{
+    const QString withBusiness = QStringLiteral("ROUND(IFNULL(BUSAMT, 0), 2) <> 0");
+    const QString withAmount = QStringLiteral("ROUND(IFNULL(AMOUNT, 0), 2) <> 0");
+    const QString cash = QStringLiteral("BNKLINKNO = '0-0-0'");
+    QList<db::KeptSum> sums{{QStringLiteral("BUSAMT"), QStringLiteral("BUSAMT")},
+                            {QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT")},
+                            {QStringLiteral("GSTAMT"), QStringLiteral("GSTAMT")}};
+    for (const auto &[prefix, condition] : {std::pair{QStringLiteral("B"), withBusiness},
+                                            std::pair{QStringLiteral("A"), withAmount}, std::pair{QStringLiteral("C"), cash}})
+        for (const QString &field : {QStringLiteral("BUSAMT"), QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")})
+            sums << db::KeptSum{prefix + field, QStringLiteral("CASE WHEN %1 THEN %2 END").arg(condition, field)};
+    sums << db::KeptSum{QStringLiteral("ALINES"), QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(withAmount)};
+    return sums;
+}
+
+QString ledgerMonthCondition() { return QStringLiteral("COALESCE(REASON, '') <> 'TRAN'"); }
 
 int gstCalcOnWriting(DocumentBehind behind, const CompanyGst &gst)
 {

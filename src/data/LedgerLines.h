@@ -41,6 +41,8 @@
 
 #include "CashJournal.h"
 
+#include "platform/db/Schema.h"
+
 #include <QString>
 
 namespace data {
@@ -72,6 +74,19 @@ int lineSense(const QString &typeCode, const QString &tranType);
 // ("L.TRANTYPE") and an SQL expression of the account's TYPECODE (a column, "A.TYPECODE", or a
 // quoted code, "'INC'").
 QString lineSenseSql(const QString &tranType, const QString &typeCode);
+
+// Each ledger account's months (LEDGERMONTH), kept by the engine as every line is written: by
+// company, account code, month, link code and the line's own sense (TRANTYPE), the sums of the
+// lines that are not a bank transfer's (REASON "TRAN") in each way a figure counts them:
+//   BUSAMT, AMOUNT, GSTAMT        every line
+//   BBUSAMT, BAMOUNT, BGSTAMT     the lines with a business amount (to the cent)
+//   ABUSAMT, AAMOUNT, AGSTAMT     the lines with an amount (to the cent), ALINES their number
+//   CBUSAMT, CAMOUNT, CGSTAMT     the cash lines (BNKLINKNO "0-0-0")
+// A figure over months the window holds whole reads these rows; the part-months at its ends
+// are read from the lines, each line giving the same columns by the same expressions.
+QList<db::KeptSum> ledgerMonthSums();
+// The lines the months count.
+QString ledgerMonthCondition();
 
 // What stands behind a cash-journal line when it is written.
 enum class DocumentBehind {

@@ -1,5 +1,7 @@
 #include "PaymentTables.h"
 
+#include "LedgerLines.h"
+
 #include "platform/db/Schema.h"
 
 namespace data {
@@ -59,6 +61,23 @@ void declarePaymentTables(db::Schema &schema)
                    // number of a new line.
                    .tag("COYRSNLINE", {"COYCODE", "REASON", "LINENO"}));
 
+    // Each ledger account's months (data/LedgerLines.h), kept by the engine as every line is
+    // written: the statements read whole months from here and only their part-months' lines.
+    {
+        db::TableDef months("LEDGERMONTH");
+        months.chr("COYCODE", 3).chr("ACCTCODE", 30).date("MONTH").chr("LINKCODE", 9).chr("TRANTYPE", 25);
+        const QList<db::KeptSum> sums = ledgerMonthSums();
+        for (const db::KeptSum &s : sums)
+            months.dbl(s.field);
+        // A company's months of every account (the period's GST).
+        months.tag("COYMONTH", {"COYCODE", "MONTH"});
+        months.keeps({"LQACTTR",
+                      {{"COYCODE"}, {"ACCTCODE"}, {"MONTH", "TRANDATE", true}, {"LINKCODE"}, {"TRANTYPE"}},
+                      sums,
+                      ledgerMonthCondition()});
+        schema.add(months);
+    }
+
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank
     // account (LASTREFNO has sixteen digits).
@@ -98,6 +117,17 @@ void declarePaymentTables(db::Schema &schema)
                    // A company's payments in a date range: the cheque report, the GST return's
                    // finalise.
                    .tag("COYCHQDATE", {"COYCODE", "CHQDATE"}));
+
+    // Each company's months of its refunds to customers, kept by the engine as every payment is
+    // written: the statements' refunds up to a day are the months before that day's and the
+    // refunds of its month.
+    schema.add(db::TableDef("REFUNDMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .dbl("BUSAMT")
+                   .dbl("GSTAMT")
+                   .keeps({"LQCHHDR", {{"COYCODE"}, {"MONTH", "CHQDATE", true}},
+                           {{"BUSAMT", "BUSAMT"}, {"GSTAMT", "GSTAMT"}}, "IFNULL(CLICODE, '') <> ''"}));
 
     // Payment lines, tied to their header by CHQBNKCOY. INVSUPLINE has the width of the charge
     // line's key that it points to.

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace reports {
 
 namespace {
@@ -37,17 +39,95 @@ QString senseSql(AccountType type)
     return data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QLatin1Char('\'') + typeCode(type) + QLatin1Char('\''));
 }
 
-// The conditions on the dates of lines (`column` of the table named in it), with their values.
-QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
+bool g_readKeptMonths = true;
+
+// A window as the kept months read it: the months it holds whole (from keptFrom, none before
+// when it is invalid, up to keptTo, not included), and the windows of its part-months, whose
+// rows are read. A window shorter than a month, or with no whole month, is read from its rows.
+struct WindowParts {
+    bool kept = false;
+    QDate keptFrom;
+    QDate keptTo;
+    QList<DateWindow> rows;
+};
+
+WindowParts splitWindow(const DateWindow &window)
+{
+    WindowParts p;
+    const QDate end = window.toIncluded ? window.to.addDays(1) : window.to;  // the first day after it
+    const QDate keptTo(end.year(), end.month(), 1);
+    QDate keptFrom;
+    if (window.from.isValid())
+        keptFrom = window.from.day() == 1 ? window.from : QDate(window.from.year(), window.from.month(), 1).addMonths(1);
+    if (!g_readKeptMonths || (keptFrom.isValid() && keptFrom >= keptTo)) {
+        p.rows << window;
+        return p;
+    }
+    p.kept = true;
+    p.keptFrom = keptFrom;
+    p.keptTo = keptTo;
+    if (keptFrom.isValid() && window.from < keptFrom)
+        p.rows << DateWindow{window.from, keptFrom, false};
+    if (keptTo < end)
+        p.rows << DateWindow{keptTo, window.to, window.toIncluded};
+    return p;
+}
+
+// The conditions on the dates of a window's rows (`column` of the table named in it), their
+// values named after `name`.
+QString namedWindowSql(const DateWindow &window, const QString &column, const QString &name, QVariantMap &values)
 {
     QString sql;
     if (window.from.isValid()) {
-        sql += QStringLiteral(" AND %1 >= :dWindowFrom").arg(column);
-        values.insert(QStringLiteral("dWindowFrom"), window.from);
+        sql += QStringLiteral(" AND %1 >= :%2From").arg(column, name);
+        values.insert(name + QStringLiteral("From"), window.from);
     }
-    sql += QStringLiteral(" AND %1 %2 :dWindowTo").arg(column, window.toIncluded ? QStringLiteral("<=") : QStringLiteral("<"));
-    values.insert(QStringLiteral("dWindowTo"), window.to);
+    sql += QStringLiteral(" AND %1 %2 :%3To").arg(column, window.toIncluded ? QStringLiteral("<=") : QStringLiteral("<"), name);
+    values.insert(name + QStringLiteral("To"), window.to);
     return sql;
+}
+
+QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
+{
+    return namedWindowSql(window, column, QStringLiteral("dWindow"), values);
+}
+
+// The conditions on the kept months of a window (their first days), values named after `name`.
+QString keptMonthsSql(const WindowParts &parts, const QString &column, const QString &name, QVariantMap &values)
+{
+    return namedWindowSql(DateWindow{parts.keptFrom, parts.keptTo, false}, column, name + QStringLiteral("Kept"), values);
+}
+
+// The company's ledger figures of a window (data::ledgerMonthSums), as rows of the columns
+// COYCODE, ACCTCODE, LINKCODE, TRANTYPE and the sums: the kept months the window holds whole
+// (LEDGERMONTH), and each line of its part-months giving the same columns. `codes`, when not
+// empty, is a condition on the account code of a row, written over "%1" ("%1 = :sAcctCode").
+// The rows of a bank transfer count nowhere.
+QString ledgerSql(const DateWindow &window, const QString &codes, const QString &name, QVariantMap &values)
+{
+    const QList<db::KeptSum> sums = data::ledgerMonthSums();
+    const WindowParts parts = splitWindow(window);
+    QStringList selects;
+    if (parts.kept) {
+        QStringList columns;
+        for (const db::KeptSum &s : sums)
+            columns << QStringLiteral("K.") + s.field;
+        selects << QStringLiteral("SELECT K.COYCODE AS COYCODE, K.ACCTCODE AS ACCTCODE, K.LINKCODE AS LINKCODE, "
+                                  "K.TRANTYPE AS TRANTYPE, %1 FROM LEDGERMONTH K WHERE K.COYCODE = :sCoyCode")
+                           .arg(columns.join(QStringLiteral(", ")))
+                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values)
+                       + (codes.isEmpty() ? QString() : QStringLiteral(" AND ") + codes.arg(QStringLiteral("K.ACCTCODE")));
+    }
+    QStringList columns;
+    for (const db::KeptSum &s : sums)
+        columns << QStringLiteral("IFNULL(%1, 0) AS %2").arg(s.expression, s.field);
+    for (int i = 0; i < parts.rows.size(); ++i)
+        selects << QStringLiteral("SELECT COYCODE, ACCTCODE, LINKCODE, TRANTYPE, %1 FROM LQACTTR "
+                                  "WHERE COYCODE = :sCoyCode AND %2")
+                           .arg(columns.join(QStringLiteral(", ")), data::ledgerMonthCondition())
+                       + namedWindowSql(parts.rows[i], QStringLiteral("TRANDATE"), name + QString::number(i), values)
+                       + (codes.isEmpty() ? QString() : QStringLiteral(" AND ") + codes.arg(QStringLiteral("ACCTCODE")));
+    return QLatin1Char('(') + selects.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
 }
 
 QString useSql(AccountUse use, const QString &account)
@@ -93,36 +173,31 @@ QString selectionSql(const AccountSelection &s, const QString &account, QVariant
 // rows carry the transfer whole. No figure counts it.
 const QString kNotTransfer = QStringLiteral(" AND COALESCE(L.REASON, '') <> 'TRAN'");
 
-// The company's lines of the account codes a condition on LQACCDET (named "C") selects, in the
-// window, summed by account code and link code as `columns`; joined to the accounts the same
-// condition selects (named "A") by the account-lines rule.
-QString groupedLinesSql(const QString &columns, const QString &codes, const QString &lineCondition)
+// The company's figures of the account codes a condition on LQACCDET (named "C") selects, in
+// the window (ledgerSql, named "L"), summed by account code and link code as `columns`; joined
+// to the accounts the same condition selects (named "A") by the account-lines rule.
+QString groupedLinesSql(const QString &columns, const QString &codes, const DateWindow &window, QVariantMap &values)
 {
-    return QStringLiteral("(SELECT L.COYCODE AS COYCODE, L.ACCTCODE AS ACCTCODE, L.LINKCODE AS LINKCODE, %1 "
-                          "FROM LQACTTR L WHERE L.COYCODE = :sCoyCode "
-                          "AND L.ACCTCODE IN (SELECT C.ACCTCODE FROM LQACCDET C WHERE %2)%3 "
+    return QStringLiteral("(SELECT L.COYCODE AS COYCODE, L.ACCTCODE AS ACCTCODE, L.LINKCODE AS LINKCODE, %1 FROM %2 L "
                           "GROUP BY L.ACCTCODE, L.LINKCODE) G ON ")
-        .arg(columns, codes, lineCondition + kNotTransfer)
-        + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"));
+               .arg(columns,
+                    ledgerSql(window, QStringLiteral("%1 IN (SELECT C.ACCTCODE FROM LQACCDET C WHERE %2)").arg(QStringLiteral("%1"), codes),
+                              QStringLiteral("dLines"), values))
+           + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"));
 }
 
-// A line's value for an account of the type under the rule, in its sense for the account.
+// The value of a row of ledger figures (ledgerSql, "L") for an account of the type under the
+// rule, in its sense for the account.
 QString valueSql(const AmountRule &rule, AccountType type)
 {
-    QString value = rule.base == AmountRule::Base::Business ? QStringLiteral("IFNULL(L.BUSAMT, 0)")
-                                                            : QStringLiteral("IFNULL(L.AMOUNT, 0)");
+    const QString lines = rule.counted == AmountRule::Counted::WithBusiness ? QStringLiteral("B")
+                          : rule.counted == AmountRule::Counted::WithAmount ? QStringLiteral("A")
+                                                                            : QString();
+    QString value = QStringLiteral("L.") + lines
+                    + (rule.base == AmountRule::Base::Business ? QStringLiteral("BUSAMT") : QStringLiteral("AMOUNT"));
     if (rule.lessGst)
-        value += QStringLiteral(" - IFNULL(L.GSTAMT, 0)");
-    value = senseSql(type) + QStringLiteral(" * (") + value + QLatin1Char(')');
-    switch (rule.counted) {
-    case AmountRule::Counted::AllLines:
-        return value;
-    case AmountRule::Counted::WithBusiness:
-        return QStringLiteral("CASE WHEN ROUND(IFNULL(L.BUSAMT, 0), 2) <> 0 THEN %1 ELSE 0 END").arg(value);
-    case AmountRule::Counted::WithAmount:
-        return QStringLiteral("CASE WHEN ROUND(IFNULL(L.AMOUNT, 0), 2) <> 0 THEN %1 ELSE 0 END").arg(value);
-    }
-    return value;
+        value += QStringLiteral(" - L.") + lines + QStringLiteral("GSTAMT");
+    return senseSql(type) + QStringLiteral(" * (") + value + QLatin1Char(')');
 }
 
 QVariantMap companyValues(int coyCode)
@@ -144,6 +219,27 @@ bool readAmountGst(const db::Database &db, const QString &sql, const QVariantMap
         return false;
     out = pairOf(q, QStringLiteral("A"), QStringLiteral("G"));
     return true;
+}
+
+// The sums "A" and "G" of the company's rows of a table dated up to a day that a condition
+// picks (`rows`, over the table's fields), `amount` and `gst` of each: the months before that
+// day's from the table's kept months (`months`, which keeps the same sums of the same rows by
+// COYCODE and MONTH) and the rows of its month.
+bool readUpTo(const db::Database &db, const QString &months, const QString &table, const QString &dateColumn,
+              const QString &rows, const QString &amount, const QString &gst, QVariantMap values, const QDate &to,
+              AmountGst &out, db::Error *error)
+{
+    const WindowParts parts = splitWindow(DateWindow::upTo(to));
+    QStringList selects;
+    if (parts.kept)
+        selects << QStringLiteral("SELECT K.%1 AS A, K.%2 AS G FROM %3 K WHERE K.COYCODE = :sCoyCode").arg(amount, gst, months)
+                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), QStringLiteral("dUpTo"), values);
+    for (int i = 0; i < parts.rows.size(); ++i)
+        selects << QStringLiteral("SELECT %1 AS A, %2 AS G FROM %3 WHERE COYCODE = :sCoyCode AND %4").arg(amount, gst, table, rows)
+                       + namedWindowSql(parts.rows[i], dateColumn, QStringLiteral("dUpTo%1").arg(i), values);
+    const QString sql = QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM (%1) U")
+                            .arg(selects.join(QStringLiteral(" UNION ALL ")));
+    return readAmountGst(db, sql, values, out, error);
 }
 
 // The credit notes and the debit notes dated on or before dTo of one side of the books: a note
@@ -193,13 +289,15 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
     // Only a line storing more GST than its business share holds can claim less than it stores:
-    // the claim is worked out for those alone.
+    // the claim is worked out for those alone. The accounts come first (CROSS JOIN keeps the
+    // order), each account's lines of the window through its tag: with the statistics a book
+    // gathers, the planner would otherwise walk every line of the window by the company's dates.
     const QString excess = QStringLiteral(
         "CASE WHEN ABS(IFNULL(L.GSTAMT, 0)) * (100 + :fRate) * 100 > ABS(IFNULL(L.AMOUNT, 0)) * (100 - A.ALLOCPER) * :fRate "
         "- 100 THEN IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate) ELSE 0 END");
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, "
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A JOIN LQACTTR L ON ")
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
                             .arg(excess)
                         + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
                         + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
@@ -219,6 +317,8 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
 }
 
 }  // namespace
+
+void setReadKeptMonths(bool kept) { g_readKeptMonths = kept; }
 
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error)
 {
@@ -256,13 +356,11 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
     QVariantMap values = companyValues(coyCode);
     const QString accounts = selectionSql(selection, QStringLiteral("A"), values);
     const QString codes = selectionSql(selection, QStringLiteral("C"), values);
-    const QString columns = QStringLiteral("TOTAL(%1 * IFNULL(L.BUSAMT, 0)) AS S, TOTAL(%2) AS V, "
-                                           "MAX(CASE WHEN ROUND(IFNULL(L.AMOUNT, 0), 2) <> 0 THEN 1 ELSE 0 END) AS N")
+    const QString columns = QStringLiteral("TOTAL(%1 * L.BUSAMT) AS S, TOTAL(%2) AS V, TOTAL(L.ALINES) AS N")
                                 .arg(senseSql(selection.type), valueSql(rule, selection.type));
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, A.ACCTCODE, A.LINKCODE, A.DESCR, TOTAL(G.S) AS S, "
                                    "TOTAL(G.V) AS V, MAX(IFNULL(G.N, 0)) AS N FROM LQACCDET A LEFT JOIN ")
-                        + groupedLinesSql(columns, codes, windowSql(window, QStringLiteral("L.TRANDATE"), values))
-                        + QStringLiteral(" WHERE ") + accounts
+                        + groupedLinesSql(columns, codes, window, values) + QStringLiteral(" WHERE ") + accounts
                         + QStringLiteral(" GROUP BY A.ROWID ORDER BY A.ACCTCODE, A.ROWID"));
     if (!openQuery(q, values, error))
         return std::nullopt;
@@ -279,7 +377,7 @@ std::optional<QList<AccountAmount>> accountAmounts(const db::Database &db, int c
         a.descr = q.str(QStringLiteral("DESCR"));
         a.amount = roundCents(q.num(QStringLiteral("V")) + excesses.value(q.integer(QStringLiteral("RECNO"))).forAccount());
         a.shown = rule.shown == AmountRule::Shown::BusinessNotZero ? money::cents(q.num(QStringLiteral("S"))) != 0
-                                                                   : q.integer(QStringLiteral("N")) != 0;
+                                                                   : q.num(QStringLiteral("N")) > 0.5;
         out << a;
     }
     return out;
@@ -325,18 +423,18 @@ std::optional<SensedSetSums> sensedSetSums(const db::Database &db, int coyCode, 
                + privateSql(withPrivate, a) + leftOut(a, QStringLiteral("INC"), selection.incomeLeftOut, QStringLiteral("Inc"))
                + leftOut(a, QStringLiteral("EXP"), selection.expenseLeftOut, QStringLiteral("Exp"));
     };
-    QString lines = windowSql(window, QStringLiteral("L.TRANDATE"), values);
-    if (selection.cashLinesOnly)
-        lines += QStringLiteral(" AND L.BNKLINKNO = '0-0-0'");
-    const QString columns = QStringLiteral(
-        "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT END) AS BI, TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS TI, "
-        "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.BUSAMT END) AS BE, TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.GSTAMT END) AS TE, "
-        "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS BX, "
-        "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.GSTAMT END) AS TX");
+    // Every line, or the cash lines' columns.
+    const QString lines = selection.cashLinesOnly ? QStringLiteral("C") : QString();
+    const QString columns =
+        QStringLiteral("TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.%1BUSAMT END) AS BI, TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.%1GSTAMT END) AS TI, "
+                       "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.%1BUSAMT END) AS BE, TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.%1GSTAMT END) AS TE, "
+                       "TOTAL(CASE WHEN L.TRANTYPE NOT IN ('I', 'E') THEN L.%1BUSAMT END) AS BX, "
+                       "TOTAL(CASE WHEN L.TRANTYPE NOT IN ('I', 'E') THEN L.%1GSTAMT END) AS TX")
+            .arg(lines);
     db::Query q(db, QStringLiteral("SELECT A.TYPECODE AS TYPECODE, TOTAL(G.BI) AS BI, TOTAL(G.TI) AS TI, "
                                    "TOTAL(G.BE) AS BE, TOTAL(G.TE) AS TE, TOTAL(G.BX) AS BX, TOTAL(G.TX) AS TX "
                                    "FROM LQACCDET A JOIN ")
-                        + groupedLinesSql(columns, accounts(QStringLiteral("C")), lines) + QStringLiteral(" WHERE ")
+                        + groupedLinesSql(columns, accounts(QStringLiteral("C")), window, values) + QStringLiteral(" WHERE ")
                         + accounts(QStringLiteral("A")) + QStringLiteral(" GROUP BY A.TYPECODE"));
     if (!openQuery(q, values, error))
         return std::nullopt;
@@ -381,10 +479,8 @@ std::optional<BusinessSums> codeSums(const db::Database &db, int coyCode, const 
     const QString type = QStringLiteral("(SELECT C.TYPECODE FROM LQACCDET C WHERE C.COYCODE = :sCoyCode "
                                         "AND C.ACCTCODE = :sAcctCode ORDER BY C.ROWID LIMIT 1)");
     const QString sense = data::lineSenseSql(QStringLiteral("L.TRANTYPE"), type);
-    db::Query q(db, QStringLiteral("SELECT TOTAL(%1 * L.BUSAMT) AS B, TOTAL(%1 * L.GSTAMT) AS T FROM LQACTTR L "
-                                   "WHERE L.COYCODE = :sCoyCode AND L.ACCTCODE = :sAcctCode")
-                            .arg(sense)
-                        + windowSql(window, QStringLiteral("L.TRANDATE"), values) + kNotTransfer);
+    db::Query q(db, QStringLiteral("SELECT TOTAL(%1 * L.BUSAMT) AS B, TOTAL(%1 * L.GSTAMT) AS T FROM %2 L")
+                        .arg(sense, ledgerSql(window, QStringLiteral("%1 = :sAcctCode"), QStringLiteral("dCode"), values)));
     if (!openQuery(q, values, error))
         return std::nullopt;
     return BusinessSums{roundCents(q.num(QStringLiteral("B"))), roundCents(q.num(QStringLiteral("T")))};
@@ -394,25 +490,19 @@ double CashBalance::total() const { return roundCents(prior + period); }
 
 namespace {
 
-// The cash balance's part of a window's cash lines alone, read through the tag on the company's
-// cash lines (COYBNKLINK): a window of many years (before a period) reads its cash lines, not
-// every line of those years.
+// The cash balance's part of a window's cash lines alone: the kept months' cash columns and
+// the cash lines of the part-months.
 std::optional<double> cashLinesMoney(const db::Database &db, int coyCode, const DateWindow &window, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
-    QString dates = windowSql(window, QStringLiteral("L.TRANDATE"), values);
-    dates.replace(QStringLiteral(" L.TRANDATE"), QStringLiteral(" +L.TRANDATE"));
     db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN IFNULL(A.ALLOCPER, 0) <> 100 THEN G.CI - G.CE + "
                                    "CASE WHEN A.TYPECODE = 'INC' THEN G.CX ELSE -G.CX END END) AS C FROM LQACCDET A JOIN "
                                    "(SELECT L.COYCODE AS COYCODE, L.ACCTCODE AS ACCTCODE, L.LINKCODE AS LINKCODE, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.BUSAMT END) AS CI, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.BUSAMT END) AS CE, "
-                                   "TOTAL(CASE WHEN COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS CX "
-                                   "FROM LQACTTR L WHERE L.COYCODE = :sCoyCode AND L.BNKLINKNO = '0-0-0'")
-                        + dates + kNotTransfer
-                        // Grouped by department first, so that no tag in account order is read for its
-                        // order instead of the cash lines' own.
-                        + QStringLiteral(" GROUP BY L.LINKCODE, L.ACCTCODE) G ON ")
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.CBUSAMT END) AS CI, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.CBUSAMT END) AS CE, "
+                                   "TOTAL(CASE WHEN L.TRANTYPE NOT IN ('I', 'E') THEN L.CBUSAMT END) AS CX FROM ")
+                        + ledgerSql(window, {}, QStringLiteral("dCash"), values)
+                        + QStringLiteral(" L GROUP BY L.ACCTCODE, L.LINKCODE) G ON ")
                         + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"))
                         + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE IN ('INC', 'EXP')"));
     if (!openQuery(q, values, error))
@@ -428,25 +518,23 @@ std::optional<MoneyMoves> moneyMoves(const db::Database &db, int coyCode, const 
     // One pass over the window's lines of every account: the business amounts of the cash lines
     // (money in less money out; a line of neither sense as its account's type moves) and the
     // private shares of the others (money out draws, money in brings in).
-    const QString cash = QStringLiteral("L.BNKLINKNO = '0-0-0'");
-    const QString other = QStringLiteral("COALESCE(L.BNKLINKNO, '') <> '0-0-0'");
-    const QString privateShare = QStringLiteral("(IFNULL(L.AMOUNT, 0) - IFNULL(L.BUSAMT, 0))");
+    // The private share of the other lines: that of every line less that of the cash lines.
+    const QString privateShare = QStringLiteral("(L.AMOUNT - L.BUSAMT - L.CAMOUNT + L.CBUSAMT)");
     const QString columns =
-        QStringLiteral("TOTAL(CASE WHEN %1 AND L.TRANTYPE = 'I' THEN L.BUSAMT END) AS CI, "
-                       "TOTAL(CASE WHEN %1 AND L.TRANTYPE = 'E' THEN L.BUSAMT END) AS CE, "
-                       "TOTAL(CASE WHEN %1 AND COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN L.BUSAMT END) AS CX, "
-                       "TOTAL(CASE WHEN %2 AND L.TRANTYPE = 'E' THEN %3 END) AS PE, "
-                       "TOTAL(CASE WHEN %2 AND L.TRANTYPE = 'I' THEN %3 END) AS PI, "
-                       "TOTAL(CASE WHEN %2 AND COALESCE(L.TRANTYPE, '') NOT IN ('I', 'E') THEN %3 END) AS PX")
-            .arg(cash, other, privateShare);
+        QStringLiteral("TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.CBUSAMT END) AS CI, "
+                       "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.CBUSAMT END) AS CE, "
+                       "TOTAL(CASE WHEN L.TRANTYPE NOT IN ('I', 'E') THEN L.CBUSAMT END) AS CX, "
+                       "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS PE, "
+                       "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS PI, "
+                       "TOTAL(CASE WHEN L.TRANTYPE NOT IN ('I', 'E') THEN %1 END) AS PX")
+            .arg(privateShare);
     const QString accounts = QStringLiteral("%1.COYCODE = :sCoyCode AND %1.TYPECODE IN ('INC', 'EXP')");
     // A wholly private account's cash lines carry no business amount the books keep.
     db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN IFNULL(A.ALLOCPER, 0) <> 100 THEN G.CI - G.CE + "
                                    "CASE WHEN A.TYPECODE = 'INC' THEN G.CX ELSE -G.CX END END) AS C, "
                                    "TOTAL(G.PE - G.PI + CASE WHEN A.TYPECODE = 'INC' THEN -G.PX ELSE G.PX END) AS P "
                                    "FROM LQACCDET A JOIN ")
-                        + groupedLinesSql(columns, accounts.arg(QStringLiteral("C")),
-                                          windowSql(window, QStringLiteral("L.TRANDATE"), values))
+                        + groupedLinesSql(columns, accounts.arg(QStringLiteral("C")), window, values)
                         + QStringLiteral(" WHERE ") + accounts.arg(QStringLiteral("A")));
     if (!openQuery(q, values, error))
         return std::nullopt;
@@ -481,18 +569,34 @@ std::optional<double> drawings(const db::Database &db, int coyCode, const DateWi
 std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCode, const QDate &from,
                                                const QDate &to, BankBalanceRule rule, db::Error *error)
 {
-    // Each account's transactions are read once, summed by where their dates fall.
+    // Each account's transactions before the period and in it: the kept months each window
+    // holds whole (BANKMONTH) and the transactions of its part-months.
+    QVariantMap values = companyValues(coyCode);
+    QStringList selects;
+    const QList<std::pair<QString, DateWindow>> windows{{QStringLiteral("PRIOR"), DateWindow::before(from)},
+                                                        {QStringLiteral("PERIOD"), DateWindow::period(from, to)}};
+    for (const auto &[column, window] : windows) {
+        const WindowParts parts = splitWindow(window);
+        const QString name = QStringLiteral("d") + column;
+        // The columns by place: PRIOR, PERIOD.
+        const QString amounts = column == QLatin1String("PRIOR") ? QStringLiteral("%1.AMOUNT AS PRIOR, 0 AS PERIOD")
+                                                                 : QStringLiteral("0 AS PRIOR, %1.AMOUNT AS PERIOD");
+        if (parts.kept)
+            selects << QStringLiteral("SELECT K.BANKACCT AS BANKACCT, %1 FROM BANKMONTH K WHERE K.COYCODE = :iCoyCode")
+                               .arg(amounts.arg(QStringLiteral("K")))
+                           + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values);
+        for (int i = 0; i < parts.rows.size(); ++i)
+            selects << QStringLiteral("SELECT T.BANKACCT AS BANKACCT, %1 FROM LQBNKTR T WHERE T.COYCODE = :iCoyCode")
+                               .arg(amounts.arg(QStringLiteral("T")))
+                           + namedWindowSql(parts.rows[i], QStringLiteral("T.TRANDATE"), name + QString::number(i), values);
+    }
     db::Query q(db, QStringLiteral(
                         "SELECT B.ROWID AS RECNO, B.ACCTNO AS ACCTNO, B.\"DESC\" AS DESCR, B.STARTDATE AS STARTDATE, "
-                        "B.OPENBAL AS OPENBAL, "
-                        "TOTAL(CASE WHEN T.TRANDATE < :dFrom THEN T.AMOUNT END) AS PRIOR, "
-                        "TOTAL(CASE WHEN T.TRANDATE >= :dFrom AND T.TRANDATE <= :dTo THEN T.AMOUNT END) AS PERIOD, "
-                        "TOTAL(CASE WHEN T.TRANDATE <= :dTo THEN T.AMOUNT END) AS UPTO "
-                        "FROM LQBNKACT B LEFT JOIN LQBNKTR T ON T.COYCODE = :iCoyCode AND T.BANKACCT = B.ACCTNO "
-                        "WHERE B.COYCODE = :sCoyCode GROUP BY B.ROWID ORDER BY B.ROWID"));
-    QVariantMap values = companyValues(coyCode);
-    values.insert(QStringLiteral("dFrom"), from);
-    values.insert(QStringLiteral("dTo"), to);
+                        "B.OPENBAL AS OPENBAL, TOTAL(S.PRIOR) AS PRIOR, TOTAL(S.PERIOD) AS PERIOD "
+                        "FROM LQBNKACT B LEFT JOIN (SELECT X.BANKACCT AS BANKACCT, TOTAL(X.PRIOR) AS PRIOR, "
+                        "TOTAL(X.PERIOD) AS PERIOD FROM (%1) X GROUP BY X.BANKACCT) S ON S.BANKACCT = B.ACCTNO "
+                        "WHERE B.COYCODE = :sCoyCode GROUP BY B.ROWID ORDER BY B.ROWID")
+                        .arg(selects.join(QStringLiteral(" UNION ALL "))));
     if (!openQuery(q, values, error))
         return std::nullopt;
     QList<BankBalance> out;
@@ -506,7 +610,7 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
         b.period = roundCents(q.num(QStringLiteral("PERIOD")));
         b.startsAfterFrom = b.startDate.isValid() && b.startDate > from;
         if (rule == BankBalanceRule::AsAt) {
-            b.balance = roundCents(b.openBal + q.num(QStringLiteral("UPTO")));
+            b.balance = roundCents(b.openBal + q.num(QStringLiteral("PRIOR")) + q.num(QStringLiteral("PERIOD")));
         } else {
             const double prior = b.startsAfterFrom ? 0.0 : b.prior;
             const double opening = b.startDate == from ? 0.0 : b.openBal;
@@ -598,9 +702,8 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     // invoice (a debtor row without its invoice goes by its own date). The corrections read only
     // what lies after the day, which for a statement of the current year is nothing.
     AmountGst written, writtenLater, laterInvoices;
-    if (!readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMOUNT) AS G FROM DEBTORS "
-                                          "WHERE COYCODE = :sCoyCode AND ENTRYDATE <= :dTo"),
-                       values, written, error)
+    if (!readUpTo(db, QStringLiteral("DEBTORMONTH"), QStringLiteral("DEBTORS"), QStringLiteral("ENTRYDATE"), QStringLiteral("1"),
+                  QStringLiteral("AMOUNT"), QStringLiteral("GSTAMOUNT"), values, to, written, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
                                              "JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :sCoyCode "
                                              "AND D.ENTRYDATE > :dTo AND I.INVDATE <= :dTo"),
@@ -615,12 +718,12 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     if (!readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
         // money back from a supplier pays no customer's invoice.
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(AMOUNT) AS A, TOTAL(GSTAMT) AS G FROM TRANJOU "
-                                             "WHERE COYCODE = :sCoyCode AND PAY_DATE <= :dTo AND IFNULL(SUPPCOY, '') = ''"),
-                          values, r.receipts, error)
-        || !readAmountGst(db, QStringLiteral("SELECT TOTAL(BUSAMT) AS A, TOTAL(GSTAMT) AS G FROM LQCHHDR "
-                                             "WHERE COYCODE = :sCoyCode AND CHQDATE <= :dTo AND IFNULL(CLICODE, '') <> ''"),
-                          values, r.customerRefunds, error)
+        || !readUpTo(db, QStringLiteral("RECEIPTMONTH"), QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),
+                     QStringLiteral("IFNULL(SUPPCOY, '') = ''"), QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"), values, to,
+                     r.receipts, error)
+        || !readUpTo(db, QStringLiteral("REFUNDMONTH"), QStringLiteral("LQCHHDR"), QStringLiteral("CHQDATE"),
+                     QStringLiteral("IFNULL(CLICODE, '') <> ''"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMT"), values, to,
+                     r.customerRefunds, error)
         // Write-offs and recoveries with the GST the return gives them.
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(W.AMOUNT) AS A, TOTAL(%1) AS G FROM WRITEOFF W "
                                              "WHERE W.COYCODE = :sCoyCode AND W.ENT_DATE <= :dTo "
@@ -669,12 +772,9 @@ std::optional<PeriodGst> periodGst(const db::Database &db, int coyCode, const QD
                                    db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
-    values.insert(QStringLiteral("dFrom"), from);
-    values.insert(QStringLiteral("dTo"), to);
     db::Query q(db, QStringLiteral("SELECT TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.GSTAMT END) AS E, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS I FROM LQACTTR L "
-                                   "WHERE L.COYCODE = :sCoyCode AND L.TRANDATE >= :dFrom AND L.TRANDATE <= :dTo")
-                        + kNotTransfer);
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN L.GSTAMT END) AS I FROM %1 L")
+                        .arg(ledgerSql(DateWindow::period(from, to), {}, QStringLiteral("dGst"), values)));
     if (!openQuery(q, values, error))
         return std::nullopt;
     PeriodGst gst{roundCents(q.num(QStringLiteral("E"))), roundCents(q.num(QStringLiteral("I")))};

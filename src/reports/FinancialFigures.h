@@ -27,6 +27,12 @@
 //
 // Each routine gives nothing, with `error` set, when a table cannot be read. Amounts come back
 // held to cents.
+//
+// The sums over ledger lines, bank transactions, debtor rows, receipts and refunds to customers
+// read the months a window holds whole from the totals the engine keeps of them (LEDGERMONTH,
+// data/LedgerLines.h; BANKMONTH, DEBTORMONTH, RECEIPTMONTH, REFUNDMONTH) and only the rows of
+// its part-months, so that a statement costs its accounts and months, not the rows of the years
+// before it.
 
 #include "ledger/AssetRecords.h"
 
@@ -49,6 +55,10 @@ struct ReportCompany {
     bool gstApplies = false;  // GSTENABLED 1
     double gstRate = 0.0;     // GSTPERCENT
 };
+// Whether the sums read the kept months (the default) or every line of their windows: the
+// second is the same figures the long way, for checking the first.
+void setReadKeptMonths(bool kept);
+
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error = nullptr);
 
 // The dates of the lines a sum takes: from a day (or from the first line) up to a day, that day

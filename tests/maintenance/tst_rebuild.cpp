@@ -51,6 +51,30 @@ QStringList indexesOf(const db::Database &books, const QString &table)
     return out;
 }
 
+// Every table's rows; the totals the engine keeps (which a rebuild fills again from their
+// rows, in its own order and adding in its own order) by their groups and to the cent.
+QMap<QString, QStringList> rowsAndTotals(const db::Database &books)
+{
+    QMap<QString, QStringList> out = tvtest::tableRows(books);
+    for (const db::TableDef *t : books.schema().tables()) {
+        if (!t->keptTotals() || !out.contains(t->name()))
+            continue;
+        QStringList &rows = out[t->name()];
+        rows.clear();
+        std::vector<QVariantList> kept;
+        books.selectRows(QStringLiteral("SELECT * FROM \"%1\"").arg(t->name()), {}, kept);
+        for (const QVariantList &row : kept) {
+            QStringList fields;
+            for (int i = 0; i < row.size(); ++i)
+                fields << (t->fields().at(i).type == db::FieldType::Double ? QString::number(row[i].toDouble(), 'f', 2)
+                                                                           : row[i].toString());
+            rows << fields.join(QLatin1Char('|'));
+        }
+        rows.sort();
+    }
+    return out;
+}
+
 QStringList declaredIndexes(const db::Database &books, const QString &table)
 {
     const db::TableDef &t = books.schema().table(table);
@@ -134,7 +158,7 @@ private Q_SLOTS:
             *books.schema().table(QStringLiteral("LQACTTR")).findTag(QStringLiteral("ACCTCODE")));
         QVERIFY(books.exec(QStringLiteral("DROP INDEX \"%1\"").arg(dropped)));
         QVERIFY(!indexesOf(books, QStringLiteral("LQACTTR")).contains(dropped));
-        const QMap<QString, QStringList> rows = tvtest::tableRows(books);
+        const QMap<QString, QStringList> rows = rowsAndTotals(books);
 
         RebuildSeen seen;
         QCOMPARE(maintenance::rebuildIndexes(books, seen), maintenance::RebuildResult::Complete);
@@ -143,7 +167,7 @@ private Q_SLOTS:
         for (const maintenance::RebuildEntry &e : maintenance::admittedRebuildEntries(books))
             if (books.tableExists(e.table))
                 QCOMPARE(indexesOf(books, e.table), declaredIndexes(books, e.table));
-        QCOMPARE(tvtest::tableRows(books), rows);
+        QCOMPARE(rowsAndTotals(books), rows);
         // Twice in a row, the same.
         RebuildSeen again;
         QCOMPARE(maintenance::rebuildIndexes(books, again), maintenance::RebuildResult::Complete);

@@ -269,7 +269,7 @@ void readShown(const TBillClientForm &form)
     size_t bytes = 0;
     for (const ui::Grid *grid : {form.DebtorsGrid, form.InvoiceHeaderGrid, form.InvoiceDetGrid, form.PaymentsGrid,
                                  form.WriteOffsGrid, form.DBGrid1})
-        for (int r = 0; r < kShownRows && r < grid->rowCount(); ++r)
+        for (int r = 0; r < kShownRows && grid->source()->hasRow(r); ++r)  // rowCount() would count a list
             for (int c = 0; c < grid->columnCount(); ++c)
                 bytes += size_t(grid->cellText(r, c).size());
     g_sink = g_sink + bytes + size_t(form.BalanceLabel->text().size());

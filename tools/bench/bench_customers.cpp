@@ -163,7 +163,7 @@ struct Plain {
                                            "AND W.CLIENTCOY = C.CLIENTCOY AND +W.COYCODE = '1'")
                                 + (condition ? QByteArray(" AND ") + condition : QByteArray());
         const QList<QByteArray> values = condition ? QList<QByteArray>{pattern} : QList<QByteArray>{};
-        count(QByteArray("SELECT COUNT(*) " + from).constData(), values);
+        // One page, as the picker reads it: the list grows as it is scrolled.
         rows(QByteArray("SELECT C.CLICODE, C.FULLNAME, C.LNAME, C.FNAME, C.CANBILL, C.CLIENTCOY, W.POSTADDR1, "
                         "W.PHONENUM " + from + " ORDER BY " + order + " LIMIT ? OFFSET ?")
                  .constData(),
@@ -280,7 +280,8 @@ void generate(sqlite3 *db, int customers)
 void readShown(const ui::Grid *grid)
 {
     size_t bytes = 0;
-    for (int r = 0; r < kShownRows && r < grid->rowCount(); ++r)
+    // As far as the list has rows: the list is not counted for it (rowCount() would count it).
+    for (int r = 0; r < kShownRows && grid->source()->hasRow(r); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
             bytes += size_t(grid->cellText(r, c).size());
     g_sink = g_sink + bytes;
@@ -331,8 +332,7 @@ int main(int argc, char **argv)
         return form;
     });
     const double registerOpenPlain = timeIt([&](int) {
-        plain.count("SELECT COUNT(*) FROM CLIENTS C WHERE C.COYCODE = '1'", {});
-        plain.registerPage(0);
+        plain.registerPage(0);  // the register opens on one page, uncounted
         plain.currentCustomer(keyOf(customers / 5 - 1, customers));
     });
     report("open the customer register (window)", registerOpen, registerOpenPlain);
@@ -450,7 +450,6 @@ int main(int argc, char **argv)
                         const QByteArray from = QByteArray("FROM CLIWIP W CROSS JOIN CLIENTS C WHERE W.COYCODE = '1' "
                                                            "AND C.CLIENTCOY = W.CLIENTCOY AND +C.COYCODE = '1' AND ")
                                                 + s.condition;
-                        plain.count(QByteArray("SELECT COUNT(*) " + from).constData(), {p});
                         plain.rows(QByteArray("SELECT C.CLICODE, C.FULLNAME, C.LNAME, C.FNAME, C.CANBILL, C.CLIENTCOY, "
                                               "W.POSTADDR1, W.PHONENUM " + from + " ORDER BY " + s.order
                                               + " LIMIT ? OFFSET ?")

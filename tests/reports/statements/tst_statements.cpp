@@ -297,7 +297,7 @@ private Q_SLOTS:
         const QStringList statements = log.take();
         QVERIFY(!statements.isEmpty());
         const QRegularExpression walk(QStringLiteral("^SCAN (LQACTTR|LQACCDET|LQBNKACT|LQBNKTR|DEBTORS|TRANJOU|LQNOTES|LQCHHDR|LQCHQDET|"
-                                                     "CREDITORS|WRITEOFF|DEPITEM|DEPDETAILS|LQDEPCNTR|LQCNTRL|LQCOY)\\b"));
+                                                     "CREDITORS|WRITEOFF|DEPITEM|DEPDETAILS|LQDEPCNTR|LQCNTRL|LQCOY|LEDGERMONTH|BANKMONTH|DEBTORMONTH|RECEIPTMONTH|REFUNDMONTH)\\b"));
         for (const QString &sql : statements) {
             if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
                 continue;
