@@ -6,6 +6,7 @@
 
 #include "AppDatabase.h"
 #include "RefusedWrites.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "pricelists/PriceListLoad.h"
@@ -471,14 +472,9 @@ private Q_SLOTS:
             {QStringLiteral("+COYCODE = ? AND PRODCODE = ?"), QStringLiteral("PENROCKSPL_PRODCODE")}};
         for (const auto &[where, tag] : lookUps) {
             const QString table = where.contains("PRODCODE") ? QStringLiteral("PENROCKSPL") : QStringLiteral("MATERIALS");
-            std::vector<QVariantList> plan;
-            QVERIFY(f.app.database().selectRows(
-                QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2 LIMIT 1").arg(table, where),
-                {1, QStringLiteral("X")}, plan));
-            QString text;
-            for (const QVariantList &p : plan)
-                text += p.last().toString();
-            QVERIFY2(text.contains("INDEX " + tag + " ") && !text.contains("SCAN"), qPrintable(where + ": " + text));
+            const QStringList plan = tvtest::queryPlan(
+                f.app.database(), QStringLiteral("SELECT * FROM %1 WHERE %2 LIMIT 1").arg(table, where));
+            QVERIFY2(tvtest::usesTag(f.app.database(), plan, tag), qPrintable(where + ": " + plan.join('\n')));
         }
     }
 };

@@ -30,6 +30,19 @@ QStringList queryPlan(const db::Database &database, const QString &sql)
     return lines;
 }
 
+bool usesTag(const db::Database &database, const QStringList &plan, const QString &index)
+{
+    bool searched = false;
+    for (const QString &line : plan) {
+        if (line.startsWith(QLatin1String("SCAN ")) || line.startsWith(QLatin1String("no plan")))
+            return false;
+        if (database.isServer() ? line.contains(QLatin1String(" USING ")) && line.contains(QLatin1String("INDEX "))
+                                : (line + QLatin1Char(' ')).contains(QStringLiteral("INDEX %1 ").arg(index)))
+            searched = true;
+    }
+    return searched;
+}
+
 QStringList companyWalks(const db::Database &database, const QStringList &statements)
 {
     static const QRegularExpression companyOnly(

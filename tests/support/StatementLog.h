@@ -37,6 +37,14 @@ private:
 // that no plan test passes on statistics the program cannot count on.
 QStringList queryPlan(const db::Database &database, const QString &sql);
 
+// Whether `plan` (queryPlan's lines) reads through the tag `index` ("MATERIALS_ITEMCODES") and
+// walks no whole table. On SQLite the tag itself is checked: its planner without statistics
+// picks what a grown book gets. On the server only the second half holds: on a test book's
+// empty tables every index that narrows the read costs the planner the same, and which of them
+// it takes is a guess that a grown book's statistics settle, so the check there is that the
+// read goes through an index at all.
+bool usesTag(const db::Database &database, const QStringList &plan, const QString &index);
+
 // The plan lines of `statements` that walk a whole table ("SCAN LQACTTR") or a whole company
 // (a search of a tag whose only constraint is the company: "(COYCODE=?)"), each after its
 // statement: what a read or a save of one customer, one document or one row must never do.

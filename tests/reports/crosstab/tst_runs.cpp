@@ -562,7 +562,7 @@ private Q_SLOTS:
             const QStringList plan = tvtest::queryPlan(book.database(), sql);
             for (const QString &step : plan)
                 QVERIFY2(!step.startsWith(QLatin1String("SCAN")), qPrintable(sql + QLatin1Char('\n') + plan.join('\n')));
-            linesByTag = linesByTag || plan.join(' ').contains(QLatin1String("LQACTTR_ACCTLINES"));
+            linesByTag = linesByTag || tvtest::usesTag(book.database(), plan, QStringLiteral("LQACTTR_ACCTLINES"));
         }
         QVERIFY(checked >= 6);
         QVERIFY(linesByTag);
