@@ -6,6 +6,7 @@
 #include "ClientOrderFixture.h"
 #include "StatementLog.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "data/InvoiceKeys.h"
 #include "ordering/ClientOrderPosting.h"
@@ -213,8 +214,7 @@ private Q_SLOTS:
     {
         ClientOrderFixture app;
         const qint64 order = app.clientOrder(QStringLiteral("1240"), {});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER no_new_items BEFORE INSERT ON MATERIALS BEGIN SELECT RAISE(ABORT, 'no new items'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE INSERT ON MATERIALS"), QStringLiteral("no new items")));
         const data::Outcome failed = ordering::saveClientOrderLine(app.database(), 1, order, 0, line("WIDGET", 2, 5.0));
         QVERIFY(!failed);
         QCOMPARE(failed.message, QStringLiteral("Save did not succeed.  Try again."));
@@ -226,8 +226,7 @@ private Q_SLOTS:
     {
         ClientOrderFixture app;
         const qint64 order = app.clientOrder(QStringLiteral("1240"), {{"HAMMER", 3, 10.0, "ACME"}});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER keep_orders BEFORE DELETE ON STKORDER BEGIN SELECT RAISE(ABORT, 'in use'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE DELETE ON STKORDER"), QStringLiteral("in use")));
         const data::Outcome failed = ordering::deleteClientOrder(app.database(), 1, order);
         QVERIFY(!failed);
         QCOMPARE(failed.message, QStringLiteral("Delete failed..is someone else accessing the order?"));
@@ -407,8 +406,7 @@ private Q_SLOTS:
         QCOMPARE(app.value("LQCNTRL", "LASTINV", "COYCODE = 1").toDouble(), 0.0);
 
         r.orderNo = QStringLiteral("1240");
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER no_debtors BEFORE INSERT ON DEBTORS BEGIN SELECT RAISE(ABORT, 'debtors locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE INSERT ON DEBTORS"), QStringLiteral("debtors locked")));
         for (const char *expected : {"1", "2"}) {
             const ordering::OrderInvoiceResult failed = ordering::generateOrderInvoice(app.database(), r);
             QVERIFY(!failed.outcome);
@@ -420,7 +418,7 @@ private Q_SLOTS:
         QCOMPARE(app.count("INVDETAIL"), 0);
         QVERIFY(!ordering::clientOrderInvoiced(app.database(), 1, QStringLiteral("1240")));
 
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER no_debtors")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("DEBTORS")));
         const ordering::OrderInvoiceResult made = ordering::generateOrderInvoice(app.database(), r);
         QVERIFY(made.outcome);
         QCOMPARE(made.invoiceNo, QStringLiteral("3"));
@@ -502,8 +500,7 @@ private Q_SLOTS:
     {
         ClientOrderFixture app;
         app.clientOrder(QStringLiteral("1240"), {{"HAMMER", 3, 10.0, "ACME"}});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER no_value BEFORE UPDATE OF ORDAMOUNT ON STKORDER BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE UPDATE OF ORDAMOUNT ON STKORDER"), QStringLiteral("locked")));
         const ordering::ConsolidationResult run =
             ordering::consolidateClientOrders(app.database(), 1, QStringLiteral("ACME"), QDate(2026, 3, 10));
         QVERIFY(!run.outcome);

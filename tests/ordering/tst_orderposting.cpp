@@ -3,6 +3,7 @@
 // of its tables or none.
 
 #include "OrderFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ordering/OrderPosting.h"
@@ -25,9 +26,7 @@ qint64 lineRecNo(OrderFixture &app, const QString &orderNo, const QString &stock
 // Makes the engine refuse every write of a kind to a table, as a full disk or a lock would.
 void failWrites(OrderFixture &app, const QString &table, const QString &kind = QStringLiteral("INSERT"))
 {
-    QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN "
-                                               "SELECT RAISE(ABORT, 'the disk is full'); END")
-                                    .arg(table, kind)));
+    QVERIFY(tvtest::refuseWrites(app.database(), kind, table, QStringLiteral("the disk is full")));
 }
 
 ordering::LineSaveRequest requestFor(qint64 orderRecNo, qint64 lineRecNo = 0)
@@ -283,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(o.beeps, 2);
         QCOMPARE(app.count("ORDDETAIL"), 3);
         QCOMPARE(app.onOrder("HAMMER"), 5.0);
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_STKORDER_DELETE")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("STKORDER")));
         o = ordering::deleteOrder(app.database(), 1, order);
         QVERIFY2(o, qPrintable(o.text()));
         QCOMPARE(app.count("STKORDER"), 1);

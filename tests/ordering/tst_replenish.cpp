@@ -5,6 +5,7 @@
 #include "OrderFixture.h"
 #include "Readers.h"
 #include "ScreenScript.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ordering/ReOrderStock.h"
@@ -52,9 +53,7 @@ QString reportText(const report::Report &rpt, const QString &path)
 
 void failWrites(OrderFixture &app, const QString &table, const QString &kind)
 {
-    QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN "
-                                               "SELECT RAISE(ABORT, 'the disk is full'); END")
-                                    .arg(table, kind)));
+    QVERIFY(tvtest::refuseWrites(app.database(), kind, table, QStringLiteral("the disk is full")));
 }
 
 }  // namespace
@@ -185,8 +184,7 @@ private Q_SLOTS:
             QVERIFY(!form.busy());
             for (QPushButton *b : {form.ExitBtn, form.ReplenishBtn, form.ReviewBtn})
                 QVERIFY(b->isEnabled());
-            QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_%1_%2")
-                                            .arg(table, table == QLatin1String("MATERIALS") ? "UPDATE" : "INSERT")));
+            QVERIFY(tvtest::allowWrites(app.database(), table));
         }
 
         // Items without a supplier are never ordered for an empty code.
@@ -254,7 +252,7 @@ private Q_SLOTS:
             QVERIFY(script.lastText().startsWith(
                 QStringLiteral("Save did not succeed.  Try again.  Make sure you have entered values.")));
             QCOMPARE(app.value("MATERIALS", "ITEMWARN", "COYCODE = 1 AND MATCODE = 'HAMMER'").toDouble(), 3.0);
-            QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_MATERIALS_UPDATE")));
+            QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("MATERIALS")));
             rules.SaveBtn->click();
             QVERIFY(!rules.isVisible());
         });

@@ -7,6 +7,7 @@
 #include "Readers.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "ordering/Requisition.h"
 #include "ordering/RequisitionForm.h"
@@ -175,8 +176,7 @@ private Q_SLOTS:
         QCOMPARE(app.count("LQREQDET"), 2);
 
         // A requisition deleted with its lines is one unit: a failure keeps it all.
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_last BEFORE DELETE ON LQREQUISITION BEGIN "
-                                                   "SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE DELETE ON LQREQUISITION"), QStringLiteral("locked")));
         script.answer(ordering::deleteRequisitionQuestion(), ui::Answer::No);
         QTest::keyClick(&form, Qt::Key_F6);
         QCOMPARE(app.count("LQREQUISITION"), 1);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(script.lastText().startsWith(ordering::requisitionNotDeletedText()));
         QCOMPARE(app.count("LQREQDET"), 2);
         QCOMPARE(app.onHand(code), before + quantity);
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_last")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQREQUISITION")));
         script.answer(ordering::deleteRequisitionQuestion(), ui::Answer::Yes);
         QTest::keyClick(&form, Qt::Key_F6);
         QCOMPARE(app.count("LQREQUISITION"), 0);

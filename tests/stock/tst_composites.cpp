@@ -6,6 +6,7 @@
 #include "ScreenScript.h"
 #include "StockFixture.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "stock/CompositeRows.h"
 #include "stock/Materials.h"
@@ -175,8 +176,7 @@ private Q_SLOTS:
         StockFixture app;
         addItem(app, "PACK0", 0.0, 0.0, {{"SUBGROUP", "PACKAGE"}});
         addItem(app, "COMP1", 3.50, 1.50);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER NO_PRICE BEFORE UPDATE OF MATPRICE ON MATERIALS BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE UPDATE OF MATPRICE ON MATERIALS"), QStringLiteral("locked")));
         ScreenScript script;
         TPackageItemsForm form;
         open(form, app, "PACK0");

@@ -6,6 +6,7 @@
 #include "ScreenScript.h"
 #include "StockFixture.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "stock/BucketPrices.h"
 #include "stock/ItemEditor.h"
@@ -393,8 +394,7 @@ private Q_SLOTS:
         StockFixture app;
         app.createTable("HOSPBTNLNK");
         app.insert("HOSPBTNLNK", {{"MATCODE", "SAW01"}});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER NO_DELETE BEFORE DELETE ON MATERIALS BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE DELETE ON MATERIALS"), QStringLiteral("locked")));
         ScreenScript script;
         script.answer(stock::deleteQuestionText(), ui::Answer::Yes);
         TMaterialsForm form;

@@ -6,6 +6,7 @@
 #include "ScreenScript.h"
 #include "StockFixture.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "stock/BucketPrices.h"
 #include "stock/Materials.h"
@@ -235,8 +236,7 @@ private Q_SLOTS:
     {
         StockFixture app;
         addDiscount(app, 1, 1, 3, 9.0, {"HAMMER"});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER NO_BREAKS BEFORE UPDATE ON PENROCKSPL BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE UPDATE ON PENROCKSPL"), QStringLiteral("locked")));
         ScreenScript script;
         TBucketPricesForm form;
         openDiscounts(form);
@@ -302,8 +302,7 @@ private Q_SLOTS:
     {
         StockFixture app;
         addDiscount(app, 1, 1, 3, 9.0, {});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER NO_LINKS BEFORE INSERT ON HXBUCKCODE BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE INSERT ON HXBUCKCODE"), QStringLiteral("locked")));
         const data::Outcome out = stock::linkDiscountItem(app.database(), 1, 1, QStringLiteral("HAMMER"), 9.0, 3);
         QVERIFY(!out.ok);
         QCOMPARE(out.message, QStringLiteral("Could not create item link."));

@@ -8,6 +8,7 @@
 #include "StatementLog.h"
 #include "StockFixture.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "stock/BarCodes.h"
 #include "stock/ItemListByLine.h"
@@ -441,9 +442,7 @@ private Q_SLOTS:
         QVERIFY(negative.close());
 
         // A failure leaves no row behind and is told.
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_fourth BEFORE INSERT ON BARCODES WHEN (SELECT COUNT(*) FROM BARCODES) >= 9 "
-            "BEGIN SELECT RAISE(ABORT, 'full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE INSERT ON BARCODES WHEN (SELECT COUNT(*) FROM BARCODES) >= 9"), QStringLiteral("full")));
         const data::Outcome queued = stock::queueLabels(app.database(), 1, "HAMMER", 5);
         QVERIFY(!queued);
         QCOMPARE(app.count("BARCODES"), 7);

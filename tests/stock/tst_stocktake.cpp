@@ -6,6 +6,7 @@
 #include "ScreenScript.h"
 #include "StockFixture.h"
 #include "TestMain.h"
+#include "RefusedWrites.h"
 
 #include "ordering/ReOrderStock.h"
 #include "ordering/ReplenishStock.h"
@@ -248,8 +249,7 @@ private Q_SLOTS:
         QCOMPARE(counted(app, QStringLiteral("HAMMER")), 12.0);
 
         // A count that cannot be saved is said, and stays to be saved.
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_count BEFORE UPDATE ON STKTAKE BEGIN "
-                                                   "SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE UPDATE ON STKTAKE"), QStringLiteral("the disk is full")));
         form.EditBtn->click();
         QTest::keyClicks(form.CountEdit, QStringLiteral("5"));
         form.SaveBtn->click();
@@ -265,8 +265,7 @@ private Q_SLOTS:
         QVERIFY(stock::loadStockTake(app.database(), 1, {}));
         app.update("STKTAKE", "", {}, {{"STKAMOUNT", 6.0}});
         app.database().exec(QStringLiteral("DELETE FROM MATERIALS WHERE COYCODE = 1 AND MATCODE = 'OLDSAW'"));
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_saw BEFORE UPDATE ON MATERIALS "
-                                                   "WHEN NEW.MATCODE = 'SAW01' BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE UPDATE ON MATERIALS WHEN NEW.MATCODE = 'SAW01'"), QStringLiteral("locked")));
         ScreenScript script;
         TStockTakeForm form;
         open(form);
@@ -274,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(script.lastText().startsWith(stock::updateIncompleteText()));
         QCOMPARE(app.onHand(QStringLiteral("HAMMER")), 10.0);  // nothing written
         QCOMPARE(app.count("STKTAKE"), 5);
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_saw")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("MATERIALS")));
         form.UpdateBtn->click();
         QCOMPARE(app.onHand(QStringLiteral("HAMMER")), 6.0);
         QCOMPARE(app.onHand(QStringLiteral("SAW01")), 6.0);
