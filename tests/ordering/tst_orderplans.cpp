@@ -49,7 +49,7 @@ private Q_SLOTS:
             sql.replace(QLatin1Char(':') + it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
         sql.replace(QStringLiteral(":iPageRows"), QStringLiteral("100")).replace(QStringLiteral(":iPageStart"), QStringLiteral("0"));
         const QString plan = planOf(app, sql);
-        QVERIFY2(plan.contains(index), qPrintable(plan));
+        QVERIFY2(tvtest::usesTag(app.database(), tvtest::queryPlan(app.database(), sql), index), qPrintable(plan));
         QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
     }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, index);
         OrderFixture app;
         const QString plan = planOf(app, sql);
-        QVERIFY2(plan.contains(index), qPrintable(plan));
+        QVERIFY2(tvtest::usesTag(app.database(), tvtest::queryPlan(app.database(), sql), index), qPrintable(plan));
         QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
     }
 };

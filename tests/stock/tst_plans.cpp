@@ -59,8 +59,9 @@ private Q_SLOTS:
         filter.lineCode = QStringLiteral("TOOLS");
         filter.suppCode = supplier;
         const stock::PickerQuery q = stock::pickerQuery(filter, PickerList(list), QStringLiteral("saw"), false);
-        const QString plan = tvtest::queryPlan(app.database(), q.sql).join(QLatin1Char(' '));
-        QVERIFY2(plan.contains(index), qPrintable(plan));
+        const QStringList lines = tvtest::queryPlan(app.database(), q.sql);
+        const QString plan = lines.join(QLatin1Char(' '));
+        QVERIFY2(tvtest::usesTag(app.database(), lines, index), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }
 
@@ -109,10 +110,8 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, index);
         StockFixture app;
-        const QString plan = tvtest::queryPlan(app.database(), sql).join(QLatin1Char(' '));
-        QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index)
-                     || plan.contains(QStringLiteral("USING COVERING INDEX ") + index),
-                 qPrintable(plan));
+        const QStringList lines = tvtest::queryPlan(app.database(), sql);
+        QVERIFY2(tvtest::usesTag(app.database(), lines, index), qPrintable(lines.join(QLatin1Char(' '))));
     }
 
     // The stock items window's list in each of its orders reads a page through a tag, and the

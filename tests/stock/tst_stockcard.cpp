@@ -245,14 +245,13 @@ private Q_SLOTS:
                                    .join(' ');
         QVERIFY2(orders.contains("ORDDETAIL_ORDITEMS") && orders.contains("STKORDER_ORDCOYNO") && !orders.contains("SCAN"),
                  qPrintable(orders));
-        const QString invoices = tvtest::queryPlan(app.database(),
+        const QStringList invoices = tvtest::queryPlan(app.database(),
                                                    "SELECT SUM(D.LINEUNITS) FROM INVDETAIL D CROSS JOIN LQINVOICE I WHERE D.COYCODE = :c "
                                                    "AND D.STOCKNO = :s AND TRIM(I.COYCODE) = :t AND I.INVOICENO = D.INVNUM "
-                                                   "AND (I.INVDATE BETWEEN :a AND :b)")
-                                     .join(' ');
-        QVERIFY2(invoices.contains("INVDETAIL_COYITEMINV") && invoices.contains("LQINVOICE_INVOICENO")
-                     && !invoices.contains("SCAN"),
-                 qPrintable(invoices));
+                                                   "AND (I.INVDATE BETWEEN :a AND :b)");
+        QVERIFY2(tvtest::usesTag(app.database(), invoices, QStringLiteral("INVDETAIL_COYITEMINV"))
+                     && tvtest::usesTag(app.database(), invoices, QStringLiteral("LQINVOICE_INVOICENO")),
+                 qPrintable(invoices.join(' ')));
     }
 
     // Two bar series per day: the net value and the units of the company's invoices.

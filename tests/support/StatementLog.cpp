@@ -37,7 +37,7 @@ bool usesTag(const db::Database &database, const QStringList &plan, const QStrin
         if (line.startsWith(QLatin1String("SCAN ")) || line.startsWith(QLatin1String("no plan")))
             return false;
         if (database.isServer() ? line.contains(QLatin1String(" USING ")) && line.contains(QLatin1String("INDEX "))
-                                : (line + QLatin1Char(' ')).contains(QStringLiteral("INDEX %1 ").arg(index)))
+                                : line.contains(QStringLiteral("INDEX %1").arg(index)))
             searched = true;
     }
     return searched;

@@ -37,8 +37,8 @@ private:
 // that no plan test passes on statistics the program cannot count on.
 QStringList queryPlan(const db::Database &database, const QString &sql);
 
-// Whether `plan` (queryPlan's lines) reads through the tag `index` ("MATERIALS_ITEMCODES") and
-// walks no whole table. On SQLite the tag itself is checked: its planner without statistics
+// Whether `plan` (queryPlan's lines) reads through the tag `index` ("MATERIALS_ITEMCODES", or the
+// beginning of a name: "MATERIALS_" for any tag of the table) and walks no whole table. On SQLite the tag itself is checked: its planner without statistics
 // picks what a grown book gets. On the server only the second half holds: on a test book's
 // empty tables every index that narrows the read costs the planner the same, and which of them
 // it takes is a guess that a grown book's statistics settle, so the check there is that the
