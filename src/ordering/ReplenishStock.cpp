@@ -100,7 +100,7 @@ void TReplenishStockForm::supplierChanged()
 
 void TReplenishStockForm::readOrders()
 {
-    OrdersQuery.setSql(QStringLiteral("SELECT ORDERNO, DESC, ORDAMOUNT, ORDDATE FROM STKORDER WHERE COYCODE = :sCoyCode "
+    OrdersQuery.setSql(QStringLiteral("SELECT ORDERNO, \"DESC\", ORDAMOUNT, ORDDATE FROM STKORDER WHERE COYCODE = :sCoyCode "
                                       "AND STATUS <> :iStatus AND SUPPCODE = :sSuppCode ORDER BY rowid"));
     OrdersQuery.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
     OrdersQuery.bind(QStringLiteral("iStatus"), 1);
