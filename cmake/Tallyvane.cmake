@@ -27,7 +27,9 @@ function(tv_refresh_moc_on_new_sources target sources)
 endfunction()
 
 # One test executable per test folder: every tst_*.cpp of the folder, run by CTest on the
-# offscreen platform, with the time zone and locale pinned.
+# offscreen platform, with the time zone and locale pinned. A folder named in
+# TV_SERVER_TEST_FOLDERS (tests/CMakeLists.txt) runs a second time with its books on a private
+# PostgreSQL server: the CTest entry <name>_server (TV_TEST_ENGINE).
 function(tv_add_test_folder name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
@@ -35,7 +37,11 @@ function(tv_add_test_folder name)
   target_link_libraries(${name} PRIVATE tv_test_support ${ARGN} tv_warnings)
   tv_precompile(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Pacific/Auckland;LC_ALL=C.UTF-8;LANG=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false"
-    TIMEOUT 900)
+  set(test_environment "QT_QPA_PLATFORM=offscreen;TZ=Pacific/Auckland;LC_ALL=C.UTF-8;LANG=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${test_environment}" TIMEOUT 900)
+  if(name IN_LIST TV_SERVER_TEST_FOLDERS)
+    add_test(NAME ${name}_server COMMAND ${name})
+    set_tests_properties(${name}_server PROPERTIES
+      ENVIRONMENT "${test_environment};TV_TEST_ENGINE=postgresql" TIMEOUT 900)
+  endif()
 endfunction()

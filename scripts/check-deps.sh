@@ -126,7 +126,10 @@ while IFS= read -r name; do
   name=${name%%#*}
   name=$(tr -d '[:space:]' <<<"$name")
   [[ -z "$name" ]] && continue
-  path=$(PATH="$PATH:/usr/sbin:/sbin" command -v "$name" 2>/dev/null)
+  # The PostgreSQL server's programs live under their version (/usr/lib/postgresql/15/bin),
+  # where tests/support/Programs.cpp finds them too.
+  pg_bins=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -t/ -k5 -rn | tr '\n' ':')
+  path=$(PATH="$PATH:/usr/sbin:/sbin:$pg_bins" command -v "$name" 2>/dev/null)
   if [[ -z "$path" ]]; then
     echo "check-deps: the tests run $name, which is not installed"
     failures=$((failures + 1))

@@ -9,6 +9,9 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   # Qt 6: widgets, SQL with the SQLite driver, printing, charts, tests
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite
+  # books shared by several machines: the PostgreSQL driver of Qt SQL, libpq for its statements,
+  # and the server the tests start privately (initdb, pg_ctl)
+  libqt6sql6-psql libpq-dev postgresql
   # Qt Charts needs the OpenGL module; configure also looks for GL and GLU and records what it finds
   libqt6opengl6-dev libgl-dev libglu1-mesa-dev
   # libraries called directly

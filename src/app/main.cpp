@@ -2,9 +2,12 @@
 
 #include "data/ApplicationSchema.h"
 #include "platform/db/Database.h"
+#include "platform/db/Server.h"
 #include "startup/LQCoyOps.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 int main(int argc, char **argv)
@@ -14,6 +17,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Corvanes Tallyvane V 7.5"));
 
     data::declareApplicationSchema();
+    // Books on a server whose password the desktop's password file does not hold: it is asked
+    // for, kept in memory for the connections of this run, and written nowhere.
+    db::setPasswordPrompt([](const QString &question) -> std::optional<QString> {
+        bool ok = false;
+        const QString password = QInputDialog::getText(nullptr, QApplication::applicationDisplayName(), question,
+                                                       QLineEdit::Password, {}, &ok);
+        if (!ok || password.isEmpty())
+            return std::nullopt;
+        return password;
+    });
     // A data folder that cannot be opened leaves nothing for the main window to show: the
     // program says why, in words, and stops.
     if (!db::Database::forAlias(QStringLiteral("KDW")).isOpen()) {

@@ -1,11 +1,11 @@
 #include "CompanyLogo.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 namespace company {
 
@@ -31,13 +31,12 @@ bool loadLogo(int coyCode, const QString &picturePath, QString *message)
         *message = pictureUnreadableText();
         return false;
     }
-    if (!QDir().mkpath(paths::imagesFolder())) {
-        *message = QStringLiteral("The images folder could not be created.");
-        return false;
-    }
-    QSaveFile bitmap(logoBitmapFile());
-    if (!bitmap.open(QIODevice::WriteOnly) || !picture.save(&bitmap, "BMP") || !bitmap.commit()) {
-        *message = QStringLiteral("The logo could not be saved: ") + bitmap.errorString();
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    QString why;
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")
+        || !db::files::write(logoBitmapFile(), bitmap, &why)) {
+        *message = QStringLiteral("The logo could not be saved: ") + why;
         return false;
     }
     ini::IniFile locations(imageLocFile());

@@ -3,6 +3,8 @@
 #include "CompanyLogo.h"
 #include "GetImageFile.h"
 
+#include "platform/db/DataFiles.h"
+
 #include <QDir>
 #include <QPixmap>
 
@@ -37,7 +39,9 @@ void TCoyLogoForm::showLogo()
         return;
     }
     // What the documents print, which stays when the recorded picture has moved.
-    const QPixmap picture(company::logoBitmapFile());
+    QPixmap picture;
+    if (const std::optional<QByteArray> bytes = db::files::read(company::logoBitmapFile()))
+        picture.loadFromData(*bytes);
     if (picture.isNull())
         LogoImage->clear();
     else

@@ -1,5 +1,6 @@
 #include "GetImageFile.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/Paths.h"
 #include "platform/ui/Choosers.h"
 
@@ -46,29 +47,40 @@ TGetImageFile::TGetImageFile(QWidget *parent) : ui::Form(parent)
 
 void TGetImageFile::setFolder(const QString &folder)
 {
+    // The images of books on a server are files of the books (db::files), listed from there.
+    const bool served = db::isServerPath(folder);
     QDir dir(folder);
-    if (!dir.exists())
+    if (!served && !dir.exists())
         dir = QDir(QDir::homePath());
-    m_folder = dir.absolutePath();
-    FolderLabel->setText(QDir::toNativeSeparators(m_folder));
+    m_folder = served ? QDir::cleanPath(folder) : dir.absolutePath();
+    FolderLabel->setText(served ? m_folder : QDir::toNativeSeparators(m_folder));
     FileListBox1->clear();
-    if (!dir.isRoot()) {
-        auto *up = new QListWidgetItem(QStringLiteral("[..]"), FileListBox1);
-        up->setData(kPathRole, QFileInfo(m_folder).absolutePath());
-        up->setData(kIsFolderRole, true);
-    }
-    for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto *item = new QListWidgetItem(QLatin1Char('[') + sub.fileName() + QLatin1Char(']'), FileListBox1);
-        item->setData(kPathRole, sub.absoluteFilePath());
-        item->setData(kIsFolderRole, true);
-    }
-    dir.setNameFilters(fileMask().split(QLatin1Char(';')));
-    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &file : files) {
-        auto *item = new QListWidgetItem(file.fileName(), FileListBox1);
-        item->setData(kPathRole, file.absoluteFilePath());
-        item->setData(kIsFolderRole, false);
-    }
+    const auto add = [this](const QString &text, const QString &path, bool isFolder) {
+        auto *item = new QListWidgetItem(text, FileListBox1);
+        item->setData(kPathRole, path);
+        item->setData(kIsFolderRole, isFolder);
+    };
+    // A server's books end at their data folder (":books:/1"): nothing lies above it.
+    const bool top = served ? m_folder.count(QLatin1Char('/')) <= 1 : dir.isRoot();
+    if (!top)
+        add(QStringLiteral("[..]"),
+            served ? m_folder.section(QLatin1Char('/'), 0, -2) : QFileInfo(m_folder).absolutePath(), true);
+    const QString inside = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
+    QStringList subs = db::files::folders(m_folder);
+    subs.sort(Qt::CaseInsensitive);
+    for (const QString &sub : subs)
+        add(QLatin1Char('[') + sub + QLatin1Char(']'), inside + sub, true);
+    QStringList files;
+    const QStringList masks = fileMask().split(QLatin1Char(';'));
+    for (const QString &name : db::files::names(m_folder))
+        for (const QString &mask : masks)
+            if (QDir::match(mask, name)) {
+                files << name;
+                break;
+            }
+    files.sort(Qt::CaseInsensitive);
+    for (const QString &name : files)
+        add(name, inside + name, false);
 }
 
 void TGetImageFile::itemClicked(QListWidgetItem *item)

@@ -6,10 +6,10 @@
 
 #include "data/BlankDatabase.h"
 #include "data/CompanyName.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Paths.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -86,9 +86,8 @@ QWidget *TSetupWizardForm::addStep(const QString &text, QPushButton **button, co
 
 void TSetupWizardForm::formShow()
 {
-    QFile file(paths::dataFile(data::agreementFileName()));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        AgreementMemo->setPlainText(QString::fromUtf8(file.readAll()));
+    if (const std::optional<QByteArray> agreement = db::files::read(paths::dataFile(data::agreementFileName()))) {
+        AgreementMemo->setPlainText(QString::fromUtf8(*agreement).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         AgreeCheck->setEnabled(true);
     } else {
         AgreementMemo->setPlainText(agreementMissingText());

@@ -36,7 +36,7 @@ void TSupplierChargesForm::formShow()
     sInvSupCoy.clear();
     sSuppCode.clear();
     sSuppInv.clear();
-    ChargeQuery.setSql(QStringLiteral("SELECT INVSUPCOY, INVOICENO, SUPPCODE, ENTRYDATE, DUEDATE, DESC, AMOUNT, TOTCREDIT, "
+    ChargeQuery.setSql(QStringLiteral("SELECT INVSUPCOY, INVOICENO, SUPPCODE, ENTRYDATE, DUEDATE, \"DESC\", AMOUNT, TOTCREDIT, "
                                       "TOTDEBIT, AMTPAID FROM CREDITORS WHERE COYCODE = :sCoyCode AND SUPPCOY = :sSuppCoy "
                                       "ORDER BY ENTRYDATE, INVOICENO"));
     ChargeQuery.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));

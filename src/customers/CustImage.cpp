@@ -4,6 +4,7 @@
 #include "CustomerRecords.h"
 
 #include "company/GetImageFile.h"
+#include "platform/db/DataFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -36,7 +37,8 @@ void TCustomerImageForm::formShow()
     QString location;
     if (const auto customer = customers::findCustomer(db::Database::forAlias(), sCliCodeCoy))
         location = customer->photoLoc.trimmed();
-    QDir().mkpath(sDataPath);
+    if (!db::isServerPath(sDataPath))
+        QDir().mkpath(sDataPath);
     if (location.isEmpty()) {
         location = customers::recordedPhotoLocation(sDataPath, sCliCodeCoy);
         if (!location.isEmpty()) {
@@ -50,8 +52,14 @@ void TCustomerImageForm::formShow()
 
 bool TCustomerImageForm::showPicture(const QString &location)
 {
-    QImageReader reader(location);
-    const QImage picture = reader.read();
+    // A photo placed in the images folder of books on a server is a row of theirs.
+    QImage picture;
+    if (db::isServerPath(location)) {
+        picture = QImage::fromData(db::files::read(location).value_or(QByteArray()));
+    } else {
+        QImageReader reader(location);
+        picture = reader.read();
+    }
     if (picture.isNull()) {
         Image1->clear();
         Image1->hide();

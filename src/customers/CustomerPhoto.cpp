@@ -1,5 +1,6 @@
 #include "CustomerPhoto.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -35,6 +36,17 @@ std::optional<QString> placePhoto(const QString &imagesFolder, const QString &cl
     if (!reader.canRead()) {
         *message = pictureNotFoundText(picture);
         return std::nullopt;
+    }
+    if (db::isServerPath(imagesFolder)) {
+        // Books on a server: the photo is a file of theirs, written whole in one step.
+        const QString destination = imagesFolder + QLatin1Char('/') + photoFileName(clientCoy, picture);
+        QFile source(picture);
+        QString why;
+        if (!source.open(QIODevice::ReadOnly) || !db::files::write(destination, source.readAll(), &why)) {
+            *message = QStringLiteral("The picture could not be copied to ") + destination + QLatin1Char('.');
+            return std::nullopt;
+        }
+        return destination;
     }
     if (!QDir().mkpath(imagesFolder)) {
         *message = QStringLiteral("The images folder ") + QDir::toNativeSeparators(imagesFolder)

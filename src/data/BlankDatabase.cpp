@@ -1,5 +1,6 @@
 #include "BlankDatabase.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 
@@ -31,15 +32,17 @@ QString agreementText()
         "   from its use, except where the law does not allow this limit.\n");
 }
 
-static bool writeAgreement(const QString &folder, db::Error &error)
+// Written beside the tables by the connection that makes them (on a server, in the same
+// transaction as the blank books).
+static bool writeAgreement(const db::Database &database, db::Error &error)
 {
-    const QString path = QDir(folder).filePath(agreementFileName());
-    if (QFileInfo::exists(path))
+    QString why;
+    if (db::files::read(database, agreementFileName(), &why))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(agreementText().toUtf8()) < 0
-        || !file.commit()) {
-        error = {QStringLiteral("The agreement file %1 could not be written: %2").arg(path, file.errorString()), {}};
+    if (!why.isEmpty() || !db::files::write(database, agreementFileName(), agreementText().toUtf8(), &why)) {
+        error = {QStringLiteral("The agreement file %1 could not be written: %2")
+                     .arg(database.dataFolder() + QLatin1Char('/') + agreementFileName(), why),
+                 {}};
         return false;
     }
     return true;
@@ -70,7 +73,7 @@ bool fillBlankDatabase(db::Database &database, db::Error &error)
         control.cancel();
         return false;
     }
-    return writeAgreement(database.dataFolder(), error);
+    return writeAgreement(database, error);
 }
 
 }  // namespace data

@@ -66,7 +66,10 @@ void declareInvoicingTables(db::Schema &schema)
                    .dbl("CRAMT")
                    .dbl("DRAMT")
                    .chr("STOCKNO", 25)
-                   .tags({"CLICODE", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "INVCLICOY", "INVNUM", "STOCKNO"}));
+                   .tags({"CLICODE", "CLIJOBCOY", "CLIJOBNO", "COYCODE", "INVCLICOY", "INVNUM", "STOCKNO"})
+                   // An item's invoice lines of the company, with their invoices: the stock card
+                   // and the invoiced-sales graph.
+                   .tag("COYITEMINV", {"COYCODE", "STOCKNO", "INVNUM"}));
 
     // Owing = (AMOUNT + TOTDEBIT) - (AMTPAID + TOTCREDIT + WROFF + REFUND).
     // CLIJOBNO holds a whole job number (CLIJOBS.JOBNO); it held ten characters once, and the

@@ -57,7 +57,7 @@ bool controlRow(const db::Database &db, int coyCode, qint64 &recNo, db::Error *e
     if (!db.selectRow(QStringLiteral("SELECT BUSNAME FROM LQCNTRL WHERE COYCODE = ? ORDER BY rowid LIMIT 1"),
                       {coyCode}, name, named))
         return fail(db.lastError(), error);
-    if (!db.write(QStringLiteral("INSERT INTO STKCNTRL (COYCODE, STKKEY, STKKEYCOY, DESC, LASTBARC, LASTSTKORD, "
+    if (!db.write(QStringLiteral("INSERT INTO STKCNTRL (COYCODE, STKKEY, STKKEYCOY, \"DESC\", LASTBARC, LASTSTKORD, "
                                  "LASTSLIPNO, BOOKLIST) VALUES (?, '', ?, ?, '', 0, 0, 0)"),
                   {coyCode, stockConfigKey(QString(), coyCode),
                    stockConfigDescription(named ? name.value(0).toString().trimmed() : QString())},

@@ -4,6 +4,7 @@
 #include "data/CompanyKeys.h"
 #include "data/InvoiceKeys.h"
 #include "data/InvoiceNotes.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/RowAccess.h"
 #include "platform/money/Money.h"
 #include "platform/report/Preview.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Format.h"
 #include "platform/ui/Messages.h"
 
-#include <QFile>
 #include <QImage>
 
 #include <cmath>
@@ -202,11 +202,11 @@ bool StatementDocument::prepareCommon(int coyCode, bool letterHead, bool notes)
 void StatementDocument::loadLogo(int coyCode, bool recordedOnly, bool letterHead)
 {
     const QString bitmap = company::logoBitmapFile();
-    if (letterHead || !QFile::exists(bitmap))
+    if (letterHead || !db::files::exists(bitmap))
         return;
     if (recordedOnly && company::recordedLogo(coyCode).isEmpty())
         return;
-    const QImage picture(bitmap);
+    const QImage picture = QImage::fromData(db::files::read(bitmap).value_or(QByteArray()));
     if (picture.isNull()) {
         if (recordedOnly)
             ui::showMessage(documents::logoNotFoundText(bitmap), 1);

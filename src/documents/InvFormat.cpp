@@ -2,7 +2,8 @@
 
 #include "company/CompanyLogo.h"
 
-#include <QFile>
+#include "platform/db/DataFiles.h"
+
 #include <QPixmap>
 
 namespace {
@@ -254,7 +255,7 @@ void TInvoiceFormatForm::setControls(const TextControls &c, const documents::Let
 
 void TInvoiceFormatForm::loadLogo()
 {
-    const bool hasLogo = QFile::exists(company::logoBitmapFile());
+    const bool hasLogo = db::files::exists(company::logoBitmapFile());
     LogoImage->setVisible(hasLogo);
     LogoPosGroup->setVisible(hasLogo);
     if (!hasLogo)

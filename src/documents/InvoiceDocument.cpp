@@ -4,13 +4,13 @@
 #include "data/InvoiceNotes.h"
 #include "invoicing/InvoiceLineTexts.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/money/Money.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Messages.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace documents {
 
@@ -152,13 +152,13 @@ void InvoiceDocument::logoStep()
     if (bLetterhead || m_logo == LogoVariant::None)
         return;  // hidden, nothing loaded
     const QString bitmap = company::logoBitmapFile();
-    if (!QFile::exists(bitmap))
+    if (!db::files::exists(bitmap))
         return;
     m_letterhead.logoVisible = true;
     // The recorded path only switches loading on; the documents print the bitmap.
     if (m_logo == LogoVariant::Recorded && company::recordedLogo(iCoyCode).isEmpty())
         return;
-    const QImage picture(bitmap);
+    const QImage picture = QImage::fromData(db::files::read(bitmap).value_or(QByteArray()));
     if (picture.isNull()) {
         ui::showMessage(logoNotFoundText(bitmap), 1);
         if (m_logo == LogoVariant::Always)

@@ -1,10 +1,9 @@
 #include "InvoiceFormat.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace documents {
@@ -87,7 +86,7 @@ bool writeInvoiceFormat(const QString &dataFolder, const InvoiceFormat &format, 
         return false;
     }
     const QString copy = work.filePath(QStringLiteral("InvoiceFormat.ini"));
-    if (QFile::exists(target) && !QFile::copy(target, copy)) {
+    if (db::files::exists(target) && !db::files::copy(target, copy)) {
         *error = QStringLiteral("Cannot read %1").arg(target);
         return false;
     }
@@ -100,15 +99,9 @@ bool writeInvoiceFormat(const QString &dataFolder, const InvoiceFormat &format, 
         *error = file.lastError();
         return false;
     }
-    QFile copied(copy);
-    QSaveFile out(target);
-    if (!copied.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
-        return false;
-    }
-    const QByteArray bytes = copied.readAll();
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+    QString why;
+    if (!db::files::copy(copy, target, &why)) {
+        *error = why.isEmpty() ? QStringLiteral("Cannot write %1").arg(target) : why;
         return false;
     }
     return true;
@@ -175,7 +168,7 @@ TaxLabel readTaxLabel(const QString &dataFolder, TaxLabelVariant variant)
 {
     TaxLabel label;
     const QString path = intSettingsFile(dataFolder);
-    if (!QFile::exists(path))
+    if (!db::files::exists(path))
         return label;
     const ini::IniFile file(path);
     label.country = file.readString(QStringLiteral("Country"), QStringLiteral("Country"));

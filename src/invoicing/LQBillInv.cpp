@@ -33,6 +33,7 @@
 #include "email/EmailOrder.h"
 #include "jobs/ListJobs.h"
 #include "stock/ItemPickers.h"
+#include "stock/PointOfSale.h"
 
 #include "platform/db/Query.h"
 #include "platform/ini/Paths.h"
@@ -502,13 +503,10 @@ void TBillingForm::refreshSettings()
                                                {data::companyText(iCoyCode)});
     JobInvoiceBtn->setVisible(timeCodes);
 
-    bPOSInst = db.tableExists(QStringLiteral("HXGLOBAL"));
-    if (bPOSInst) {
-        const auto pos = invoicing::RowLookup::first(db, QStringLiteral("HXGLOBAL"), {QStringLiteral("CLOTHING")},
-                                                     QStringLiteral("1 = 1"), {});
-        if (pos && pos->integer(QStringLiteral("CLOTHING")) == 1)
-            bClSh = true;
-    }
+    const stock::PosSettings pos = stock::readPosSettings(db, iCoyCode);
+    bPOSInst = pos.installed;
+    if (pos.clothing)
+        bClSh = true;
     GetCompany();
     bAllPaid = false;
     TempAddrCheck->setVisible(true);

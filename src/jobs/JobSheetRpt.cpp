@@ -5,6 +5,7 @@
 #include "data/CompanyKeys.h"
 #include "data/CompanyName.h"
 #include "data/InvoiceNotes.h"
+#include "stock/PointOfSale.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/Format.h"
@@ -102,15 +103,9 @@ Sheet readSheet(const db::Database &db, const TJobSheetRptForm &form)
 
     // The items of the job's standard service, as the point of sale keeps them.
     const QString reason = card("REASON");
-    if (!reason.isEmpty() && db.tableExists(QStringLiteral("HXMENU"))) {
-        db::Query items(db, QStringLiteral("SELECT MENDESC FROM HXMENU WHERE COYCODE = :iCoyCode AND SERVCODE = :sServCode "
-                                           "ORDER BY rowid"));
-        items.bind(QStringLiteral("iCoyCode"), form.iCoyCode);
-        items.bind(QStringLiteral("sServCode"), reason);
-        if (items.open())
-            for (items.first(); !items.eof(); items.next())
-                sheet.items->add({items.str(QStringLiteral("MENDESC")).trimmed()});
-    }
+    if (!reason.isEmpty())
+        for (const QString &item : stock::readServiceMenu(db, form.iCoyCode, reason))
+            sheet.items->add({item});
     if (form.bIncNotes) {
         db::Query notes(db);
         if (data::openStandingNotes(notes, form.iCoyCode, data::noteKindCode(QStringLiteral("JOB"))))

@@ -1,17 +1,24 @@
 #include "labels/ExpiryReportOpener.h"
 
+#include "stock/ExpiryReport.h"
+
+#include "platform/ui/Messages.h"
+
 namespace labels {
 
 std::unique_ptr<report::Report> expiryReport(const ExpiryReportRun &run)
 {
-    // Stands for the stock reports' expiry report until it is joined here: a titled, empty A4
-    // report, so that the dialog's preview, print and busy tests work on their own.
-    auto rpt = std::make_unique<report::Report>(run.caption.isEmpty() ? QStringLiteral("Stock item expiry report - by batch")
-                                                                      : run.caption);
-    rpt->page() = report::PageSetup::a4Portrait();
-    rpt->setData(std::make_shared<report::ListData>(QStringList{}));
-    rpt->setPrintIfEmpty(true);
-    return rpt;
+    TExpiryReport expiry;
+    expiry.iCoyCode = run.iCoyCode;
+    expiry.dtStart = QDateTime(run.dtStart, QTime(0, 0));
+    expiry.dtStop = QDateTime(run.dtStop, QTime(23, 59, 59));
+    if (!run.caption.isEmpty())
+        expiry.caption = run.caption;
+    if (!expiry.open(db::Database::forAlias(QStringLiteral("KDW")))) {
+        ui::error(expiry.lastError());
+        return nullptr;
+    }
+    return expiry.report();
 }
 
 }  // namespace labels

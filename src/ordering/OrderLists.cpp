@@ -6,7 +6,7 @@ namespace ordering {
 
 namespace {
 
-const QString kColumns = QStringLiteral("ROWID AS RECNO, ORDERNO, DESC, ORDDATE, ORDAMOUNT, SUPPCODE, CLICODE");
+const QString kColumns = QStringLiteral("ROWID AS RECNO, ORDERNO, \"DESC\", ORDDATE, ORDAMOUNT, SUPPCODE, CLICODE");
 
 }  // namespace
 

@@ -2,24 +2,16 @@
 
 #include "OrderPosting.h"
 
+#include "stock/PointOfSale.h"
+
 #include "platform/db/RowAccess.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 
-namespace {
-
-const QString kSalesSql = QStringLiteral(
-    "SELECT S.MATCODE, M.MATDESC, M.MATPRICE, S.SALEDATE FROM SALESDET S, MATERIALS M "
-    "WHERE S.COYCODE = :iCoyCode AND M.COYCODE = :iCoyCode AND M.SUPPCODE = :sSuppCode AND M.MATCODE = S.MATCODE");
-
-}  // namespace
-
 bool TOrderPickForm::hasSales(const db::Database &db, int coyCode, const QString &suppCode)
 {
-    return db::selectRow(db, kSalesSql + QStringLiteral(" LIMIT 1"),
-                         {{QStringLiteral("iCoyCode"), coyCode}, {QStringLiteral("sSuppCode"), suppCode.trimmed()}})
-        .has_value();
+    return stock::supplierHasSales(db, coyCode, suppCode);
 }
 
 TOrderPickForm::TOrderPickForm(QWidget *parent)
@@ -62,18 +54,11 @@ void TOrderPickForm::readSales(bool betweenDates)
 {
     if (!context)
         return;
-    SalesQuery.close();
-    SalesQuery.clearBindings();
-    SalesQuery.setSql(kSalesSql
-                      + (betweenDates ? QStringLiteral(" AND (S.SALEDATE BETWEEN :StartDate AND :EndDate)") : QString())
-                      + QStringLiteral(" ORDER BY S.MATCODE"));
-    SalesQuery.bind(QStringLiteral("iCoyCode"), context->iCoyCode);
-    SalesQuery.bind(QStringLiteral("sSuppCode"), context->suppCode.trimmed());
-    if (betweenDates) {
-        SalesQuery.bind(QStringLiteral("StartDate"), StartDatePicker->date());
-        SalesQuery.bind(QStringLiteral("EndDate"), EndDatePicker->date());
-    }
-    SalesQuery.open();
+    if (betweenDates)
+        stock::openSupplierSales(SalesQuery, context->iCoyCode, context->suppCode, StartDatePicker->date(),
+                                 EndDatePicker->date());
+    else
+        stock::openSupplierSales(SalesQuery, context->iCoyCode, context->suppCode);
 }
 
 void TOrderPickForm::addSales(bool all)

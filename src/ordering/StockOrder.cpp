@@ -20,6 +20,7 @@
 #include "labels/LabelOpeners.h"
 #include "payments/LQChqEnt.h"
 #include "stock/Materials.h"
+#include "stock/PointOfSale.h"
 #include "platform/db/RowAccess.h"
 #include "platform/ini/Paths.h"
 #include "platform/money/Money.h"
@@ -206,11 +207,7 @@ void TStockOrderForm::openTables()
     const db::Database db = OrderTable.database();
     m_context.db = db;
     m_context.iCoyCode = iCoyCode;
-    bClSh = false;
-    if (db.tableExists(QStringLiteral("HXGLOBAL"))) {
-        if (const auto pos = db::selectRow(db, QStringLiteral("SELECT CLOTHING FROM HXGLOBAL ORDER BY ROWID LIMIT 1"), {}))
-            bClSh = pos->value(QStringLiteral("CLOTHING")).toLongLong() == 1;
-    }
+    bClSh = stock::readPosSettings(db, iCoyCode).clothing;
     const data::CompanyGst gst = data::readCompanyGst(db, iCoyCode);
     dGSTPercent = gst.percent;
     bCoyGST = gst.enabled;
@@ -629,8 +626,8 @@ void TStockOrderForm::FromSalesClick()
     if (!m_context.order)
         return;
     const db::Database db = OrderTable.database();
-    if (!db.tableExists(QStringLiteral("SALESDET"))) {
-        ui::showMessage(QStringLiteral("This option needs Hexdesk to work."), 1);
+    if (!stock::hasSaleLines(db)) {
+        ui::showMessage(stock::needsPointOfSaleText(), 1);
         return;
     }
     if (SuppCodeEdit->text().trimmed().isEmpty())

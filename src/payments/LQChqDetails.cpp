@@ -270,7 +270,7 @@ void TChqDetailsForm::tieToCharge(const QString &acctNo, const QString &invoiceN
         return;
     const db::Database db = kdw();
     const QString chargeKey = data::invSupCoyKey(InvoiceEdit->text(), payment->payee.code, payment->iCoyCode);
-    db::Query charge(db, QStringLiteral("SELECT DESC, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
+    db::Query charge(db, QStringLiteral("SELECT \"DESC\", AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
                                         "WHERE INVSUPCOY = :sInvSupCoy ORDER BY rowid"));
     charge.bind(QStringLiteral("sInvSupCoy"), chargeKey);
     if (!charge.open() || charge.isEmpty()) {

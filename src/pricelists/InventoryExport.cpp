@@ -87,7 +87,8 @@ InventoryExportResult exportInventory(const db::Database &db, int coyCode, Expor
     const QString sql = QStringLiteral("SELECT MATCODE, BARCODE, MATDESC, STKLINE, STKGROUP, SUPPCODE, UNITS, MATPRICE, "
                                        "MATCOST, MATBUY, RETURNED, NOITEMS, ITEMSOLD FROM MATERIALS "
                                        "WHERE COYCODE = ? AND MATACTIVE <> 0") +
-                        (stkLine.isNull() ? QString() : QStringLiteral(" AND STKLINE = ?"));
+                        (stkLine.isNull() ? QString() : QStringLiteral(" AND STKLINE = ?")) +
+                        QStringLiteral(" ORDER BY rowid");  // the items in the order they were made
     const bool full = layout == ExportLayout::Full || layout == ExportLayout::FullWithDistributor;
     const bool distributor = layout == ExportLayout::FullWithDistributor || layout == ExportLayout::StandardWithDistributor;
     bool writeFailed = false;

@@ -4,6 +4,7 @@
 #include "data/CompanyName.h"
 #include "data/LedgerLines.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
 #include <QVariantList>
@@ -37,26 +38,7 @@ const QString kIncome = QStringLiteral("INC");
 const QString kExpense = QStringLiteral("EXP");
 const QString kJournalLink = QStringLiteral("1-1-1");
 
-// A read transaction: every statement until it goes reads the same state of the file. Inside a
-// transaction already open on the connection it adds nothing.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(const db::Database &db) : m_db(db)
-    {
-        m_began = !db.inTransaction() && db.exec(QStringLiteral("BEGIN"));
-    }
-    ~ReadSnapshot()
-    {
-        if (m_began)
-            m_db.exec(QStringLiteral("COMMIT"));
-    }
-    ReadSnapshot(const ReadSnapshot &) = delete;
-    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
-
-private:
-    db::Database m_db;
-    bool m_began = false;
-};
+using db::ReadSnapshot;
 
 QString text(const QVariant &v) { return v.toString().trimmed(); }
 double number(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }

@@ -1,17 +1,23 @@
 #include "Materials.h"
 
+#include "BarCodes.h"
 #include "BucketPrices.h"
 #include "ItemEditor.h"
 #include "ItemPickers.h"
 #include "ItemPicture.h"
 #include "LongDescription.h"
+#include "MatAuditRpt.h"
+#include "MatStats.h"
 #include "PackageItems.h"
 #include "PackagesList.h"
 #include "PriceBreaks.h"
 #include "StockConfig.h"
+#include "StockItemLists.h"
 #include "StockLines.h"
+#include "StockRpts.h"
 #include "StockStyles.h"
 #include "StockTake.h"
+#include "TCStockInvGraph.h"
 
 #include "creditors/AddEditSupp.h"
 #include "labels/LabelOpeners.h"
@@ -167,7 +173,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     ExitBtn = addButton(items, QStringLiteral("Exit"), QStringLiteral("ExitBtn"), [this] { close(); });
     auto *more = addRow(into);
     LongDescBtn = addButton(more, QStringLiteral("Long Description"), QStringLiteral("LongDescBtn"), [this] { LongDescBtnClick(); });
-    InvSalesBtn = addButton(more, QStringLiteral("Invoiced sales"), QStringLiteral("InvSalesBtn"));
+    InvSalesBtn = addButton(more, QStringLiteral("Invoiced sales"), QStringLiteral("InvSalesBtn"), [this] { InvSalesBtnClick(); });
     BatchBtn = addButton(more, QStringLiteral("Batch details"), QStringLiteral("BatchBtn"), [this] { BatchBtnClick(); });
     BatchRptBtn = addButton(more, QStringLiteral("Batch Report"), QStringLiteral("BatchRptBtn"), [this] {
         if (m_open && !ItemsList.isEmpty())
@@ -188,6 +194,10 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     QGroupBox *labels = addGroup(QStringLiteral(" Labels "), QStringLiteral("LabelsGroup"), into);
     auto *labels1 = addRow(boxOf(labels));
     A4SetupCheck = addCheck(labels1, QStringLiteral("Set up price labels (A4)"), QStringLiteral("A4SetupCheck"));
+    connect(A4SetupCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            A4SetupCheckClick();
+    });
     A4SheetBtn = addButton(labels1, QStringLiteral("A4 sheet"), QStringLiteral("A4SheetBtn"),
                            [this] { labels::openLabelSheet(this, iCoyCode, true); });
     A4SheetBtn->setToolTip(QStringLiteral("Print price labels on Avery L7517 sheets"));
@@ -210,16 +220,16 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
 
     QGroupBox *lists = addGroup(QStringLiteral("  Lists  "), QStringLiteral("ListsGroup"), into);
     auto *lists1 = addRow(boxOf(lists));
-    NoBuyBtn = addButton(lists1, QStringLiteral("No buy price"), QStringLiteral("NoBuyBtn"));
+    NoBuyBtn = addButton(lists1, QStringLiteral("No buy price"), QStringLiteral("NoBuyBtn"), [this] { NoBuyBtnClick(); });
     ListBtn = addButton(lists1, QStringLiteral("List/Select"), QStringLiteral("ListBtn"), [this] { ListBtnClick(); });
-    SpecialsBtn = addButton(lists1, QStringLiteral("Specials"), QStringLiteral("SpecialsBtn"));
-    FullListBtn = addButton(lists1, QStringLiteral("Full list"), QStringLiteral("FullListBtn"));
-    BySuppBtn = addButton(lists1, QStringLiteral("By supplier"), QStringLiteral("BySuppBtn"));
+    SpecialsBtn = addButton(lists1, QStringLiteral("Specials"), QStringLiteral("SpecialsBtn"), [this] { SpecialsBtnClick(); });
+    FullListBtn = addButton(lists1, QStringLiteral("Full list"), QStringLiteral("FullListBtn"), [this] { FullListBtnClick(); });
+    BySuppBtn = addButton(lists1, QStringLiteral("By supplier"), QStringLiteral("BySuppBtn"), [this] { BySuppBtnClick(); });
     auto *lists2 = addRow(boxOf(lists));
     PackagesBtn = addButton(lists2, QStringLiteral("Packages"), QStringLiteral("PackagesBtn"), [this] { PackagesBtnClick(); });
-    SuppDetBtn = addButton(lists2, QStringLiteral("Suppliers - details"), QStringLiteral("SuppDetBtn"));
-    BelowBtn = addButton(lists2, QStringLiteral("Level below 3"), QStringLiteral("BelowBtn"));
-    LayByBtn = addButton(lists2, QStringLiteral("Items on layby"), QStringLiteral("LayByBtn"));
+    SuppDetBtn = addButton(lists2, QStringLiteral("Suppliers - details"), QStringLiteral("SuppDetBtn"), [this] { SuppDetBtnClick(); });
+    BelowBtn = addButton(lists2, QStringLiteral("Level below 3"), QStringLiteral("BelowBtn"), [this] { BelowBtnClick(); });
+    LayByBtn = addButton(lists2, QStringLiteral("Items on layby"), QStringLiteral("LayByBtn"), [this] { LayByBtnClick(); });
     ReorderBtn = addButton(lists2, QStringLiteral("Reorder items"), QStringLiteral("ReorderBtn"), [this] { ReorderBtnClick(); });
 
     QGroupBox *utilities = addGroup(QStringLiteral("  Utilities  "), QStringLiteral("UtilitiesGroup"), into);
@@ -247,7 +257,7 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
 
     QGroupBox *panel = addGroup(QString(), QStringLiteral("ButtonPanel"), into);
     auto *panel1 = addRow(boxOf(panel));
-    StatsBtn = addButton(panel1, QStringLiteral("Stock  statistics"), QStringLiteral("StatsBtn"));
+    StatsBtn = addButton(panel1, QStringLiteral("Stock  statistics"), QStringLiteral("StatsBtn"), [this] { StatsBtnClick(); });
     ReplenishBtn = addButton(panel1, QStringLiteral("Replenish stock"), QStringLiteral("ReplenishBtn"), [this] { ReplenishBtnClick(); });
     StockTakeBtn = addButton(panel1, QStringLiteral("Stock take"), QStringLiteral("StockTakeBtn"), [this] { StockTakeBtnClick(); });
     RequisitionBtn = addButton(panel1, QStringLiteral("Requisitions"), QStringLiteral("RequisitionBtn"), [this] { RequisitionBtnClick(); });
@@ -260,12 +270,6 @@ void TMaterialsForm::buildButtons(QBoxLayout *into)
     StockLinesBtn = addButton(panel3, QStringLiteral("Stock lines"), QStringLiteral("StockLinesBtn"), [this] { StockLinesBtnClick(); });
     StockConfigBtn = addButton(panel3, QStringLiteral("Stock config"), QStringLiteral("StockConfigBtn"), [this] { StockConfigBtnClick(); });
     into->addStretch();
-
-    // The windows of later work: shown, not yet opened from here.
-    for (QWidget *notYet : std::initializer_list<QWidget *>{
-             InvSalesBtn, A4SetupCheck, NoBuyBtn, SpecialsBtn, FullListBtn, BySuppBtn, SuppDetBtn, BelowBtn, LayByBtn,
-             StatsBtn})
-        notYet->setEnabled(false);
 }
 
 // ---- opening and activation
@@ -754,6 +758,107 @@ void TMaterialsForm::PackagesBtnClick()
     if (!form.sCode.isEmpty())
         if (const auto code = stock::findForGo(m_hub.database, iCoyCode, form.sCode))
             locate(*code);
+}
+
+// ---- the stock reports, the stock card and the item lists
+
+void TMaterialsForm::locateFromList(const QString &code)
+{
+    if (!code.isEmpty())
+        if (const auto found = stock::findForGo(m_hub.database, iCoyCode, code))
+            locate(*found);
+}
+
+void TMaterialsForm::FullListBtnClick()
+{
+    TStockRptsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bHasclothing = m_hub.modes.clothing();
+    ui::runModal(&form);
+}
+
+void TMaterialsForm::BySuppBtnClick()
+{
+    TMatAuditRptForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.bIsBooks = m_hub.modes.bookShop;
+    ui::runModal(&form);
+}
+
+void TMaterialsForm::SuppDetBtnClick()
+{
+    TDetAuditRptForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}
+
+void TMaterialsForm::StatsBtnClick()
+{
+    TMatStatsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.sMatCode = m_hub.item.matCode;
+    ui::runModal(&form);
+}
+
+void TMaterialsForm::InvSalesBtnClick()
+{
+    TTCStockInvGraph form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+}
+
+void TMaterialsForm::NoBuyBtnClick()
+{
+    if (!m_open)
+        return;
+    TNoBuyPriceForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+    locateFromList(form.sCode);
+}
+
+void TMaterialsForm::BelowBtnClick()
+{
+    if (!m_open)
+        return;
+    TStockBelowZeroForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+    locateFromList(form.sCode);
+}
+
+void TMaterialsForm::SpecialsBtnClick()
+{
+    if (!m_open)
+        return;
+    TListSaleItemsForm form(this);
+    form.iCoyCode = iCoyCode;
+    form.SelectBtn->setEnabled(true);
+    if (ui::runModal(&form) == ui::mrOk && form.bSelected)
+        locate(form.CodeHolder);
+}
+
+void TMaterialsForm::LayByBtnClick()
+{
+    if (!m_open)
+        return;
+    TLayBysItemsListForm form(this);
+    form.iCoyCode = iCoyCode;
+    ui::runModal(&form);
+    if (form.bSelected)
+        locateFromList(form.CodeHolder);
+}
+
+void TMaterialsForm::A4SetupCheckClick()
+{
+    if (m_open && !m_hub.item.isEmpty()) {
+        TBarCodesForm form(this);
+        form.iCoyCode = iCoyCode;
+        form.sBarCode = m_hub.item.barCode.isEmpty() ? m_hub.item.matCode : m_hub.item.barCode;
+        ui::runModal(&form);
+    }
+    const QSignalBlocker quiet(A4SetupCheck);
+    A4SetupCheck->setChecked(false);
 }
 
 void TMaterialsForm::ImageBtnClick()

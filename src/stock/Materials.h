@@ -9,7 +9,7 @@
 //
 // While it is open it is the working context of its dialogs: hubContext() is the connection,
 // the company, the current item and the shop modes, handed to each dialog that works on them
-// (stock/StockHub.h). Buttons of windows not built yet are shown disabled.
+// (stock/StockHub.h).
 //
 // - Every activation recomputes the totals; a change of the current row enables "Package items"
 //   and "Item styles" by the item, and shows "Batch details" only for an item with batches.
@@ -185,6 +185,18 @@ private:
     void ComboBtnClick();
     void ListBtnClick();
     void PackagesBtnClick();
+    void FullListBtnClick();
+    void BySuppBtnClick();
+    void SuppDetBtnClick();
+    void StatsBtnClick();
+    void InvSalesBtnClick();
+    void NoBuyBtnClick();
+    void BelowBtnClick();
+    void SpecialsBtnClick();
+    void LayByBtnClick();
+    void A4SetupCheckClick();
+    // A code handed back by a list becomes the current row, found as one try of "Go" finds it.
+    void locateFromList(const QString &code);
     void ImageBtnClick();
     void SuppliersBtnClick();
     void SuppOrdersBtnClick();

@@ -1,5 +1,7 @@
 #include "StockHub.h"
 
+#include "PointOfSale.h"
+
 #include "data/UnitOfWork.h"
 
 #include "platform/db/RowAccess.h"
@@ -29,15 +31,11 @@ HubModes readHubModes(const db::Database &db, int coyCode)
     if (const auto row = db::selectRow(db, QStringLiteral("SELECT BOOKLIST FROM STKCNTRL WHERE COYCODE = :iCoyCode"),
                                        coy(coyCode)))
         modes.bookShop = row->value(QStringLiteral("BOOKLIST")).toInt() == 1;
-    modes.hasPosSettings = db.tableExists(QStringLiteral("HXGLOBAL"));
-    if (modes.hasPosSettings) {
-        if (const auto row = db::selectRow(
-                db, QStringLiteral("SELECT CLOTHING, HASOPTIONS FROM HXGLOBAL ORDER BY ROWID LIMIT 1"), {})) {
-            modes.clothingSetting = row->value(QStringLiteral("CLOTHING")).toInt() == 1;
-            modes.optionsSetting = row->value(QStringLiteral("HASOPTIONS")).toInt() == 1;
-        }
-    }
-    modes.hasLayBys = db.tableExists(QStringLiteral("LQLAYBYDET"));
+    const PosSettings pos = readPosSettings(db, coyCode);
+    modes.hasPosSettings = pos.installed;
+    modes.clothingSetting = pos.clothing;
+    modes.optionsSetting = pos.options;
+    modes.hasLayBys = hasLayBys(db);
     return modes;
 }
 
@@ -185,7 +183,6 @@ Outcome deleteStockItem(const db::Database &db, int coyCode, const HubItem &item
         const Use uses[] = {
             {"MATLEDG", "SELECT MATCODE FROM MATLEDG WHERE COYCODE = :iCoyCode AND MATCODE = :sCode"},
             {"INVDETAIL", "SELECT STOCKNO FROM INVDETAIL WHERE COYCODE = :iCoyCode AND STOCKNO = :sCode"},
-            {"SALESDET", "SELECT MATCODE FROM SALESDET WHERE COYCODE = :iCoyCode AND MATCODE = :sCode"},
         };
         for (const Use &use : uses) {
             if (!db.tableExists(QLatin1String(use.table)))
@@ -197,13 +194,18 @@ Outcome deleteStockItem(const db::Database &db, int coyCode, const HubItem &item
             if (found)
                 return Outcome::refused(inUseText(now->matCode));
         }
+        const std::optional<bool> sold = itemHasSaleLines(db, coyCode, now->matCode);
+        if (!sold)
+            return Outcome::failed(db.lastError());
+        if (*sold)
+            return Outcome::refused(inUseText(now->matCode));
         bool failed = false;
         if (anyRow(db, QStringLiteral("SELECT STKCODE FROM STKITEMS WHERE COYCODE = :iCoyCode AND STKCODE = :sCode"),
                    params, failed))
             return Outcome::refused(packageMode ? partOfPackageText() : partOfOptionsText(), 2);
         if (failed)
             return Outcome::failed(db.lastError());
-        if (db.tableExists(QStringLiteral("HOSPBTNLNK"))) {
+        if (hasButtonLinks(db)) {
             // The link names no company: it goes with the last company's item of the code.
             const bool others = anyRow(db,
                                        QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE COYCODE <> :iCoyCode "
@@ -211,13 +213,8 @@ Outcome deleteStockItem(const db::Database &db, int coyCode, const HubItem &item
                                        params, failed);
             if (failed)
                 return Outcome::failed(db.lastError());
-            if (!others) {
-                const auto link = db::selectRow(
-                    db, QStringLiteral("SELECT ROWID AS RECNO FROM HOSPBTNLNK WHERE MATCODE = :sCode ORDER BY ROWID LIMIT 1"),
-                    params);
-                if (link && !db::deleteRow(db, QStringLiteral("HOSPBTNLNK"), link->value(QStringLiteral("RECNO")).toLongLong()))
-                    return Outcome::failed(db.lastError());
-            }
+            if (!others && !deleteButtonLink(db, now->matCode))
+                return Outcome::failed(db.lastError());
         }
         if (!db::deleteRow(db, QStringLiteral("MATERIALS"), item.recNo))
             return Outcome::failed(db.lastError());

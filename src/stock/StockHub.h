@@ -30,8 +30,8 @@ namespace stock {
 struct HubModes {
     bool bookShop = false;        // STKCNTRL.BOOKLIST = 1
     bool hasPosSettings = false;  // HXGLOBAL is in the books
-    bool clothingSetting = false; // HXGLOBAL's first row: CLOTHING = 1
-    bool optionsSetting = false;  // HXGLOBAL's first row: HASOPTIONS = 1
+    bool clothingSetting = false; // the point-of-sale settings: CLOTHING = 1
+    bool optionsSetting = false;  // the point-of-sale settings: HASOPTIONS = 1
     bool hasLayBys = false;       // LQLAYBYDET is in the books
 
     // Clothing mode: not a book shop, the point of sale's clothing setting.

@@ -277,7 +277,7 @@ std::optional<StockConfig> readStockConfig(const db::Database &db, int coyCode, 
 {
     bool failed = false;
     const auto row = firstRow(db,
-                              QStringLiteral("SELECT rowid, STKKEY, DESC, LASTBARC, LASTSTKORD, LASTSLIPNO, BOOKLIST "
+                              QStringLiteral("SELECT rowid, STKKEY, \"DESC\", LASTBARC, LASTSTKORD, LASTSLIPNO, BOOKLIST "
                                              "FROM STKCNTRL WHERE COYCODE = ? ORDER BY rowid LIMIT 1"),
                               {coyCode}, &failed);
     if (failed && error)

@@ -3,6 +3,8 @@
 
 #include "BankingFixture.h"
 #include "Desktops.h"
+#include "RefusedWrites.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "banking/BankAccounts.h"
@@ -407,8 +409,8 @@ private Q_SLOTS:
         tvtest::AppDatabase app;
         seedCompany(app);
         // The cash journal cannot take the line: the bank row and the balance go back too.
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_line BEFORE INSERT ON LQACTTR BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQACTTR"), QStringLiteral("locked")));
         const banking::PostResult r = banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200"));
         QVERIFY(!r.ok);
         QVERIFY2(r.message.startsWith(QStringLiteral("Unable to save the ledger line")), qPrintable(r.message));
@@ -432,6 +434,25 @@ private Q_SLOTS:
             QVERIFY(!r.ok);
             QCOMPARE(r.message, QStringLiteral("Something went wrong. The record was not saved.\n"
                                                "Another desktop is saving; try again."));
+        }
+        QCOMPARE(app.count(QStringLiteral("LQBNKTR")), 0);
+        QCOMPARE(balanceOf(app, kAnzLink), 100.0);
+    }
+
+    // A full disk (the data folder's file may not grow) names its cause; the log keeps the
+    // engine's words and the statements that failed.
+    void aPostOnAFullDiskNamesItsCause()
+    {
+        if (tvtest::onServer())
+            QSKIP("a full disk is the data folder's case: the server's own disk is the server's to report");
+        tvtest::AppDatabase app;
+        seedCompany(app);
+        const db::Database other = tvtest::otherDesktop(app);
+        {
+            db::Transaction saving(other);
+            QVERIFY(saving.isActive());
+            app.database().setBusyTimeout(0);
+            QVERIFY(!banking::postBankEntry(app.database(), entry(EntryType::Deposit, 50.0, "200")).ok);
         }
         // The disk takes no more pages: the file may not grow, and rows of another account fill
         // the pages it has.

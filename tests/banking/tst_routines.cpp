@@ -1,6 +1,7 @@
 // Reconciliation ticks, the deposit of one customer receipt and recurring runs.
 
 #include "BankingFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "banking/BankAccounts.h"
@@ -121,8 +122,8 @@ private Q_SLOTS:
         const qint64 receipt = app.insert(QStringLiteral("TRANJOU"), {{"COYCODE", "1"}, {"REF", "R1"}, {"AMOUNT", 10.0},
                                                                        {"DEPOSITED", 0}, {"BANKLINK", "0-0-0"}});
         app.insert(QStringLiteral("LQACTTR"), {{"SRCHCODE", "R1"}, {"BNKLINKNO", "0-0-0"}});
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_receipt BEFORE UPDATE ON TRANJOU BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("TRANJOU"), QStringLiteral("locked")));
         banking::ReceiptDeposit d{1, kAnzLink, receipt, QStringLiteral("R1"), QStringLiteral("EFTPOS Payment")};
         const banking::PostResult r = banking::depositReceipt(app.database(), d);
         QVERIFY(!r.ok);

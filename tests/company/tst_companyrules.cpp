@@ -9,6 +9,7 @@
 #include "company/CompanyDetails.h"
 #include "company/CompanyLogo.h"
 #include "data/CompanyKeys.h"
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFile>
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QVERIFY2(company::loadLogo(2, png, &message), qPrintable(message));
         QCOMPARE(company::recordedLogo(2), png);
         QCOMPARE(company::recordedLogo(1), QString());
-        const QImage bitmap(company::logoBitmapFile(), "BMP");
+        const QImage bitmap = QImage::fromData(db::files::read(company::logoBitmapFile()).value_or(QByteArray()), "BMP");
         QCOMPARE(bitmap.size(), QSize(4, 3));
         QCOMPARE(QColor(bitmap.pixel(1, 1)), QColor(Qt::red));
         QVERIFY(company::logoBitmapFile().startsWith(app.dataFolder()));

@@ -17,6 +17,7 @@
 #include "company/LQSetup.h"
 #include "email/EmailSettings.h"
 #include "company/SetupWizard.h"
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
 #include "platform/ui/Edits.h"
@@ -24,8 +25,10 @@
 #include "platform/ui/Navigator.h"
 #include "startup/LQCoyOps.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -34,11 +37,17 @@ using tvtest::ScreenScript;
 
 namespace {
 
+// A picture in the format its name says, written where the books keep their files (in the data
+// folder, or for books on a server among their files) or anywhere else.
 QString writePicture(const QString &path, const QColor &colour)
 {
     QImage picture(6, 4, QImage::Format_RGB32);
     picture.fill(colour);
-    picture.save(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, QFileInfo(path).suffix().toUpper().toLatin1().constData());
+    db::files::write(path, bytes);
     return path;
 }
 
@@ -90,7 +99,7 @@ private Q_SLOTS:
     void wizardWithoutTheAgreementFile()
     {
         AppDatabase app;
-        QVERIFY(QFile::remove(app.dataPath(QStringLiteral("License.txt"))));
+        QVERIFY(db::files::remove(app.dataPath(QStringLiteral("License.txt"))));
         ScreenScript script;
         TSetupWizardForm wizard;
         tvtest::showForm(wizard);
@@ -322,7 +331,7 @@ private Q_SLOTS:
         QVERIFY(!form.ClearBtn->isEnabled());
         form.LoadBtn->click();
         QCOMPARE(ini::IniFile(paths::imagesFile("Imageloc.ini")).readString("1", "Logo"), picture);
-        QVERIFY(QFile::exists(app.dataPath(QStringLiteral("images/logo.bmp"))));
+        QVERIFY(db::files::exists(app.dataPath(QStringLiteral("images/logo.bmp"))));
         QVERIFY(!form.LogoImage->pixmap().isNull());
         QVERIFY(form.ClearBtn->isEnabled());
         form.ClearBtn->click();
@@ -353,13 +362,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QStringList, messages);
         AppDatabase app;
-        QDir().mkpath(paths::imagesFolder());
         writePicture(paths::imagesFile("b.png"), Qt::red);
         writePicture(paths::imagesFile("A.BMP"), Qt::red);
-        QFile notes(paths::imagesFile("notes.txt"));
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.close();
-        QDir().mkpath(paths::imagesFile("old"));
+        QVERIFY(db::files::write(paths::imagesFile("notes.txt"), {}));
+        QVERIFY(db::files::write(paths::imagesFile("old/notes.txt"), {}));
         ScreenScript script;
         if (action == QLatin1String("browse"))
             script.chooseFile(QStringLiteral("/photos/Jones Family.PNG"));
@@ -402,7 +408,6 @@ private Q_SLOTS:
     void pictureChooserFolders()
     {
         AppDatabase app;
-        QDir().mkpath(paths::imagesFile("old"));
         writePicture(paths::imagesFile("old/c.jpg"), Qt::green);
         ScreenScript script;
         TGetImageFile chooser;

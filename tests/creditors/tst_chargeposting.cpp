@@ -3,6 +3,7 @@
 
 #include "CreditorFixture.h"
 #include "Desktops.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "creditors/ChargePosting.h"
@@ -88,8 +89,8 @@ private Q_SLOTS:
     {
         CreditorFixture app;
         app.setSupTrNo(QStringLiteral("ACME"), QStringLiteral("41"));
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_charge BEFORE INSERT ON CREDITORS BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("CREDITORS"), QStringLiteral("locked")));
         const Outcome failed = addCharge(app.database(), 1, QStringLiteral("ACME"), header(QStringLiteral("A1")));
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, QStringLiteral("Something went wrong. The record was not saved."));
@@ -334,8 +335,8 @@ private Q_SLOTS:
         CreditorFixture app;
         QString key;
         QVERIFY(addCharge(app.database(), 1, QStringLiteral("ACME"), header(QStringLiteral("T1")), &key).ok);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_totals BEFORE UPDATE ON CREDITORS BEGIN SELECT RAISE(ABORT, 'busy'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("CREDITORS"), QStringLiteral("busy")));
         const Outcome failed = addChargeLine(app.database(), key, {QStringLiteral("400"), QString(), 10.0, 0.0});
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, QStringLiteral("Something went wrong. The record was not saved."));

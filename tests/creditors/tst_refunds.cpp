@@ -3,6 +3,7 @@
 // company, fixed once deposited; the charge is never changed.
 
 #include "CreditorFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "creditors/SupplierRefunds.h"
@@ -193,8 +194,8 @@ private Q_SLOTS:
     {
         CreditorFixture app;
         app.addChargeRow(QStringLiteral("ACME"), QStringLiteral("R1"), QDate(2024, 8, 1), 500.0);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_journal BEFORE INSERT ON LQACTTR BEGIN SELECT RAISE(ABORT, 'busy'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQACTTR"), QStringLiteral("busy")));
         QVERIFY(!addSupplierRefund(app.database(), 1, refund()).ok);
         QCOMPARE(app.count(QStringLiteral("TRANJOU")), 0);
         QCOMPARE(app.supTrNo(QStringLiteral("ACME")), QStringLiteral("0"));

@@ -3,6 +3,7 @@
 // its keys, with its refusals and placement.
 
 #include "CreditorFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -184,8 +185,8 @@ private Q_SLOTS:
     void failedSaveSaysSoAndStaysAdding()
     {
         CreditorFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_supplier BEFORE INSERT ON LQSUPP BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQSUPP"), QStringLiteral("locked")));
         ScreenScript script;
         TAddEditSuppForm form;
         form.iCoyCode = 1;

@@ -1,4 +1,5 @@
 #include "ActionsFixture.h"
+#include "RefusedWrites.h"
 
 #include "Programs.h"
 
@@ -60,9 +61,7 @@ void ActionsFixture::addAction(int coyCode, const QString &cliCode, const QStrin
 
 void ActionsFixture::failWritesTo(const QString &table, const QString &operation)
 {
-    QVERIFY(database().exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN "
-                                           "SELECT RAISE(ABORT, 'the disk said no'); END")
-                                .arg(table, operation)));
+    QVERIFY(tvtest::refuseWrites(database(), operation, table, QStringLiteral("the disk said no")));
 }
 
 QStringList pdfLines(const report::Document &doc)

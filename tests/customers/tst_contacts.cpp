@@ -3,6 +3,7 @@
 
 #include "CustomerFixture.h"
 #include "FailureLog.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -224,8 +225,9 @@ private Q_SLOTS:
     void failedPostIsReported()
     {
         CustomerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER full BEFORE INSERT ON CONTACTS BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("CONTACTS"),
+                                     QStringLiteral("the disk is full")));
         ScreenScript script;
         TNewContactForm form;
         form.iCoyCode = 1;

@@ -3,6 +3,7 @@
 // nothing, changes that mend a customer missing a row, and open or closed customers.
 
 #include "AppDatabase.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "customers/CustomerRecords.h"
@@ -250,9 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         AppDatabase app;
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
-                                                   "BEGIN SELECT RAISE(ABORT, 'record locked'); END")
-                                        .arg(table)));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("INSERT"), table, QStringLiteral("record locked")));
         const Outcome failed = createCustomer(app.database(), 1, smithLtd());
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, notSavedMessage());

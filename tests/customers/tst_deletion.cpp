@@ -2,6 +2,7 @@
 // against every table it touches, and a deletion that fails deleting nothing.
 
 #include "CustomerFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "customers/CustomerDeletion.h"
@@ -161,8 +162,8 @@ private Q_SLOTS:
     void failureDeletesNothing()
     {
         CustomerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER no_delete BEFORE DELETE ON CLIENTS BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("DELETE"), QStringLiteral("CLIENTS"), QStringLiteral("disk full")));
         const QStringList before = rowsUnder(app, QStringLiteral("SMITH-1"));
         const Outcome failed = deleteCustomer(app.database(), QStringLiteral("SMITH-1"));
         QVERIFY(!failed.ok);

@@ -5,6 +5,7 @@
 
 #include "CustomerFixture.h"
 #include "FailureLog.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -315,8 +316,9 @@ private Q_SLOTS:
     {
         CustomerFixture app;
         useAutomaticCodes(app, 7);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER locked BEFORE UPDATE ON LQCNTRL BEGIN SELECT RAISE(ABORT, 'locked by another desktop'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("LQCNTRL"),
+                                     QStringLiteral("locked by another desktop")));
         ScreenScript script;
         TNewClientForm form;
         form.iCoyCode = 1;
@@ -437,8 +439,9 @@ private Q_SLOTS:
     void failedPostIsReported()
     {
         CustomerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER full BEFORE INSERT ON CLIWIP BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("CLIWIP"),
+                                     QStringLiteral("the disk is full")));
         ScreenScript script;
         TViewClients form;
         form.iCoyCode = 1;

@@ -4,6 +4,7 @@
 // and the import dialog with its file chooser as a user drives them.
 
 #include "CustomerFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -300,9 +301,9 @@ private Q_SLOTS:
     {
         CustomerFixture app;
         // The engine refuses the ledger row of one customer, after its header and address rows.
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER NO_LEDGER BEFORE INSERT ON CLILEDG WHEN NEW.CLICODE = 'BAD' "
-            "BEGIN SELECT RAISE(ABORT, 'ledger refused'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("CLILEDG"),
+                                     QStringLiteral("ledger refused"), QStringLiteral("NEW.CLICODE = 'BAD'")));
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("bad.csv"), "g1,,,Good,,,,,,,,,,\nbad,,,Bad,,,,,,,,,,\ng3,,,Three,,,,,,,,,,\n");
         const customers::ImportResult result = customers::importFile(app.database(), 1, path);
@@ -330,9 +331,9 @@ private Q_SLOTS:
         QFETCH(int, failing);
         QFETCH(bool, refused);
         CustomerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER NO_ADDRESS BEFORE INSERT ON CLIWIP WHEN NEW.CLICODE = 'BAD' "
-            "BEGIN SELECT RAISE(ABORT, 'address refused'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("CLIWIP"),
+                                     QStringLiteral("address refused"), QStringLiteral("NEW.CLICODE = 'BAD'")));
         QByteArray text;
         for (int i = 1; i <= 450; ++i) {
             const QByteArray code = i == failing ? (refused ? QByteArray("L5") : QByteArray("BAD")) : "L" + QByteArray::number(i);

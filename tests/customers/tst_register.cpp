@@ -4,6 +4,7 @@
 
 #include "CustomerFixture.h"
 #include "FailureLog.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -307,8 +308,9 @@ private Q_SLOTS:
     void failedDeletionDeletesNothing()
     {
         CustomerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER keep BEFORE DELETE ON CLILEDG BEGIN SELECT RAISE(ABORT, 'the file is locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("DELETE"), QStringLiteral("CLILEDG"),
+                                     QStringLiteral("the file is locked")));
         ScreenScript script;
         TCustomerForm form;
         open(form);

@@ -20,7 +20,8 @@ private Q_SLOTS:
         tvtest::addCashFixture(app);
         data::CashSummary s;
         db::Error error;
-        QVERIFY(data::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2024, 4, 30), &s, &error));
+        QVERIFY2(data::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2024, 4, 30), &s, &error),
+                 qPrintable(error.text));
         QCOMPARE(s.banks.size(), 2);
         QCOMPARE(s.banks[0].acctNo, QStringLiteral("12-3456-00"));
         QCOMPARE(s.banks[0].desc, QStringLiteral("Savings"));

@@ -60,8 +60,8 @@ private Q_SLOTS:
             app.insert(QStringLiteral("LQACTTR"), {{"COYCODE", lineCoy}, {"ACCTCODE", lineCode}, {"LINKCODE", lineLink}});
         db::Query q(app.database(), QStringLiteral("SELECT COUNT(*) AS N FROM LQACCDET A JOIN LQACTTR L ON ")
                                         + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
-                                        + QStringLiteral(" WHERE A.LINKCODE IS NOT '3-9'"));
-        QVERIFY(q.open());
+                                        + QStringLiteral(" WHERE (A.LINKCODE IS NULL OR A.LINKCODE <> '3-9')"));
+        QVERIFY2(q.open(), qPrintable(q.lastError().text));
         QCOMPARE(q.integer(QStringLiteral("N")), belongs ? 1 : 0);
     }
 

@@ -8,12 +8,11 @@
 
 #include "data/ApplicationSchema.h"
 #include "data/BlankDatabase.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 using tvtest::AppDatabase;
@@ -70,38 +69,48 @@ QStringList declaredNames()
     return out;
 }
 
-// "NAME type" of each column of a table as the database file holds it.
+// "NAME type" of each column of a table as the books hold it (a server's record number left
+// out: SQLite keeps its own).
 QStringList fileColumns(const db::Database &database, const QString &table)
 {
     QStringList out;
-    QSqlQuery q(database.sql());
-    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
-    q.addBindValue(table);
-    q.exec();
-    while (q.next())
-        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const QString sql =
+        database.isServer()
+            ? QStringLiteral("SELECT upper(a.attname), upper(split_part(format_type(a.atttypid, a.atttypmod), ' ', 1)) "
+                             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON "
+                             "n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relname = lower(?) "
+                             "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' ORDER BY a.attnum")
+            : QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid");
+    database.forEachRow(sql, {table}, [&](const QVariantList &r) {
+        out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        return true;
+    });
     return out;
 }
 
-// "INDEXNAME: FIELD,FIELD" of each index of a table as the file holds it.
+// "INDEXNAME: FIELD,FIELD" of each index of a table as the books hold it.
 QStringList fileIndexes(const db::Database &database, const QString &table)
 {
     QStringList out;
-    QSqlQuery list(database.sql());
-    list.prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"));
-    list.addBindValue(table);
-    list.exec();
-    while (list.next()) {
-        const QString index = list.value(0).toString();
-        QSqlQuery info(database.sql());
-        info.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
-        info.addBindValue(index);
-        info.exec();
-        QStringList cols;
-        while (info.next())
-            cols << info.value(0).toString();
-        out << index + QStringLiteral(": ") + cols.join(QLatin1Char(','));
-    }
+    const QString sql =
+        database.isServer()
+            ? QStringLiteral("SELECT upper(i.relname), upper(string_agg(a.attname, ',' ORDER BY k.n)) FROM pg_index x "
+                             "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+                             "JOIN pg_namespace ns ON ns.oid = t.relnamespace "
+                             "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY AS k(attnum, n) "
+                             "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                             "WHERE ns.nspname = current_schema() AND t.relname = lower(?) AND NOT x.indisprimary "
+                             // Every tag ends with the record number, as SQLite's do unlisted.
+                             "AND a.attname <> 'rowid' "
+                             "GROUP BY i.relname ORDER BY upper(i.relname) COLLATE \"C\"")
+            : QStringLiteral("SELECT l.name, (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(l.name) "
+                             "ORDER BY seqno)) FROM pragma_index_list(?) l ORDER BY l.name");
+    const bool read = database.forEachRow(sql, {table}, [&](const QVariantList &r) {
+        out << r.value(0).toString() + QStringLiteral(": ") + r.value(1).toString();
+        return true;
+    });
+    if (!read)
+        out << database.lastError().text;
     return out;
 }
 
@@ -175,7 +184,8 @@ private Q_SLOTS:
 
         QStringList expectedColumns;
         for (const db::FieldDef &f : def.fields())
-            expectedColumns << f.name + QLatin1Char(' ') + f.sqlType().section(QLatin1Char(' '), 0, 0);
+            expectedColumns << f.name + QLatin1Char(' ')
+                                   + fixture.database().dialect().columnType(f).section(QLatin1Char(' '), 0, 0).toUpper();
         QCOMPARE(fileColumns(fixture.database(), table), expectedColumns);
 
         QStringList expectedIndexes;
@@ -400,9 +410,9 @@ private Q_SLOTS:
     void newDataFolderGetsTheAgreement()
     {
         AppDatabase fixture;
-        QFile file(fixture.dataPath(data::agreementFileName()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
+        const std::optional<QByteArray> bytes = db::files::read(fixture.dataPath(data::agreementFileName()));
+        QVERIFY(bytes);
+        const QString text = QString::fromUtf8(*bytes);
         QCOMPARE(text, data::agreementText());
         QVERIFY(text.contains(QStringLiteral("I agree")));
         QCOMPARE(data::agreementFileName(), QStringLiteral("License.txt"));
@@ -411,13 +421,10 @@ private Q_SLOTS:
     void agreementPlacedByAnInstallerIsKept()
     {
         AppDatabase fixture([](const QString &folder) {
-            QFile file(QDir(folder).filePath(data::agreementFileName()));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("Our own terms.\n");
+            QVERIFY(db::files::write(folder + QLatin1Char('/') + data::agreementFileName(), "Our own terms.\n"));
         });
-        QFile file(fixture.dataPath(data::agreementFileName()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("Our own terms.\n"));
+        QCOMPARE(db::files::read(fixture.dataPath(data::agreementFileName())),
+                 std::optional<QByteArray>(QByteArray("Our own terms.\n")));
     }
 
     // An older data folder: its tables keep their rows, gain the columns and tags they lack and
@@ -447,17 +454,14 @@ private Q_SLOTS:
         QVERIFY(fixture.database().hasColumn(QStringLiteral("CLIENTS"), QStringLiteral("PHOTOLOC")));
         QVERIFY(fixture.database().hasColumn(QStringLiteral("LQCNTRL"), QStringLiteral("GSTPERCENT")));
         const db::TableDef &clients = app().table(QStringLiteral("CLIENTS"));
-        for (const db::TagDef &tag : clients.tagDefs()) {
-            db::Query index(fixture.database(),
-                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"));
-            index.bind(QStringLiteral("n"), clients.indexName(tag));
-            QVERIFY2(index.open() && !index.isEmpty(), qPrintable(tag.name));
-        }
+        const QStringList indexes = fixture.database().indexNames(QStringLiteral("CLIENTS"));
+        for (const db::TagDef &tag : clients.tagDefs())
+            QVERIFY2(indexes.contains(clients.indexName(tag).toUpper()), qPrintable(tag.name));
         for (const QString &name : ownTables())
             QVERIFY2(fixture.database().tableExists(name), qPrintable(name));
         for (const QString &name : otherTables())
             QVERIFY2(!fixture.database().tableExists(name), qPrintable(name));
-        QVERIFY(!QFile::exists(fixture.dataPath(data::agreementFileName())));
+        QVERIFY(!db::files::exists(fixture.dataPath(data::agreementFileName())));
     }
 
     // Values written into the application's tables keep their record formats.

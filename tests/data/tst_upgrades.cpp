@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using tvtest::AppDatabase;
 
 namespace {
@@ -192,11 +194,8 @@ private Q_SLOTS:
         for (const QString &index : dropped)
             QVERIFY(database.exec(QStringLiteral("DROP INDEX \"%1\"").arg(index)));
         auto count = [&] {
-            db::Query q(database, QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'index' "
-                                                 "AND name IN (:sFirst, :sSecond)"));
-            q.bind(QStringLiteral("sFirst"), dropped[0]);
-            q.bind(QStringLiteral("sSecond"), dropped[1]);
-            return q.open() ? q.integer(QStringLiteral("N")) : -1;
+            const QStringList names = database.indexNames({});  // every table's
+            return int(std::count_if(dropped.begin(), dropped.end(), [&](const QString &n) { return names.contains(n); }));
         };
         QCOMPARE(count(), 0);
         QVERIFY(database.addMissingTags());

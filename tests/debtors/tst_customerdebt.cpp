@@ -3,6 +3,7 @@
 // matched to the invoices they pay, the company's own rows only, one unit).
 
 #include "DebtorFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "data/DebtorKeys.h"
@@ -276,9 +277,9 @@ private Q_SLOTS:
     void runIsOneUnit()
     {
         DebtorFixture app;
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_second BEFORE INSERT ON WOBDEBT "
-                                                   "WHEN (SELECT COUNT(*) FROM WOBDEBT) >= 1 "
-                                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("WOBDEBT"), QStringLiteral("disk full"),
+                                     QStringLiteral("(SELECT COUNT(*) FROM WOBDEBT) >= 1")));
         QString key;
         const data::Outcome built =
             debtors::buildAgedDebtorsRun(app.database(), 1, QDate(2025, 1, 1), debtors::AgeingDate::DueDate, &key);

@@ -6,6 +6,7 @@
 #include "DebtorFixture.h"
 #include "PdfPrinter.h"
 #include "Readers.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -147,14 +148,13 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, event);
         DebtorFixture app;
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN "
-                                                   "SELECT RAISE(ABORT, 'the disk is full'); END").arg(event, table)));
+        QVERIFY(tvtest::refuseWrites(app.database(), event, table, QStringLiteral("the disk is full")));
         const Outcome failed = addCustomerNote(app.database(), 1, kInvoice, note(true, 40.0));
         QVERIFY(!failed.ok);
         QVERIFY(failed.error.isSet());
         QCOMPARE(app.count(QStringLiteral("LQNOTES")), 0);
         QCOMPARE(debtorField(app, 1005, "TOTCREDIT"), 0.0);
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(tvtest::allowWrites(app.database(), table));
         QVERIFY(addCustomerNote(app.database(), 1, kInvoice, note(true, 40.0)).ok);
         QCOMPARE(debtorField(app, 1005, "TOTCREDIT"), 40.0);
     }

@@ -5,6 +5,7 @@
 // the amount with the tax, anything not a number is refused, and a failed save writes nothing.
 
 #include "DebtorFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -416,8 +417,7 @@ private Q_SLOTS:
         QFETCH(QString, event);
         DebtorFixture app;
         rememberAccount(app, QStringLiteral("200"));
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN "
-                                                   "SELECT RAISE(ABORT, 'the disk is full'); END").arg(event, table)));
+        QVERIFY(tvtest::refuseWrites(app.database(), event, table, QStringLiteral("the disk is full")));
         ScreenScript script;
         TBillInvoicePaymentForm form;
         openBill(form);
@@ -433,7 +433,7 @@ private Q_SLOTS:
         QCOMPARE(app.ledgerPaid(QStringLiteral("SMITH")), 0.0);
         QCOMPARE(app.payRef(QStringLiteral("SMITH")), 41);
         QCOMPARE(rememberedAccount(app), QStringLiteral("200"));
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(tvtest::allowWrites(app.database(), table));
         form.SaveBtn->click();
         QCOMPARE(app.value(QStringLiteral("TRANJOU"), QStringLiteral("REF")).toString(), QStringLiteral("SMITH-210-1005-42"));
         QCOMPARE(app.payRef(QStringLiteral("SMITH")), 42);

@@ -6,6 +6,7 @@
 
 #include "DebtorFixture.h"
 #include "Desktops.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "debtors/ReceiptPosting.h"
@@ -278,8 +279,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, event);
         DebtorFixture app;
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN "
-                                                   "SELECT RAISE(ABORT, 'the disk is full'); END").arg(event, table)));
+        QVERIFY(tvtest::refuseWrites(app.database(), event, table, QStringLiteral("the disk is full")));
         const Outcome outcome = saveReceipt(app.database(), 1, 0, payment(QStringLiteral("1005"), 230.0, 30.0),
                                             EditNumbering::Renumber);
         QVERIFY(!outcome.ok);

@@ -3,6 +3,7 @@
 // its total as one unit; and the write-off window driven as a user drives it.
 
 #include "DebtorFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -268,8 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, event);
         DebtorFixture app;
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN "
-                                                   "SELECT RAISE(ABORT, 'the disk is full'); END").arg(event, table)));
+        QVERIFY(tvtest::refuseWrites(app.database(), event, table, QStringLiteral("the disk is full")));
         const Outcome failed = addWriteOff(app.database(), 1, writeOff(30.0));
         QVERIFY(!failed.ok);
         QVERIFY(failed.error.isSet());

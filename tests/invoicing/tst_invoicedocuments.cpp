@@ -7,6 +7,7 @@
 #include "AppDatabase.h"
 #include "InvoiceFixture.h"
 #include "Readers.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "SmtpTestServer.h"
 #include "TestMain.h"
@@ -663,8 +664,9 @@ private Q_SLOTS:
         invtest::addInvoice(app, source);
         invtest::addLine(app, source, {1, "Coach bolts", "BOLT", {}, 3.0, 115.0, 15.0});
         // The lines cannot be written: the header and everything else go back with them.
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse_lines BEFORE INSERT ON INVDETAIL "
-                                                   "BEGIN SELECT RAISE(ABORT, 'lines refused'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("INVDETAIL"),
+                                     QStringLiteral("lines refused")));
         const invoicing::CloneRequest request = cloneRequestOf(source);
         ScreenScript script;
         const invoicing::CloneResult result = invoicing::cloneInvoice(app.database(), request);

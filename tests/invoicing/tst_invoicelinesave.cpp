@@ -7,6 +7,7 @@
 #include "AppDatabase.h"
 #include "Desktops.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "invoicing/InvoiceLineSave.h"
@@ -62,9 +63,7 @@ double num(const QVariant &v) { return v.toDouble(); }
 
 void failOn(AppDatabase &app, const QString &when, const QString &table)
 {
-    QVERIFY(app.database().exec(
-        QStringLiteral("CREATE TRIGGER fail_%2 %1 ON %2 BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
-            .arg(when, table)));
+    QVERIFY(tvtest::refuseWrites(app.database(), when, table, QStringLiteral("the disk is full")));
 }
 
 }  // namespace
@@ -532,9 +531,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("table");
-        QTest::newRow("the line row") << "BEFORE INSERT" << "INVDETAIL";
-        QTest::newRow("the item's stock") << "BEFORE UPDATE" << "MATERIALS";
-        QTest::newRow("the header's totals") << "BEFORE UPDATE" << "LQINVOICE";
+        QTest::newRow("the line row") << "INSERT" << "INVDETAIL";
+        QTest::newRow("the item's stock") << "UPDATE" << "MATERIALS";
+        QTest::newRow("the header's totals") << "UPDATE" << "LQINVOICE";
     }
     void anEngineFailureAnywhereLeavesNothingWritten()
     {

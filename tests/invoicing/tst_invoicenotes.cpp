@@ -2,6 +2,7 @@
 // keys, its three messages, and saves and deletes that the database refuses.
 
 #include "AppDatabase.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -218,10 +219,10 @@ private Q_SLOTS:
     {
         tvtest::AppDatabase app;
         addNote(app, 1, QString(), QStringLiteral("Kept"));
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER no_new_notes BEFORE INSERT ON INVNOTES BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER no_deleted_notes BEFORE DELETE ON INVNOTES BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("INVNOTES"), QStringLiteral("refused")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("DELETE"), QStringLiteral("INVNOTES"), QStringLiteral("refused")));
         tvtest::ScreenScript script;
         TInvoiceNotesForm form;
         form.iCoyCode = 1;

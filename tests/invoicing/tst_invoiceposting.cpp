@@ -7,6 +7,7 @@
 #include "AppDatabase.h"
 #include "Desktops.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "StatementLog.h"
 #include "TestMain.h"
 
@@ -54,14 +55,12 @@ invoicing::HeaderEntry editOf(AppDatabase &app, const Invoice &inv)
 
 void failOn(AppDatabase &app, const QString &when, const QString &table)
 {
-    QVERIFY(app.database().exec(
-        QStringLiteral("CREATE TRIGGER fail_%2 %1 ON %2 BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")
-            .arg(when, table)));
+    QVERIFY(tvtest::refuseWrites(app.database(), when, table, QStringLiteral("the disk is full")));
 }
 
 void dropFailure(AppDatabase &app, const QString &table)
 {
-    QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_%1").arg(table)));
+    QVERIFY(tvtest::allowWrites(app.database(), table));
 }
 
 double num(const QVariant &v) { return v.toDouble(); }
@@ -147,7 +146,7 @@ private Q_SLOTS:
     {
         AppDatabase app;
         invtest::seedCompanies(app);
-        failOn(app, QStringLiteral("BEFORE INSERT"), QStringLiteral("DEBTORS"));
+        failOn(app, QStringLiteral("INSERT"), QStringLiteral("DEBTORS"));
         invoicing::HeaderEntry e = newHeader(QStringLiteral("1001"));
         e.contactText = QStringLiteral("Ann Smith");
         e.chosenContact = QStringLiteral("ANN");
@@ -617,7 +616,7 @@ private Q_SLOTS:
         invtest::seedJob(app);
         invoicing::HeaderEntry e = newHeader(QStringLiteral("1001"));
         QVERIFY(invoicing::saveInvoiceHeader(app.database(), e).ok);
-        failOn(app, QStringLiteral("BEFORE UPDATE"), QStringLiteral("TSLEDGER"));
+        failOn(app, QStringLiteral("UPDATE"), QStringLiteral("TSLEDGER"));
         Invoice inv;
         QVERIFY(!invoicing::collectLabour(app.database(), 1, inv.key(), invtest::kJobNo).ok);
         QCOMPARE(app.count("INVDETAIL"), 0);
@@ -764,7 +763,7 @@ private Q_SLOTS:
         const qint64 line = invtest::addLine(app, inv, {1, "Bolts", "KIT", {}, 3.0, 69.0, 9.0});
         invoicing::InvoiceLineTexts texts(app.dataFolder(), 1);
         QVERIFY(texts.write(inv.number, 1, {QStringLiteral("Kept")}));
-        failOn(app, QStringLiteral("BEFORE UPDATE"), QStringLiteral("DEBTORS"));
+        failOn(app, QStringLiteral("UPDATE"), QStringLiteral("DEBTORS"));
         const invoicing::LineDeletion failed = invoicing::deleteInvoiceLine(app.database(), 1, inv.key(), line);
         QVERIFY(!failed.outcome.ok);
         QCOMPARE(app.count("INVDETAIL"), 1);
@@ -774,7 +773,7 @@ private Q_SLOTS:
         QCOMPARE(texts.read(inv.number, 1), QStringList{"Kept"});
         // Stock that cannot be returned stops it too, with the window's message.
         dropFailure(app, QStringLiteral("DEBTORS"));
-        failOn(app, QStringLiteral("BEFORE UPDATE"), QStringLiteral("MATERIALS"));
+        failOn(app, QStringLiteral("UPDATE"), QStringLiteral("MATERIALS"));
         const invoicing::LineDeletion noStock = invoicing::deleteInvoiceLine(app.database(), 1, inv.key(), line);
         QVERIFY(noStock.outcome.text().startsWith(QStringLiteral("Could not update inventory.")));
         QCOMPARE(app.count("INVDETAIL"), 1);
@@ -891,7 +890,7 @@ private Q_SLOTS:
         QVERIFY(invoicing::writeInvoiceComment(folder, inv.number, QStringLiteral("Deliver Monday")));
         ini::IniFile addresses(invoicing::tempAddressFile(folder));
         QVERIFY(addresses.writeString(QStringLiteral("1001-1"), QStringLiteral("Street"), QStringLiteral("1 Quay St")));
-        failOn(app, QStringLiteral("BEFORE DELETE"), QStringLiteral("LQINVOICE"));
+        failOn(app, QStringLiteral("DELETE"), QStringLiteral("LQINVOICE"));
         QVERIFY(!invoicing::deleteInvoice(app.database(), 1, inv.key()).ok);
         QCOMPARE(app.count("INVDETAIL"), 1);
         QCOMPARE(app.count("DEBTORS"), 1);

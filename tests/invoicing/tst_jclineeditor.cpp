@@ -5,6 +5,7 @@
 
 #include "AppDatabase.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -517,8 +518,9 @@ private Q_SLOTS:
     {
         AppDatabase app;
         const Invoice inv = seedJobCosting(app);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER full BEFORE INSERT ON INVDETAIL BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("INVDETAIL"),
+                                     QStringLiteral("disk I/O error")));
         ScreenScript script;
         TLQJCInvoiceDetailsForm editor;
         open(editor, contextOf(app, inv));

@@ -6,6 +6,7 @@
 
 #include "AppDatabase.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -690,14 +691,15 @@ private Q_SLOTS:
         TLQInvoiceDetailsForm editor;
         open(editor, contextOf(app, inv));
         QTest::keyClicks(editor.MatCodeEdit, QStringLiteral("BOLT"));
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER full BEFORE UPDATE ON LQINVOICE BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("LQINVOICE"),
+                                     QStringLiteral("disk full")));
         editor.SaveBtn->click();
         QVERIFY(editor.isVisible());
         QVERIFY(script.lastText().startsWith(QStringLiteral("Save not successful, try again.")));
         QCOMPARE(app.count("INVDETAIL"), 0);
         QCOMPARE(stockOf(app, "BOLT"), std::make_pair(10.0, 4.0));
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER full")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQINVOICE")));
 
         // The item deleted on another desktop meanwhile: the line is saved, the stock is not.
         QVERIFY(app.database().exec(QStringLiteral("DELETE FROM MATERIALS WHERE MATCODE = 'BOLT'")));

@@ -5,6 +5,7 @@
 
 #include "AppDatabase.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "invoicing/InvoicePosting.h"
@@ -317,9 +318,7 @@ private Q_SLOTS:
         QFETCH(QString, trigger);
         QFETCH(QStringList, messages);
         Fixture f;
-        QVERIFY(f.app.database().exec(QStringLiteral("CREATE TRIGGER fails %1 BEGIN SELECT RAISE(ABORT, 'refused "
-                                                     "for the test'); END")
-                                          .arg(trigger)));
+        QVERIFY(tvtest::refuseWrites(f.app.database(), trigger, QStringLiteral("refused for the test")));
         const QVariantMap scheduleBefore = f.scheduleRow();
         const QList<QVariantMap> stockBefore = f.app.rows(QStringLiteral("MATERIALS"));
         const RecurringRun run = f.run();
@@ -333,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(ledger(f.app, QStringLiteral("YTDBILLED")), 500.0);
         QCOMPARE(f.scheduleRow(), scheduleBefore);
 
-        QVERIFY(f.app.database().exec(QStringLiteral("DROP TRIGGER fails")));
+        QVERIFY(tvtest::allowWrites(f.app.database()));
         const RecurringRun again = f.run();
         QVERIFY(again.invoiceMade);
         QCOMPARE(again.invoiceNo, 1002);

@@ -6,6 +6,7 @@
 #include "InvoiceFixture.h"
 #include "PdfPrinter.h"
 #include "Readers.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -302,8 +303,8 @@ private Q_SLOTS:
     {
         AppDatabase app;
         seed(app);
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER fails BEFORE INSERT ON LQINVRECTR BEGIN "
-                                                   "SELECT RAISE(ABORT, 'no'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQINVRECTR"), QStringLiteral("no")));
         ScreenScript script;
         TLQRecInvoiceForm form;
         form.iCoyCode = 1;

@@ -1,4 +1,5 @@
 #include "JobsFixture.h"
+#include "RefusedWrites.h"
 
 #include "customers/CustomerRecords.h"
 #include "data/InvoiceKeys.h"
@@ -107,9 +108,7 @@ namespace tvtest {
 
 void JobsFixture::failWritesTo(const QString &table, const QString &operation)
 {
-    QVERIFY(database().exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 BEGIN "
-                                           "SELECT RAISE(ABORT, 'the disk said no'); END")
-                                .arg(table, operation)));
+    QVERIFY(tvtest::refuseWrites(database(), operation, table, QStringLiteral("the disk said no")));
 }
 
 QString JobsFixture::fullName(const QString &clientCoy)

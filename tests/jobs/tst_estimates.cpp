@@ -4,6 +4,7 @@
 // and transferring an estimate.
 
 #include "EstimatesFixture.h"
+#include "RefusedWrites.h"
 #include "StatementLog.h"
 #include "TestMain.h"
 
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("TSQUOTE")), 2);
         QCOMPARE(app.count(QStringLiteral("MATQUOTE")), 1);
         QCOMPARE(app.count(QStringLiteral("PLTQOTE")), 1);
-        app.database().exec(QStringLiteral("DROP TRIGGER fail_VYQUOTES_DELETE"));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("VYQUOTES")));
         QVERIFY(jobs::deleteEstimate(app.database(), 1, quote).ok);
         for (const char *table : {"VYQUOTES", "TSQUOTE", "MATQUOTE", "PLTQOTE"})
             QCOMPARE(app.count(QString::fromLatin1(table)), 0);
@@ -312,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(failed.message, jobs::ledgersNotPostedText());
         QCOMPARE(app.count(QStringLiteral("TSLEDGER")), 0);
         // Nothing left behind: the posting can be made once the disk takes it.
-        app.database().exec(QStringLiteral("DROP TRIGGER fail_PLTLEDGER_INSERT"));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("PLTLEDGER")));
         QVERIFY(jobs::postEstimateToLedgers(app.database(), 1, QStringLiteral("SMITH"), job, quote).ok);
         QCOMPARE(app.count(QStringLiteral("TSLEDGER")), 1);
         QCOMPARE(app.count(QStringLiteral("MATLEDG")), 0);  // no materials lines, no materials row
@@ -402,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(!jobs::copyEstimate(app.database(), 1, source, QStringLiteral("SMITH"), QStringLiteral("BROWN"), brown, true).ok);
         QCOMPARE(app.count(QStringLiteral("VYQUOTES")), 4);
         QCOMPARE(jobs::estimateTotals(app.database(), 1, source).total(), 190.0);
-        app.database().exec(QStringLiteral("DROP TRIGGER fail_PLTQOTE_INSERT"));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("PLTQOTE")));
 
         // A transfer to the source's own job leaves one estimate with the next number.
         const jobs::EstimateJob smith = app.job(QStringLiteral("SMITH-1"));

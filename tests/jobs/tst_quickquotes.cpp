@@ -5,6 +5,7 @@
 
 #include "QuotesFixture.h"
 #include "StatementLog.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "data/InvoiceKeys.h"
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(failed.message, jobs::detailsNotDeletedText());
         QCOMPARE(app.count(QStringLiteral("QUOTEDET")), 3);
         QCOMPARE(texts.read(QStringLiteral("QUO-42"), 2), QStringLiteral("Undercoat"));
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_LQQUOTES_DELETE")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQQUOTES")));
 
         QVERIFY(jobs::deleteQuickQuote(app.database(), 1, quote));
         QCOMPARE(app.count(QStringLiteral("LQQUOTES")), 1);
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("INVDETAIL")), 0);
         QCOMPARE(app.count(QStringLiteral("DEBTORS")), 1);
         QCOMPARE(app.onHand(QStringLiteral("PAINT")), 50.0);
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_MATERIALS_UPDATE")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("MATERIALS")));
         QVERIFY(jobs::cloneQuickQuote(app.database(), r));
         QCOMPARE(app.onHand(QStringLiteral("PAINT")), 48.0);
     }

@@ -8,6 +8,7 @@
 #include "Readers.h"
 #include "ScreenScript.h"
 #include "SmtpTestServer.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "data/Outcome.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(form.bBrowsing);
         QVERIFY2(script.lastText().startsWith(data::notSavedMessage() + QLatin1Char('\n')), qPrintable(script.lastText()));
         QCOMPARE(form.QuoteNoEdit->text(), QString());
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_LQCNTRL_UPDATE")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQCNTRL")));
         // A header that cannot be posted says why and stays in the adding state.
         app.failWritesTo(QStringLiteral("LQQUOTES"));
         QTest::keyClick(&form, Qt::Key_F2);
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QVERIFY2(script.lastText().startsWith(data::notSavedMessage() + QLatin1Char('\n')), qPrintable(script.lastText()));
         QTest::keyClick(&form, Qt::Key_F5);
         QCOMPARE(lastInv(app), 42);
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_LQQUOTES_INSERT")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQQUOTES")));
 
         // While a preview titled "Quote" is open the documents and Exit wait for it.
         QDialog preview;
@@ -627,7 +628,7 @@ private Q_SLOTS:
             QVERIFY(clone.isVisible());
             QVERIFY(script.lastText().startsWith(jobs::cloneFailedText()));
             QCOMPARE(app.count(QStringLiteral("LQINVOICE")), 0);
-            QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER fail_MATERIALS_UPDATE")));
+            QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("MATERIALS")));
             clone.CancelBtn->click();
         });
         form.CloneBtn->click();

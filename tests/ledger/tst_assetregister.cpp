@@ -5,6 +5,7 @@
 
 #include "Desktops.h"
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ledger/AssetRegister.h"
@@ -108,9 +109,8 @@ QString currentYear(LedgerFixture &app)
 // Makes every insert of a schedule row for the asset fail, as a full disk or a lock would.
 void refuseScheduleRowsOf(LedgerFixture &app, const QString &key)
 {
-    db::Query q(app.database(), QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE INSERT ON DEPDETAILS WHEN NEW.SRCHCODE = '")
-                                    + key + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    QVERIFY(q.exec());
+    QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("INSERT"), QStringLiteral("DEPDETAILS"),
+                                 QStringLiteral("refused"), QStringLiteral("NEW.SRCHCODE = '") + key + QLatin1Char('\'')));
 }
 
 void compareAmount(double actual, double expected)
@@ -537,8 +537,7 @@ private Q_SLOTS:
         QCOMPARE(failed.message, QStringLiteral("Asset depreciation schedule not generated."));
         QCOMPARE(app.count(QStringLiteral("DEPITEM")), 0);
         QCOMPARE(app.count(QStringLiteral("DEPYRS")), 0);
-        db::Query drop(app.database(), QStringLiteral("DROP TRIGGER REFUSE_ROW"));
-        QVERIFY(drop.exec());
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("DEPDETAILS")));
         QVERIFY(saveOlderAsset(app.database(), coy, olderAsset(), QDate(2016, 8, 1)));
     }
 

@@ -4,6 +4,7 @@
 // deletions that are one unit (a failure on the last period leaves nothing behind).
 
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ledger/BudgetRecords.h"
@@ -215,9 +216,9 @@ private Q_SLOTS:
     void failedCreationLeavesNothing()
     {
         LedgerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_march BEFORE INSERT ON LQACCBUD WHEN NEW.PERIOD_BEG = '2026-03-01' "
-            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQACCBUD"), QStringLiteral("disk full"),
+                                     QStringLiteral("NEW.PERIOD_BEG = '2026-03-01'")));
         const Outcome made = createBudget(app.database(), 1, accountRec(app, "400"), flatRate("400", "A"));
         QVERIFY(!made.ok);
         QCOMPARE(made.message, periodsNotSavedMessage());
@@ -228,10 +229,10 @@ private Q_SLOTS:
         QCOMPARE(hasBudget(app, "400"), 0);
 
         // A deletion that fails keeps every period and the header.
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse_march")));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQACCBUD")));
         const qint64 kept = create(app, "400", flatRate("400", "A"));
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER keep_header BEFORE DELETE ON LQBUDCNTR BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("DELETE"), QStringLiteral("LQBUDCNTR"), QStringLiteral("locked")));
         const Outcome gone = deleteBudget(app.database(), kept);
         QVERIFY(!gone.ok);
         QCOMPARE(gone.message, notDeletedMessage());

@@ -6,6 +6,7 @@
 // deleting.
 
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -391,22 +392,21 @@ private Q_SLOTS:
         ScreenScript script;
         TBudgetsCalcForm form;
         open(form);
-        auto refuse = [&](const QString &name, const QString &when) {
-            return app.database().exec(
-                QStringLiteral("CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, 'locked'); END").arg(name, when));
+        auto refuse = [&](const QString &when) {
+            return tvtest::refuseWrites(app.database(), when, QStringLiteral("locked"));
         };
-        auto allow = [&](const QString &name) { return app.database().exec(QStringLiteral("DROP TRIGGER ") + name); };
+        auto allow = [&]() { return tvtest::allowWrites(app.database()); };
 
         form.NewBtn->click();
         typeInto(form.AmountEdit, "50");
-        QVERIFY(refuse("no_header", "BEFORE INSERT ON LQBUDCNTR"));
+        QVERIFY(refuse("BEFORE INSERT ON LQBUDCNTR"));
         form.SaveBtn->click();
         QVERIFY(script.lastText().startsWith(headerNotSavedMessage()));
         QCOMPARE(script.messages().last().beeps, 1);
         QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::Adding);
-        QVERIFY(allow("no_header"));
+        QVERIFY(allow());
 
-        QVERIFY(refuse("no_last_period", QStringLiteral("BEFORE INSERT ON LQACCBUD WHEN NEW.PERIOD_BEG = '%1'")
+        QVERIFY(refuse(QStringLiteral("BEFORE INSERT ON LQACCBUD WHEN NEW.PERIOD_BEG = '%1'")
                                              .arg(kYear.addMonths(11).toString(Qt::ISODate))));
         form.SaveBtn->click();
         QVERIFY(script.lastText().startsWith(periodsNotSavedMessage()));
@@ -414,13 +414,13 @@ private Q_SLOTS:
         QCOMPARE(budgets(app), 0);
         QCOMPARE(app.count("LQACCBUD"), 0);
         QCOMPARE(app.value("LQACCDET", "LASTBNO", "ACCTCODE = ?", {"200"}).toInt(), 0);
-        QVERIFY(allow("no_last_period"));
+        QVERIFY(allow());
 
         form.SaveBtn->click();
         QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::Browsing);
         QCOMPARE(app.count("LQACCBUD"), 12);
 
-        QVERIFY(refuse("no_amount", "BEFORE UPDATE ON LQACCBUD"));
+        QVERIFY(refuse("BEFORE UPDATE ON LQACCBUD"));
         form.PerEditBtn->click();
         typeInto(form.PerAmountEdit, "75");
         form.PerSaveBtn->click();
@@ -429,9 +429,9 @@ private Q_SLOTS:
         QCOMPARE(form.mode(), TBudgetsCalcForm::Mode::EditingPeriod);
         QCOMPARE(app.value("LQBUDCNTR", "TOTAMOUNT").toDouble(), 600.0);
         form.PerCancelBtn->click();
-        QVERIFY(allow("no_amount"));
+        QVERIFY(allow());
 
-        QVERIFY(refuse("keep_header", "BEFORE DELETE ON LQBUDCNTR"));
+        QVERIFY(refuse("BEFORE DELETE ON LQBUDCNTR"));
         form.DeleteBtn->click();
         QVERIFY(script.lastText().startsWith(notDeletedMessage()));
         QCOMPARE(budgets(app), 1);

@@ -3,6 +3,7 @@
 // warnings that still save the code, the years offered, and leaving refused while changing.
 
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -170,8 +171,9 @@ private Q_SLOTS:
     void failedSaveKeepsTheState()
     {
         LedgerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER stop BEFORE INSERT ON LQDEPCNTR BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQDEPCNTR"),
+                                     QStringLiteral("the disk is full")));
         ScreenScript script;
         TJournal_Control_Form form;
         open(form);

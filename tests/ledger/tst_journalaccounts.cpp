@@ -4,6 +4,7 @@
 // colours, Select and Exit.
 
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -188,8 +189,8 @@ private Q_SLOTS:
     void failedSaveKeepsTheEntry()
     {
         LedgerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER locked BEFORE INSERT ON LQJOURNAL BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQJOURNAL"), QStringLiteral("locked")));
         ScreenScript script;
         TJournalsForm form;
         open(form, form.iCoyCode);

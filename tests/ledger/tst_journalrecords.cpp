@@ -5,6 +5,7 @@
 
 #include "Desktops.h"
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ledger/JournalPosting.h"
@@ -317,8 +318,9 @@ private Q_SLOTS:
     {
         LedgerFixture app;
         app.setLastJournalNo(0);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER full BEFORE UPDATE OF JCURRBAL ON LQJOURNAL BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE OF JCURRBAL"), QStringLiteral("LQJOURNAL"),
+                                     QStringLiteral("the disk is full")));
         const Outcome failed = addJournalEntry(app.database(), 1, QStringLiteral("ACCRUALS"),
                                                entry(EntrySide::Credit, QStringLiteral("200"), 10.0));
         QVERIFY(!failed.ok);
@@ -393,8 +395,8 @@ private Q_SLOTS:
     void failedJournalAccountSaveSaysSo()
     {
         LedgerFixture app;
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER locked BEFORE INSERT ON LQJOURNAL BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("LQJOURNAL"), QStringLiteral("locked")));
         const Outcome failed = addJournalAccount(app.database(), 1, {QStringLiteral("NEW"), {}, {}, {}});
         QCOMPARE(failed.message, QStringLiteral("Journal account not saved. Try again."));
         QVERIFY(failed.error.text.contains(QStringLiteral("locked")));

@@ -3,6 +3,7 @@
 // wrote), a failure that saves neither, and the years the window offers.
 
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ledger/LedgerControl.h"
@@ -85,16 +86,14 @@ private Q_SLOTS:
     void failureSavesNeither_data()
     {
         QTest::addColumn<QString>("trigger");
-        QTest::newRow("depreciation row") << "CREATE TRIGGER stop BEFORE INSERT ON LQDEPCNTR "
-                                             "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END";
-        QTest::newRow("ledger control row") << "CREATE TRIGGER stop BEFORE INSERT ON LQJOUCNTR "
-                                               "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END";
+        QTest::newRow("depreciation row") << "BEFORE INSERT ON LQDEPCNTR";
+        QTest::newRow("ledger control row") << "BEFORE INSERT ON LQJOUCNTR";
     }
     void failureSavesNeither()
     {
         QFETCH(QString, trigger);
         LedgerFixture app;
-        QVERIFY(app.database().exec(trigger));
+        QVERIFY(tvtest::refuseWrites(app.database(), trigger, QStringLiteral("the disk is full")));
         const Outcome failed = saveLedgerControl(app.database(), 1, input());
         QVERIFY(!failed.ok);
         QCOMPARE(failed.message, QStringLiteral("Could not save ledger control record.  Try again."));

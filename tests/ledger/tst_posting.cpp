@@ -5,6 +5,7 @@
 
 #include "Desktops.h"
 #include "LedgerFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "ledger/JournalPosting.h"
@@ -206,15 +207,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("last line") << "CREATE TRIGGER stop BEFORE INSERT ON LQACTTR WHEN NEW.ACCTCODE = '900' "
-                                      "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"
-                                   << nothingPostedMessage();
-        QTest::newRow("marks") << "CREATE TRIGGER stop BEFORE UPDATE OF JPOSTED ON LQJOUTRAN "
-                                  "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"
-                               << journalNotPostedMessage();
-        QTest::newRow("balance") << "CREATE TRIGGER stop BEFORE UPDATE OF JCURRBAL ON LQJOURNAL "
-                                    "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"
-                                 << journalNotPostedMessage();
+        QTest::newRow("last line") << "BEFORE INSERT ON LQACTTR WHEN NEW.ACCTCODE = '900'" << nothingPostedMessage();
+        QTest::newRow("marks") << "BEFORE UPDATE OF JPOSTED ON LQJOUTRAN" << journalNotPostedMessage();
+        QTest::newRow("balance") << "BEFORE UPDATE OF JCURRBAL ON LQJOURNAL" << journalNotPostedMessage();
         QTest::newRow("account gone") << "DELETE FROM LQACCDET WHERE ACCTCODE = '900'" << accountMissingMessage();
     }
     void stopLeavesNoLineAndNoMark()
@@ -226,7 +221,10 @@ private Q_SLOTS:
         app.addEntry(EntrySide::Credit, QStringLiteral("210"), 40.0);
         app.addEntry(EntrySide::Debit, QStringLiteral("900"), 100.0);
         const QList<QVariantMap> entries = app.rows(QStringLiteral("LQJOUTRAN"));
-        QVERIFY(app.database().exec(fault));
+        if (fault.startsWith(QLatin1String("BEFORE ")))
+            QVERIFY(tvtest::refuseWrites(app.database(), fault, QStringLiteral("the disk is full")));
+        else
+            QVERIFY(app.database().exec(fault));
 
         const Outcome stopped = postJournal(app.database(), 1, QStringLiteral("ACCRUALS"));
         QVERIFY(!stopped.ok);

@@ -4,6 +4,7 @@
 // took.
 
 #include "PoolFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "payments/DepositLines.h"
@@ -160,8 +161,9 @@ private Q_SLOTS:
         QCOMPARE(linetest::everyPaymentRow(app), before);
 
         // A failure part way leaves nothing taken out.
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER no_balance BEFORE UPDATE OF CURRBAL ON LQBNKACT "
-                                                   "BEGIN SELECT RAISE(ABORT, 'balance locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE OF CURRBAL"), QStringLiteral("LQBNKACT"),
+                                     QStringLiteral("balance locked")));
         QVERIFY(!payments::removeDepositLine(db, 1, detail, kLink));
         QCOMPARE(linetest::everyPaymentRow(app), before);
     }

@@ -5,6 +5,7 @@
 
 #include "LineFixture.h"
 #include "PaymentFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "data/PaymentKeys.h"
@@ -286,8 +287,9 @@ private Q_SLOTS:
         p.amount = 80.0;
         const qint64 recNo = paytest::addPayment(app, p);
         paytest::addBankTransaction(app, kAnzLink, 300, -80.0);
-        QVERIFY(app.database().exec("CREATE TRIGGER no_bank BEFORE UPDATE ON LQBNKTR "
-                                    "BEGIN SELECT RAISE(ABORT, 'bank rows are locked'); END"));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("LQBNKTR"),
+                                     QStringLiteral("bank rows are locked")));
         payments::HeaderEntry e = editEntry(app, recNo, p);
         e.date = QDate(2024, 8, 1);
         payments::Outcome saved = payments::saveHeader(app.database(), e);
@@ -299,8 +301,9 @@ private Q_SLOTS:
         // The counters cannot be settled: the new header is not left behind, and the numbers
         // reserved when the account was chosen stay reserved.
         payments::HeaderEntry fresh = newEntry(app, PayType::Cheque, "ACME");
-        QVERIFY(app.database().exec("CREATE TRIGGER no_counters BEFORE UPDATE ON LQBNKACT "
-                                    "BEGIN SELECT RAISE(ABORT, 'counters are locked'); END"));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("LQBNKACT"),
+                                     QStringLiteral("counters are locked")));
         saved = payments::saveHeader(app.database(), fresh);
         QVERIFY(!saved.ok);
         // The window shows the cause in words; the engine's own text is in the log.
@@ -335,8 +338,9 @@ private Q_SLOTS:
         }
         p.amount = 150.0;
         p.gst = 19.56;
-        QVERIFY(app.database().exec("CREATE TRIGGER no_journal BEFORE UPDATE ON LQACTTR "
-                                    "BEGIN SELECT RAISE(ABORT, 'journal rows are locked'); END"));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("LQACTTR"),
+                                     QStringLiteral("journal rows are locked")));
         payments::HeaderEntry e = editEntry(app, recNo, p);
         e.date = QDate(2024, 8, 1);
         payments::Outcome saved = payments::saveHeader(app.database(), e, payments::paymentFollowers());
@@ -346,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(header(app, 300).value("CHQDATE").toDate(), QDate(2024, 5, 10));
         QCOMPARE(app.value("LQCHQDET", "CHQDATE", "LINENO = 1").toDate(), QDate(2024, 5, 10));
         QCOMPARE(app.value("LQBNKTR", "TRANDATE").toDate(), QDate(2024, 5, 10));
-        QVERIFY(app.database().exec("DROP TRIGGER no_journal"));
+        QVERIFY(tvtest::allowWrites(app.database(), QStringLiteral("LQACTTR")));
 
         // The first line is in a finalised return; the payee no longer claims GST. The payment
         // counts as in the return: its lines and rows keep the dates the return counted them by.

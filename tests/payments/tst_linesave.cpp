@@ -4,6 +4,7 @@
 // move amounts between accounts and charges; refusals and failures that write nothing.
 
 #include "LineFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "payments/PaymentLinePosting.h"
@@ -594,9 +595,8 @@ private Q_SLOTS:
         linetest::seedLines(app);
         paytest::addPayment(app, cheque());
         OpenPaymentOver open(app, cheque());
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 "
-                                                   "BEGIN SELECT RAISE(ABORT, 'record locked'); END")
-                                        .arg(when, table)));
+        QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("BEFORE %1 ON %2").arg(when, table),
+                                     QStringLiteral("record locked")));
         LineEntry e = entry(acct, 100.0, 15.0, true);
         e.invoiceRef = QStringLiteral("INV1");
         e.invSupLine = QStringLiteral("INV1-ACME-1");
@@ -883,8 +883,9 @@ private Q_SLOTS:
         paytest::addPayment(app, cheque());
         OpenPaymentOver open(app, cheque());
         QVERIFY(save(app, open, entry("620", 20.0)).ok);
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON LQCHQDET "
-                                                   "BEGIN SELECT RAISE(ABORT, 'record locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("DELETE"), QStringLiteral("LQCHQDET"),
+                                     QStringLiteral("record locked")));
         QVERIFY(open.moveToLine(1));
         const payments::Outcome failed = payments::deletePaymentLine(app.database(), open.payment);
         QVERIFY(!failed.ok);

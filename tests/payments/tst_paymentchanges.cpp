@@ -6,6 +6,7 @@
 // a write fails.
 
 #include "LineFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -279,15 +280,21 @@ private Q_SLOTS:
         else if (cause == QLatin1String("bank missing"))
             QVERIFY(app.database().exec("DELETE FROM LQBNKTR"));
         else if (cause == QLatin1String("bank locked"))
-            QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE DELETE ON LQBNKTR BEGIN SELECT RAISE(ABORT, 'in use'); END"));
+            QVERIFY(tvtest::refuseWrites(app.database(),
+                                         QStringLiteral("DELETE"), QStringLiteral("LQBNKTR"),
+                                         QStringLiteral("in use")));
         else if (cause == QLatin1String("lines locked"))
-            QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE DELETE ON LQCHQDET WHEN OLD.LINENO = 3 "
-                                        "BEGIN SELECT RAISE(ABORT, 'in use'); END"));
+            QVERIFY(tvtest::refuseWrites(app.database(),
+                                         QStringLiteral("DELETE"), QStringLiteral("LQCHQDET"), QStringLiteral("in use"),
+                                         QStringLiteral("OLD.LINENO = 3")));
         else if (cause == QLatin1String("charges locked"))
-            QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE UPDATE ON CREDITORS WHEN OLD.INVOICENO = 'INV2' "
-                                        "BEGIN SELECT RAISE(ABORT, 'in use'); END"));
+            QVERIFY(tvtest::refuseWrites(app.database(),
+                                         QStringLiteral("UPDATE"), QStringLiteral("CREDITORS"), QStringLiteral("in use"),
+                                         QStringLiteral("OLD.INVOICENO = 'INV2'")));
         else
-            QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE DELETE ON LQCHHDR BEGIN SELECT RAISE(ABORT, 'in use'); END"));
+            QVERIFY(tvtest::refuseWrites(app.database(),
+                                         QStringLiteral("DELETE"), QStringLiteral("LQCHHDR"),
+                                         QStringLiteral("in use")));
         const Rows before = linetest::everyPaymentRow(app);
 
         OpenPaymentOver open(app, payment(104));
@@ -413,7 +420,9 @@ private Q_SLOTS:
         else if (missing == QLatin1String("bank"))
             QVERIFY(app.database().exec("DELETE FROM LQBNKTR"));
         else
-            QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE UPDATE ON LQBNKTR BEGIN SELECT RAISE(ABORT, 'in use'); END"));
+            QVERIFY(tvtest::refuseWrites(app.database(),
+                                         QStringLiteral("UPDATE"), QStringLiteral("LQBNKTR"),
+                                         QStringLiteral("in use")));
         const Rows before = linetest::everyPaymentRow(app);
         const payments::Outcome refused =
             payments::saveHeader(app.database(), renumbering(app, payment(104), 110), payments::paymentFollowers());
@@ -547,7 +556,9 @@ private Q_SLOTS:
         else if (cause == QLatin1String("bank"))
             QVERIFY(app.database().exec("DELETE FROM LQBNKTR"));
         else
-            QVERIFY(app.database().exec("CREATE TRIGGER locked BEFORE DELETE ON LQCHQDET BEGIN SELECT RAISE(ABORT, 'in use'); END"));
+            QVERIFY(tvtest::refuseWrites(app.database(),
+                                         QStringLiteral("DELETE"), QStringLiteral("LQCHQDET"),
+                                         QStringLiteral("in use")));
         const Rows before = linetest::everyPaymentRow(app);
         // What is known before the delete is said without a question; a failure of the delete
         // itself after the question.

@@ -4,6 +4,7 @@
 // sign rule of Select and Exit.
 
 #include "PoolFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "payments/CashLines.h"
@@ -339,8 +340,9 @@ private Q_SLOTS:
     void lineAndChargeCommitTogether()
     {
         PoolFixture app;
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER no_paid BEFORE UPDATE OF AMTPAID ON CREDITORS "
-                                                   "BEGIN SELECT RAISE(ABORT, 'charges are locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE OF AMTPAID"), QStringLiteral("CREDITORS"),
+                                     QStringLiteral("charges are locked")));
         const auto before = linetest::everyPaymentRow(app);
         const payments::Outcome saved =
             payments::savePoolLine(app.database(), 1, chargePayment(0, QStringLiteral("INV1"), QStringLiteral("INV1-ACME-1"), 115.0));

@@ -5,6 +5,7 @@
 // lines and groups in this company; the whole-file book lists' failing lines.
 
 #include "AppDatabase.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "pricelists/PriceListLoad.h"
@@ -312,9 +313,8 @@ private Q_SLOTS:
         QCOMPARE(r.reason, QStringLiteral("The file has no item lines: its first line is empty."));
 
         // The second item's save fails: the first one's change is rolled back with it.
-        QVERIFY(f.app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_c2 BEFORE UPDATE ON MATERIALS WHEN NEW.MATCODE = 'C2' "
-            "BEGIN SELECT RAISE(ABORT, 'the item is locked'); END")));
+        QVERIFY(tvtest::refuseWrites(f.app.database(), QStringLiteral("UPDATE"), QStringLiteral("MATERIALS"),
+                                     QStringLiteral("the item is locked"), QStringLiteral("NEW.MATCODE = 'C2'")));
         r = updatePriceListText(f.app.database(), 1, UpdateSource::Carters, o,
                                 "C1,Bolt,EA,AB,G1,5,5\nNEW,Washer,EA,AB,G1,5,5\nC2,Nut,EA,AB,G1,5,5\nC3,Rod,EA,AB,G1,5,5\n");
         QVERIFY(!r.ok);

@@ -4,6 +4,7 @@
 // messages; the percentage change with its question, its refusals and its outcome.
 
 #include "AppDatabase.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -299,8 +300,8 @@ private Q_SLOTS:
         QCOMPARE(f.app.value("MATERIALS", "MATBUY", "MATCODE = 'A'").toDouble(), 5.0);
         QVERIFY(form.bChanged && form.isVisible() && form.ProceedBtn->isEnabled() && form.CancelBtn->isEnabled());
 
-        QVERIFY(f.app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse_price BEFORE UPDATE ON MATERIALS BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(f.app.database(), QStringLiteral("UPDATE"), QStringLiteral("MATERIALS"),
+                                     QStringLiteral("locked")));
         script.clear();
         script.answer(ui::Answer::Yes);
         form.ProceedBtn->click();

@@ -6,6 +6,7 @@
 // publisher list.
 
 #include "Desktops.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "StockFixture.h"
 #include "TestMain.h"
@@ -352,8 +353,9 @@ private Q_SLOTS:
         StockFixture app;
         ScreenScript script;
         // The package's row refuses to change: the item keeps its old price too.
-        app.database().exec(QStringLiteral("CREATE TRIGGER nokit BEFORE UPDATE OF MATPRICE ON MATERIALS "
-                                           "WHEN OLD.MATCODE = 'TOOLKIT' BEGIN SELECT RAISE(ABORT, 'kit locked'); END"));
+        tvtest::refuseWrites(app.database(),
+                             QStringLiteral("UPDATE OF MATPRICE"), QStringLiteral("MATERIALS"),
+                             QStringLiteral("kit locked"), QStringLiteral("OLD.MATCODE = 'TOOLKIT'"));
         TStockMainForm editor;
         open(editor, contextOf(app, EditorMode::Editing, QStringLiteral("HAMMER")));
         editor.RetailEdit->setText(QStringLiteral("27.00"));

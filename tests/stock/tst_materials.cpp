@@ -81,9 +81,9 @@ private Q_SLOTS:
         QCOMPARE(form.DBGrid1->titles(), (QStringList{"Code", "Description", "Price", "In stock"}));
         QCOMPARE(form.DBGrid1->cellText(1, 2), QStringLiteral("25.00"));
         QCOMPARE(form.statusBar()->text(1), ui::formatDate(QDate::currentDate(), QStringLiteral("d mmmm yyyy")));
-        // Buttons of windows not built yet are shown, disabled.
+        // Every button opens its window.
         QVERIFY(form.FullListBtn->isVisibleTo(&form));
-        QVERIFY(!form.FullListBtn->isEnabled());
+        QVERIFY(form.FullListBtn->isEnabled());
         QVERIFY(form.A4SheetBtn->isEnabled());
         QVERIFY(form.SuppliersBtn->isEnabled());
         // The totals follow a change made elsewhere once refreshed.

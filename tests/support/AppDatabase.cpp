@@ -1,6 +1,9 @@
 #include "AppDatabase.h"
 
+#include "ServerBooks.h"
+
 #include "data/ApplicationSchema.h"
+#include "platform/db/Locations.h"
 #include "platform/db/Table.h"
 
 #include <QDir>
@@ -39,6 +42,15 @@ AppDatabase::AppDatabase() : AppDatabase(nullptr) {}
 AppDatabase::AppDatabase(const std::function<void(const QString &dataFolder)> &prepare)
 {
     data::declareApplicationSchema();
+    if (onServer()) {
+        // The books are a fresh copy of the blank books on the run's server; a case that starts
+        // from what an older version left gets an empty database to leave it in.
+        TestServer *server = TestServer::instance();
+        if (!server)
+            qFatal("the tests run on the server engine and the test server cannot start");
+        m_serverBooks = prepare ? server->createDatabase() : server->createBlankBooks();
+        db::setAliasFolder(QStringLiteral("KDW"), m_serverBooks);
+    }
     if (prepare)
         prepare(dataFolder());
     m_db = db::Database::forAlias(QStringLiteral("KDW"));
@@ -48,9 +60,17 @@ AppDatabase::AppDatabase(const std::function<void(const QString &dataFolder)> &p
                      __FILE__, __LINE__);
 }
 
-AppDatabase::~AppDatabase() { m_db = db::Database(); }
+AppDatabase::~AppDatabase()
+{
+    m_db = db::Database();
+    if (!m_serverBooks.isEmpty()) {
+        db::Database::closeShared();
+        if (TestServer *server = TestServer::instance())
+            server->dropDatabase(m_serverBooks);
+    }
+}
 
-QString AppDatabase::dataPath(const QString &name) const { return QDir(dataFolder()).filePath(name); }
+QString AppDatabase::dataPath(const QString &name) const { return dataFolder() + QLatin1Char('/') + name; }
 
 qint64 AppDatabase::insert(const QString &table, const FieldValues &values, std::source_location where)
 {
@@ -146,13 +166,16 @@ QList<QVariantMap> AppDatabase::rows(const QString &table, const QString &condit
 QStringList AppDatabase::columns(const QString &table)
 {
     QStringList out;
-    QSqlQuery q(m_db.sql());
-    q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
-    q.addBindValue(db::Schema::normalName(table));
-    if (!q.exec())
-        return out;
-    while (q.next())
-        out << q.value(0).toString();
+    const QString sql = m_db.isServer()
+                            ? QStringLiteral("SELECT upper(a.attname) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+                                             "AND c.relname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped "
+                                             "AND a.attname <> 'rowid' ORDER BY a.attnum")
+                            : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    m_db.forEachRow(sql, {db::Schema::normalName(table)}, [&](const QVariantList &r) {
+        out << r.value(0).toString();
+        return true;
+    });
     return out;
 }
 

@@ -12,10 +12,12 @@
 // Values keep the record format's rules (text cut to its width, numbers rounded to their
 // decimals). An unknown table or field name throws db::SchemaError; a failed write fails the
 // running test at the caller's line. One fixture lives at a time: a new one points KDW at its
-// own fresh folder and drops the shared connections of the one before.
+// own fresh folder and drops the shared connections of the one before. A run on the server
+// engine (ServerBooks.h) keeps the books in a fresh database of the test server instead.
 
 #include "DataFolder.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 
 #include <QList>
@@ -45,7 +47,9 @@ public:
 
     db::Database &database() { return m_db; }
     const DataFolder &folder() const { return m_folder; }
-    QString dataFolder() const { return m_folder.dataFolder(); }
+    // The books' data folder: the temporary one, or on the server the name that stands for the
+    // folder of the books' files (db::filesFolder); Database::open() takes either.
+    QString dataFolder() const { return m_serverBooks.isEmpty() ? m_folder.dataFolder() : db::filesFolder(m_serverBooks); }
     QString programFolder() const { return m_folder.programFolder(); }
     // A path inside the data folder.
     QString dataPath(const QString &name) const;
@@ -81,6 +85,7 @@ public:
 
 private:
     DataFolder m_folder;
+    QString m_serverBooks;  // the database of the books on the test server, if the run uses one
     db::Database m_db;
 };
 

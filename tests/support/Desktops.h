@@ -31,8 +31,6 @@ public:
     bool ran() const { return m_ran; }
 
 private:
-    static int onStatement(unsigned kind, void *self, void *statement, void *sql);
-
     db::Database m_db;
     std::function<void()> m_other;
     bool m_ran = false;

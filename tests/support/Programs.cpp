@@ -1,8 +1,11 @@
 #include "Programs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace tvtest {
 
@@ -32,6 +35,14 @@ QString program(const QString &name)
     QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty())  // exim4 lives in /usr/sbin, which a plain user's PATH may lack
         path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (path.isEmpty()) {
+        // Debian keeps the PostgreSQL server's programs under its version (/usr/lib/postgresql/15/bin).
+        QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+        for (const QString &v : versions)
+            if (path.isEmpty())
+                path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/lib/postgresql/%1/bin").arg(v)});
+    }
     return path;
 }
 

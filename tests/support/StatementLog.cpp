@@ -1,44 +1,33 @@
 #include "StatementLog.h"
 
+#include "platform/db/Plan.h"
+
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
 #include <utility>
-#include <vector>
 
 namespace tvtest {
 
 StatementLog::StatementLog(const db::Database &database) : m_db(database)
 {
-    sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
+    m_db.setStatementObserver([this](const QString &sql) { m_statements << sql; });
 }
 
-StatementLog::~StatementLog() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
+StatementLog::~StatementLog() { m_db.setStatementObserver({}); }
 
 QStringList StatementLog::take() { return std::exchange(m_statements, {}); }
-
-int StatementLog::traced(unsigned, void *self, void *, void *text)
-{
-    const QString sql = QString::fromUtf8(static_cast<const char *>(text));
-    // A statement run from inside another (a trigger's) comes as a comment.
-    if (!sql.startsWith(QLatin1String("--")))
-        static_cast<StatementLog *>(self)->m_statements << sql;
-    return 0;
-}
 
 QStringList queryPlan(const db::Database &database, const QString &sql)
 {
     std::vector<QVariantList> rows;
-    QStringList out;
-    if (database.tableExists(QStringLiteral("sqlite_stat1"))
+    if (!database.isServer() && database.tableExists(QStringLiteral("sqlite_stat1"))
         && database.selectRows(QStringLiteral("SELECT 1 FROM sqlite_stat1 LIMIT 1"), {}, rows) && !rows.empty())
         return {QStringLiteral("no plan: the database holds planner statistics")};
-    if (!database.selectRows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {}, rows))
-        return {QStringLiteral("no plan: ") + database.lastError().text};
-    for (const QVariantList &r : rows)
-        out << r.value(3).toString();
-    return out;
+    db::Error error;
+    const QStringList lines = db::queryPlan(database, sql, &error);
+    if (lines.isEmpty() && error.isSet())
+        return {QStringLiteral("no plan: ") + error.text};
+    return lines;
 }
 
 QStringList companyWalks(const db::Database &database, const QStringList &statements)
@@ -55,7 +44,7 @@ QStringList companyWalks(const db::Database &database, const QStringList &statem
         if (head != QLatin1String("SELECT") && head != QLatin1String("UPDATE") && head != QLatin1String("DELETE")
             && head != QLatin1String("INSERT") && head != QLatin1String("WITH"))
             continue;
-        const QStringList plan = queryPlan(database, sql);
+        const QStringList plan = tvtest::queryPlan(database, sql);
         QStringList subqueries{QStringLiteral("CONSTANT"), QStringLiteral("sqlite_master")};
         for (const QString &line : plan)
             if (const auto m = subquery.match(line); m.hasMatch())

@@ -26,16 +26,15 @@ public:
     QStringList take();
 
 private:
-    static int traced(unsigned, void *self, void *, void *text);
     db::Database m_db;
     QStringList m_statements;
 };
 
-// The lines of "EXPLAIN QUERY PLAN" for a statement (its values left unbound), e.g.
-// "SEARCH LQBNKTR USING INDEX LQBNKTR_BANKDATE (BANKLINK=?)". The plan is the one a book
-// without planner statistics gets (a young book, or one analysed before a table grew): on a
-// database that holds statistics the answer is one line saying so, so that no plan test
-// passes on statistics the program cannot count on.
+// The lines of the statement's plan in SQLite's words, on either engine (db::queryPlan; its
+// values left unbound), e.g. "SEARCH LQBNKTR USING INDEX LQBNKTR_BANKDATE (BANKLINK=?)". The
+// plan is the one a book without planner statistics gets (a young book, or one analysed before
+// a table grew): on an SQLite file that holds statistics the answer is one line saying so, so
+// that no plan test passes on statistics the program cannot count on.
 QStringList queryPlan(const db::Database &database, const QString &sql);
 
 // The plan lines of `statements` that walk a whole table ("SCAN LQACTTR") or a whole company

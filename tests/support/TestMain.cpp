@@ -3,6 +3,7 @@
 #include "ScreenScript.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
@@ -25,6 +26,19 @@ void registerTestClass(const char *name, Factory factory)
     classes().emplace_back(QString::fromLatin1(name), std::move(factory));
 }
 
+namespace {
+QHash<QString, std::function<int()>> &desktops()
+{
+    static QHash<QString, std::function<int()>> map;
+    return map;
+}
+}  // namespace
+
+void registerDesktop(const char *name, std::function<int()> desktop)
+{
+    desktops().insert(QString::fromLatin1(name), std::move(desktop));
+}
+
 }  // namespace tvtest
 
 int main(int argc, char **argv)
@@ -35,6 +49,11 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::NewZealand));
     // No test waits on a message box or a dialog that nobody will answer.
     tvtest::installScreenGuards();
+
+    if (const QString desktop = qEnvironmentVariable("TV_TEST_DESKTOP"); !desktop.isEmpty()) {
+        const auto run = tvtest::desktops().constFind(desktop);
+        return run == tvtest::desktops().constEnd() ? 2 : run.value()();
+    }
 
     const QStringList only = qEnvironmentVariable("TV_TEST_CLASS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     int failed = 0;

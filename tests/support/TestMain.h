@@ -26,3 +26,21 @@ struct Registrar {
 }  // namespace tvtest
 
 #define TV_TEST_CLASS(Class) static const tvtest::Registrar<Class> tvRegistrar##Class(#Class);
+
+namespace tvtest {
+
+// Another desktop in a process of its own: the test executable started again with
+// TV_TEST_DESKTOP=<name> runs the function registered under that name instead of its tests and
+// exits with its result (a test that kills a desktop in the middle of a post).
+void registerDesktop(const char *name, std::function<int()> desktop);
+
+struct DesktopRegistrar {
+    DesktopRegistrar(const char *name, std::function<int()> desktop) { registerDesktop(name, std::move(desktop)); }
+};
+
+}  // namespace tvtest
+
+#define TV_TEST_DESKTOP_CONCAT(a, b) a##b
+#define TV_TEST_DESKTOP_NAME(line) TV_TEST_DESKTOP_CONCAT(tvDesktop, line)
+#define TV_TEST_DESKTOP(name, function) \
+    static const tvtest::DesktopRegistrar TV_TEST_DESKTOP_NAME(__LINE__)(#name, function);

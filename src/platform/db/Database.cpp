@@ -1,8 +1,12 @@
 #include "Database.h"
 
+#include "DataFiles.h"
 #include "Failures.h"
 #include "KeptTotals.h"
 #include "Locations.h"
+#include "PostgresEngine.h"
+#include "Server.h"
+#include "SqliteEngine.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -12,36 +16,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
 #include <sqlite3.h>
 
-#include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
-
 namespace db {
 
 namespace {
-
-constexpr int kDefaultBusyTimeoutMs = 5000;
-// Rows of each index an analysis reads: enough for the planner to tell a company tag from a
-// key, and a few milliseconds on a book of millions of rows.
-constexpr int kAnalysisRows = 1000;
-
-int nextConnectionNumber()
-{
-    static int n = 0;
-    return ++n;
-}
 
 QHash<QString, std::shared_ptr<Database::Impl>> &sharedConnections()
 {
@@ -49,9 +32,10 @@ QHash<QString, std::shared_ptr<Database::Impl>> &sharedConnections()
     return map;
 }
 
+// Per thread: desktops of a test, or a tool, may open books from several threads at once.
 Error &openError()
 {
-    static Error e;
+    static thread_local Error e;
     return e;
 }
 
@@ -61,148 +45,41 @@ QHash<const Schema *, BlankDatabaseHook> &blankHooks()
     return hooks;
 }
 
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
-{
-    if (v.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        sqlite3_bind_int64(stmt, index, v.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, v.toDouble());
-        return;
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        if (!d.isValid()) {
-            sqlite3_bind_null(stmt, index);
-            return;
-        }
-        const QByteArray s = d.toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray s = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    }
-}
-
-QVariant columnValue(sqlite3_stmt *stmt, int col)
-{
-    switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(stmt, col));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, col);
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
-                          sqlite3_column_bytes(stmt, col));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-                                 sqlite3_column_bytes(stmt, col));
-    }
-}
-
 }  // namespace
 
 struct Database::Impl {
-    QString connectionName;
-    QSqlDatabase qdb;
-    sqlite3 *handle = nullptr;
+    std::unique_ptr<detail::Engine> engine;
+    detail::SqliteEngine *sqlite = nullptr;      // the engine when it is SQLite
+    detail::PostgresEngine *server = nullptr;    // ...or a server
     const Schema *schema = nullptr;
-    QString folder;
-    QString path;
     mutable Error lastError;
-    int lockFd = -1;
     int exclusiveHolders = 0;
     int txDepth = 0;
     bool txFailed = false;
+    int readDepth = 0;
+    bool madeBlank = false;
     std::vector<Table *> cursors;
-    mutable QHash<QString, sqlite3_stmt *> statements;
-    bool opened = false;  // the file passed every check of open(): it may be written
+    bool opened = false;  // the books passed every check of open(): they may be written
 
     ~Impl()
     {
-        for (sqlite3_stmt *s : std::as_const(statements))
-            sqlite3_finalize(s);
-        statements.clear();
-        if (opened && handle && txDepth == 0)
-            refreshStatistics(Database::StatisticsMoment::Closing);
-        if (qdb.isValid()) {
-            qdb.close();
-            qdb = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-        }
-#ifdef Q_OS_UNIX
-        if (lockFd >= 0)
-            ::close(lockFd);
-#endif
+        if (opened && engine && txDepth == 0)
+            engine->refreshStatistics(false);
+        // Cursors outlive neither their connection nor the engine's statements.
+        engine.reset();
     }
 
-    bool fail(const QString &sql) const
+    bool fail(const Error &e) const
     {
-        lastError = {QString::fromUtf8(sqlite3_errmsg(handle)), sql, sqlite3_extended_errcode(handle)};
-        logFailure(lastError, folder);
+        lastError = e;
         return false;
     }
 
-    // A cached prepared statement, reset and ready for new bindings.
-    sqlite3_stmt *statement(const QString &sql) const
-    {
-        auto it = statements.constFind(sql);
-        if (it != statements.constEnd())
-            return it.value();
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-            fail(sql);
-            return nullptr;
-        }
-        statements.insert(sql, stmt);
-        return stmt;
-    }
-
-    void dropStatements() const
-    {
-        for (sqlite3_stmt *s : std::as_const(statements))
-            sqlite3_finalize(s);
-        statements.clear();
-    }
-
-    void refreshStatistics(Database::StatisticsMoment moment) const;
-
     bool execRaw(const QString &sql) const
     {
-        char *msg = nullptr;
-        if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-            lastError = {QString::fromUtf8(msg ? msg : sqlite3_errmsg(handle)), sql, sqlite3_extended_errcode(handle)};
-            sqlite3_free(msg);
-            logFailure(lastError, folder);
-            return false;
-        }
+        Error e;
+        if (!engine->execScript(sql, e))
+            return fail(e);
         return true;
     }
 };
@@ -217,52 +94,16 @@ static void refreshCursors(Database::Impl &impl)
             t->refresh();
 }
 
-// SQLite: ANALYZE for a file never analysed, else PRAGMA optimize, which analyses the tables the
-// connection's statements used whose statistics are missing or far out of date. Both sample
-// kAnalysisRows rows of each index. They wait for no other desktop: a locked file is analysed
-// another time.
-void Database::Impl::refreshStatistics(Database::StatisticsMoment moment) const
-{
-    if (!handle || txDepth > 0)
-        return;
-    sqlite3_stmt *stmt = nullptr;
-    int busyMs = kDefaultBusyTimeoutMs;
-    if (sqlite3_prepare_v2(handle, "PRAGMA busy_timeout", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        busyMs = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    bool analysed = true;
-    if (moment == Database::StatisticsMoment::Opening) {
-        stmt = nullptr;
-        analysed = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", -1, &stmt,
-                                      nullptr)
-                       == SQLITE_OK
-                   && sqlite3_step(stmt) == SQLITE_ROW;
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_busy_timeout(handle, 0);
-    const QByteArray limit = QByteArray("PRAGMA analysis_limit = ") + QByteArray::number(kAnalysisRows);
-    sqlite3_exec(handle, limit.constData(), nullptr, nullptr, nullptr);
-    // 0x10002: also the tables no statement has used yet (SQLite 3.46 and later; earlier ones
-    // take the analysis bit alone).
-    sqlite3_exec(handle, analysed ? "PRAGMA optimize = 0x10002" : "ANALYZE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(handle, busyMs);
-}
-
 void Database::refreshStatistics(StatisticsMoment moment) const
 {
-    if (isOpen())
-        d->refreshStatistics(moment);
+    if (isOpen() && d->txDepth == 0)
+        d->engine->refreshStatistics(moment == StatisticsMoment::Opening);
 }
 
 ExclusiveUse::~ExclusiveUse()
 {
-    if (m_holders && --*m_holders > 0)
-        return;
-#ifdef Q_OS_UNIX
-    if (m_fd >= 0)
-        ::flock(m_fd, LOCK_SH | LOCK_NB);
-#endif
+    if (m_release)
+        m_release();
 }
 
 Database::Database() = default;
@@ -271,7 +112,7 @@ Database::Database(const Database &) = default;
 Database &Database::operator=(const Database &) = default;
 Database::Database(std::shared_ptr<Impl> impl) : d(std::move(impl)) {}
 
-QString Database::fileName() { return QStringLiteral("tallyvane.db"); }
+QString Database::fileName() { return detail::SqliteEngine::fileName(); }
 
 QStringList Database::engineFiles()
 {
@@ -291,7 +132,7 @@ Database Database::forAlias(const QString &alias)
 {
     const AliasLocation where = aliasLocation(alias);
     const QFileInfo named(where.folder);
-    if (where.named && !named.isDir()) {
+    if (!where.server && where.named && !named.isDir()) {
         openError() = {(named.exists() ? QStringLiteral("The data folder %1, which Aliases.ini names for %2, is a file, "
                                                         "not a folder.")
                                        : QStringLiteral("The data folder %1, which Aliases.ini names for %2, does not exist."))
@@ -302,212 +143,169 @@ Database Database::forAlias(const QString &alias)
     return open(where.folder);
 }
 
-namespace {
-
-// Why a data folder or its database cannot be used, found before anything is written there,
-// so that a damaged file, a file of a newer program or a folder without rights is left exactly
-// as it was. Empty when it can be opened.
-QString folderProblem(const QString &folder, const QString &path)
-{
-    const QString shownFolder = QDir::toNativeSeparators(folder);
-    const QString shownFile = QDir::toNativeSeparators(path);
-    const QByteArray folderName = QFile::encodeName(folder);
-#ifdef Q_OS_UNIX
-    if (::access(folderName.constData(), R_OK | X_OK) != 0)
-        return QStringLiteral("Permission to the data folder %1 is denied.").arg(shownFolder);
-    // The engine keeps its lock and log files beside the database: a folder it cannot write to
-    // cannot hold books, even when the file itself could be read.
-    if (::access(folderName.constData(), W_OK) != 0)
-        return QStringLiteral("The data folder %1 is read-only.").arg(shownFolder);
-#endif
-    const QFileInfo file(path);
-    if (!file.exists())
-        return {};
-    if (!file.isFile())
-        return QStringLiteral("%1 is a folder, not a database file. It has been left as it is.").arg(shownFile);
-#ifdef Q_OS_UNIX
-    const QByteArray fileName = QFile::encodeName(path);
-    if (::access(fileName.constData(), R_OK) != 0)
-        return QStringLiteral("Permission to the database file %1 is denied.").arg(shownFile);
-    if (::access(fileName.constData(), W_OK) != 0)
-        return QStringLiteral("The database file %1 is read-only.").arg(shownFile);
-#endif
-    // An empty file, or one that does not start as a database does, would be taken for blank
-    // books and written over.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("Permission to the database file %1 is denied.").arg(shownFile);
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    if (f.read(kHeader.size()) != kHeader)
-        return QStringLiteral("The database file %1 is damaged: it is not a database. It has been left as it is.")
-            .arg(shownFile);
-    return {};
-}
-
-}  // namespace
-
 void Database::closeShared() { sharedConnections().clear(); }
 
-// Creates the tables of the schema that the file lacks (blank-database tables only) and adds
-// the columns and index tags that an older file's tables lack, so that every declared field can
-// be used and every read a tag serves stays a keyed one. A table, column or tag that cannot be
-// added does not stop the database from opening: the start-up upgrades of the main window try
-// again and name what failed, and a missing tag is tried again at the next start.
+// Creates the tables of the schema that the books lack (blank-database tables only) and adds
+// the columns and index tags that an older set of books' tables lack, so that every declared
+// field can be used and every read a tag serves stays a keyed one. A table, column or tag that
+// cannot be added does not stop the books from opening: the start-up upgrades of the main
+// window try again and name what failed, and a missing tag is tried again at the next start.
 static void ensureSchema(Database &db)
 {
-    const QStringList present = db.tableNames();
-    QSet<QString> have;
-    for (const QString &t : present)
-        have.insert(t.toUpper());
+    const QHash<QString, QSet<QString>> present = db.engineImpl()->columns();
     for (const TableDef *t : db.schema().tables()) {
-        if (!have.contains(t->name())) {
+        auto have = present.constFind(t->name());
+        if (have == present.constEnd()) {
             if (t->createdInBlankDatabase())
                 db.createTable(t->name());
             continue;
         }
         for (const FieldDef &f : t->fields())
-            db.addColumn(t->name(), f);
+            if (!have->contains(f.name))
+                db.addColumn(t->name(), f);
     }
     db.addMissingTags();
 }
 
-Database Database::open(const QString &dataFolder, const Schema &schema, bool shared)
+// Opens the engine the location names: a server's URI or a data folder.
+static std::shared_ptr<Database::Impl> openEngine(const QString &location, const Schema &schema, bool &isNew)
+{
+    auto impl = std::make_shared<Database::Impl>();
+    impl->schema = &schema;
+    Error error;
+    if (isServerUri(location)) {
+        auto engine = detail::PostgresEngine::open(location, schema, error);
+        if (!engine) {
+            openError() = error;
+            return nullptr;
+        }
+        isNew = engine->isBlank();
+        impl->server = engine.get();
+        impl->engine = std::move(engine);
+    } else {
+        auto engine = detail::SqliteEngine::open(location, schema, error);
+        if (!engine) {
+            openError() = error;
+            return nullptr;
+        }
+        isNew = engine->isNewFile();
+        impl->sqlite = engine.get();
+        impl->engine = std::move(engine);
+    }
+    return impl;
+}
+
+Database Database::open(const QString &where, const Schema &schema, bool shared)
 {
     openError() = {};
-    const QString folder = QDir::cleanPath(QDir(dataFolder).absolutePath());
-    const QString path = QDir(folder).filePath(fileName());
+    const QString location = booksLocation(where);
+    const bool server = isServerUri(location);
+    const QString key = server ? withoutPassword(location) : QDir::cleanPath(QDir(location).absolutePath());
     if (shared) {
-        auto it = sharedConnections().constFind(path);
+        auto it = sharedConnections().constFind(key);
         if (it != sharedConnections().constEnd())
             return Database(it.value());
     }
-    if (!QDir().mkpath(folder)) {
-        openError() = {QStringLiteral("The data folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)), {}};
+    bool isNew = false;
+    std::shared_ptr<Impl> impl = openEngine(server ? location.trimmed() : key, schema, isNew);
+    if (!impl)
         return {};
-    }
-    if (const QString problem = folderProblem(folder, path); !problem.isEmpty()) {
-        openError() = {problem, {}};
-        return {};
-    }
-    const bool isNew = !QFileInfo::exists(path);
+    const QString shown = server ? withoutPassword(location) : QDir::toNativeSeparators(QDir(key).filePath(fileName()));
 
-    auto impl = std::make_shared<Impl>();
-    impl->connectionName = QStringLiteral("tallyvane-%1").arg(nextConnectionNumber());
-    impl->schema = &schema;
-    impl->folder = folder;
-    impl->path = path;
-
-#ifdef Q_OS_UNIX
-    // Every connection holds a shared lock on a file beside the database; exclusive use (index
-    // rebuild, restore) needs it alone.
-    impl->lockFd = ::open(QFile::encodeName(path + QStringLiteral(".users")).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (impl->lockFd < 0) {
-        const int cause = errno;
-        openError() = {cause == EROFS ? QStringLiteral("The data folder %1 is read-only.").arg(QDir::toNativeSeparators(folder))
-                                      : QStringLiteral("Permission to the data folder %1 is denied.")
-                                            .arg(QDir::toNativeSeparators(folder)),
+    Database db(impl);
+    // The version is read before anything writes to the books: books of a newer program are
+    // left as they are.
+    int version = 0;
+    Error versionError;
+    if (!impl->engine->readVersion(version, versionError)) {
+        openError() = {server ? QStringLiteral("The database %1 cannot be read: %2 It has been left as it is.")
+                                    .arg(shown, versionError.cause())
+                              : QStringLiteral("The database file %1 is damaged: it cannot be read (%2). It has been left "
+                                               "as it is.")
+                                    .arg(shown, versionError.text),
                        {}};
         return {};
     }
-    if (::flock(impl->lockFd, LOCK_SH | LOCK_NB) != 0) {
-        openError() = {QStringLiteral("The database is in exclusive use by another program."), {}};
-        return {};
-    }
-#endif
-
-    impl->qdb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), impl->connectionName);
-    impl->qdb.setDatabaseName(path);
-    impl->qdb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultBusyTimeoutMs));
-    if (!impl->qdb.open()) {
-        openError() = {impl->qdb.lastError().text(), {}};
-        return {};
-    }
-    const QVariant h = impl->qdb.driver()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        impl->handle = *static_cast<sqlite3 *const *>(h.constData());
-    if (!impl->handle) {
-        openError() = {QStringLiteral("The SQLite driver gives no connection handle."), {}};
-        return {};
-    }
-
-    Database db(impl);
-    // The version is read before anything writes to the file: a file of a newer program is
-    // left as it is, and one that cannot even be read is damaged.
-    int fileVersion = 0;
-    {
-        QVariantList version, tables;
-        bool found = false, listed = false;
-        if (!db.selectRow(QStringLiteral("PRAGMA user_version"), {}, version, found)
-            || !db.selectRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, tables, listed)) {
-            openError() = {QStringLiteral("The database file %1 is damaged: it cannot be read (%2). It has been left as "
-                                          "it is.")
-                               .arg(QDir::toNativeSeparators(path), impl->lastError.text),
-                           {}};
-            return {};
-        }
-        fileVersion = found && !version.isEmpty() ? version.front().toInt() : 0;
-    }
-    if (fileVersion > schema.version()) {
-        openError() = {QStringLiteral("The database file %1 was written by a newer version of the program (file version "
-                                      "%2; this program writes version %3). It has been left as it is.")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(fileVersion)
+    if (version > schema.version()) {
+        openError() = {(server ? QStringLiteral("The database %1 was written by a newer version of the program (version "
+                                                "%2; this program writes version %3). It has been left as it is.")
+                               : QStringLiteral("The database file %1 was written by a newer version of the program (file "
+                                                "version %2; this program writes version %3). It has been left as it is."))
+                           .arg(shown)
+                           .arg(version)
                            .arg(schema.version()),
                        {}};
         return {};
     }
-    if (!impl->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"))
-        || !impl->execRaw(QStringLiteral("PRAGMA synchronous=FULL"))) {
-        openError() = {QStringLiteral("The database file %1 cannot be opened: %2")
-                           .arg(QDir::toNativeSeparators(path), impl->lastError.cause()),
-                       {}};
+    if (impl->sqlite
+        && (!impl->execRaw(QStringLiteral("PRAGMA journal_mode=WAL")) || !impl->execRaw(QStringLiteral("PRAGMA synchronous=FULL")))) {
+        openError() = {QStringLiteral("The database file %1 cannot be opened: %2").arg(shown, impl->lastError.cause()), {}};
         return {};
     }
 
+    bool ok = true;
+    if (server && !impl->server->ensureServerObjects(impl->lastError)) {
+        openError() = impl->lastError;
+        return {};
+    }
     // The program's SQL functions, defined once for the life of the connection (before the
     // blank database's hook, which may call them): redefining one later would fail while any
     // statement of the connection is open.
     for (const SqlFunctionDef &f : schema.functions()) {
-        if (!db.defineFunction(f.name, f.argCount, f.function)) {
-            openError() = {QStringLiteral("The database file %1 cannot be opened: %2")
-                               .arg(QDir::toNativeSeparators(path), impl->lastError.cause()),
+        if (!db.defineFunction(f.name, f.argCount, f.function, f.server)) {
+            openError() = {(server ? QStringLiteral("The database %1 cannot be opened: %2")
+                                   : QStringLiteral("The database file %1 cannot be opened: %2"))
+                               .arg(shown, impl->lastError.cause()),
                            {}};
             return {};
         }
     }
 
-    bool ok = true;
     if (isNew) {
         Transaction tx(db);
         ok = tx.isActive();
-        for (const TableDef *t : schema.tables())
-            if (ok && t->createdInBlankDatabase())
-                ok = db.createTable(t->name());
-        if (ok) {
-            auto hook = blankHooks().constFind(&schema);
-            if (hook != blankHooks().constEnd() && hook.value()) {
-                Error e;
-                ok = hook.value()(db, e);
-                if (!ok)
-                    impl->lastError = e;
+        // Another desktop may have made the blank books while this one waited for the lock.
+        const bool madeMeanwhile = ok && server && !db.tableNames().isEmpty();
+        if (madeMeanwhile) {
+            ok = tx.commit();
+            ensureSchema(db);
+        } else {
+            for (const TableDef *t : schema.tables())
+                if (ok && t->createdInBlankDatabase())
+                    ok = db.createTable(t->name());
+            if (ok) {
+                auto hook = blankHooks().constFind(&schema);
+                if (hook != blankHooks().constEnd() && hook.value()) {
+                    Error e;
+                    ok = hook.value()(db, e);
+                    if (!ok)
+                        impl->lastError = e;
+                }
             }
+            if (ok && server)
+                ok = impl->engine->writeVersion(schema.version(), impl->lastError);
+            ok = ok && tx.commit();
+            if (!ok && !impl->lastError.isSet())
+                impl->lastError = tx.lastError();
+            impl->madeBlank = ok;
         }
-        ok = ok && tx.commit();
-        if (!ok && !impl->lastError.isSet())
-            impl->lastError = tx.lastError();
     } else {
         ensureSchema(db);
     }
     ok = ok && db.keepTotals();
-    // The file now holds this schema's tables: it carries its version (an older file's first
+    // The books now hold this schema's tables: they carry its version (an older set's first
     // opening by this program stamps it).
-    if (ok && fileVersion < schema.version()
-        && !impl->execRaw(QStringLiteral("PRAGMA user_version = %1").arg(schema.version())))
-        ok = false;
+    if (ok) {
+        int stamped = version;
+        if (server && isNew)
+            impl->engine->readVersion(stamped, impl->lastError);
+        if (stamped < schema.version() && !impl->engine->writeVersion(schema.version(), impl->lastError))
+            ok = false;
+    }
     if (!ok) {
         openError() = impl->lastError;
-        if (isNew) {
+        if (isNew && !server) {
+            const QString path = impl->sqlite->filePath();
             db = Database();
             impl.reset();
             for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -518,7 +316,7 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
     impl->opened = true;
     // A blank book has nothing to analyse yet; its tables get statistics as it is used.
     if (!isNew)
-        impl->refreshStatistics(StatisticsMoment::Opening);
+        impl->engine->refreshStatistics(true);
     if (shared) {
         // Connections must close while the application object (and Qt's SQL drivers) still
         // exist, not among the static destructors after it.
@@ -527,21 +325,48 @@ Database Database::open(const QString &dataFolder, const Schema &schema, bool sh
             qAddPostRoutine(&Database::closeShared);
             cleanupInstalled = true;
         }
-        sharedConnections().insert(path, impl);
+        sharedConnections().insert(key, impl);
     }
     return db;
 }
 
-bool Database::isOpen() const { return d && d->handle; }
-QString Database::dataFolder() const { return d ? d->folder : QString(); }
-QString Database::filePath() const { return d ? d->path : QString(); }
+bool Database::isOpen() const { return d && d->engine; }
+bool Database::madeBlank() const { return d && d->madeBlank; }
+EngineKind Database::engine() const { return d && d->engine ? d->engine->kind() : EngineKind::Sqlite; }
+const Dialect &Database::dialect() const
+{
+    static const Dialect sqlite;
+    return d && d->engine ? d->engine->dialect() : sqlite;
+}
+QString Database::dataFolder() const
+{
+    if (!d || !d->engine)
+        return {};
+    return d->server ? filesFolder(d->engine->location(), schema()) : d->engine->location();
+}
+QString Database::location() const { return d && d->engine ? d->engine->location() : QString(); }
+QString Database::filePath() const { return d && d->sqlite ? d->sqlite->filePath() : QString(); }
 const Schema &Database::schema() const
 {
     static const Schema empty;
     return d && d->schema ? *d->schema : empty;
 }
-QSqlDatabase Database::sql() const { return d ? d->qdb : QSqlDatabase(); }
-sqlite3 *Database::handle() const { return d ? d->handle : nullptr; }
+QSqlDatabase Database::sql() const
+{
+    if (d && d->sqlite)
+        return d->sqlite->sql();
+    if (d && d->server)
+        return d->server->sql();
+    return {};
+}
+sqlite3 *Database::handle() const { return d && d->sqlite ? d->sqlite->handle() : nullptr; }
+detail::Engine *Database::engineImpl() const { return d ? d->engine.get() : nullptr; }
+
+void Database::setStatementObserver(std::function<void(const QString &sql)> observer) const
+{
+    if (isOpen())
+        d->engine->setObserver(std::move(observer));
+}
 Error Database::lastError() const { return d ? d->lastError : openError(); }
 void Database::setLastError(const Error &error) const
 {
@@ -551,152 +376,98 @@ void Database::setLastError(const Error &error) const
 
 void Database::setBusyTimeout(int ms)
 {
-    if (d)
-        sqlite3_busy_timeout(d->handle, ms);
+    if (isOpen())
+        d->engine->setBusyTimeout(ms);
 }
 
 bool Database::exec(const QString &sql, const QVariantMap &params) const
 {
     if (!isOpen())
         return false;
-    QSqlQuery q(d->qdb);
-    if (!q.prepare(sql)) {
-        d->lastError = queryFailure(q.lastError(), sql, d->folder);
-        return false;
+    QStringList names;
+    const QString text = detail::positionalPlaceholders(sql, names);
+    QVariantList values;
+    for (const QString &name : names) {
+        bool found = false;
+        for (auto it = params.constBegin(); it != params.constEnd() && !found; ++it) {
+            const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
+            if (key.compare(name, Qt::CaseInsensitive) == 0) {
+                values << it.value();
+                found = true;
+            }
+        }
+        if (!found)
+            return d->fail({QStringLiteral("No value bound for :%1.").arg(name), sql});
     }
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec()) {
-        d->lastError = queryFailure(q.lastError(), sql, d->folder);
-        return false;
-    }
+    Error e;
+    if (!d->engine->write(text, values, nullptr, nullptr, e))
+        return d->fail(e);
     return true;
 }
 
-namespace {
-
-void callSqlFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
-{
-    const auto *function = static_cast<const Database::SqlFunction *>(sqlite3_user_data(context));
-    QVariantList args;
-    args.reserve(argc);
-    for (int i = 0; i < argc; ++i) {
-        switch (sqlite3_value_type(argv[i])) {
-        case SQLITE_INTEGER:
-            args << QVariant(qint64(sqlite3_value_int64(argv[i])));
-            break;
-        case SQLITE_FLOAT:
-            args << QVariant(sqlite3_value_double(argv[i]));
-            break;
-        case SQLITE_NULL:
-            args << QVariant();
-            break;
-        default:
-            args << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
-                                               sqlite3_value_bytes(argv[i])));
-            break;
-        }
-    }
-    const QVariant result = (*function)(args);
-    switch (result.typeId()) {
-    case QMetaType::UnknownType:
-        sqlite3_result_null(context);
-        break;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        sqlite3_result_int64(context, result.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_result_double(context, result.toDouble());
-        break;
-    default: {
-        const QByteArray text = result.toString().toUtf8();
-        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
-void destroySqlFunction(void *function) { delete static_cast<Database::SqlFunction *>(function); }
-
-}  // namespace
-
-bool Database::defineFunction(const QString &name, int argCount, SqlFunction function) const
+bool Database::defineFunction(const QString &name, int argCount, SqlFunction function,
+                              const ServerFunction &server) const
 {
     if (!isOpen() || !function)
         return false;
-    auto *held = new SqlFunction(std::move(function));
-    // SQLite owns `held` from here on, also when the call fails.
-    if (sqlite3_create_function_v2(d->handle, name.toUtf8().constData(), argCount,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, held, &callSqlFunction, nullptr, nullptr,
-                                   &destroySqlFunction)
-        != SQLITE_OK)
-        return d->fail(QStringLiteral("define function ") + name);
+    Error e;
+    if (!d->engine->defineFunction(name, argCount, function, server, e))
+        return d->fail(e);
     return true;
 }
 
-QStringList Database::tableNames() const
-{
-    QStringList out;
-    QVariantList row;
-    if (!isOpen())
-        return out;
-    const QString sql = QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-    sqlite3_stmt *stmt = d->statement(sql);
-    if (!stmt)
-        return out;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        out << columnValue(stmt, 0).toString();
-    sqlite3_reset(stmt);
-    return out;
-}
+QStringList Database::tableNames() const { return isOpen() ? d->engine->tableNames() : QStringList(); }
 
 bool Database::tableExists(const QString &table) const
 {
-    if (!isOpen())
-        return false;
-    bool found = false;
-    QVariantList row;
-    selectRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"),
-              {Schema::normalName(table)}, row, found);
-    return found;
+    return isOpen() && d->engine->tableExists(Schema::normalName(table));
 }
 
 bool Database::hasColumn(const QString &table, const QString &column) const
 {
-    if (!isOpen())
-        return false;
-    bool found = false;
-    QVariantList row;
-    selectRow(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE upper(name) = ?"),
-              {Schema::normalName(table), column.toUpper()}, row, found);
-    return found;
+    return isOpen() && d->engine->hasColumn(Schema::normalName(table), column);
+}
+
+// Changes the shape of the books: on a server under the writer lock in a transaction of its
+// own (two desktops starting at once do not both add a column), on SQLite as one statement.
+static bool changeShape(Database::Impl &impl, const Database &db, const QStringList &statements)
+{
+    impl.engine->dropStatements();
+    if (!impl.server || db.inTransaction()) {
+        for (const QString &sql : statements)
+            if (!impl.execRaw(sql))
+                return false;
+        return true;
+    }
+    Transaction tx(db);
+    if (!tx.isActive())
+        return impl.fail(tx.lastError());
+    for (const QString &sql : statements)
+        if (!impl.execRaw(sql))
+            return false;
+    if (!tx.commit())
+        return impl.fail(tx.lastError());
+    impl.engine->dropStatements();
+    return true;
 }
 
 bool Database::addColumn(const QString &table, const FieldDef &column)
 {
     if (hasColumn(table, column.name))
         return true;
-    const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                            .arg(quoted(Schema::normalName(table)), quoted(column.name.toUpper()), column.sqlType());
-    d->dropStatements();
-    return d->execRaw(sql);
+    const TableDef *t = schema().find(table);
+    const TableDef bare(Schema::normalName(table));
+    if (!changeShape(*d, *this, {dialect().addColumnSql(t ? *t : bare, column)}))
+        return hasColumn(table, column.name);  // another desktop added it meanwhile
+    return true;
 }
 
 bool Database::createTable(const QString &table)
 {
     const TableDef &t = schema().table(table);
-    if (!d->execRaw(t.createTableSql()))
-        return false;
-    for (const QString &sql : t.createIndexSql())
-        if (!d->execRaw(sql))
-            return false;
-    return true;
+    QStringList statements{dialect().createTableSql(t)};
+    statements << dialect().createIndexSql(t);
+    return changeShape(*d, *this, statements);
 }
 
 bool Database::addMissingTags()
@@ -704,25 +475,25 @@ bool Database::addMissingTags()
     if (!isOpen())
         return false;
     QSet<QString> indexes;
-    {
-        sqlite3_stmt *stmt = d->statement(QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'index'"));
-        if (!stmt)
-            return false;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            indexes.insert(columnValue(stmt, 0).toString());
-        sqlite3_reset(stmt);
-    }
+    for (const QString &name : d->engine->indexNames({}))
+        indexes.insert(name.toUpper());
+    const QStringList tables = tableNames();
     bool ok = true;
     for (const TableDef *t : schema().tables()) {
-        const QStringList sql = t->createIndexSql();
-        for (int i = 0; i < t->tagDefs().size(); ++i) {
-            if (indexes.contains(t->indexName(t->tagDefs()[i]).toUpper()) || !tableExists(t->name()))
+        if (!tables.contains(t->name()))
+            continue;
+        for (const TagDef &tag : t->tagDefs()) {
+            if (indexes.contains(t->indexName(tag).toUpper()))
                 continue;
-            d->dropStatements();
-            ok = d->execRaw(sql[i]) && ok;
+            ok = changeShape(*d, *this, {dialect().createIndexSql(*t, tag)}) && ok;
         }
     }
     return ok;
+}
+
+QStringList Database::indexNames(const QString &table) const
+{
+    return isOpen() ? d->engine->indexNames(Schema::normalName(table)) : QStringList();
 }
 
 bool Database::rebuildTags(const QString &table)
@@ -732,28 +503,17 @@ bool Database::rebuildTags(const QString &table)
         d->lastError = {QStringLiteral("The table %1 does not exist.").arg(t.name()), {}};
         return false;
     }
-    QStringList existing;
-    {
-        sqlite3_stmt *stmt = d->statement(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = ? AND sql IS NOT NULL"));
-        if (!stmt)
-            return false;
-        bindValue(stmt, 1, t.name());
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            existing << columnValue(stmt, 0).toString();
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-    d->dropStatements();
+    const QStringList existing = d->engine->indexNames(t.name());
+    d->engine->dropStatements();
     Transaction tx(*this);
     if (!tx.isActive()) {
         d->lastError = tx.lastError();
         return false;
     }
     for (const QString &name : existing)
-        if (!d->execRaw(QStringLiteral("DROP INDEX %1").arg(quoted(name))))
+        if (!d->execRaw(QStringLiteral("DROP INDEX %1").arg(dialect().name(name))))
             return false;
-    for (const QString &sql : t.createIndexSql())
+    for (const QString &sql : dialect().createIndexSql(t))
         if (!d->execRaw(sql))
             return false;
     if (!keepTotals(t.name(), true))
@@ -762,6 +522,7 @@ bool Database::rebuildTags(const QString &table)
         d->lastError = tx.lastError();
         return false;
     }
+    d->engine->dropStatements();
     return true;
 }
 
@@ -776,26 +537,18 @@ bool Database::keepTotals(const QString &table, bool refill)
             continue;
         if (!only.isEmpty() && only != source->name() && only != keeper->name())
             continue;
-        const QStringList names = kept::triggerNames(*keeper);
-        const QStringList triggers = kept::triggerSql(*keeper, *source);
+        const kept::Keeping k = kept::keeping(dialect(), *keeper, *source);
         bool current = !refill && tableExists(keeper->name());
-        for (int i = 0; current && i < names.size(); ++i) {
+        for (int i = 0; current && i < k.names.size(); ++i) {
             QVariantList row;
             bool found = false;
-            current = selectRow(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                                {names[i]}, row, found)
-                      && found && row.value(0).toString() == triggers[i];
+            current = selectRow(kept::storedDefinitionSql(dialect()), {k.names[i]}, row, found) && found
+                      && row.value(0).toString() == k.definitions[i];
         }
-        if (current) {
-            QVariantList row;
-            bool found = false;
-            current = selectRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                                {kept::groupIndexName(*keeper)}, row, found)
-                      && found;
-        }
+        current = current && d->engine->indexNames(keeper->name()).contains(k.indexName);
         if (current)
             continue;
-        d->dropStatements();
+        d->engine->dropStatements();
         Transaction tx(*this);
         if (!tx.isActive()) {
             d->lastError = tx.lastError();
@@ -803,13 +556,13 @@ bool Database::keepTotals(const QString &table, bool refill)
         }
         if (!tableExists(keeper->name()) && !createTable(keeper->name()))
             return false;
-        for (const QString &name : names)
-            if (!d->execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoted(name))))
+        for (const QString &sql : k.dropSql)
+            if (!d->execRaw(sql))
                 return false;
-        if (!d->execRaw(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(kept::groupIndexName(*keeper))))
-            || !d->execRaw(kept::groupIndexSql(*keeper)))
+        if (!d->execRaw(QStringLiteral("DROP INDEX IF EXISTS %1").arg(dialect().name(k.indexName)))
+            || !d->execRaw(k.indexSql))
             return false;
-        for (const QString &sql : triggers + kept::fillSql(*keeper, *source))
+        for (const QString &sql : k.createSql + k.fillSql)
             if (!d->execRaw(sql))
                 return false;
         if (!tx.commit()) {
@@ -820,10 +573,26 @@ bool Database::keepTotals(const QString &table, bool refill)
     return true;
 }
 
+bool Database::pauseKeptTotals()
+{
+    for (const TableDef *keeper : schema().tables()) {
+        if (!keeper->keptTotals())
+            continue;
+        const TableDef *source = schema().find(keeper->keptTotals()->source);
+        if (!source || !tableExists(source->name()))
+            continue;
+        d->engine->dropStatements();
+        for (const QString &sql : kept::keeping(dialect(), *keeper, *source).dropSql)
+            if (!d->execRaw(sql))
+                return false;
+    }
+    return true;
+}
+
 bool Database::emptyTable(const QString &table)
 {
     const TableDef &t = schema().table(table);
-    return write(QStringLiteral("DELETE FROM %1").arg(quoted(t.name())), {});
+    return write(QStringLiteral("DELETE FROM %1").arg(dialect().name(t.name())), {});
 }
 
 bool Database::pack()
@@ -832,12 +601,9 @@ bool Database::pack()
         d->lastError = {QStringLiteral("The database cannot be packed inside a transaction."), {}};
         return false;
     }
-    d->dropStatements();
-    if (!d->execRaw(QStringLiteral("VACUUM")))
-        return false;
-    // The compacted file went through the log: give the log's room back too. A reader of another
-    // program may keep it for now; the next checkpoint does it then.
-    sqlite3_wal_checkpoint_v2(d->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    Error e;
+    if (!d->engine->pack(e))
+        return d->fail(e);
     return true;
 }
 
@@ -869,9 +635,17 @@ static bool copyDatabase(sqlite3 *to, sqlite3 *from, Error &error, const CopyPro
     return true;
 }
 
+static bool sqliteOnly(const Database::Impl &impl)
+{
+    if (impl.sqlite)
+        return true;
+    impl.lastError = {QStringLiteral("The books are on a database server: copy them with the books copy tool."), {}};
+    return false;
+}
+
 bool Database::backupTo(const QString &filePath, const CopyProgress &progress)
 {
-    if (!isOpen())
+    if (!isOpen() || !sqliteOnly(*d))
         return false;
     // The copy reads through a connection of its own that holds one read transaction from the
     // first page to the last: every page comes from one snapshot of the books, and what other
@@ -881,17 +655,17 @@ bool Database::backupTo(const QString &filePath, const CopyProgress &progress)
     const auto openFailed = [&](sqlite3 *handle, const QString &what) {
         d->lastError = {QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "out of memory"), what,
                         handle ? sqlite3_extended_errcode(handle) : SQLITE_NOMEM};
-        logFailure(d->lastError, d->folder);
+        logFailure(d->lastError, location());
         return false;
     };
-    if (sqlite3_open_v2(QFile::encodeName(d->path).constData(), &source, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        openFailed(source, QStringLiteral("snapshot of ") + d->path);
+    if (sqlite3_open_v2(QFile::encodeName(this->filePath()).constData(), &source, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        openFailed(source, QStringLiteral("snapshot of ") + this->filePath());
         sqlite3_close(source);
         return false;
     }
-    sqlite3_busy_timeout(source, kDefaultBusyTimeoutMs);
+    sqlite3_busy_timeout(source, 5000);
     if (sqlite3_exec(source, "BEGIN; SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        openFailed(source, QStringLiteral("snapshot of ") + d->path);
+        openFailed(source, QStringLiteral("snapshot of ") + this->filePath());
         sqlite3_close(source);
         return false;
     }
@@ -917,7 +691,7 @@ bool Database::backupTo(const QString &filePath, const CopyProgress &progress)
     sqlite3_close(source);
     if (!ok) {
         d->lastError = e;
-        logFailure(e, d->folder);
+        logFailure(e, location());
         QFile::remove(filePath);
         QFile::remove(filePath + QStringLiteral("-journal"));
     }
@@ -926,7 +700,7 @@ bool Database::backupTo(const QString &filePath, const CopyProgress &progress)
 
 bool Database::restoreFrom(const QString &filePath, const CopyProgress &progress)
 {
-    if (!isOpen())
+    if (!isOpen() || !sqliteOnly(*d))
         return false;
     if (!QFileInfo::exists(filePath)) {
         d->lastError = {QStringLiteral("The backup file %1 does not exist.").arg(filePath), {}};
@@ -940,25 +714,24 @@ bool Database::restoreFrom(const QString &filePath, const CopyProgress &progress
     if (!exclusive)
         return false;
     sqlite3 *source = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &source, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         d->lastError = {QString::fromUtf8(sqlite3_errmsg(source)), QStringLiteral("restore from ") + filePath};
         sqlite3_close(source);
         return false;
     }
-    d->dropStatements();
+    d->engine->dropStatements();
     Error e;
-    const bool ok = copyDatabase(d->handle, source, e, progress);
+    const bool ok = copyDatabase(d->sqlite->handle(), source, e, progress);
     sqlite3_close(source);
     refreshCursors(*d);
     if (!ok) {
         d->lastError = e;
-        logFailure(e, d->folder);
+        logFailure(e, location());
         return false;
     }
     d->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
     // The whole file went through the log: give the log's room back (as packing does).
-    sqlite3_wal_checkpoint_v2(d->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(d->sqlite->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ensureSchema(*this);
     return keepTotals();
 }
@@ -967,6 +740,10 @@ qint64 Database::sizeInBytes() const
 {
     QVariantList count, size;
     bool found = false;
+    if (d && d->server) {
+        selectRow(QStringLiteral("SELECT pg_database_size(current_database())"), {}, size, found);
+        return size.value(0).toLongLong();
+    }
     if (!selectRow(QStringLiteral("PRAGMA page_count"), {}, count, found) || !found
         || !selectRow(QStringLiteral("PRAGMA page_size"), {}, size, found) || !found)
         return QFileInfo(filePath()).size();
@@ -977,31 +754,27 @@ std::unique_ptr<ExclusiveUse> Database::tryExclusive()
 {
     if (!isOpen())
         return nullptr;
-    if (d->exclusiveHolders > 0) {
-        ++d->exclusiveHolders;
-        return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(d->lockFd, &d->exclusiveHolders, d));
+    // A holder asking again shares what it holds; the books are shared again when the last
+    // holder goes (the holder keeps the connection, and so its lock, open).
+    if (d->exclusiveHolders == 0) {
+        Error e;
+        if (!d->engine->takeExclusive(e)) {
+            d->lastError = e;
+            return nullptr;
+        }
     }
-#ifdef Q_OS_UNIX
-    if (::flock(d->lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::flock(d->lockFd, LOCK_SH | LOCK_NB);  // a failed conversion may have dropped the shared lock
-        d->lastError = {QStringLiteral("The database is in use by another program."), {}};
-        return nullptr;
-    }
-#endif
-    d->exclusiveHolders = 1;
-    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse(d->lockFd, &d->exclusiveHolders, d));
+    ++d->exclusiveHolders;
+    std::shared_ptr<Impl> owner = d;
+    return std::unique_ptr<ExclusiveUse>(new ExclusiveUse([owner] {
+        if (--owner->exclusiveHolders == 0)
+            owner->engine->releaseExclusive();
+    }));
 }
 
 bool Database::inTransaction() const { return d && d->txDepth > 0; }
+bool Database::inReadTransaction() const { return d && (d->txDepth > 0 || d->readDepth > 0); }
 
-quint64 Database::changeStamp() const
-{
-    if (!isOpen())
-        return 0;
-    unsigned int version = 0;
-    sqlite3_file_control(d->handle, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return (quint64(sqlite3_total_changes64(d->handle)) << 32) + version;
-}
+quint64 Database::changeStamp() const { return isOpen() ? d->engine->changeStamp() : 0; }
 
 void Database::registerCursor(Table *cursor) const
 {
@@ -1023,8 +796,9 @@ bool Database::begin()
         ++d->txDepth;
         return true;
     }
-    if (!d->execRaw(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
+    Error e;
+    if (!d->engine->begin(e))
+        return d->fail(e);
     d->txDepth = 1;
     d->txFailed = false;
     return true;
@@ -1041,9 +815,14 @@ bool Database::commit()
         d->lastError = {QStringLiteral("A step of the transaction failed; nothing was saved."), {}};
         return false;
     }
-    if (!d->execRaw(QStringLiteral("COMMIT"))) {
-        const Error e = d->lastError;
-        rollback();
+    Error e;
+    if (!d->engine->commit(e)) {
+        d->txDepth = 0;
+        d->txFailed = false;
+        // SQLite leaves a transaction open after a failed COMMIT; it must not outlive the post.
+        if (d->sqlite && !sqlite3_get_autocommit(d->sqlite->handle()))
+            d->engine->rollback();
+        refreshCursors(*d);
         d->lastError = e;
         return false;
     }
@@ -1058,12 +837,34 @@ void Database::rollback()
         d->txFailed = true;
         return;
     }
-    const Error keep = d->lastError;
-    d->execRaw(QStringLiteral("ROLLBACK"));
-    d->lastError = keep;
+    d->engine->rollback();
     d->txDepth = 0;
     d->txFailed = false;
     refreshCursors(*d);
+}
+
+bool Database::beginRead()
+{
+    if (!isOpen())
+        return false;
+    if (d->txDepth > 0 || d->readDepth > 0) {
+        ++d->readDepth;
+        return true;
+    }
+    Error e;
+    if (!d->engine->beginRead(e))
+        return d->fail(e);
+    d->readDepth = 1;
+    return true;
+}
+
+void Database::endRead()
+{
+    if (!d || d->readDepth == 0)
+        return;
+    if (--d->readDepth > 0 || d->txDepth > 0)
+        return;
+    d->engine->endRead();
 }
 
 bool Database::selectRow(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const
@@ -1072,23 +873,15 @@ bool Database::selectRow(const QString &sql, const QVariantList &params, QVarian
     found = false;
     if (!isOpen())
         return false;
-    sqlite3_stmt *stmt = d->statement(sql);
-    if (!stmt)
-        return false;
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        found = true;
-        const int n = sqlite3_column_count(stmt);
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row.append(columnValue(stmt, c));
-    }
-    const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE || (d->fail(sql), false);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return ok;
+    Error e;
+    const bool ok = d->engine->select(sql, params,
+                                      [&](const QVariantList &r) {
+                                          row = r;
+                                          found = true;
+                                          return false;
+                                      },
+                                      e);
+    return ok || d->fail(e);
 }
 
 bool Database::selectRows(const QString &sql, const QVariantList &params, std::vector<QVariantList> &rows) const
@@ -1096,26 +889,18 @@ bool Database::selectRows(const QString &sql, const QVariantList &params, std::v
     rows.clear();
     if (!isOpen())
         return false;
-    sqlite3_stmt *stmt = d->statement(sql);
-    if (!stmt)
-        return false;
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
-    const int n = sqlite3_column_count(stmt);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row.append(columnValue(stmt, c));
-        rows.push_back(std::move(row));
-    }
-    const bool ok = rc == SQLITE_DONE || (d->fail(sql), false);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (!ok)
+    Error e;
+    const bool ok = d->engine->select(sql, params,
+                                      [&](const QVariantList &r) {
+                                          rows.push_back(r);
+                                          return true;
+                                      },
+                                      e);
+    if (!ok) {
         rows.clear();
-    return ok;
+        return d->fail(e);
+    }
+    return true;
 }
 
 bool Database::forEachRow(const QString &sql, const QVariantList &params,
@@ -1123,50 +908,19 @@ bool Database::forEachRow(const QString &sql, const QVariantList &params,
 {
     if (!isOpen())
         return false;
-    // A statement of its own: `row` may run other statements of this connection meanwhile.
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(d->handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        return d->fail(sql);
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
-    const int n = sqlite3_column_count(stmt);
-    QVariantList values;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        values.clear();
-        for (int c = 0; c < n; ++c)
-            values.append(columnValue(stmt, c));
-        if (!row(values)) {
-            rc = SQLITE_DONE;
-            break;
-        }
-    }
-    const bool ok = rc == SQLITE_DONE || (d->fail(sql), false);
-    sqlite3_finalize(stmt);
-    return ok;
+    Error e;
+    return d->engine->select(sql, params, row, e) || d->fail(e);
 }
 
-bool Database::write(const QString &sql, const QVariantList &params, qint64 *lastId) const
+bool Database::write(const QString &sql, const QVariantList &params, qint64 *lastId, qint64 *changed) const
 {
     if (!isOpen())
         return false;
-    sqlite3_stmt *stmt = d->statement(sql);
-    if (!stmt)
-        return false;
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE && lastId)
-        *lastId = sqlite3_last_insert_rowid(d->handle);
-    if (rc != SQLITE_DONE) {
-        d->fail(sql);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return false;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    Error e;
+    // A step that fails inside a transaction on a server leaves the server refusing the rest of
+    // it: its commit then fails with that step's error, and nothing is saved.
+    if (!d->engine->write(sql, params, lastId, changed, e))
+        return d->fail(e);
     return true;
 }
 
@@ -1204,6 +958,28 @@ void Transaction::rollback()
         m_active = false;
         m_db.rollback();
     }
+}
+
+ReadSnapshot::ReadSnapshot(const Database &db) : m_db(db)
+{
+    if (!m_db.isOpen()) {
+        m_error = Database::lastOpenError();
+        return;
+    }
+    m_active = m_db.beginRead();
+    m_own = m_active;
+    if (!m_active)
+        m_error = m_db.lastError();
+}
+
+ReadSnapshot::~ReadSnapshot() { finish(); }
+
+void ReadSnapshot::finish()
+{
+    if (!m_own)
+        return;
+    m_own = false;
+    m_db.endRead();
 }
 
 }  // namespace db

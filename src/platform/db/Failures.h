@@ -8,16 +8,12 @@
 
 #include "Database.h"
 
-class QSqlError;
-
 namespace db {
 
 // Appends the failure to the log; a log that cannot be written is passed over (the failure
-// itself is what the user is told about).
-void logFailure(const Error &error, const QString &dataFolder = {});
-
-// A failed statement run through Qt SQL, with SQLite's result code, logged.
-Error queryFailure(const QSqlError &error, const QString &sql, const QString &dataFolder);
+// itself is what the user is told about). `location` is the data folder or the server's URI
+// without its password.
+void logFailure(const Error &error, const QString &location = {});
 
 // The log's file.
 QString failureLogPath();

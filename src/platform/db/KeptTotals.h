@@ -1,25 +1,35 @@
 #pragma once
 
-// The SQLite form of kept totals (Schema.h, KeptTotals): a unique index on the keeping table's
-// group fields and three triggers on the source table that move a group's sums as its rows are
-// inserted, changed and deleted, and the statements that fill the keeping table from the
-// source rows. Used by Database only.
+// Kept totals (Schema.h, KeptTotals) as each engine keeps them: a unique index on the keeping
+// table's group fields and three triggers on the source table that move a group's sums as its
+// rows are inserted, changed and deleted (on the server, trigger functions), and the statements
+// that fill the keeping table from the source rows. Used by Database only.
 
+#include "Dialect.h"
 #include "Schema.h"
 
 #include <QStringList>
 
 namespace db::kept {
 
-// The unique index of the groups, which the triggers' upserts need.
-QString groupIndexName(const TableDef &keeper);
-QString groupIndexSql(const TableDef &keeper);
+struct Keeping {
+    // The unique index of the groups, which the triggers' upserts need (its name in upper case).
+    QString indexName;
+    QString indexSql;
+    // The triggers (the server: trigger functions, each with its trigger of the same name) and
+    // each one's definition as the engine's catalogue holds it (storedDefinitionSql).
+    QStringList names;
+    QStringList definitions;
+    // Statements that make them, and that drop whichever of them the books hold.
+    QStringList createSql;
+    QStringList dropSql;
+    // Empties the keeping table and fills it from every source row that counts.
+    QStringList fillSql;
+};
 
-// The names of the triggers and their CREATE statements, in the same order.
-QStringList triggerNames(const TableDef &keeper);
-QStringList triggerSql(const TableDef &keeper, const TableDef &source);
+Keeping keeping(const Dialect &dialect, const TableDef &keeper, const TableDef &source);
 
-// Empties the keeping table and fills it from every source row that counts.
-QStringList fillSql(const TableDef &keeper, const TableDef &source);
+// A query of one value, a trigger's name, answering its definition when the books hold it.
+QString storedDefinitionSql(const Dialect &dialect);
 
 }  // namespace db::kept

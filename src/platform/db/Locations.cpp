@@ -1,5 +1,7 @@
 #include "Locations.h"
 
+#include "Server.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -80,12 +82,16 @@ QString aliasFolder(const QString &alias) { return aliasLocation(alias).folder; 
 AliasLocation aliasLocation(const QString &alias)
 {
     const QString key = alias.toUpper();
-    if (aliasOverrides().contains(key))
-        return {aliasOverrides().value(key), false};
+    if (aliasOverrides().contains(key)) {
+        const QString value = aliasOverrides().value(key);
+        return {value, false, isServerUri(value)};
+    }
     const QString fromFile = aliasFromFile(alias);
     if (fromFile.isEmpty())
-        return {defaultDataFolder(), false};
-    return {QDir::cleanPath(QDir(programFolder()).absoluteFilePath(fromFile)), true};
+        return {defaultDataFolder(), false, false};
+    if (isServerUri(fromFile))
+        return {fromFile, true, true};
+    return {QDir::cleanPath(QDir(programFolder()).absoluteFilePath(fromFile)), true, false};
 }
 
 void setAliasFolder(const QString &alias, const QString &folder)

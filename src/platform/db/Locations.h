@@ -7,8 +7,9 @@
 //     [Aliases]
 //     KDW="/srv/books/acme"   ; the shop's books
 // A value may be in quotes and may end in a comment after a blank and ";"; a relative folder is
-// taken against the program folder. An alias the file does not name maps to the default data
-// folder in the user's data directory.
+// taken against the program folder. A value may also be a PostgreSQL connection URI
+// ("postgresql://clerk@books-pc/acme", Server.h): the books are then on that server. An alias
+// the file does not name maps to the default data folder in the user's data directory.
 
 #include <QString>
 
@@ -19,16 +20,18 @@ QString programFolder();
 // Tests and tools point the program folder elsewhere; an empty path restores the default.
 void setProgramFolder(const QString &folder);
 
-// The folder the alias names (created when missing is the caller's business).
+// The folder (or server URI) the alias names (created when missing is the caller's business).
 QString aliasFolder(const QString &alias);
 // The same, and whether the alias file named it: a named folder must exist (only the default
 // folder is made on a first run; a missing named one is a share that is not there).
 struct AliasLocation {
-    QString folder;
+    QString folder;  // or the server's connection URI
     bool named = false;
+    bool server = false;
 };
 AliasLocation aliasLocation(const QString &alias);
-// Overrides the alias for this process only (tests, tools); an empty path removes the override.
+// Overrides the alias for this process only (tests, tools), with a folder or a server URI; an
+// empty path removes the override.
 void setAliasFolder(const QString &alias, const QString &folder);
 
 // The data folder used when the alias file names none.

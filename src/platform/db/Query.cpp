@@ -1,13 +1,9 @@
 #include "Query.h"
 
+#include "Engine.h"
 #include "Failures.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlRecord>
-#include <QSqlResult>
-
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -15,42 +11,12 @@ namespace db {
 
 namespace {
 
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 QString withoutTrailingBlanks(const QString &s)
 {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
     return s.left(n);
-}
-
-// The named parameters of a statement, ignoring anything inside quotes.
-QStringList parameterNames(const QString &sql)
-{
-    QString bare;
-    bare.reserve(sql.size());
-    QChar quote;
-    for (QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            bare += QLatin1Char(' ');
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            bare += QLatin1Char(' ');
-        } else {
-            bare += c;
-        }
-    }
-    static const QRegularExpression re(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QStringList out;
-    for (auto it = re.globalMatch(bare); it.hasNext();) {
-        const QString name = it.next().captured(1);
-        if (!out.contains(name, Qt::CaseInsensitive))
-            out << name;
-    }
-    return out;
 }
 
 QVariant boundForm(const QVariant &v)
@@ -69,10 +35,7 @@ QVariant boundForm(const QVariant &v)
 
 }  // namespace
 
-Query::Query(const Database &db, const QString &sql, QObject *parent)
-    : QObject(parent), m_db(db), m_sql(sql), m_query(db.sql())
-{
-}
+Query::Query(const Database &db, const QString &sql, QObject *parent) : QObject(parent), m_db(db), m_sql(sql) {}
 
 Query::~Query() = default;
 
@@ -103,36 +66,28 @@ const TableDef &Query::liveTable() const
     return m_db.schema().table(m_liveTable);
 }
 
-bool Query::prepareAndRun()
+// The statement as the engine runs it: named values in their places, and a live query's record
+// number in front of its columns.
+bool Query::statement(QString &text, QVariantList &values) const
 {
-    m_error = {};
-    QString text = m_sql;
-    m_recnoColumn = -1;
+    text = m_sql;
     if (!m_liveTable.isEmpty()) {
         static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"),
                                                QRegularExpression::CaseInsensitiveOption);
         const auto match = select.match(text);
         if (!match.hasMatch())
             throw StateError(QStringLiteral("A live query must be a SELECT: %1").arg(m_sql));
-        text.insert(match.capturedEnd(), quoted(m_liveQualifier) + QStringLiteral(".rowid AS \"__RECNO\", "));
+        text.insert(match.capturedEnd(),
+                    m_db.dialect().name(m_liveQualifier) + QStringLiteral(".rowid AS \"__RECNO\", "));
     }
-    m_query = QSqlQuery(m_db.sql());
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(text)) {
-        m_error = queryFailure(m_query.lastError(), text, m_db.dataFolder());
-        m_db.setLastError(m_error);
-        return false;
-    }
-    for (const QString &name : parameterNames(text)) {
+    QStringList names;
+    text = detail::positionalPlaceholders(text, names);
+    for (const QString &name : names) {
         const QString key = name.toUpper();
-        if (!m_bindings.contains(key))
+        auto it = m_bindings.constFind(key);
+        if (it == m_bindings.constEnd())
             throw StateError(QStringLiteral("No value bound for :%1 in %2").arg(name, m_sql));
-        m_query.bindValue(QLatin1Char(':') + name, boundForm(m_bindings.value(key)));
-    }
-    if (!m_query.exec()) {
-        m_error = queryFailure(m_query.lastError(), text, m_db.dataFolder());
-        m_db.setLastError(m_error);
-        return false;
+        values << boundForm(it.value());
     }
     return true;
 }
@@ -140,41 +95,47 @@ bool Query::prepareAndRun()
 bool Query::open()
 {
     close();
-    if (!prepareAndRun())
-        return false;
-    if (!m_query.isSelect()) {
-        m_error = {QStringLiteral("The statement returns no rows."), m_sql};
-        m_query.finish();
+    m_error = {};
+    m_recnoColumn = -1;
+    QString text;
+    QVariantList values;
+    statement(text, values);
+    detail::Engine *engine = m_db.engineImpl();
+    if (!engine) {
+        m_error = {QStringLiteral("The database is not open."), m_sql};
         return false;
     }
-    const QSqlRecord rec = m_query.record();
-    sqlite3_stmt *stmt = nullptr;
-    const QVariant h = m_query.result()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-        stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString name = rec.fieldName(i).toUpper();
+    std::unique_ptr<detail::Rows> rows = engine->open(text, values, m_error);
+    if (!rows) {
+        m_db.setLastError(m_error);
+        return false;
+    }
+    const QList<detail::Column> &columns = rows->columns();
+    if (columns.isEmpty()) {
+        m_error = {QStringLiteral("The statement returns no rows."), m_sql};
+        return false;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString name = columns[i].name.toUpper();
         if (name == QLatin1String("__RECNO")) {
             m_recnoColumn = i;
         } else {
-            m_names << rec.fieldName(i);
+            m_names << columns[i].name;
             if (!m_columns.contains(name))
                 m_columns.insert(name, i);
         }
-        const FieldDef *fd = nullptr;
-        if (stmt) {
-            const char *table = sqlite3_column_table_name(stmt, i);
-            const char *origin = sqlite3_column_origin_name(stmt, i);
-            if (table && origin)
-                if (const TableDef *t = m_db.schema().find(QString::fromUtf8(table))) {
-                    const int f = t->indexOf(QString::fromUtf8(origin));
-                    if (f >= 0)
-                        fd = &t->fields()[f];
-                }
-        }
-        m_fieldDefs << fd;
+        m_fieldDefs << columns[i].field;
     }
+    m_source = std::move(rows);
     m_done = false;
+    // A statement that fails on its first row fails to open (SQLite finds a missing table,
+    // say, when it steps).
+    if (!fetchTo(0) && m_error.isSet()) {
+        const Error keep = m_error;
+        close();
+        m_error = keep;
+        return false;
+    }
     m_state = State::Browse;
     first();
     Q_EMIT stateChanged();
@@ -185,17 +146,28 @@ bool Query::open()
 bool Query::exec()
 {
     close();
-    if (!prepareAndRun())
+    m_error = {};
+    QString text;
+    QVariantList values;
+    statement(text, values);
+    detail::Engine *engine = m_db.engineImpl();
+    if (!engine) {
+        m_error = {QStringLiteral("The database is not open."), m_sql};
         return false;
-    m_rowsAffected = m_query.numRowsAffected();
-    m_query.finish();
+    }
+    qint64 changed = 0;
+    if (!m_db.write(text, values, nullptr, &changed)) {
+        m_error = m_db.lastError();
+        return false;
+    }
+    m_rowsAffected = int(changed);
     return true;
 }
 
 void Query::close()
 {
     const bool wasOpen = m_state != State::Inactive;
-    m_query.finish();
+    m_source.reset();
     m_done = true;
     m_rows.clear();
     m_names.clear();
@@ -212,20 +184,17 @@ void Query::close()
 bool Query::fetchTo(int index) const
 {
     while (m_rows.size() <= index && !m_done) {
-        if (m_query.next()) {
-            QVariantList row;
-            const int n = int(m_fieldDefs.size());
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row << m_query.value(i);
+        QVariantList row;
+        Error error;
+        if (m_source && m_source->next(row, error)) {
             m_rows << row;
         } else {
-            if (m_query.lastError().isValid()) {
-                m_error = queryFailure(m_query.lastError(), m_sql, m_db.dataFolder());
+            if (error.isSet()) {
+                m_error = error;
                 m_db.setLastError(m_error);
             }
             m_done = true;
-            m_query.finish();
+            m_source.reset();
         }
     }
     return index < m_rows.size();
@@ -391,13 +360,13 @@ bool Query::post()
     QVariantList values;
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
         const FieldDef &f = t.fieldDef(it.key());
-        sets << quoted(f.name) + QStringLiteral(" = ?");
+        sets << m_db.dialect().name(f.name) + QStringLiteral(" = ?");
         values << storedValue(f, it.value());
     }
     if (!sets.isEmpty()) {
         values << m_rows[m_pos][m_recnoColumn];
-        const QString sql =
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(t.name()), sets.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                .arg(m_db.dialect().name(t.name()), sets.join(QStringLiteral(", ")));
         if (!m_db.write(sql, values)) {
             m_error = m_db.lastError();
             return false;
@@ -433,7 +402,7 @@ bool Query::remove()
         m_error = {QStringLiteral("There is no row to delete."), m_sql};
         return false;
     }
-    if (!m_db.write(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(t.name())),
+    if (!m_db.write(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_db.dialect().name(t.name())),
                     {m_rows[m_pos][m_recnoColumn]})) {
         m_error = m_db.lastError();
         return false;

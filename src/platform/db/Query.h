@@ -4,7 +4,8 @@
 // pasted into the text; rows read as the query is walked and kept, so a list can move back and
 // forth and a total or a print that walks to the end sees every row. Fields are read by name;
 // an unknown name throws SchemaError. Values of table columns come back as their record format
-// reads them (a date as QDate, numeric as double); computed columns as SQLite gives them.
+// reads them (a date as QDate, numeric as double); computed columns as the engine gives them
+// (qint64, double, QString; a date as its ISO text).
 //
 // Text values are bound without trailing blanks, because char fields are stored and compared
 // that way ("WHERE SUPPCODE = :s" finds "ACME" for "ACME   ").
@@ -16,11 +17,16 @@
 #include "Table.h"
 
 #include <QObject>
-#include <QSqlQuery>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace db {
+
+namespace detail {
+class Rows;
+}
 
 class Query : public QObject {
     Q_OBJECT
@@ -89,7 +95,7 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    bool prepareAndRun();
+    bool statement(QString &text, QVariantList &values) const;
     bool fetchTo(int index) const;
     int column(const QString &field) const;
     QVariant typed(int column, const QVariant &raw) const;
@@ -99,7 +105,7 @@ private:
     QString m_sql;
     QVariantMap m_bindings;
     QString m_liveTable, m_liveQualifier;
-    mutable QSqlQuery m_query;
+    mutable std::unique_ptr<detail::Rows> m_source;
     mutable bool m_done = true;
     mutable QList<QVariantList> m_rows;
     QStringList m_names;

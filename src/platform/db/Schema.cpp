@@ -128,27 +128,6 @@ const TagDef *TableDef::findTag(const QString &name) const
 
 QString TableDef::indexName(const TagDef &tag) const { return m_name + QLatin1Char('_') + tag.name; }
 
-QString TableDef::createTableSql() const
-{
-    QStringList cols;
-    for (const FieldDef &f : m_fields)
-        cols << QStringLiteral("\"%1\" %2").arg(f.name, f.sqlType());
-    return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(m_name, cols.join(QStringLiteral(", ")));
-}
-
-QStringList TableDef::createIndexSql() const
-{
-    QStringList out;
-    for (const TagDef &t : m_tags) {
-        QStringList cols;
-        for (const QString &f : t.fields)
-            cols << QLatin1Char('"') + f + QLatin1Char('"');
-        out << QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (%3)")
-                   .arg(indexName(t), m_name, cols.join(QStringLiteral(", ")));
-    }
-    return out;
-}
-
 QString Schema::normalName(const QString &tableName)
 {
     QString n = tableName.trimmed().toUpper();
@@ -186,13 +165,13 @@ QList<const TableDef *> Schema::tables() const
     return out;
 }
 
-void Schema::addFunction(const QString &name, int argCount, SqlFunction function)
+void Schema::addFunction(const QString &name, int argCount, SqlFunction function, const ServerFunction &server)
 {
     const QString upper = name.toUpper();
     for (const SqlFunctionDef &f : m_functions)
         if (f.name == upper)
             throw SchemaError(QStringLiteral("SQL function %1 declared twice").arg(upper));
-    m_functions.push_back({upper, argCount, std::move(function)});
+    m_functions.push_back({upper, argCount, std::move(function), server});
 }
 
 Schema &Schema::application()

@@ -132,10 +132,8 @@ public:
     const FieldDef &fieldDef(const QString &field) const;
     const TagDef *findTag(const QString &name) const;
 
-    // The SQLite name of a tag's index: the table name, "_", the tag name.
+    // The name of a tag's index: the table name, "_", the tag name.
     QString indexName(const TagDef &tag) const;
-    QString createTableSql() const;
-    QStringList createIndexSql() const;
 
 private:
     QString m_name;
@@ -152,10 +150,21 @@ private:
 // must be a number, a text or null. The function must give the same result for the same
 // arguments.
 using SqlFunction = std::function<QVariant(const QVariantList &args)>;
+
+// A function of the program for the database server, which cannot call the program: the same
+// rule as one SQL expression of the arguments $1, $2 ... (numbers) in forms both engines read
+// (CASE, ABS, ROUND(CAST(x AS NUMERIC), 2) ...), and whether it gives a text or a number.
+struct ServerFunction {
+    QString expression;
+    bool text = false;
+    QString arguments;  // one letter for each argument: N a number (the default), T a text
+};
+
 struct SqlFunctionDef {
     QString name;  // upper case, as queries call it
     int argCount = 0;
     SqlFunction function;
+    ServerFunction server;  // the same rule as the server runs it
 };
 
 // The set of tables of one database.
@@ -175,7 +184,7 @@ public:
     // Declares a function that every connection to a database of this schema defines once,
     // when it opens (Database::open); a name declared twice throws SchemaError. Declared with
     // the tables, before the first connection opens.
-    void addFunction(const QString &name, int argCount, SqlFunction function);
+    void addFunction(const QString &name, int argCount, SqlFunction function, const ServerFunction &server = {});
     const std::vector<SqlFunctionDef> &functions() const { return m_functions; }
 
     // The schema the application's database uses; the data layer fills it.

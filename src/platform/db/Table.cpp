@@ -6,8 +6,6 @@ namespace db {
 
 namespace {
 
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 QString joined(const QStringList &conditions)
 {
     QStringList parts;
@@ -258,10 +256,10 @@ Table::Where Table::where() const
     QStringList conditions;
     if (m_hasRange) {
         if (m_emptyRange) {
-            conditions << QStringLiteral("0");
+            conditions << QStringLiteral("1 = 0");
         } else {
             for (int i = 0; i < m_rangeEqual.size(); ++i) {
-                const QString f = quoted(rangeField(i).name);
+                const QString f = m_db.dialect().name(rangeField(i).name);
                 if (m_rangeEqual[i].isNull()) {
                     conditions << f + QStringLiteral(" IS NULL");
                 } else {
@@ -270,7 +268,7 @@ Table::Where Table::where() const
                 }
             }
             if (!m_rangeFrom.isNull() || !m_rangeTo.isNull()) {
-                const QString f = quoted(rangeField(int(m_rangeEqual.size())).name);
+                const QString f = m_db.dialect().name(rangeField(int(m_rangeEqual.size())).name);
                 if (!m_rangeFrom.isNull()) {
                     conditions << f + QStringLiteral(" >= ?");
                     w.params << m_rangeFrom;
@@ -299,7 +297,7 @@ QString Table::orderBy(bool descending) const
     QStringList cols;
     if (m_tag)
         for (const QString &f : m_tag->fields)
-            cols << quoted(f) + dir;
+            cols << m_db.dialect().name(f) + dir;
     cols << QStringLiteral("rowid") + dir;
     return QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
 }
@@ -309,7 +307,7 @@ QString Table::columnList() const
     if (m_columnList.isEmpty()) {
         QStringList cols;
         for (const FieldDef &f : m_def->fields())
-            cols << quoted(f.name);
+            cols << m_db.dialect().name(f.name);
         m_columnList = cols.join(QStringLiteral(", "));
     }
     return m_columnList;
@@ -318,7 +316,7 @@ QString Table::columnList() const
 QString Table::selectSql(const QString &condition, bool descending, bool limited) const
 {
     const QString conditions = joined({where().sql, condition});
-    return QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") + quoted(m_def->name())
+    return QStringLiteral("SELECT rowid, ") + columnList() + QStringLiteral(" FROM ") + m_db.dialect().name(m_def->name())
            + (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions) + orderBy(descending)
            + (limited ? QStringLiteral(" LIMIT ?") : QString());
 }
@@ -332,7 +330,7 @@ QVariant Table::keyValue(const Row &row, int keyField) const
 int Table::compareKeys(const Row &a, const Row &b) const
 {
     for (int k = 0; k < int(m_keyFields.size()); ++k)
-        if (const int c = compareStored(keyValue(a, k), keyValue(b, k)); c != 0)
+        if (const int c = compareStored(keyValue(a, k), keyValue(b, k), m_db.dialect().nullsFirst()); c != 0)
             return c;
     return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
 }
@@ -340,8 +338,9 @@ int Table::compareKeys(const Row &a, const Row &b) const
 // The keyed reads that give, in order, the rows after (or before) a row: first those that share
 // its whole key and lie beyond it in record order, then those that share all but the last field
 // and lie beyond it on that field, and so on up to the fields the range holds equal. Each read
-// is a seek on the tag's index. An empty value sorts before every other, as SQLite sorts NULL;
-// comparisons never meet NULL, so every row of the range is reached exactly once.
+// is a seek on the tag's index. An empty value (NULL) sorts where the engine sorts it (first on
+// SQLite, last on a server); comparisons never meet NULL, so every row of the range is reached
+// exactly once.
 std::vector<Table::Step> Table::stepsFrom(const Row &boundary, Direction direction) const
 {
     std::vector<Step> steps;
@@ -353,7 +352,7 @@ std::vector<Table::Step> Table::stepsFrom(const Row &boundary, Direction directi
         QVariantList params;
         for (int i = fixed; i < level; ++i) {
             const QVariant v = keyValue(boundary, i);
-            const QString f = quoted(m_tag->fields[i]);
+            const QString f = m_db.dialect().name(m_tag->fields[i]);
             if (v.isNull()) {
                 equal << f + QStringLiteral(" IS NULL");
             } else {
@@ -368,20 +367,22 @@ std::vector<Table::Step> Table::stepsFrom(const Row &boundary, Direction directi
             steps.push_back(s);
             continue;
         }
-        const QString f = quoted(m_tag->fields[level]);
+        const QString f = m_db.dialect().name(m_tag->fields[level]);
         const QVariant v = keyValue(boundary, level);
-        if (forward) {
-            Step s{joined({joined(equal), f + (v.isNull() ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ?"))}),
-                   params, false};
-            if (!v.isNull())
-                s.params << v;
-            steps.push_back(s);
-        } else if (!v.isNull()) {
-            Step smaller{joined({joined(equal), f + QStringLiteral(" < ?")}), params, true};
-            smaller.params << v;
-            steps.push_back(smaller);
-            steps.push_back({joined({joined(equal), f + QStringLiteral(" IS NULL")}), params, true});
+        // Beyond the boundary lie the values past it and, on the side where the engine sorts
+        // NULL, the empty ones.
+        const bool towardNulls = forward != m_db.dialect().nullsFirst();
+        if (v.isNull()) {
+            if (!towardNulls)
+                steps.push_back({joined({joined(equal), f + QStringLiteral(" IS NOT NULL")}), params, !forward});
+            continue;
         }
+        Step past{joined({joined(equal), f + (forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?"))}), params,
+                  !forward};
+        past.params << v;
+        steps.push_back(past);
+        if (towardNulls)
+            steps.push_back({joined({joined(equal), f + QStringLiteral(" IS NULL")}), params, !forward});
     }
     return steps;
 }
@@ -447,7 +448,7 @@ QVariant Table::aggregateBefore(const Row &row, const QString &expression) const
         values << step.params;
         QVariantList result;
         bool found = false;
-        if (!m_db.selectRow(QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + quoted(m_def->name())
+        if (!m_db.selectRow(QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + m_db.dialect().name(m_def->name())
                                 + QStringLiteral(" WHERE ") + joined({where().sql, step.condition}),
                             values, result, found)) {
             m_error = m_db.lastError();
@@ -469,7 +470,7 @@ bool Table::fetchRow(qint64 id, QVariantList &row, bool inRange) const
     const Where w = inRange ? where() : Where{};
     QVariantList values{id};
     values << w.params;
-    const QString sql = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + quoted(m_def->name())
+    const QString sql = QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + m_db.dialect().name(m_def->name())
                         + QStringLiteral(" WHERE rowid = ?")
                         + (w.sql.isEmpty() ? QString() : QStringLiteral(" AND ") + w.sql);
     if (!m_db.selectRow(sql, values, row, found)) {
@@ -758,7 +759,7 @@ double Table::sumBeforeLoaded(const QString &field) const
     settle();
     if (m_rows.empty() || m_fromStart)
         return 0.0;
-    return aggregateBefore(m_rows.front(), QStringLiteral("TOTAL(%1)").arg(quoted(f.name))).toDouble();
+    return aggregateBefore(m_rows.front(), QStringLiteral("COALESCE(SUM(%1), 0)").arg(m_db.dialect().name(f.name))).toDouble();
 }
 
 bool Table::rereadCurrent()
@@ -904,7 +905,7 @@ int Table::recordCount() const
     const Where w = where();
     QVariantList result;
     bool found = false;
-    if (!m_db.selectRow(QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_def->name())
+    if (!m_db.selectRow(QStringLiteral("SELECT COUNT(*) FROM ") + m_db.dialect().name(m_def->name())
                             + (w.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w.sql),
                         w.params, result, found)) {
         m_error = m_db.lastError();
@@ -1028,9 +1029,9 @@ bool Table::findKey(const QVariant &key)
     QVariantList values;
     for (int i = 0; i < parts.size(); ++i) {
         if (parts[i].isNull()) {
-            conds << quoted(m_tag->fields[i]) + QStringLiteral(" IS NULL");
+            conds << m_db.dialect().name(m_tag->fields[i]) + QStringLiteral(" IS NULL");
         } else {
-            conds << quoted(m_tag->fields[i]) + QStringLiteral(" = ?");
+            conds << m_db.dialect().name(m_tag->fields[i]) + QStringLiteral(" = ?");
             values << parts[i];
         }
     }
@@ -1044,7 +1045,7 @@ void Table::findNearest(const QVariant &key)
     // (f1, f2, ...) >= (v1, v2, ...) as a row-value comparison on the leading fields.
     QStringList cols, marks;
     for (int i = 0; i < parts.size(); ++i) {
-        cols << quoted(m_tag->fields[i]);
+        cols << m_db.dialect().name(m_tag->fields[i]);
         marks << QStringLiteral("?");
     }
     const QString cond =
@@ -1059,7 +1060,7 @@ bool Table::locate(const QString &field, const QVariant &value, Locate options)
     const FieldDef &f = m_def->fieldDef(field);
     QString cond;
     QVariantList values;
-    const QString col = quoted(f.name);
+    const QString col = m_db.dialect().name(f.name);
     if (f.isText()) {
         const QString text = storedValue(f, value).toString();
         const bool ci = has(options, Locate::CaseInsensitive);
@@ -1264,12 +1265,12 @@ bool Table::post()
         QStringList cols, marks;
         QVariantList values;
         for (int i = 0; i < fields.size(); ++i) {
-            cols << quoted(fields[i].name);
+            cols << m_db.dialect().name(fields[i].name);
             marks << QStringLiteral("?");
             values << storedValue(fields[i], m_buffer[i]);
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(m_def->name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                .arg(m_db.dialect().name(m_def->name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         qint64 id = 0;
         if (!m_db.write(sql, values, &id)) {
             m_error = m_db.lastError();
@@ -1284,13 +1285,13 @@ bool Table::post()
         for (int i = 0; i < fields.size(); ++i) {
             if (!m_changed[size_t(i)])
                 continue;
-            sets << quoted(fields[i].name) + QStringLiteral(" = ?");
+            sets << m_db.dialect().name(fields[i].name) + QStringLiteral(" = ?");
             values << storedValue(fields[i], m_buffer[i]);
         }
         if (!sets.isEmpty()) {
             values << m_editId;
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                    .arg(quoted(m_def->name()), sets.join(QStringLiteral(", ")));
+                                    .arg(m_db.dialect().name(m_def->name()), sets.join(QStringLiteral(", ")));
             if (!m_db.write(sql, values)) {
                 m_error = m_db.lastError();
                 return false;
@@ -1331,7 +1332,7 @@ bool Table::remove()
         m_error = {QStringLiteral("There is no row of %1 to delete.").arg(m_def->name()), {}};
         return false;
     }
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_def->name()));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_db.dialect().name(m_def->name()));
     if (!m_db.write(sql, {r->id})) {
         m_error = m_db.lastError();
         return false;

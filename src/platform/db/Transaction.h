@@ -34,4 +34,28 @@ private:
     Error m_error;
 };
 
+// A read transaction: every read made while it lives sees the books as they stood at its first
+// read, whatever another desktop posts meanwhile, so that figures read one after another belong
+// together. It holds no writer back (SQLite's write-ahead log; a server's repeatable-read
+// snapshot). One made while the connection is inside a transaction, or inside another
+// snapshot, joins it.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(const Database &db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+    bool isActive() const { return m_active; }
+    Error lastError() const { return m_error; }
+    // Ends the snapshot before the guard goes (nothing to commit: it only read).
+    void finish();
+
+private:
+    Database m_db;
+    bool m_active = false;
+    bool m_own = false;
+    Error m_error;
+};
+
 }  // namespace db

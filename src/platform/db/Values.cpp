@@ -188,11 +188,11 @@ QVariant readValue(const FieldDef &field, const QVariant &raw)
     return {};
 }
 
-int compareStored(const QVariant &a, const QVariant &b)
+int compareStored(const QVariant &a, const QVariant &b, bool nullsFirst)
 {
-    auto rank = [](const QVariant &v) {
+    auto rank = [nullsFirst](const QVariant &v) {
         if (v.isNull())
-            return 0;
+            return nullsFirst ? 0 : 3;
         switch (v.typeId()) {
         case QMetaType::QString:
         case QMetaType::QByteArray:
@@ -204,7 +204,7 @@ int compareStored(const QVariant &a, const QVariant &b)
     const int ra = rank(a), rb = rank(b);
     if (ra != rb)
         return ra < rb ? -1 : 1;
-    if (ra == 0)
+    if (ra == 0 || ra == 3)
         return 0;
     if (ra == 1) {
         // SQLite compares an INTEGER with a REAL by value; whole numbers compare exactly.

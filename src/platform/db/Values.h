@@ -27,7 +27,8 @@ QVariant readValue(const FieldDef &field, const QVariant &raw);
 QVariant emptyValue(const FieldDef &field);
 
 // Orders two stored values the way SQLite's BINARY collation orders them in an index: NULL
-// first, then numbers by value, then text by its UTF-8 bytes. Returns <0, 0 or >0.
-int compareStored(const QVariant &a, const QVariant &b);
+// first, then numbers by value, then text by its UTF-8 bytes. Returns <0, 0 or >0. With
+// `nullsFirst` false NULL comes last, as a server's index keeps it.
+int compareStored(const QVariant &a, const QVariant &b, bool nullsFirst = true);
 
 }  // namespace db

@@ -2,12 +2,8 @@
 
 #include "TextEncodings.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ui/Format.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -97,10 +93,10 @@ IniFile::IniFile(const QString &path) : m_path(path) {}
 IniFile::Content IniFile::load() const
 {
     Content c;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = db::files::read(m_path);
+    if (!read)
         return c;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = *read;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString text = decodeText(bytes, &c.cp1252);
@@ -115,11 +111,6 @@ IniFile::Content IniFile::load() const
 bool IniFile::save(const Content &content)
 {
     m_error.clear();
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        m_error = QStringLiteral("Cannot create the folder %1").arg(info.absolutePath());
-        return false;
-    }
     QString text;
     for (const QString &line : content.lines)
         text += line + QLatin1String("\r\n");
@@ -132,12 +123,8 @@ bool IniFile::save(const Content &content)
     } else {
         bytes = text.toUtf8();
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_error = QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString());
-        return false;
-    }
-    return true;
+    // A file of books on a server is one row of theirs, written in one transaction.
+    return db::files::write(m_path, bytes, &m_error);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -376,7 +363,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
 
 bool IniFile::ensureExists()
 {
-    if (QFileInfo::exists(m_path))
+    if (db::files::exists(m_path))
         return true;
     return save(Content{});
 }

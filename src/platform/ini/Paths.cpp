@@ -1,13 +1,20 @@
 #include "Paths.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Locations.h"
+#include "platform/db/Server.h"
 
 #include <QDir>
 
 namespace paths {
 
 QString programFolder() { return QDir::cleanPath(db::programFolder()); }
-QString dataFolder() { return QDir::cleanPath(db::aliasFolder(QStringLiteral("KDW"))); }
+QString dataFolder()
+{
+    // Books on a server keep their files as rows: a name stands for their folder.
+    const QString folder = db::aliasFolder(QStringLiteral("KDW"));
+    return db::isServerUri(folder) ? db::filesFolder(folder) : QDir::cleanPath(folder);
+}
 QString imagesFolder() { return QDir(dataFolder()).filePath(QStringLiteral("images")); }
 
 QString programFile(const QString &name) { return QDir(programFolder()).filePath(name); }

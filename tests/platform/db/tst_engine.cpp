@@ -1,7 +1,9 @@
 // The data engine's contract on a small schema of its own: value rules, tags and ranges,
 // searches, navigation, edits, queries, schema upkeep, transactions and several connections.
+// The same cases run on both engines (TV_TEST_ENGINE=postgresql: books on the test server).
 
 #include "DataFolder.h"
+#include "ServerBooks.h"
 #include "StatementLog.h"
 #include "TestMain.h"
 
@@ -56,6 +58,13 @@ const Schema &testSchema()
 }
 
 Database openTest(const QString &folder, bool shared = true) { return Database::open(folder, testSchema(), shared); }
+
+// A case's program folder, and its books: the data folder, or a fresh database on the server.
+struct Books {
+    tvtest::DataFolder folder;
+    tvtest::FreshBooks server;
+    QString location = tvtest::onServer() ? server.location() : folder.dataFolder();
+};
 
 void addRow(Table &t, const QString &acct, const QString &coy, double amount, const QDate &date = {},
             qint64 tranNum = 0)
@@ -127,9 +136,9 @@ private Q_SLOTS:
 
     void storesValuesByRecordFormat()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
-        QVERIFY(database.isOpen());
+        Books books;
+        Database database = openTest(books.location);
+        QVERIFY2(database.isOpen(), qPrintable(Database::lastOpenError().toString()));
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         t.insert();
@@ -165,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(t.value(QStringLiteral("ACCTCODE")), QVariant(QString()));
         QCOMPARE(t.num(QStringLiteral("AMOUNT")), 0.0);
         QVERIFY(t.date(QStringLiteral("TRANDATE")).isNull());
-        Query nulls(database, QStringLiteral("SELECT COUNT(*) AS N FROM JOURNAL WHERE TRANDATE IS NULL AND DESC = ''"));
+        Query nulls(database, QStringLiteral("SELECT COUNT(*) AS N FROM JOURNAL J WHERE J.TRANDATE IS NULL AND J.DESC = ''"));
         QVERIFY(nulls.open());
         QCOMPARE(nulls.integer(QStringLiteral("N")), 1);
 
@@ -184,8 +193,8 @@ private Q_SLOTS:
 
     void unknownNamesThrow()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         QVERIFY_THROWS_EXCEPTION(SchemaError, Table(database, QStringLiteral("NOSUCH")));
         Table t(database, QStringLiteral("journal.dbf"));  // names match without regard to case
         QCOMPARE(t.tableName(), QStringLiteral("JOURNAL"));
@@ -202,8 +211,8 @@ private Q_SLOTS:
 
     void ordersByTagAndRange()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         addRow(t, QStringLiteral("400"), QStringLiteral("1"), 10);
@@ -258,8 +267,8 @@ private Q_SLOTS:
 
     void findsAndLocates()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         addRow(t, QStringLiteral("Bank"), QStringLiteral("1"), 1, QDate(2026, 1, 10));
@@ -298,8 +307,8 @@ private Q_SLOTS:
 
     void navigatesLikeADataSet()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         QVERIFY(t.eof() && t.bof() && t.isEmpty());
@@ -382,10 +391,10 @@ private Q_SLOTS:
         QFETCH(QString, start);
         QFETCH(bool, forward);
         QFETCH(QString, meanwhile);
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         addNumberedRows(database, rows);
-        Database other = openTest(folder.dataFolder(), false);
+        Database other = openTest(books.location, false);
 
         Table t(database, QStringLiteral("JOURNAL"));
         t.setIndexName(tag);
@@ -473,8 +482,8 @@ private Q_SLOTS:
     void postingReadsOnlyWhatItWrites()
     {
         QFETCH(QString, action);
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         addNumberedRows(database, 3000);
         const qint64 recNo = 1500;
 
@@ -510,10 +519,14 @@ private Q_SLOTS:
         } else {
             QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A0001"));
         }
-        const QStringList statements = log.take();
+        QStringList statements;
+        for (const QString &sql : log.take())  // a server's write has a transaction of its own
+            if (!sql.startsWith(QLatin1String("BEGIN")) && !sql.contains(QLatin1String("COMMIT")))
+                statements << sql;
         QVERIFY2(statements.size() <= 5, qPrintable(statements.join(QLatin1Char('\n'))));
         for (const QString &sql : statements)
-            if (sql.startsWith(QLatin1String("SELECT")) && !sql.contains(QLatin1String("sqlite_master")))
+            if (sql.startsWith(QLatin1String("SELECT")) && !sql.contains(QLatin1String("sqlite_master"))
+                && !sql.contains(QLatin1String("pg_class")))
                 QVERIFY2(sql.contains(QLatin1String("rowid = ?")) || sql.contains(QLatin1String("LIMIT")), qPrintable(sql));
     }
 
@@ -521,8 +534,8 @@ private Q_SLOTS:
     // row keeps its place, and the rows held never grow past their bound.
     void loadedRowsGrowAtTheirEnds()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         addNumberedRows(database, 1200);
         Table t(database, QStringLiteral("JOURNAL"));
         t.setIndexName(QStringLiteral("ACCTCODE"));
@@ -559,8 +572,8 @@ private Q_SLOTS:
 
     void editsPostAndCancel()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         QSignalSpy states(&t, &Table::stateChanged);
@@ -587,7 +600,7 @@ private Q_SLOTS:
         t.setValue(QStringLiteral("DESC"), QStringLiteral("changed"));
         t.next();
         QCOMPARE(t.state(), Table::State::Browse);
-        Query q(database, QStringLiteral("SELECT DESC FROM JOURNAL WHERE ACCTCODE = :a"));
+        Query q(database, QStringLiteral("SELECT J.DESC FROM JOURNAL J WHERE J.ACCTCODE = :a"));
         q.bind(QStringLiteral("a"), QStringLiteral("A"));
         QVERIFY(q.open());
         QCOMPARE(q.str(QStringLiteral("DESC")), QStringLiteral("changed"));
@@ -602,8 +615,8 @@ private Q_SLOTS:
 
     void queriesBindAndWriteBack()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         addRow(t, QStringLiteral("100"), QStringLiteral("1"), 10.10, QDate(2026, 1, 1));
@@ -644,7 +657,7 @@ private Q_SLOTS:
         QVERIFY(live.remove());
         QCOMPARE(live.recordCount(), 2);
 
-        Query check(database, QStringLiteral("SELECT DESC, AMOUNT FROM JOURNAL WHERE TRANDATE = :d"));
+        Query check(database, QStringLiteral("SELECT J.DESC, J.AMOUNT FROM JOURNAL J WHERE J.TRANDATE = :d"));
         check.bind(QStringLiteral("d"), QDate(2026, 1, 1));
         QVERIFY(check.open());
         QCOMPARE(check.num(QStringLiteral("AMOUNT")), 11.12);
@@ -660,7 +673,7 @@ private Q_SLOTS:
 
         Query bad(database, QStringLiteral("SELECT NOSUCH FROM JOURNAL"));
         QVERIFY(!bad.open());
-        QVERIFY(bad.lastError().text.contains(QStringLiteral("NOSUCH")));
+        QVERIFY(bad.lastError().text.contains(QStringLiteral("NOSUCH"), Qt::CaseInsensitive));
         QCOMPARE(bad.lastError().sql, QStringLiteral("SELECT NOSUCH FROM JOURNAL"));
     }
 
@@ -668,8 +681,8 @@ private Q_SLOTS:
     // the values keep their record format, and a row's place is a count.
     void pagedListReadsOnlyThePagesShown()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         {
             Transaction tx(database);
             Table t(database, QStringLiteral("JOURNAL"));
@@ -731,7 +744,7 @@ private Q_SLOTS:
 
         list.setSql(QStringLiteral("NOSUCH"), QStringLiteral("JOURNAL J WHERE J.NOSUCH = 1"), QStringLiteral("1"));
         QVERIFY(!list.open());
-        QVERIFY(list.lastError().text.contains(QStringLiteral("NOSUCH")));
+        QVERIFY(list.lastError().text.contains(QStringLiteral("NOSUCH"), Qt::CaseInsensitive));
     }
 
     // A list opened without counting reads its first page only; a far row is known from its
@@ -792,8 +805,8 @@ private Q_SLOTS:
 
     void programFunctionsServeSql()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         addRow(t, QStringLiteral("100"), QStringLiteral("1"), 10.10);
@@ -801,13 +814,17 @@ private Q_SLOTS:
         addRow(t, QStringLiteral("300"), QStringLiteral("1"), -5.0);
 
         QVariantList seen;
-        QVERIFY(database.defineFunction(QStringLiteral("SENSE"), 2, [&seen](const QVariantList &args) -> QVariant {
-            seen << args;
-            const double v = args.value(0).toDouble();
-            if (v == 0.0)
-                return QVariant();
-            return v > 0 ? QStringLiteral("plus") : QStringLiteral("minus");
-        }));
+        QVERIFY(database.defineFunction(
+            QStringLiteral("SENSE"), 2,
+            [&seen](const QVariantList &args) -> QVariant {
+                seen << args;
+                const double v = args.value(0).toDouble();
+                if (v == 0.0)
+                    return QVariant();
+                return v > 0 ? QStringLiteral("plus") : QStringLiteral("minus");
+            },
+            {QStringLiteral("CASE WHEN $1 = 0 THEN NULL WHEN $1 > 0 AND $2 IS NOT NULL THEN 'plus' ELSE 'minus' END"),
+             true, QStringLiteral("NT")}));
         Query q(database, QStringLiteral("SELECT ACCTCODE, SENSE(AMOUNT, :sTag) AS S FROM JOURNAL "
                                          "WHERE SENSE(AMOUNT, :sTag) IS NOT NULL ORDER BY ACCTCODE"));
         q.bind(QStringLiteral("sTag"), QStringLiteral("x"));
@@ -817,14 +834,19 @@ private Q_SLOTS:
         q.next();
         QCOMPARE(q.str(QStringLiteral("ACCTCODE")), QStringLiteral("300"));
         QCOMPARE(q.str(QStringLiteral("S")), QStringLiteral("minus"));
-        QVERIFY(seen.contains(QVariant(QStringLiteral("x"))));
+        // The server runs the function's own form of the rule; SQLite calls the program.
+        QCOMPARE(seen.contains(QVariant(QStringLiteral("x"))), !database.isServer());
 
         // A second definition replaces the first; whole-number results stay whole.
-        QVERIFY(database.defineFunction(QStringLiteral("SENSE"), 2,
-                                        [](const QVariantList &) -> QVariant { return qint64(7); }));
+        QVERIFY(database.defineFunction(
+            QStringLiteral("SENSE"), 2, [](const QVariantList &) -> QVariant { return qint64(7); },
+            {QStringLiteral("CAST(7 AS INTEGER)"), false, QStringLiteral("NT")}));
         QVERIFY(q.open());
         QCOMPARE(q.recordCount(), 3);
-        QCOMPARE(q.value(QStringLiteral("S")), QVariant(qint64(7)));
+        QCOMPARE(q.integer(QStringLiteral("S")), 7);
+        // Without a form for the server the function cannot be used there.
+        QCOMPARE(database.defineFunction(QStringLiteral("OTHER"), 1, [](const QVariantList &) { return QVariant(1); }),
+                 !database.isServer());
     }
 
     // The schema's functions are defined when a connection opens, on every connection, so a
@@ -858,8 +880,8 @@ private Q_SLOTS:
 
     void detailFollowsMaster()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table header(database, QStringLiteral("HEADER"));
         Table line(database, QStringLiteral("LINE"));
         QVERIFY(header.open() && line.open());
@@ -889,9 +911,9 @@ private Q_SLOTS:
 
     void upgradesSchemaInPlace()
     {
-        tvtest::DataFolder folder;
+        Books books;
         {
-            Database database = openTest(folder.dataFolder(), false);
+            Database database = openTest(books.location, false);
             QVERIFY(database.tableExists(QStringLiteral("journal")));
             QVERIFY(!database.tableExists(QStringLiteral("FEATURE")));  // kept out of blank databases
             QVERIFY(database.exec(QStringLiteral("ALTER TABLE JOURNAL DROP COLUMN NOTES")));
@@ -904,15 +926,14 @@ private Q_SLOTS:
             QVERIFY(database.exec(QStringLiteral("DROP TABLE LINE")));
         }
         // Opening an older file adds what it lacks.
-        Database database = openTest(folder.dataFolder(), false);
+        Database database = openTest(books.location, false);
         QVERIFY(database.hasColumn(QStringLiteral("JOURNAL"), QStringLiteral("RATE")));
         QVERIFY(database.tableExists(QStringLiteral("LINE")));
 
         QVERIFY(database.exec(QStringLiteral("DROP INDEX JOURNAL_ACCTCODE")));
         QVERIFY(database.rebuildTags(QStringLiteral("JOURNAL")));
-        Query idx(database, QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'index' AND tbl_name = 'JOURNAL'"));
-        QVERIFY(idx.open());
-        QCOMPARE(idx.integer(QStringLiteral("N")), 5);
+        QCOMPARE(database.indexNames(QStringLiteral("journal")).size(), 5);
+        QVERIFY(database.indexNames(QStringLiteral("JOURNAL")).contains(QStringLiteral("JOURNAL_ACCTCODE")));
         QVERIFY(!database.rebuildTags(QStringLiteral("FEATURE")));
         QVERIFY(database.createTable(QStringLiteral("FEATURE")));
         QVERIFY(database.tableExists(QStringLiteral("FEATURE")));
@@ -920,8 +941,8 @@ private Q_SLOTS:
 
     void transactionsCommitWholeOrNothing()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table header(database, QStringLiteral("HEADER"));
         Table line(database, QStringLiteral("LINE"));
         QVERIFY(header.open() && line.open());
@@ -966,7 +987,7 @@ private Q_SLOTS:
             QVERIFY(inner.commit());
             QVERIFY(tx.commit());
         }
-        Database other = openTest(folder.dataFolder(), false);
+        Database other = openTest(books.location, false);
         Table seen(other, QStringLiteral("LINE"));
         QVERIFY(seen.open());
         QCOMPARE(seen.recordCount(), 1);
@@ -974,10 +995,10 @@ private Q_SLOTS:
 
     void connectionsShareAndLock()
     {
-        tvtest::DataFolder folder;
-        Database one = openTest(folder.dataFolder());
-        QVERIFY(openTest(folder.dataFolder()) == one);  // the shared connection of the folder
-        Database two = openTest(folder.dataFolder(), false);
+        Books books;
+        Database one = openTest(books.location);
+        QVERIFY(openTest(books.location) == one);  // the shared connection of the folder
+        Database two = openTest(books.location, false);
         QVERIFY(!(two == one));
 
         Table a(one, QStringLiteral("HEADER"));
@@ -1006,7 +1027,7 @@ private Q_SLOTS:
             a.insert();
             a.setValue(QStringLiteral("KEY"), QStringLiteral("K3"));
             QVERIFY(!a.post());
-            QVERIFY(a.lastError().text.contains(QStringLiteral("locked")));
+            QCOMPARE(a.lastError().cause(), QStringLiteral("Another desktop is saving; try again."));
             QCOMPARE(a.state(), Table::State::Insert);
             a.cancel();
             QVERIFY(a.refresh());
@@ -1023,22 +1044,33 @@ private Q_SLOTS:
         two = Database();
         auto exclusive = one.tryExclusive();
         QVERIFY(exclusive);
-        Database third = openTest(folder.dataFolder(), false);
+        Database third = openTest(books.location, false);
         QVERIFY(!third.isOpen());
         exclusive.reset();
-        third = openTest(folder.dataFolder(), false);
+        third = openTest(books.location, false);
         QVERIFY(third.isOpen());
     }
 
     void backsUpRestoresAndPacks()
     {
-        tvtest::DataFolder folder;
-        Database database = openTest(folder.dataFolder());
+        Books books;
+        Database database = openTest(books.location);
         Table t(database, QStringLiteral("JOURNAL"));
         QVERIFY(t.open());
         for (int i = 0; i < 50; ++i)
             addRow(t, QString::number(i), QStringLiteral("1"), i);
-        const QString backup = folder.path(QStringLiteral("backup.db"));
+        const QString backup = books.folder.path(QStringLiteral("backup.db"));
+        if (database.isServer()) {
+            // Books on a server are copied by the books copy tool; the file forms say so.
+            QVERIFY(!database.backupTo(backup));
+            QVERIFY(database.lastError().text.contains(QStringLiteral("copy tool")));
+            QVERIFY(!QFile::exists(backup));
+            QVERIFY(database.emptyTable(QStringLiteral("JOURNAL")));
+            QVERIFY2(database.pack(), qPrintable(database.lastError().toString()));
+            QVERIFY(t.refresh());
+            QCOMPARE(t.recordCount(), 0);
+            return;
+        }
         QVERIFY(database.backupTo(backup));
         QVERIFY(!QFile::exists(backup + QStringLiteral("-wal")));
 
@@ -1049,9 +1081,9 @@ private Q_SLOTS:
 
         QVERIFY2(database.restoreFrom(backup), qPrintable(database.lastError().toString()));
         QCOMPARE(t.recordCount(), 50);  // the cursor knows its rows are stale
-        QVERIFY(!database.restoreFrom(folder.path(QStringLiteral("missing.db"))));
+        QVERIFY(!database.restoreFrom(books.folder.path(QStringLiteral("missing.db"))));
 
-        Database other = openTest(folder.dataFolder(), false);
+        Database other = openTest(books.location, false);
         QVERIFY(!database.restoreFrom(backup));  // needs exclusive use
     }
 
@@ -1170,7 +1202,7 @@ private Q_SLOTS:
 
     void blankDatabaseHook()
     {
-        tvtest::DataFolder folder;
+        Books books;
         static Schema hooked;
         if (hooked.isEmpty())
             hooked.add(TableDef(QStringLiteral("CONTROL")).chr(QStringLiteral("BUSNAME"), 45));
@@ -1184,14 +1216,22 @@ private Q_SLOTS:
             }
             return database.exec(QStringLiteral("INSERT INTO CONTROL (BUSNAME) VALUES ('Name')"));
         });
-        const QString dir = folder.path(QStringLiteral("new"));
+        const QString dir = tvtest::onServer() ? books.server.location() : books.folder.path(QStringLiteral("new"));
         QVERIFY(!Database::open(dir, hooked).isOpen());
         QCOMPARE(Database::lastOpenError().text, QStringLiteral("seed failed"));
-        QVERIFY(!QFile::exists(QDir(dir).filePath(Database::fileName())));
+        if (tvtest::onServer()) {
+            // Nothing of the blank books stays: the next opening makes them again.
+            QVERIFY(tvtest::TestServer::instance()
+                        ->adminRows(QStringLiteral("SELECT relname FROM pg_class WHERE relname = 'control'"),
+                                    dir.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0))
+                        .isEmpty());
+        } else {
+            QVERIFY(!QFile::exists(QDir(dir).filePath(Database::fileName())));
+        }
 
         fail = false;
         Database database = Database::open(dir, hooked);
-        QVERIFY(database.isOpen());
+        QVERIFY2(database.isOpen(), qPrintable(Database::lastOpenError().toString()));
         Table control(database, QStringLiteral("CONTROL"));
         QVERIFY(control.open());
         QCOMPARE(control.str(QStringLiteral("BUSNAME")), QStringLiteral("Name"));
@@ -1204,16 +1244,26 @@ private Q_SLOTS:
 
     void resolvesAliases()
     {
-        tvtest::DataFolder folder;
+        Books books;
         setAliasFolder(QStringLiteral("KDW"), {});
         QCOMPARE(aliasFolder(QStringLiteral("KDW")), defaultDataFolder());
-        QFile file(QDir(folder.programFolder()).filePath(QStringLiteral("Aliases.ini")));
+        QFile file(QDir(books.folder.programFolder()).filePath(QStringLiteral("Aliases.ini")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Other]\r\nKDW=/nowhere\r\n[aliases]\r\nkdw = /srv/books/acme \r\n");
         file.close();
         QCOMPARE(aliasFolder(QStringLiteral("KDW")), QStringLiteral("/srv/books/acme"));
-        setAliasFolder(QStringLiteral("kdw"), folder.dataFolder());
-        QCOMPARE(aliasFolder(QStringLiteral("KDW")), folder.dataFolder());
+        setAliasFolder(QStringLiteral("kdw"), books.folder.dataFolder());
+        QCOMPARE(aliasFolder(QStringLiteral("KDW")), books.folder.dataFolder());
+        QVERIFY(!aliasLocation(QStringLiteral("KDW")).server);
+
+        // A server's connection URI names books on that server, as it stands.
+        setAliasFolder(QStringLiteral("KDW"), {});
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Aliases]\r\nKDW=postgresql://clerk@books-pc:5432/acme?sslmode=require ; the office server\r\n");
+        file.close();
+        const AliasLocation server = aliasLocation(QStringLiteral("KDW"));
+        QVERIFY(server.server && server.named);
+        QCOMPARE(server.folder, QStringLiteral("postgresql://clerk@books-pc:5432/acme?sslmode=require"));
     }
 };
 

@@ -4,6 +4,7 @@
 // statistics a book gets on opening and closing.
 
 #include "DataFolder.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "platform/db/Database.h"
@@ -11,7 +12,10 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QMap>
 #include <QTest>
+
+#include <cmath>
 
 using namespace db;
 
@@ -66,36 +70,63 @@ const Schema &olderSchema()
 }
 
 // The totals as kept, and as the rows give them, each "LINK=AMOUNT" or "LINK MONTH=AMOUNT/ROWS"
-// for every group that is not empty.
-QStringList rowsOf(const Database &db, const QString &sql)
-{
-    Query q(db, sql);
-    if (!q.open())
-        return {QStringLiteral("failed: ") + q.lastError().toString()};
-    QStringList out;
-    for (; !q.eof(); q.next())
-        out << q.str(QStringLiteral("T"));
-    return out;
-}
+// for every group that is not empty (in cents: what the screens show).
+QString cents(double amount) { return QString::number(amount, 'f', 2); }
+bool nonZero(double amount) { return std::abs(amount) >= 0.005; }
 
 QStringList kept(const Database &db)
 {
-    return rowsOf(db, QStringLiteral("SELECT LINK || '=' || printf('%.2f', AMOUNT) AS T FROM TICKEDTOTAL "
-                                     "WHERE ROUND(AMOUNT, 2) <> 0 ORDER BY LINK"))
-           + rowsOf(db, QStringLiteral("SELECT LINK || ' ' || MONTH || '=' || printf('%.2f', AMOUNT) || '/' || "
-                                       "CAST(ROWS AS INTEGER) AS T FROM MONTHTOTAL WHERE ROWS <> 0 OR ROUND(AMOUNT, 2) <> 0 "
-                                       "ORDER BY LINK, MONTH"));
+    QStringList out;
+    Query ticked(db, QStringLiteral("SELECT LINK, AMOUNT FROM TICKEDTOTAL ORDER BY LINK"));
+    if (!ticked.open())
+        return {QStringLiteral("failed: ") + ticked.lastError().toString()};
+    for (; !ticked.eof(); ticked.next())
+        if (nonZero(ticked.num(QStringLiteral("AMOUNT"))))
+            out << ticked.str(QStringLiteral("LINK")) + QLatin1Char('=') + cents(ticked.num(QStringLiteral("AMOUNT")));
+    Query months(db, QStringLiteral("SELECT LINK, MONTH, AMOUNT, ROWS FROM MONTHTOTAL ORDER BY LINK, MONTH"));
+    if (!months.open())
+        return {QStringLiteral("failed: ") + months.lastError().toString()};
+    for (; !months.eof(); months.next()) {
+        const double amount = months.num(QStringLiteral("AMOUNT"));
+        const int n = int(std::lround(months.num(QStringLiteral("ROWS"))));
+        if (n != 0 || nonZero(amount))
+            out << QStringLiteral("%1 %2=%3/%4")
+                       .arg(months.str(QStringLiteral("LINK")), months.date(QStringLiteral("MONTH")).toString(Qt::ISODate),
+                            cents(amount))
+                       .arg(n);
+    }
+    return out;
 }
 
 QStringList summed(const Database &db)
 {
-    return rowsOf(db, QStringLiteral("SELECT LINK || '=' || printf('%.2f', SUM(AMOUNT)) AS T FROM BANKROW WHERE TICKED = 1 "
-                                     "GROUP BY LINK HAVING ROUND(SUM(AMOUNT), 2) <> 0 ORDER BY LINK"))
-           + rowsOf(db, QStringLiteral("SELECT LINK || ' ' || substr(DAY, 1, 7) || '-01=' || printf('%.2f', SUM(AMOUNT)) "
-                                       "|| '/' || SUM(ROUND(AMOUNT, 2) <> 0) AS T FROM BANKROW WHERE DAY IS NOT NULL "
-                                       "GROUP BY LINK, substr(DAY, 1, 7) "
-                                       "HAVING SUM(ROUND(AMOUNT, 2) <> 0) <> 0 OR ROUND(SUM(AMOUNT), 2) <> 0 "
-                                       "ORDER BY LINK, substr(DAY, 1, 7)"));
+    QMap<QString, double> ticked;
+    QMap<std::pair<QString, QDate>, std::pair<double, int>> months;
+    Query q(db, QStringLiteral("SELECT LINK, AMOUNT, TICKED, DAY FROM BANKROW"));
+    if (!q.open())
+        return {QStringLiteral("failed: ") + q.lastError().toString()};
+    for (; !q.eof(); q.next()) {
+        const QString link = q.str(QStringLiteral("LINK"));
+        const double amount = q.num(QStringLiteral("AMOUNT"));
+        if (q.integer(QStringLiteral("TICKED")) == 1)
+            ticked[link] += amount;
+        const QDate day = q.date(QStringLiteral("DAY"));
+        if (day.isValid()) {
+            auto &m = months[{link, QDate(day.year(), day.month(), 1)}];
+            m.first += amount;
+            m.second += nonZero(amount) ? 1 : 0;
+        }
+    }
+    QStringList out;
+    for (auto it = ticked.cbegin(); it != ticked.cend(); ++it)
+        if (nonZero(it.value()))
+            out << it.key() + QLatin1Char('=') + cents(it.value());
+    for (auto it = months.cbegin(); it != months.cend(); ++it)
+        if (it.value().second != 0 || nonZero(it.value().first))
+            out << QStringLiteral("%1 %2=%3/%4")
+                       .arg(it.key().first, it.key().second.toString(Qt::ISODate), cents(it.value().first))
+                       .arg(it.value().second);
+    return out;
 }
 
 void addRow(Table &t, const QString &link, double amount, bool ticked, const QDate &day)
@@ -126,8 +157,8 @@ class TestKeptTotals : public QObject {
 private Q_SLOTS:
     void followEveryWrite()
     {
-        tvtest::DataFolder folder;
-        Database db = Database::open(folder.dataFolder(), keepingSchema(), false);
+        tvtest::FreshBooks books;
+        Database db = Database::open(books.location(), keepingSchema(), false);
         QVERIFY(db.isOpen());
         Table rows(db, QStringLiteral("BANKROW"));
         QVERIFY(rows.open());
@@ -170,20 +201,24 @@ private Q_SLOTS:
     // from the rows; a program that keeps them otherwise makes them again.
     void filledWhenMadeAndRebuilt()
     {
-        tvtest::DataFolder folder;
+        tvtest::FreshBooks books;
         {
-            Database older = Database::open(folder.dataFolder(), olderSchema(), false);
+            Database older = Database::open(books.location(), olderSchema(), false);
             Table rows(older, QStringLiteral("BANKROW"));
             QVERIFY(rows.open());
             addRow(rows, QStringLiteral("A"), 10.0, true, QDate(2024, 1, 5));
             addRow(rows, QStringLiteral("A"), 2.5, false, QDate(2024, 2, 5));
             addRow(rows, QStringLiteral("B"), 1.25, true, QDate(2024, 2, 6));
         }
-        Database db = Database::open(folder.dataFolder(), keepingSchema(), false);
+        Database db = Database::open(books.location(), keepingSchema(), false);
         QVERIFY(db.isOpen());
         QCOMPARE(kept(db), (QStringList{"A=10.00", "B=1.25", "A 2024-01-01=10.00/1", "A 2024-02-01=2.50/1",
                                         "B 2024-02-01=1.25/1"}));
         QVERIFY(db.exec(QStringLiteral("UPDATE TICKEDTOTAL SET AMOUNT = 999")));
+        // Books that keep them as declared are opened as they are: nothing is made or filled.
+        db = Database();
+        db = Database::open(books.location(), keepingSchema(), false);
+        QCOMPARE(kept(db).first(), QStringLiteral("A=999.00"));
         QVERIFY(db.rebuildTags(QStringLiteral("BANKROW")));
         QCOMPARE(kept(db), summed(db));
         // The keeping table's own rebuild keeps its groups unique: posts still move them.
@@ -191,10 +226,11 @@ private Q_SLOTS:
         QVERIFY(db.exec(QStringLiteral("INSERT INTO BANKROW (LINK, AMOUNT, TICKED) VALUES ('A', 1, 1)")));
         QCOMPARE(kept(db), summed(db));
 
-        QVERIFY(db.exec(QStringLiteral("DROP TRIGGER MONTHTOTAL_ON_DELETE")));
+        QVERIFY(db.exec(db.isServer() ? QStringLiteral("DROP TRIGGER monthtotal_on_delete ON bankrow")
+                                      : QStringLiteral("DROP TRIGGER MONTHTOTAL_ON_DELETE")));
         QVERIFY(db.exec(QStringLiteral("UPDATE MONTHTOTAL SET ROWS = 0")));
         db = Database();
-        db = Database::open(folder.dataFolder(), keepingSchema(), false);
+        db = Database::open(books.location(), keepingSchema(), false);
         QVERIFY(db.exec(QStringLiteral("DELETE FROM BANKROW WHERE LINK = 'B'")));
         QCOMPARE(kept(db), summed(db));
     }
@@ -208,6 +244,8 @@ private Q_SLOTS:
     // while it has no statistics is analysed when the book closes.
     void gatheredOnOpeningAndClosing()
     {
+        if (tvtest::onServer())
+            QSKIP("a server analyses its own tables");
         tvtest::DataFolder folder;
         {
             Database db = Database::open(folder.dataFolder(), olderSchema(), false);
@@ -232,6 +270,8 @@ private Q_SLOTS:
     // gets them another time.
     void leftForLaterWhileAnotherDesktopWrites()
     {
+        if (tvtest::onServer())
+            QSKIP("a server analyses its own tables");
         tvtest::DataFolder folder;
         {
             Database db = Database::open(folder.dataFolder(), olderSchema(), false);

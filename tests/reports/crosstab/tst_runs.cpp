@@ -8,6 +8,7 @@
 
 #include "CrossTabBook.h"
 #include "Readers.h"
+#include "RefusedWrites.h"
 #include "StatementLog.h"
 #include "TestMain.h"
 
@@ -427,12 +428,12 @@ private Q_SLOTS:
     void aFailedRunLeavesNothing()
     {
         CrossTabBook book;
-        QVERIFY(book.database().exec(QStringLiteral(
-            "CREATE TRIGGER REFUSE_RENT BEFORE INSERT ON XTAB1MTH WHEN NEW.ACCTCODE = '6000' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        QVERIFY(book.database().exec(QStringLiteral(
-            "CREATE TRIGGER REFUSE_HOME BEFORE INSERT ON XTABACT1 WHEN NEW.ACCTCODE = '6100' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(tvtest::refuseWrites(book.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("XTAB1MTH"), QStringLiteral("refused"),
+                                     QStringLiteral("NEW.ACCTCODE = '6000'")));
+        QVERIFY(tvtest::refuseWrites(book.database(),
+                                     QStringLiteral("INSERT"), QStringLiteral("XTABACT1"), QStringLiteral("refused"),
+                                     QStringLiteral("NEW.ACCTCODE = '6100'")));
         QString key;
         const data::Outcome budget = fillBudgetRun(book.database(), marchRun(), key);
         QVERIFY(!budget);
@@ -442,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(!actuals);
         QCOMPARE(workRows(book), 0);
         // The same book without the refusals runs.
-        QVERIFY(book.database().exec(QStringLiteral("DROP TRIGGER REFUSE_RENT")));
+        QVERIFY(tvtest::allowWrites(book.database(), QStringLiteral("XTAB1MTH")));
         QVERIFY(fillBudgetRun(book.database(), marchRun(), key));
         QCOMPARE(book.count("XTAB1MTH"), 6);
     }

@@ -4,6 +4,7 @@
 // last moment is both counted and marked.
 
 #include "GstFixture.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "Desktops.h"
@@ -141,9 +142,7 @@ private Q_SLOTS:
         GstFixture app(QStringLiteral("I"));
         app.book();
         const QList<int> before = marked(app);
-        QVERIFY(app.database().exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, "
-                                                   "'row locked by another user'); END")
-                                        .arg(trigger)));
+        QVERIFY(tvtest::refuseWrites(app.database(), trigger, QStringLiteral("row locked by another user")));
         const gst::FinaliseOutcome failed = finalise(app);
         QVERIFY(!failed.ok);
         QCOMPARE(failed.messages, messages);
@@ -154,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(app.count(QStringLiteral("LQACTTR"), QStringLiteral("GSTDATE IS NOT NULL")), 0);
 
         // Once the cause is gone the same period finalises.
-        QVERIFY(app.database().exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(tvtest::allowWrites(app.database()));
         QVERIFY(finalise(app).ok);
         QCOMPARE(app.count(QStringLiteral("LQGST")), 1);
     }

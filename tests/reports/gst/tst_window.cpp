@@ -4,6 +4,7 @@
 // main window's "G.S.T. returns".
 
 #include "GstFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
 
@@ -331,8 +332,8 @@ private Q_SLOTS:
         GstFixture app(QStringLiteral("I"));
         app.book();
         storeMarchApril(app);
-        QVERIFY(app.database().exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON CREDITORS BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(tvtest::refuseWrites(app.database(),
+                                     QStringLiteral("UPDATE"), QStringLiteral("CREDITORS"), QStringLiteral("locked")));
         ScreenScript script;
         TGSTCalcForm form;
         openWindow(form);

@@ -267,7 +267,7 @@ private Q_SLOTS:
         const auto data = readSections(book.database(), ReportKind::AllEntries, windowSelection());
         QVERIFY(data.income.listed);
         db::Database other = db::Database::open(book.dataFolder(), db::Schema::application(), false);
-        QVERIFY(other.exec(QStringLiteral("UPDATE LQACTTR SET AMOUNT = 116 WHERE DESC = 'Shop sales'")));
+        QVERIFY(other.exec(QStringLiteral("UPDATE LQACTTR SET AMOUNT = 116 WHERE \"DESC\" = 'Shop sales'")));
         QCOMPARE(sums(readSections(book.database(), ReportKind::AllEntries, windowSelection()).income.total).left(6),
                  QStringLiteral("423.50"));
     }
