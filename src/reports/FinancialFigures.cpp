@@ -311,10 +311,10 @@ bool readAllPrivateGstExcesses(const db::Database &db, int coyCode, const DateWi
         "- 100 THEN IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate) ELSE 0 END");
     db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, MAX(IFNULL(A.INCLPL, 0)) AS INCLPL, "
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A CROSS JOIN LQACTTR L WHERE ")
                             .arg(excess)
                         + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
-                        + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
+                        + QStringLiteral(" AND A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
                                          "AND COALESCE(A.ALLOCPER, 0) BETWEEN 1 AND 100")
                         + windowSql(window, QStringLiteral("L.TRANDATE"), values)
                         + kNotTransfer + QStringLiteral(" GROUP BY A.ROWID"));
@@ -763,11 +763,11 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     if (!readUpTo(db, QStringLiteral("DEBTORMONTH"), QStringLiteral("DEBTORS"), QStringLiteral("ENTRYDATE"), QStringLiteral("1"),
                   QStringLiteral("AMOUNT"), QStringLiteral("GSTAMOUNT"), values, to, written, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
-                                             "CROSS JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :sCoyCode "
+                                             "CROSS JOIN LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK AND D.COYCODE = :sCoyCode "
                                              "AND D.ENTRYDATE > :dTo AND +I.INVDATE <= :dTo"),
                           values, writtenLater, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM LQINVOICE I "
-                                             "CROSS JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = :sCoyCode "
+                                             "CROSS JOIN DEBTORS D WHERE D.INVCLILNK = I.INVCLICOY AND I.COYCODE = :sCoyCode "
                                              "AND I.INVDATE > :dTo AND +D.ENTRYDATE <= :dTo"),
                           values, laterInvoices, error))
         return std::nullopt;
