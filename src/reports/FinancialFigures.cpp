@@ -279,12 +279,26 @@ struct PrivateGstExcess {
     double moneyOut = 0.0;  // TRANTYPE "E"
     double moneyIn = 0.0;   // TRANTYPE "I"
     bool whollyPrivate = false;  // an account no statement lists
+    bool profitAndLoss = false;  // INCLPL 1
     double forAccount() const { return moneyOut - moneyIn; }  // in the expense account's sense
 };
 using PrivateGstExcesses = QHash<qint64, PrivateGstExcess>;  // by the account's row
 
-bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use, const DateWindow &window,
-                            PrivateGstExcesses &out, db::Error *error)
+// The excesses of a run's windows (FiguresRun), by company and window; null outside a run.
+struct RunExcesses {
+    struct Key {
+        int coyCode;
+        QDate from, to;
+        bool toIncluded;
+        bool operator==(const Key &) const = default;
+    };
+    QList<std::pair<Key, PrivateGstExcesses>> read;
+};
+RunExcesses *g_run = nullptr;
+
+// The excesses of every partly private expense account's lines of the window.
+bool readAllPrivateGstExcesses(const db::Database &db, int coyCode, const DateWindow &window,
+                               PrivateGstExcesses &out, db::Error *error)
 {
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("fRate"), companyRate(db, coyCode));
@@ -295,30 +309,72 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
     const QString excess = QStringLiteral(
         "CASE WHEN ABS(IFNULL(L.GSTAMT, 0)) * (100 + :fRate) * 100 > ABS(IFNULL(L.AMOUNT, 0)) * (100 - A.ALLOCPER) * :fRate "
         "- 100 THEN IFNULL(L.GSTAMT, 0) - GSTCLAIM(L.GSTAMT, L.AMOUNT, 100 - A.ALLOCPER, :fRate) ELSE 0 END");
-    db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, "
+    db::Query q(db, QStringLiteral("SELECT A.ROWID AS RECNO, MAX(A.ALLOCPER) AS ALLOCPER, MAX(IFNULL(A.INCLPL, 0)) AS INCLPL, "
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN %1 END) AS XE, "
-                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
+                                   "TOTAL(CASE WHEN L.TRANTYPE = 'I' THEN %1 END) AS XI FROM LQACCDET A CROSS JOIN LQACTTR L WHERE ")
                             .arg(excess)
                         + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
-                        + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
+                        + QStringLiteral(" AND A.COYCODE = :sCoyCode AND A.TYPECODE = 'EXP' "
                                          "AND COALESCE(A.ALLOCPER, 0) BETWEEN 1 AND 100")
-                        + useSql(use, QStringLiteral("A")) + windowSql(window, QStringLiteral("L.TRANDATE"), values)
+                        + windowSql(window, QStringLiteral("L.TRANDATE"), values)
                         + kNotTransfer + QStringLiteral(" GROUP BY A.ROWID"));
     if (!openQuery(q, values, error))
         return false;
     out.clear();
     for (; !q.eof(); q.next()) {
         const PrivateGstExcess x{roundCents(q.num(QStringLiteral("XE"))), roundCents(q.num(QStringLiteral("XI"))),
-                                 q.integer(QStringLiteral("ALLOCPER")) >= 100};
+                                 q.integer(QStringLiteral("ALLOCPER")) >= 100, q.integer(QStringLiteral("INCLPL")) == 1};
         if (money::cents(x.moneyOut) != 0 || money::cents(x.moneyIn) != 0)
             out.insert(q.integer(QStringLiteral("RECNO")), x);
     }
     return true;
 }
 
+// The excesses of the accounts of a use: read once per window in a run.
+bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use, const DateWindow &window,
+                            PrivateGstExcesses &out, db::Error *error)
+{
+    const RunExcesses::Key key{coyCode, window.from, window.to, window.toIncluded};
+    const PrivateGstExcesses *kept = nullptr;
+    if (g_run)
+        for (const auto &[k, excesses] : std::as_const(g_run->read))
+            if (k == key)
+                kept = &excesses;
+    PrivateGstExcesses all;
+    if (kept) {
+        all = *kept;
+    } else {
+        if (!readAllPrivateGstExcesses(db, coyCode, window, all, error))
+            return false;
+        if (g_run)
+            g_run->read.append({key, all});
+    }
+    out.clear();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (use == AccountUse::Either || it->profitAndLoss == (use == AccountUse::ProfitAndLoss))
+            out.insert(it.key(), it.value());
+    return true;
+}
+
 }  // namespace
 
 void setReadKeptMonths(bool kept) { g_readKeptMonths = kept; }
+
+FiguresRun::FiguresRun()
+{
+    if (g_run)
+        return;
+    g_run = new RunExcesses;
+    m_own = true;
+}
+
+FiguresRun::~FiguresRun()
+{
+    if (!m_own)
+        return;
+    delete g_run;
+    g_run = nullptr;
+}
 
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error)
 {
@@ -700,17 +756,19 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     // its invoice the day the GST return and the customer go by: the rows written by then, with
     // those written later for an invoice dated by then, less those written by then for a later
     // invoice (a debtor row without its invoice goes by its own date). The corrections read only
-    // what lies after the day, which for a statement of the current year is nothing.
+    // what lies after the day, which for a statement of the current year is nothing: the rows
+    // after it lead (CROSS JOIN keeps the order), each finding its other side by its key, and
+    // the other side's date ("+") steers nothing.
     AmountGst written, writtenLater, laterInvoices;
     if (!readUpTo(db, QStringLiteral("DEBTORMONTH"), QStringLiteral("DEBTORS"), QStringLiteral("ENTRYDATE"), QStringLiteral("1"),
                   QStringLiteral("AMOUNT"), QStringLiteral("GSTAMOUNT"), values, to, written, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
-                                             "JOIN LQINVOICE I ON I.INVCLICOY = D.INVCLILNK WHERE D.COYCODE = :sCoyCode "
-                                             "AND D.ENTRYDATE > :dTo AND I.INVDATE <= :dTo"),
+                                             "CROSS JOIN LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK AND D.COYCODE = :sCoyCode "
+                                             "AND D.ENTRYDATE > :dTo AND +I.INVDATE <= :dTo"),
                           values, writtenLater, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM LQINVOICE I "
-                                             "JOIN DEBTORS D ON D.INVCLILNK = I.INVCLICOY WHERE I.COYCODE = :sCoyCode "
-                                             "AND I.INVDATE > :dTo AND D.ENTRYDATE <= :dTo"),
+                                             "CROSS JOIN DEBTORS D WHERE D.INVCLILNK = I.INVCLICOY AND I.COYCODE = :sCoyCode "
+                                             "AND I.INVDATE > :dTo AND +D.ENTRYDATE <= :dTo"),
                           values, laterInvoices, error))
         return std::nullopt;
     r.invoices = {roundCents(written.amount + writtenLater.amount - laterInvoices.amount),

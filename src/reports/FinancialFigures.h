@@ -59,6 +59,22 @@ struct ReportCompany {
 // second is the same figures the long way, for checking the first.
 void setReadKeptMonths(bool kept);
 
+// One run of a statement's reads: while a FiguresRun lives, what several figures of the run
+// read alike (the GST that partly private expense lines store beyond their claim, worked out
+// line by line for a window) is read once per window and company. Make it beside the run's
+// ReadSnapshot, so that every figure it serves sees the same books. A run made while another
+// lives joins it.
+class FiguresRun {
+public:
+    FiguresRun();
+    ~FiguresRun();
+    FiguresRun(const FiguresRun &) = delete;
+    FiguresRun &operator=(const FiguresRun &) = delete;
+
+private:
+    bool m_own = false;
+};
+
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error = nullptr);
 
 // The dates of the lines a sum takes: from a day (or from the first line) up to a day, that day

@@ -98,6 +98,7 @@ std::optional<TrialBalanceStatement> trialBalance(const db::Database &db, int co
                                                   const QDate &to, double tranCFwd, db::Error *error)
 {
     ReadSnapshot snapshot(db);
+    FiguresRun run;
     if (!beginSnapshot(snapshot, error))
         return std::nullopt;
     Reader r;
@@ -278,6 +279,7 @@ std::optional<BalanceSheetStatement> balanceSheet(const db::Database &db, int co
                                                   const QDate &to, db::Error *error)
 {
     ReadSnapshot snapshot(db);
+    FiguresRun run;
     if (!beginSnapshot(snapshot, error))
         return std::nullopt;
     Reader r;
@@ -515,6 +517,7 @@ std::optional<RevenueStatement> revenueStatement(const db::Database &db, int coy
                                                  const QDate &to, const RevenueOptions &options, db::Error *error)
 {
     ReadSnapshot snapshot(db);
+    FiguresRun run;
     if (!beginSnapshot(snapshot, error))
         return std::nullopt;
     Reader r;
@@ -548,6 +551,7 @@ std::optional<IncomeStatement> incomeStatement(const db::Database &db, int coyCo
                                                const QDate &to, db::Error *error)
 {
     ReadSnapshot snapshot(db);
+    FiguresRun run;
     if (!beginSnapshot(snapshot, error))
         return std::nullopt;
     Reader r;

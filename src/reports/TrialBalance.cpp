@@ -69,6 +69,7 @@ void TTrialBalanceForm::showReport(bool print)
     reports::showStatement(this, TTrialBalanceReport::title(), print, [&](db::Error *error) {
         // The carried-forward position and the report's figures come from one snapshot.
         reports::ReadSnapshot snapshot(db);
+        reports::FiguresRun run;
         const auto carried = carriedForward(db, from, error);
         if (!carried)
             return std::unique_ptr<report::Report>();

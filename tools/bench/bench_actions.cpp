@@ -224,7 +224,8 @@ void generate(sqlite3 *db, int actions)
 void readShown(const ui::Grid *grid)
 {
     size_t bytes = 0;
-    for (int r = 0; r < kShownRows && r < grid->rowCount(); ++r)
+    // As far as the list has rows: the list is not counted for it (rowCount() would count it).
+    for (int r = 0; r < kShownRows && grid->source()->hasRow(r); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
             bytes += size_t(grid->cellText(r, c).size());
     g_sink = g_sink + bytes;
@@ -329,7 +330,9 @@ int main(int argc, char **argv)
     form.SerialNoEdit->clear();
 
     // 3. Moving the selection a row: the name and the e-mail address read again.
-    const int rows = std::min(form.DBGrid1->rowCount(), kShownRows);
+    int rows = 0;  // the shown rows, as far as the list has them (rowCount() would count it)
+    while (rows < kShownRows && form.DBGrid1->source()->hasRow(rows))
+        ++rows;
     const QList<QByteArray> codes = plain.centreList("", {}, "CONDATE DESC");
     const double move = timeIt([&](int run) {
         for (int r = 0; r < rows; ++r)

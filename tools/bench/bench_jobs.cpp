@@ -324,7 +324,8 @@ void generate(const db::Database &database, int customers, int invoices)
 void readShown(const ui::Grid *grid)
 {
     size_t bytes = 0;
-    for (int r = 0; r < kShownRows && r < grid->rowCount(); ++r)
+    // As far as the list has rows: the list is not counted for it (rowCount() would count it).
+    for (int r = 0; r < kShownRows && grid->source()->hasRow(r); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
             bytes += size_t(grid->cellText(r, c).size());
     g_sink = g_sink + bytes;

@@ -18,6 +18,9 @@
 #include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 #include <QTest>
 
 using namespace reports;
@@ -244,6 +247,79 @@ private Q_SLOTS:
         QCOMPARE(figures(reopened, QDate(2024, 6, 15), QDate(2025, 2, 10)), changed);
     }
 
+    // A run reads the partly private GST claim of a window once, and its figures are those of
+    // reads made alone: the claim of the run's profit-and-loss and balance-sheet accounts
+    // sorted apart, a run's reads forgotten when it ends.
+    void aRunReadsThePrivateClaimOnce()
+    {
+        WrittenBook book(QStringLiteral("I"));
+        book.everyWriter();
+        QVERIFY2(book.failures().isEmpty(), qPrintable(book.failures().join(QLatin1Char('\n'))));
+        const db::Database &db = book.database();
+        const auto claimReads = [](const QStringList &statements) {
+            return int(std::count_if(statements.cbegin(), statements.cend(),
+                                     [](const QString &sql) { return sql.contains(QLatin1String("GSTCLAIM(")); }));
+        };
+        for (const auto &[from, to] : periods()) {
+            const QString alone = figures(db, from, to);
+            tvtest::StatementLog log(db);
+            QString inRun;
+            {
+                FiguresRun run;
+                inRun = figures(db, from, to);
+            }
+            QCOMPARE(inRun, alone);
+            // Three windows: the period, up to its end and before it.
+            QCOMPARE(claimReads(log.take()), 3);
+        }
+        {
+            tvtest::StatementLog log(db);
+            const auto tb = trialBalance(db, 1, stmtest::kYearFrom, stmtest::kYearTo, 0.0);
+            QVERIFY(tb.has_value());
+            QCOMPARE(claimReads(log.take()), 1);
+        }
+        // A partly private balance-sheet expense whose lines store the whole GST: its claim
+        // counts in the balance-sheet sums, not in the profit-and-loss ones, in a run too.
+        AccountSetSelection pl;
+        pl.use = AccountUse::ProfitAndLoss;
+        const auto plBefore = accountSetSums(db, 1, pl, DateWindow::period(stmtest::kYearFrom, stmtest::kYearTo));
+        QVERIFY(plBefore.has_value());
+        QVERIFY(run(db, QStringLiteral(
+            "INSERT INTO LQACCDET (COYCODE, ACCTCODE, FULLCODE, DESCR, LINKCODE, TYPECODE, INCLPL, GSTAPPLIES, DOMESTIC, "
+            "ALLOCPER, ACTACTIVE) VALUES ('1', '870', '0-870', 'Vehicle (part private)', '0', 'EXP', 0, 1, 1, 40, 1)")));
+        QVERIFY(run(db, QStringLiteral(
+            "INSERT INTO LQACTTR (COYCODE, ACCTCODE, LINKCODE, TRANTYPE, TRANDATE, AMOUNT, BUSAMT, GSTAMT, BNKLINKNO, REASON) VALUES "
+            "('1', '870', '0', 'E', '2024-08-12', 230, 138, 30, '0-0-0', ''), "
+            "('1', '870', '0', 'E', '2024-11-03', 115, 69, 15, '1-2-9', '')")));
+        for (const bool inRun : {false, true}) {
+            std::optional<FiguresRun> figuresRun;
+            if (inRun)
+                figuresRun.emplace();
+            AccountSelection bs;
+            bs.type = AccountType::Expense;
+            bs.use = AccountUse::BalanceSheet;
+            const DateWindow year = DateWindow::period(stmtest::kYearFrom, stmtest::kYearTo);
+            const auto gst = periodGst(db, 1, stmtest::kYearFrom, stmtest::kYearTo);
+            const auto plAfter = accountSetSums(db, 1, pl, year);
+            const auto amounts = accountAmounts(db, 1, bs, AmountRule::statementLines(true, true), year);
+            QVERIFY(gst && plAfter && amounts);
+            QCOMPARE(plAfter->expense.gst, plBefore->expense.gst);
+            QCOMPARE(plAfter->expense.business, plBefore->expense.business);
+            // 40% private: the business claims 60% of the GST stored, $18 and $9 of $30 and $15.
+            const auto vehicle = std::find_if(amounts->cbegin(), amounts->cend(),
+                                              [](const AccountAmount &a) { return a.acctCode == QLatin1String("870"); });
+            QVERIFY(vehicle != amounts->cend());
+            QCOMPARE(vehicle->amount, 138.0 + 69.0 - 18.0 - 9.0);
+        }
+        // A partly private line changed after a run is read by the next.
+        const QString before = figures(db, stmtest::kYearFrom, stmtest::kYearTo);
+        QVERIFY(run(db, QStringLiteral("UPDATE LQACTTR SET GSTAMT = GSTAMT + 10 WHERE ACCTCODE IN "
+                                       "(SELECT ACCTCODE FROM LQACCDET WHERE ALLOCPER BETWEEN 1 AND 99) "
+                                       "AND TRANDATE BETWEEN '2024-06-01' AND '2024-06-30'")));
+        QVERIFY(figures(db, stmtest::kYearFrom, stmtest::kYearTo) != before);
+        keptAgreeWithLines(db, "after a partly private line changed");
+    }
+
     // The kept months are found by the account's codes and the months (the group's unique tag),
     // the company's months by the company and the months, and the part-months' lines by the
     // tags on the account's or the company's dates: nothing walks the ledger.
@@ -257,6 +333,7 @@ private Q_SLOTS:
         const QStringList statements = log.take();
         const QRegularExpression walk(
             QStringLiteral("^SCAN (LQACTTR|LEDGERMONTH|LQBNKTR|BANKMONTH|DEBTORS|DEBTORMONTH|TRANJOU|RECEIPTMONTH|LQCHHDR|REFUNDMONTH)\\b"));
+        const QRegularExpression afterOnly(QStringLiteral("^SEARCH (DEBTORS|LQINVOICE|TRANJOU|LQCHHDR)\\b"));
         bool months = false, companyMonths = false, bankMonths = false, debtorMonths = false;
         for (const QString &sql : statements) {
             if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
@@ -264,6 +341,12 @@ private Q_SLOTS:
             const QStringList plan = tvtest::queryPlan(db, sql);
             for (const QString &step : plan) {
                 QVERIFY2(!walk.match(step).hasMatch(), qPrintable(step + QStringLiteral(" in ") + sql));
+                // Debtor rows and invoices are read by their dates only after a day or within a
+                // month (the part-months and the corrections for rows dated after the day),
+                // never the books up to it.
+                if (afterOnly.match(step).hasMatch())
+                    QVERIFY2(!step.contains(QLatin1String("DATE<")) || step.contains(QLatin1String("DATE>")),
+                             qPrintable(step + QStringLiteral(" in ") + sql));
                 if (step.contains(QLatin1String("LQACTTR")) && step.startsWith(QLatin1String("SEARCH")))
                     QVERIFY2(step.contains(QLatin1String("TRANDATE>")) || step.contains(QLatin1String("TRANDATE<")),
                              qPrintable(step + QStringLiteral(" in ") + sql));
