@@ -353,7 +353,10 @@ int main(int argc, char **argv)
                          qPrintable(file.lastError().toString()));
             return 1;
         }
-        server.exec(QStringLiteral("ANALYZE"));
+        // The statistics the server's autovacuum gathers by itself within a minute of a load
+        // (BENCH_NO_ANALYZE=1: measured before it has).
+        if (!qEnvironmentVariableIsSet("BENCH_NO_ANALYZE"))
+            server.exec(QStringLiteral("ANALYZE"));
         Plain plain(uri);
         Figures s, p, f;
         {
