@@ -77,7 +77,6 @@ void seedBooks(tvtest::AppDatabase &app)
 bool busy(const data::Outcome &o) { return o.text().contains(QStringLiteral("Another desktop is saving")); }
 
 struct DesktopRun {
-    int busy = 0;             // "Another desktop is saving; try again.": tried again, as a clerk would
     int invoiceNumbers = 0;   // numbers taken from the company's counter
     QStringList failures;
     QList<qint64> invoices;   // by round
@@ -108,7 +107,8 @@ public:
     }
 
 private:
-    // Runs one unit until it is not refused for another desktop's lock.
+    // Runs one unit until it is not refused for another desktop's lock ("Another desktop is
+    // saving; try again."), trying again as a clerk would.
     bool retrying(const QString &what, const std::function<data::Outcome()> &unit)
     {
         for (int attempt = 0; attempt < 30; ++attempt) {
@@ -119,7 +119,6 @@ private:
                 m_run.failures << QStringLiteral("desktop %1, %2: %3").arg(m_desktop).arg(what, o.text());
                 return false;
             }
-            ++m_run.busy;
         }
         m_run.failures << QStringLiteral("desktop %1, %2: still busy").arg(m_desktop).arg(what);
         return false;
@@ -130,7 +129,12 @@ private:
     bool payment(int round)
     {
         QString why;
-        const std::optional<payments::Reservation> reserved = payments::reserveNumbers(m_db, kBankLink, &why);
+        std::optional<payments::Reservation> reserved;
+        for (int attempt = 0; attempt < 30 && !reserved; ++attempt) {
+            reserved = payments::reserveNumbers(m_db, kBankLink, &why);
+            if (!reserved && !why.contains(QStringLiteral("Another desktop is saving")))
+                break;
+        }
         if (!reserved) {
             m_run.failures << QStringLiteral("desktop %1: no payment number: %2").arg(m_desktop).arg(why);
             return false;
@@ -193,6 +197,8 @@ private:
         for (int attempt = 0; attempt < 30; ++attempt) {
             QString why;
             const std::optional<qint64> refNo = banking::reserveNextRefNo(m_db, kBankLink, &why);
+            if (!refNo && why.contains(QStringLiteral("Another desktop is saving")))
+                continue;
             if (!refNo) {
                 m_run.failures << QStringLiteral("desktop %1: no deposit number: %2").arg(m_desktop).arg(why);
                 return false;
@@ -214,7 +220,6 @@ private:
                 m_run.failures << QStringLiteral("desktop %1, deposit: %2").arg(m_desktop).arg(r.message);
                 return false;
             }
-            ++m_run.busy;
         }
         m_run.failures << QStringLiteral("desktop %1, deposit: still busy").arg(m_desktop);
         return false;
@@ -232,8 +237,6 @@ private:
                 m_run.failures << QStringLiteral("desktop %1: no invoice number: %2").arg(m_desktop).arg(error.toString());
                 return false;
             }
-            if (!number)
-                ++m_run.busy;
         }
         if (!number) {
             m_run.failures << QStringLiteral("desktop %1: no invoice number: still busy").arg(m_desktop);
@@ -380,6 +383,16 @@ private Q_SLOTS:
                 QCOMPARE(app.count(QStringLiteral("LQBNKTR"), QStringLiteral("REASON = ?"),
                                    {QStringLiteral("Desktop %1 deposit %2").arg(d).arg(i)}),
                          1);
+                const qint64 payment = runs[size_t(d - 1)].payments[i];
+                const QList<QVariantMap> header =
+                    app.rows(QStringLiteral("LQCHHDR"), QStringLiteral("TRANNUM = ?"), {payment});
+                QCOMPARE(header.size(), 1);
+                QCOMPARE(header.front().value(QStringLiteral("AMOUNT")).toDouble(), paymentAmount(d, i));
+                QCOMPARE(header.front().value(QStringLiteral("NUMLINES")).toInt(), 1);
+                const QList<QVariantMap> paid =
+                    app.rows(QStringLiteral("LQBNKTR"), QStringLiteral("TRANNUM = ?"), {payment});
+                QCOMPARE(paid.size(), 1);
+                QCOMPARE(paid.front().value(QStringLiteral("AMOUNT")).toDouble(), -paymentAmount(d, i));
             }
         const QList<QVariantMap> debtors = app.rows(QStringLiteral("DEBTORS"));
         const QVariantMap ledger = app.rows(QStringLiteral("CLILEDG"), QStringLiteral("CLIENTCOY = 'SMITH-1'")).value(0);
