@@ -240,19 +240,16 @@ struct Figures {
     int saveTrips = 0, tickTrips = 0, pageTrips = 0;  // statements sent to the server for one
 };
 
-// The statements one action sends (each one round trip to the server), counted once the
-// statements it prepares are prepared.
+// The round trips to the server of one action, counted once the statements it prepares are
+// prepared (BENCH_SHOW_STATEMENTS=1 prints its statements).
 int roundTrips(const db::Database &books, const std::function<void()> &action)
 {
-    int trips = 0;
-    books.setStatementObserver([&](const QString &sql) {
-        ++trips;
-        if (qEnvironmentVariableIsSet("BENCH_SHOW_STATEMENTS"))
-            std::printf("    %s\n", qPrintable(sql));
-    });
+    if (qEnvironmentVariableIsSet("BENCH_SHOW_STATEMENTS"))
+        books.setStatementObserver([&](const QString &sql) { std::printf("    %s\n", qPrintable(sql)); });
+    const quint64 before = books.roundTrips();
     action();
     books.setStatementObserver({});
-    return trips;
+    return int(books.roundTrips() - before);
 }
 
 // The three sides take turns, one action each, so that the load of a shared machine falls on

@@ -924,6 +924,24 @@ bool Database::write(const QString &sql, const QVariantList &params, qint64 *las
     return true;
 }
 
+bool Database::returnsWrittenRows() const { return isOpen() && d->engine->returnsWrittenRows(); }
+
+bool Database::writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const
+{
+    row.clear();
+    found = false;
+    if (!isOpen())
+        return false;
+    Error e;
+    if (!d->engine->writeReturning(sql, params, row, found, e))
+        return d->fail(e);
+    return true;
+}
+
+bool Database::readsStayCurrent(quint64 stamp) const { return isOpen() && d->engine->readsStayCurrent(stamp); }
+
+quint64 Database::roundTrips() const { return isOpen() ? d->engine->roundTrips() : 0; }
+
 Transaction::Transaction(const Database &db) : m_db(db)
 {
     m_active = m_db.begin();

@@ -224,6 +224,20 @@ public:
     bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr,
                qint64 *changed = nullptr) const;
 
+    // Whether an INSERT or UPDATE can return the row it wrote in its own statement (a server:
+    // "RETURNING", which saves reading the row back), and that write: `row` gets the columns of
+    // its RETURNING clause, `found` whether a row was written.
+    bool returnsWrittenRows() const;
+    bool writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const;
+    // Whether rows read when changeStamp() gave `stamp` are as stored and stay so until the
+    // write transaction ends (on a server: read under this transaction's writer lock, nothing
+    // written since), so that an edit need not read its row again. False on SQLite.
+    bool readsStayCurrent(quint64 stamp) const;
+    // The exchanges with the database since the connection opened: on a server each is one
+    // round trip over the network (a statement, a statement's first preparation, the begin
+    // with its lock, the commit with its notice); 0 on SQLite. Tests and benchmarks count them.
+    quint64 roundTrips() const;
+
     // The engine behind the connection, for the rest of platform/db.
     detail::Engine *engineImpl() const;
 
