@@ -26,6 +26,10 @@ constexpr const char *kLockClass = "1953921907";
 const QString kWriterLock = QStringLiteral("pg_advisory_xact_lock(1953921907, 1)");
 constexpr const char *kChannel = "tallyvane_changes";
 
+// The server's lock_timeout for a busy timeout: a timeout of none means not waiting at all, as
+// on SQLite, where the server's 0 would mean waiting for ever.
+int lockTimeoutMs(int busyTimeoutMs) { return busyTimeoutMs > 0 ? busyTimeoutMs : 1; }
+
 // Type oids of the built-in types the engine reads.
 enum : Oid {
     kBool = 16,
@@ -426,7 +430,7 @@ bool PostgresEngine::startSession(Error &error)
                                         "SET standard_conforming_strings = on; SET bytea_output = 'hex'; "
                                         "SET client_min_messages = warning; SET lock_timeout = %1; LISTEN %2; "
                                         "SELECT pg_try_advisory_lock_shared(%3, 2)")
-                             .arg(m_busyTimeoutMs)
+                             .arg(lockTimeoutMs(m_busyTimeoutMs))
                              .arg(QLatin1String(kChannel), QLatin1String(kLockClass)),
                          error);
     if (!r)
@@ -790,7 +794,7 @@ void PostgresEngine::setBusyTimeout(int ms)
 {
     m_busyTimeoutMs = ms;
     Error ignored;
-    execScript(QStringLiteral("SET lock_timeout = %1").arg(ms), ignored);
+    execScript(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(ms)), ignored);
 }
 
 QStringList PostgresEngine::tableNames()
