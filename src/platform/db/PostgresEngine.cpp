@@ -702,6 +702,9 @@ bool PostgresEngine::write(const QString &sql, const QVariantList &params, qint6
     if (changed)
         *changed = QByteArray(PQcmdTuples(r)).toLongLong();
     PQclear(r);
+    // A table this connection dropped is no longer one it has seen.
+    if (QStringView(sql).trimmed().startsWith(QLatin1String("DROP "), Qt::CaseInsensitive))
+        m_tables.clear();
     m_wrote = true;
     ++m_stamp;
     return true;
@@ -1096,7 +1099,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
     QStringList nulls;
     for (int i = 0; i < count; ++i)
         nulls << QStringLiteral("NULL");
-    if (!execScript(QStringLiteral("SET enable_seqscan = off; SET enable_bitmapscan = off; "
+    if (!execScript(QStringLiteral("SET enable_seqscan = off; SET enable_bitmapscan = off; SET enable_sort = off; "
                                    "SET plan_cache_mode = force_generic_plan"),
                     error))
         return false;
@@ -1111,7 +1114,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
                               },
                               error);
     if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_INERROR)
-        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_bitmapscan; "
+        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_bitmapscan; RESET enable_sort; "
                                "RESET plan_cache_mode; DEALLOCATE tv_plan"));
     if (!ok)
         return false;
@@ -1135,9 +1138,12 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
             searchLine = -1;
             continue;
         }
+        // An incremental sort orders only the rows of equal leading keys, as SQLite's sort of
+        // the right part of an ORDER BY does.
         static const QRegularExpression sort(QStringLiteral("^(Incremental )?Sort\\s+\\("));
-        if (sort.match(node).hasMatch())
-            lines << QStringLiteral("USE TEMP B-TREE FOR ORDER BY");
+        if (const auto sorted = sort.match(node); sorted.hasMatch())
+            lines << (sorted.captured(1).isEmpty() ? QStringLiteral("USE TEMP B-TREE FOR ORDER BY")
+                                                   : QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"));
         const auto m = scan.match(node);
         if (!m.hasMatch())
             continue;
