@@ -9,6 +9,7 @@
 #include "WrittenBook.h"
 #include "StatementReading.h"
 #include "StatementLog.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "reports/FinancialFigures.h"
@@ -228,8 +229,11 @@ private Q_SLOTS:
         const QString lines = figures(book.database(), QDate(2024, 6, 15), QDate(2025, 2, 10));
         for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH"}) {
             const QString name = QString::fromLatin1(table);
+            // Each trigger on SQLite; on the server, each trigger's function with its trigger.
             for (const char *on : {"_ON_INSERT", "_ON_DELETE", "_ON_UPDATE"})
-                QVERIFY(run(book.database(), QStringLiteral("DROP TRIGGER ") + name + QString::fromLatin1(on)));
+                QVERIFY(run(book.database(), tvtest::onServer()
+                                                 ? QStringLiteral("DROP FUNCTION ") + name + QString::fromLatin1(on) + QStringLiteral("() CASCADE")
+                                                 : QStringLiteral("DROP TRIGGER ") + name + QString::fromLatin1(on)));
             QVERIFY(run(book.database(), QStringLiteral("DROP TABLE ") + name));
         }
         // Written while no months were kept.
