@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTest>
 
 using tvtest::CustomerFixture;

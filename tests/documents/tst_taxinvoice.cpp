@@ -578,7 +578,8 @@ private Q_SLOTS:
         QCOMPARE(script.messages().size(), 2);
         QVERIFY(script.messages()[0].text.startsWith(QStringLiteral("Could not find logo  ")));
         QCOMPARE(script.messages()[1].kind, ui::MsgKind::Error);
-        QVERIFY2(script.lastText().contains(QStringLiteral("CONTACTS")), qPrintable(script.lastText()));
+        // The engine names the table in its own case (the server folds names to lower case).
+        QVERIFY2(script.lastText().contains(QStringLiteral("CONTACTS"), Qt::CaseInsensitive), qPrintable(script.lastText()));
         QVERIFY(!report::previewIsOpen(QStringLiteral("Preview")));
     }
 
