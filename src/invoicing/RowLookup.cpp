@@ -36,9 +36,12 @@ std::optional<RowLookup> RowLookup::first(const db::Database &db, const QString 
     for (const QString &c : columns)
         row.m_def->fieldDef(c);  // an unknown name is a programming fault
     row.m_columns = columns;
-    const QString sql = QStringLiteral("SELECT rowid%1%2 FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
-                            .arg(columns.isEmpty() ? QString() : QStringLiteral(", "), columns.join(QStringLiteral(", ")),
-                                 row.m_def->name(), condition, order);
+    // Each column in quotes: some are named like words the server keeps for itself (DESC).
+    QString list;
+    for (const QString &c : columns)
+        list += QStringLiteral(", \"") + c + QLatin1Char('"');
+    const QString sql =
+        QStringLiteral("SELECT rowid%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1").arg(list, row.m_def->name(), condition, order);
     QVariantList values;
     bool found = false;
     if (!db.selectRow(sql, bound(params), values, found)) {
