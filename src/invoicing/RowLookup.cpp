@@ -33,15 +33,17 @@ std::optional<RowLookup> RowLookup::first(const db::Database &db, const QString 
 {
     RowLookup row;
     row.m_def = &db.schema().table(table);
-    for (const QString &c : columns)
+    // Each column in quotes, as the engine stores it: a field named like a word of SQL (DESC)
+    // reads on the server too.
+    QStringList names;
+    for (const QString &c : columns) {
         row.m_def->fieldDef(c);  // an unknown name is a programming fault
+        names << db.dialect().name(c);
+    }
     row.m_columns = columns;
-    // Each column in quotes: some are named like words the server keeps for itself (DESC).
-    QString list;
-    for (const QString &c : columns)
-        list += QStringLiteral(", \"") + c + QLatin1Char('"');
-    const QString sql =
-        QStringLiteral("SELECT rowid%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1").arg(list, row.m_def->name(), condition, order);
+    const QString sql = QStringLiteral("SELECT rowid%1%2 FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
+                            .arg(columns.isEmpty() ? QString() : QStringLiteral(", "), names.join(QStringLiteral(", ")),
+                                 row.m_def->name(), condition, order);
     QVariantList values;
     bool found = false;
     if (!db.selectRow(sql, bound(params), values, found)) {
