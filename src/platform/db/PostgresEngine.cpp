@@ -700,6 +700,9 @@ bool PostgresEngine::write(const QString &sql, const QVariantList &params, qint6
     PQclear(r);
     m_wrote = true;
     ++m_stamp;
+    // A table this connection drops is no longer one seen to exist (tableExists).
+    if (sql.trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+        m_tables.clear();
     return true;
 }
 
