@@ -50,7 +50,7 @@ QString owingSql(const QString &dateField)
                             "- (IFNULL(D.TOTCREDIT, 0) + IFNULL(D.WROFF, 0) + IFNULL(D.REFUND, 0)) AS V FROM DEBTORS D "
                             "WHERE D.COYCODE = :sCoyCode AND D.DUEDATE <= :dReference "
                             "UNION ALL SELECT P.CLICODE, %2, -IFNULL(P.AMOUNT, 0) FROM TRANJOU P "
-                            "WHERE P.COYCODE = :sCoyCode AND P.PAY_DATE <= :dReference AND P.PAYEE = :sPayee) U "
+                            "WHERE P.COYCODE = :sCoyCode AND P.PAY_DATE <= :dReference AND P.PAYEE = :sPayee) "
                             "GROUP BY CLICODE) A ORDER BY A.CLICODE")
                  .arg(bucketSql(QStringLiteral("D.") + dateField), paidBucket);
 }
