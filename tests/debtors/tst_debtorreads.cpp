@@ -98,7 +98,7 @@ private Q_SLOTS:
     }
 
     // The aged run reads the company's debtor rows and receipts by their company-and-date tags,
-    // finds the invoice a receipt pays by its number, and its customers by their codes.
+    // finds the invoice a receipt pays by its key, and its customers by their codes.
     void ageingRunReadsEachTableOnce()
     {
         DebtorFixture app;
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(debtors::buildAgedDebtorsRun(app.database(), 1, kStatementDate, debtors::AgeingDate::DueDate, &key));
         const QStringList statements = log.take();
         const QString plans = plansOf(app.database(), statements);
-        for (const char *tag : {"DEBTORS_COYDUEDATE", "TRANJOU_COYPAYDATE", "DEBTORS_COYINVNO"})
+        for (const char *tag : {"DEBTORS_COYDUEDATE", "TRANJOU_COYPAYDATE", "DEBTORS_INVCLILNK"})
             QVERIFY2(plans.contains(QStringLiteral("INDEX ") + QLatin1String(tag)), qPrintable(tag + QLatin1Char('\n') + plans));
         // Nothing but the company's own two tags walks the company.
         for (const QString &walk : tvtest::companyWalks(app.database(), statements))
