@@ -994,10 +994,12 @@ bool PostgresEngine::defineFunction(const QString &name, int argCount, const Dat
 
 // The table of the data folder's files (DataFiles.h); SQLite's IFNULL(a, b), TOTAL(x) (a sum
 // that is 0.0 over no rows), ROUND(x, n) of a double (half away from zero on the decimal the
-// double stands for), and its unary plus on a text (which screens write to keep SQLite's
-// planner off an index). Their version is kept in the comment of the first function, so that a
+// double stands for), and its unary plus on a text or a date (which screens write to keep
+// SQLite's planner off an index). The server inlines the plus's function into the statement: its
+// body is an expression of the value ("|| ''", "+ 0"), not the value itself, so that the server's
+// planner too keeps off the index, as the statement says. Their version is kept in the comment of the first function, so that a
 // later program can change them.
-static const char *kSqliteFormsVersion = "tallyvane server objects 1";
+static const char *kSqliteFormsVersion = "tallyvane server objects 2";
 
 bool PostgresEngine::ensureServerObjects(Error &error)
 {
@@ -1039,9 +1041,13 @@ bool PostgresEngine::ensureServerObjects(Error &error)
                 "CREATE AGGREGATE total(double precision) (SFUNC = tallyvane_total, STYPE = double precision, "
                 "INITCOND = '0'); "
                 "CREATE OR REPLACE FUNCTION tallyvane_same(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
-                "AS 'SELECT $1'; "
+                "AS $tv$SELECT $1 || ''$tv$; "
                 "DROP OPERATOR IF EXISTS + (NONE, text); "
                 "CREATE OPERATOR + (RIGHTARG = text, FUNCTION = tallyvane_same); "
+                "CREATE OR REPLACE FUNCTION tallyvane_same(date) RETURNS date LANGUAGE sql IMMUTABLE STRICT "
+                "AS 'SELECT $1 + 0'; "
+                "DROP OPERATOR IF EXISTS + (NONE, date); "
+                "CREATE OPERATOR + (RIGHTARG = date, FUNCTION = tallyvane_same); "
                 "COMMENT ON FUNCTION ifnull(anycompatible, anycompatible) IS '%1'")
                 .arg(QLatin1String(kSqliteFormsVersion)),
                 error);
