@@ -1,6 +1,7 @@
 // The text of an invoice line in its dialog and through the invoice window's "Text", and the
-// delivery address of an invoice with TempAddr.ini, each read back from the real files of the
-// test's data folder, including files as older installations wrote them.
+// delivery address of an invoice with TempAddr.ini, each read back from the books' real files
+// (the test's data folder, or on the server the books' rows of files), including files as older
+// installations wrote them.
 
 #include "AppDatabase.h"
 #include "BooksFiles.h"
