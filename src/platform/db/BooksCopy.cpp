@@ -15,9 +15,11 @@ namespace db {
 namespace {
 
 // Rows read and written at a time: a page of the source by record number, and the rows of one
-// INSERT (SQLite takes at most 32,766 values in one statement).
+// INSERT. SQLite takes at most 32,766 values in one statement; on a server the description of a
+// prepared statement's values (four bytes each) must stay under the 30,000 bytes that libpq
+// takes in one message of that kind: past that it drops the connection.
 constexpr int kPageRows = 2000;
-constexpr int kMostValues = 30000;
+constexpr int kMostValues = 7000;
 
 QString columnList(const Dialect &dialect, const TableDef &t)
 {
@@ -178,6 +180,7 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
     if (!tx.commit())
         return failed(fail(QStringLiteral("The copy at %1 could not be saved").arg(to.location()), tx.lastError()));
     snapshot.finish();
+    to.markFilled();
     if (report)
         *report = done;
     return true;
