@@ -500,9 +500,18 @@ bool PostgresEngine::usable(Error &error)
     return startSession(error);
 }
 
+void PostgresEngine::forgetDroppedTables(const QString &sql)
+{
+    // A table dropped or renamed through this connection is no longer one seen to exist.
+    const QString head = sql.trimmed().left(12).toUpper();
+    if (head.startsWith(QLatin1String("DROP")) || head.startsWith(QLatin1String("ALTER TABLE")))
+        m_tables.clear();
+}
+
 PGresult *PostgresEngine::simple(const QString &sql, Error &error)
 {
     observe(sql);
+    forgetDroppedTables(sql);
     if (!usable(error))
         return nullptr;
     PGresult *r = PQexec(m_conn, sql.toUtf8().constData());
@@ -588,6 +597,7 @@ PGresult *PostgresEngine::runOnce(const QString &sql, const QVariantList &params
 PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, Error &error)
 {
     observe(sql);
+    forgetDroppedTables(sql);
     bool stale = false;
     PGresult *r = runOnce(sql, params, error, stale);
     if (!r && stale && !m_inTransaction)
