@@ -1,11 +1,13 @@
 #include "BackupSet.h"
 
 #include "platform/db/BooksCopy.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Snapshot.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/Volumes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -368,7 +370,10 @@ bool BackupRun::copyFromServer(QTemporaryDir &scratch, db::Database &local)
     m_observer.copying(dbName);
     m_record.taken = QDateTime::currentDateTime();
     db::Error error;
-    if (!db::copyBooks(m_books, local, {}, nullptr, &error))
+    // The files go to the set straight from the server, each as the backup reaches it.
+    db::CopyOptions options;
+    options.files = false;
+    if (!db::copyBooks(m_books, local, options, nullptr, &error))
         return fail(dbName, error.cause());
     return true;
 }
@@ -399,12 +404,13 @@ BackupOutcome BackupRun::run()
     db::Database &books = m_books.isServer() ? local : m_books;
     const QString filesFolder = books.dataFolder();
 
-    const QStringList others = dataFolderFiles(filesFolder);
+    const QStringList others = m_books.isServer() ? db::files::all(m_books) : dataFolderFiles(filesFolder);
     // The copy of the books is as large as their pages are now (other desktops may add a few).
     const qint64 estimate = books.sizeInBytes();
     m_total = estimate;
-    for (const QString &name : others)
-        m_total += QFileInfo(QDir(filesFolder).filePath(name)).size();
+    if (!m_books.isServer())
+        for (const QString &name : others)
+            m_total += QFileInfo(QDir(filesFolder).filePath(name)).size();
     m_total = std::max<qint64>(m_total, 1);
 
     const auto failed = [&] {
@@ -459,10 +465,28 @@ BackupOutcome BackupRun::run()
 
     for (const QString &name : others) {
         const QString from = QDir(filesFolder).filePath(name);
-        const QFileInfo info(from);
-        if (!info.exists())
-            continue;  // removed by another desktop since the folder was listed
-        if (!makeRoom(name, info.size()))
+        // A file of books on a server is a row there, read whole and then written to the set.
+        std::optional<QByteArray> bytes;
+        qint64 size = 0;
+        QDateTime modified = m_record.taken;
+        if (m_books.isServer()) {
+            QString why;
+            bytes = db::files::read(m_books, name, &why);
+            if (!bytes && why.isEmpty())
+                continue;  // removed by another desktop since the files were listed
+            if (!bytes) {
+                fail(name, why);
+                return failed();
+            }
+            size = bytes->size();
+        } else {
+            const QFileInfo info(from);
+            if (!info.exists())
+                continue;  // removed by another desktop since the folder was listed
+            size = info.size();
+            modified = info.lastModified();
+        }
+        if (!makeRoom(name, size))
             return failed();
         m_observer.copying(name);
         // A disk taken out leaves its mount point behind: nothing is made there afresh.
@@ -475,7 +499,15 @@ BackupOutcome BackupRun::run()
         files::Copied done;
         QString error;
         const qint64 base = m_done;
-        if (!files::copyFile(from, to, &done, &error, [&](qint64 bytes) { progress(base + bytes); })) {
+        if (bytes) {
+            if (!files::writeFileDurably(to, *bytes, &error)) {
+                fail(name, error);
+                return failed();
+            }
+            done.size = size;
+            done.checksum = QString::fromLatin1(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
+            progress(base + size);
+        } else if (!files::copyFile(from, to, &done, &error, [&](qint64 copied) { progress(base + copied); })) {
             fail(name, error);
             return failed();
         }
@@ -484,7 +516,7 @@ BackupOutcome BackupRun::run()
         f.size = done.size;
         f.checksum = done.checksum;
         f.disk = m_record.disk;
-        f.modified = info.lastModified();
+        f.modified = modified;
         m_record.files << f;
         m_used += onDisk(f.size);
         m_done += f.size;

@@ -160,12 +160,12 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
 
     // The files of the data folder: the target's go, the source's come (on a server, rows of
     // the same transaction).
-    for (const QString &name : files::all(to)) {
+    for (const QString &name : options.files ? files::all(to) : QStringList()) {
         QString why;
         if (!files::remove(to, name, &why))
             return failed(fail(QStringLiteral("The file %1 at %2 cannot be replaced: %3").arg(name, to.location(), why)));
     }
-    for (const QString &name : files::all(from)) {
+    for (const QString &name : options.files ? files::all(from) : QStringList()) {
         QString why;
         const std::optional<QByteArray> bytes = files::read(from, name, &why);
         if (!bytes)

@@ -24,6 +24,8 @@ namespace db {
 struct CopyOptions {
     // Books that already hold rows are refused unless they may be replaced.
     bool replace = false;
+    // The files of the data folder too (a backup of books on a server takes them on its own).
+    bool files = true;
     // Told of each table and file as it is copied (a tool's progress).
     std::function<void(const QString &what, qint64 rows)> progress;
 };
