@@ -727,6 +727,7 @@ std::optional<RestoreOutcome> RestoreRun::putOnServer()
                        texts::badDatabase(m_record.database()->name, db::Database::lastOpenError().cause()));
     db::CopyOptions options;
     options.replace = true;
+    options.exact = true;
     const qint64 base = m_done;
     const qint64 tables = std::max<qint64>(m_record.tables.size(), 1);
     qint64 copied = 0;

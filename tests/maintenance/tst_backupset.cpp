@@ -74,6 +74,10 @@ void changeEverything(AppDatabase &app)
     tvtest::writeDataFolderFiles(app.dataFolder(), QStringLiteral("later"));
     tvtest::writeBytes(app.dataPath(QStringLiteral("Extra.txt")), "made after the backup");
     QVERIFY(db::files::remove(app.dataPath(QStringLiteral("License.txt"))));
+    // A table another program made since (one a blank book leaves out), which a restore takes away.
+    if (!app.database().tableExists(QStringLiteral("TIMCODE")))
+        app.createTable(QStringLiteral("TIMCODE"));
+    app.insert(QStringLiteral("TIMCODE"), {});
 }
 
 std::optional<maintenance::SetRecord> recordIn(const QString &setFolder)

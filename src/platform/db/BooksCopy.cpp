@@ -155,6 +155,17 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
             options.progress(t->name(), rows);
     }
 
+    // Tables the source never had, made in the target since (another program's table whose
+    // presence switches a feature on): gone, as they were not there when the source was taken.
+    if (options.replace && options.exact)
+        for (const TableDef *t : schema.tables()) {
+            if (!target.contains(t->name()) || source.contains(t->name()) || t->keptTotals())
+                continue;
+            if (!to.exec(QStringLiteral("DROP TABLE %1").arg(to.dialect().name(t->name()))))
+                return failed(fail(QStringLiteral("The table %1 at %2 cannot be removed").arg(t->name(), to.location()),
+                                   to.lastError()));
+        }
+
     if (!writable.refillKeptTotals())
         return failed(fail(QStringLiteral("The kept totals cannot be filled at %1").arg(to.location()), to.lastError()));
 
