@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 
 namespace maintenance {
 
@@ -394,13 +395,17 @@ BackupOutcome BackupRun::run()
     m_record.firstDisk = firstDiskNumber(QDir::toNativeSeparators(m_target + QLatin1Char('/')));
     m_record.disk = m_record.firstDisk;
 
-    // Books on a server are first copied whole, every table and file in one snapshot, into
-    // SQLite books of a scratch folder; the set is then made of those as of any data folder, so
-    // that a backup of either engine restores into either.
-    QTemporaryDir scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("tallyvane-backup-XXXXXX")));
+    // Books on a server are first copied, every table in one snapshot, into SQLite books of a
+    // scratch folder on this machine; the set is made of that copy and of the books' files read
+    // from the server, as of any data folder, so that a backup of either engine restores into
+    // either.
+    std::optional<QTemporaryDir> scratch;
     db::Database local;
-    if (m_books.isServer() && !copyFromServer(scratch, local))
-        return m_outcome;
+    if (m_books.isServer()) {
+        scratch.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("tallyvane-backup-XXXXXX")));
+        if (!copyFromServer(*scratch, local))
+            return m_outcome;
+    }
     db::Database &books = m_books.isServer() ? local : m_books;
     const QString filesFolder = books.dataFolder();
 
@@ -600,8 +605,10 @@ class RestoreRun {
 public:
     RestoreRun(db::Database &books, const QString &source, SetObserver &observer)
         : m_books(books), m_source(QDir::cleanPath(QFileInfo(source).absoluteFilePath())), m_observer(observer),
-          m_scratch(books.isServer() ? QDir(QDir::tempPath()).filePath(QStringLiteral("tallyvane-restore-XXXXXX")) : QString()),
-          m_staging(books.isServer() ? m_scratch.path() : QDir(books.dataFolder()).filePath(stagingFolderName()))
+          m_scratch(books.isServer()
+                        ? std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tallyvane-restore-XXXXXX")))
+                        : nullptr),
+          m_staging(m_scratch ? m_scratch->path() : QDir(books.dataFolder()).filePath(stagingFolderName()))
     {
     }
 
@@ -641,7 +648,7 @@ private:
     db::Database &m_books;
     QString m_source;
     SetObserver &m_observer;
-    QTemporaryDir m_scratch;  // the staging folder of books on a server (a data folder of the program's machine)
+    std::unique_ptr<QTemporaryDir> m_scratch;  // books on a server: the staging folder, on this machine
     QString m_staging;
     SetRecord m_record;
     qint64 m_total = 1;
@@ -820,7 +827,7 @@ RestoreOutcome RestoreRun::run()
     m_staged = true;
     if (!m_books.isServer())
         files::removeTree(m_staging);
-    if ((m_books.isServer() && !m_scratch.isValid()) || !QDir().mkpath(m_staging))
+    if ((m_scratch && !m_scratch->isValid()) || !QDir().mkpath(m_staging))
         return outcome(RestoreOutcome::Failed, texts::notRestored(QStringLiteral("The data folder cannot be written to.")));
     qint64 setBytes = 0;
     for (const SetFile &f : std::as_const(m_record.files))

@@ -503,8 +503,8 @@ bool PostgresEngine::usable(Error &error)
 void PostgresEngine::forgetDroppedTables(const QString &sql)
 {
     // A table dropped or renamed through this connection is no longer one seen to exist.
-    const QString head = sql.trimmed().left(12).toUpper();
-    if (head.startsWith(QLatin1String("DROP")) || head.startsWith(QLatin1String("ALTER TABLE")))
+    const QStringView head = QStringView(sql).trimmed();
+    if (head.startsWith(u"DROP", Qt::CaseInsensitive) || head.startsWith(u"ALTER TABLE", Qt::CaseInsensitive))
         m_tables.clear();
 }
 
