@@ -332,6 +332,11 @@ Database Database::open(const QString &where, const Schema &schema, bool shared)
 
 bool Database::isOpen() const { return d && d->engine; }
 bool Database::madeBlank() const { return d && d->madeBlank; }
+void Database::markFilled() const
+{
+    if (d)
+        d->madeBlank = false;
+}
 EngineKind Database::engine() const { return d && d->engine ? d->engine->kind() : EngineKind::Sqlite; }
 const Dialect &Database::dialect() const
 {

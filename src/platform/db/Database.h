@@ -102,8 +102,11 @@ public:
     static void setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook);
 
     bool isOpen() const;
-    // Whether this connection made the books (blank) when it opened them.
+    // Whether this connection made the books (blank) when it opened them, and no copy of other
+    // books has filled them since (copyBooks).
     bool madeBlank() const;
+    // The books were filled by a copy of others: they are no longer blank (copyBooks).
+    void markFilled() const;
     EngineKind engine() const;
     const Dialect &dialect() const;
     bool isServer() const { return engine() == EngineKind::Postgres; }

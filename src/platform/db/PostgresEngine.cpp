@@ -582,9 +582,18 @@ bool PostgresEngine::prepare(Prepared &p, const QString &text, const QString &sq
     return true;
 }
 
+void PostgresEngine::forgetDroppedTables(const QString &sql)
+{
+    // A table dropped or renamed through this connection is no longer one seen to exist.
+    const QStringView head = QStringView(sql).trimmed();
+    if (head.startsWith(u"DROP", Qt::CaseInsensitive) || head.startsWith(u"ALTER TABLE", Qt::CaseInsensitive))
+        m_tables.clear();
+}
+
 PGresult *PostgresEngine::simple(const QString &sql, Error &error)
 {
     observe(sql);
+    forgetDroppedTables(sql);
     if (!usable(error))
         return nullptr;
     PGresult *r = exchange(sql.toUtf8().constData());
@@ -661,6 +670,7 @@ PGresult *PostgresEngine::runOnce(const QString &sql, const QVariantList &params
 PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, Error &error)
 {
     observe(sql);
+    forgetDroppedTables(sql);
     bool stale = false;
     PGresult *r = runOnce(sql, params, error, stale);
     if (!r && stale && !m_inTransaction)
@@ -771,9 +781,6 @@ bool PostgresEngine::write(const QString &sql, const QVariantList &params, qint6
     if (changed)
         *changed = QByteArray(PQcmdTuples(r)).toLongLong();
     PQclear(r);
-    // A table this connection dropped is no longer one it has seen.
-    if (QStringView(sql).trimmed().startsWith(QLatin1String("DROP "), Qt::CaseInsensitive))
-        m_tables.clear();
     m_wrote = true;
     ++m_stamp;
     return true;

@@ -94,6 +94,8 @@ private:
     // Runs a prepared statement; the result (rows or a command's) or null with `error` set.
     PGresult *run(const QString &sql, const QVariantList &params, Error &error);
     PGresult *runOnce(const QString &sql, const QVariantList &params, Error &error, bool &stale);
+    // Forgets the tables seen to exist when a statement drops or alters one.
+    void forgetDroppedTables(const QString &sql);
     // A statement of the engine's own, with no values.
     PGresult *simple(const QString &sql, Error &error);
     // PQexec, counted as a round trip.
