@@ -136,6 +136,22 @@ bool isUpdateLock(const QString &fileName)
     return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(".tvlock"));
 }
 
+// The one step of an update, once its lock is held: reads the file, hands it to `change` and
+// writes what that gives.
+template <typename Read, typename Write>
+bool changeOnce(const Read &readFile, const Write &writeFile, const Change &change, QString *error)
+{
+    QString why;
+    const std::optional<QByteArray> current = readFile(&why);
+    if (!current && !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const std::optional<QByteArray> changed = change(current);
+    return !changed || writeFile(*changed);
+}
+
 }  // namespace
 
 bool update(const Database &books, const QString &name, const Change &change, QString *error)
@@ -152,18 +168,10 @@ bool update(const Database &books, const QString &name, const Change &change, QS
             *error = QStringLiteral("Cannot write %1: %2").arg(name, tx.lastError().cause());
         return false;
     }
-    QString why;
-    const std::optional<QByteArray> current = read(books, name, &why);
-    if (!current && !why.isEmpty()) {
-        if (error)
-            *error = why;
+    if (!changeOnce([&](QString *why) { return read(books, name, why); },
+                    [&](const QByteArray &bytes) { return write(books, name, bytes, error); }, change, error))
         return false;
-    }
-    const std::optional<QByteArray> changed = change(current);
-    if (!changed)
-        return true;  // nothing to write: the transaction ends without a change
-    if (!write(books, name, *changed, error))
-        return false;
+    // With nothing changed, this ends a transaction that wrote nothing.
     if (!tx.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(name, tx.lastError().cause());
@@ -200,21 +208,16 @@ bool update(const QString &path, const Change &change, QString *error)
     QLockFile lock(updateLockFile(path));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(kLockWaitMs)) {
-        if (error)
-            *error = lock.error() == QLockFile::LockFailedError
-                         ? QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), kBusy)
-                         : QStringLiteral("Cannot write %1: its lock file cannot be made").arg(QDir::toNativeSeparators(path));
+        if (error) {
+            const QString why = lock.error() == QLockFile::LockFailedError   ? kBusy
+                                : lock.error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
+                                                                             : QStringLiteral("its lock file cannot be made");
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+        }
         return false;
     }
-    QString why;
-    const std::optional<QByteArray> current = read(path, &why);
-    if (!current && !why.isEmpty()) {
-        if (error)
-            *error = why;
-        return false;
-    }
-    const std::optional<QByteArray> changed = change(current);
-    return !changed || write(path, *changed, error);
+    return changeOnce([&](QString *why) { return read(path, why); },
+                      [&](const QByteArray &bytes) { return write(path, bytes, error); }, change, error);
 }
 
 QStringList all(const Database &books)
