@@ -160,6 +160,17 @@ bool update(const Database &books, const QString &name, const Change &change, QS
         error->clear();
     if (!books.isServer())
         return update(books.dataFolder() + QLatin1Char('/') + name, change, error);
+    if (books.inReadTransaction() && !books.inTransaction()) {
+        // A read snapshot of this connection sees the file as it stood when the snapshot began,
+        // and a write transaction would end it: the update goes through a connection of its own.
+        const Database own = Database::open(books.dataFolder(), books.schema(), false);
+        if (!own.isOpen()) {
+            if (error)
+                *error = QStringLiteral("Cannot write %1: %2").arg(name, Database::lastOpenError().cause());
+            return false;
+        }
+        return update(own, name, change, error);
+    }
     // The write transaction takes the books' writer lock before the read, so no other desktop
     // writes the file between this read and this write.
     Transaction tx(books);

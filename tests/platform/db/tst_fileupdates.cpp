@@ -8,6 +8,7 @@
 
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -56,6 +57,31 @@ private Q_SLOTS:
         QCOMPARE(db::files::all(app.dataFolder()).filter(QStringLiteral("Shared")), QStringList{QStringLiteral("Shared.ini")});
         if (!db::isServerPath(path))
             QVERIFY(!QFileInfo::exists(db::files::updateLockFile(path)));
+    }
+
+    // A write made while the desktop reads the books in one snapshot starts from the file as it
+    // stands, not as the snapshot saw it, and leaves the snapshot as it was.
+    void aWriteDuringAReadSnapshotKeepsTheOtherDesktopsChange()
+    {
+        tvtest::AppDatabase app;
+        const QString path = QDir(app.dataFolder()).filePath(QStringLiteral("Seen.ini"));
+        ini::IniFile file(path);
+        QVERIFY(file.writeString(QStringLiteral("S"), QStringLiteral("first"), QStringLiteral("1")));
+        db::ReadSnapshot snapshot(app.database());
+        QVERIFY(snapshot.isActive());
+        QCOMPARE(db::files::read(app.database(), QStringLiteral("Seen.ini")), db::files::read(path));
+        const db::Database other = tvtest::otherDesktop(app);
+        QVERIFY(db::files::update(other, QStringLiteral("Seen.ini"),
+                                  [](const std::optional<QByteArray> &current) -> std::optional<QByteArray> {
+                                      return current.value_or(QByteArray()) + "other=2\r\n";
+                                  }));
+        QVERIFY2(file.writeString(QStringLiteral("S"), QStringLiteral("mine"), QStringLiteral("3")), qPrintable(file.lastError()));
+        QVERIFY(app.database().inReadTransaction());
+        snapshot.finish();
+        const ini::IniSnapshot values = file.snapshot();
+        QCOMPARE(values.readString(QStringLiteral("S"), QStringLiteral("first")), QStringLiteral("1"));
+        QCOMPARE(values.readString(QStringLiteral("S"), QStringLiteral("other")), QStringLiteral("2"));
+        QCOMPARE(values.readString(QStringLiteral("S"), QStringLiteral("mine")), QStringLiteral("3"));
     }
 
     void anUpdateThatChangesNothingWritesNothing()
