@@ -680,7 +680,16 @@ void TStockMainForm::LoadPicBtnClick()
     ui::runModal(&chooser);
     if (!chooser.bFileSel || chooser.sFileLoc.trimmed().isEmpty())
         return;
-    const QString path = chooser.sFileLoc.trimmed();
+    // A picture from the desktop's disk goes into the books' files, so every desktop shows it.
+    QString message;
+    int beeps = 1;
+    const std::optional<QString> placed = stock::placeItemPicture(
+        database(), data::stockItemKey(m_item->matCode, context.iCoyCode), chooser.sFileLoc, &message, &beeps);
+    if (!placed) {
+        ui::showMessage(message, beeps);
+        return;
+    }
+    const QString path = *placed;
     const data::Outcome set = stock::setItemPicture(database(), m_item->recNo, path);
     if (!set) {
         ui::showMessage(set.text(), set.beeps);

@@ -82,9 +82,8 @@ namespace {
 
 // The lines with text of the list, and whether the file was written in Windows-1252 (so that a
 // rewrite keeps the older programs' encoding while it can).
-QStringList readPublisherLines(const QString &dataFolder, bool *windows1252)
+QStringList publisherLines(const std::optional<QByteArray> &bytes, bool *windows1252)
 {
-    const std::optional<QByteArray> bytes = db::files::read(publisherFile(dataFolder));
     if (!bytes)
         return {};
     QStringList out;
@@ -99,6 +98,11 @@ QStringList readPublisherLines(const QString &dataFolder, bool *windows1252)
     return out;
 }
 
+QStringList readPublisherLines(const QString &dataFolder, bool *windows1252)
+{
+    return publisherLines(db::files::read(publisherFile(dataFolder)), windows1252);
+}
+
 }  // namespace
 
 QStringList readPublishers(const QString &dataFolder) { return readPublisherLines(dataFolder, nullptr); }
@@ -107,19 +111,23 @@ bool addPublisher(const QString &dataFolder, const QString &publisher, QString *
 {
     if (publisher.trimmed().isEmpty())
         return true;
-    bool windows1252 = false;
-    QStringList list = readPublisherLines(dataFolder, &windows1252);
-    if (list.contains(publisher))
-        return true;
-    list.prepend(publisher);
-    const QString text = list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    std::optional<QByteArray> bytes;
-    if (windows1252)
-        bytes = ini::toWindows1252(text);
-    if (!bytes)
-        bytes = text.toUtf8();
-    // Written whole through the files layer (a row of books on a server).
-    return db::files::write(publisherFile(dataFolder), *bytes, error);
+    // Read and written back as one step of the files layer, so that what another desktop adds
+    // at the same moment stays.
+    return db::files::update(
+        publisherFile(dataFolder),
+        [&](const std::optional<QByteArray> &current) -> std::optional<QByteArray> {
+            bool windows1252 = false;
+            QStringList list = publisherLines(current, &windows1252);
+            if (list.contains(publisher))
+                return std::nullopt;
+            list.prepend(publisher);
+            const QString text = list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            std::optional<QByteArray> bytes;
+            if (windows1252)
+                bytes = ini::toWindows1252(text);
+            return bytes ? *bytes : text.toUtf8();
+        },
+        error);
 }
 
 }  // namespace stock

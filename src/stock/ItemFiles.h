@@ -12,8 +12,9 @@
 // keep their own texts. An item code with "/" or "\" is a section name like any other.
 //
 // PubList.txt holds one publisher per line. Every line with text is read, blank ones are passed
-// over. The file is written only when a publisher is added: it is read again at that moment and
-// the new one put at the top, so what another desktop added meanwhile stays.
+// over. The file is written only when a publisher is added: it is read again and the new one put
+// at the top in one step that no other desktop's change of the list comes between, so what
+// another desktop adds meanwhile stays.
 
 #include <QString>
 #include <QStringList>

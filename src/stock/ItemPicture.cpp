@@ -1,6 +1,7 @@
 #include "ItemPicture.h"
 
 #include "company/GetImageFile.h"
+#include "customers/CustomerPhoto.h"
 
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
@@ -44,6 +45,27 @@ QImage readItemPicture(const QString &path)
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(true);
     return reader.read();
+}
+
+std::optional<QString> placeItemPicture(const db::Database &db, const QString &matCodeCoy, const QString &picture,
+                                        QString *message, int *beeps)
+{
+    const QString path = QDir::cleanPath(picture.trimmed());
+    if (readItemPicture(path).isNull()) {
+        *message = pictureNotFoundText(path);
+        if (beeps)
+            *beeps = 1;
+        return std::nullopt;
+    }
+    const QString books = QDir::cleanPath(db.dataFolder()) + QLatin1Char('/');
+    if (db::isServerPath(path) || path.startsWith(books))
+        return path;
+    // The customer photo's rule: a copy under the key's own name, whole or not at all.
+    const std::optional<QString> placed =
+        customers::placePhoto(QDir(imagesFolderOf(db)).filePath(QStringLiteral("items")), matCodeCoy, path, message);
+    if (!placed && beeps)
+        *beeps = 1;
+    return placed;
 }
 
 QString pictureNotFoundText(const QString &path)

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <optional>
+
 namespace db {
 class Database;
 }
@@ -37,6 +39,14 @@ QString recordedPictureLocation(const QString &imagesFolder, const QString &matC
 // a PNG image (in any case); a null image for another ending or a file that cannot be read.
 QImage readItemPicture(const QString &path);
 QString pictureNotFoundText(const QString &path);
+// Where a picture chosen for an item lies among the books' files: one that is a file of theirs
+// already stays where it is; one from elsewhere on the desktop's disk is copied into the items
+// folder of their images folder under the item's key ("images/items/HAMMER-1.jpg"), so that
+// every desktop of the books shows it (for books on a server, the disk of one desktop is no
+// other's). Nothing, with `message` (and `beeps`), when the picture cannot be shown or copied:
+// the books' files are then as they were.
+std::optional<QString> placeItemPicture(const db::Database &db, const QString &matCodeCoy, const QString &picture,
+                                        QString *message, int *beeps = nullptr);
 
 }  // namespace stock
 

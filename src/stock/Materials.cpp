@@ -872,8 +872,14 @@ void TMaterialsForm::ImageBtnClick()
     form.sMatCodeCoy = data::stockItemKey(item.matCode, iCoyCode);
     form.setWindowTitle(QStringLiteral("Picture of stock item:  ") + item.matCode);
     ui::runModal(&form);
-    if (form.bNewImage)
-        db::updateRow(m_hub.database, QStringLiteral("MATERIALS"), item.recNo, {{QStringLiteral("IMAGELOC"), form.sDataPath}});
+    if (form.bNewImage) {
+        // A picture from the desktop's disk goes into the books' files, so every desktop shows
+        // it; one that cannot be copied is kept where it is, as it was chosen.
+        QString location = form.sDataPath.trimmed(), unused;
+        if (!location.isEmpty())
+            location = stock::placeItemPicture(m_hub.database, form.sMatCodeCoy, location, &unused).value_or(location);
+        db::updateRow(m_hub.database, QStringLiteral("MATERIALS"), item.recNo, {{QStringLiteral("IMAGELOC"), location}});
+    }
     rowChanged();
 }
 

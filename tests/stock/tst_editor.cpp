@@ -23,6 +23,7 @@
 #include "stock/StockLinePicker.h"
 #include "stock/StockLineRecords.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Grid.h"
 #include "platform/ini/IniFile.h"
@@ -30,7 +31,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using stock::EditorMode;
 using tvtest::ScreenScript;
@@ -575,6 +581,99 @@ private Q_SLOTS:
         QVERIFY(!old.Image1->isHidden());
     }
 
+    // A picture picked from the desktop's own disk is copied into the books' files, so that every
+    // desktop shows it (on a server the desktop's disk is no other's); an older row that names a
+    // file of a desktop's disk is still shown where that file is.
+    void aPictureFromTheDesktopsDiskGoesIntoTheBooks()
+    {
+        StockFixture app;
+        ScreenScript script;
+        QTemporaryDir desktopDisk;
+        QVERIFY(desktopDisk.isValid());
+        const QString own = desktopDisk.filePath(QStringLiteral("My hammer.jpg"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        QVERIFY(image.save(own, "JPEG"));
+        QFile source(own);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        source.close();
+
+        TStockMainForm editor;
+        open(editor, contextOf(app, EditorMode::Editing, QStringLiteral("HAMMER")));
+        script.onDialog<TGetImageFile>([own](TGetImageFile &chooser) {
+            chooser.PathEdit->setText(own);
+            chooser.ConfirmBtn->click();
+        });
+        editor.LoadPicBtn->click();
+        const QString placed = app.dataPath(QStringLiteral("images/items/HAMMER-1.jpg"));
+        QCOMPARE(field(app, "HAMMER", "IMAGELOC").toString(), placed);
+        QCOMPARE(tvtest::readBooksFile(placed), bytes);
+        QVERIFY(!editor.Image1->isHidden());
+        editor.CloseBtn->click();
+        // Company two's item of the same code keeps a picture of its own.
+        TStockMainForm two;
+        open(two, contextOf(app, EditorMode::Editing, QStringLiteral("HAMMER"), 2));
+        script.onDialog<TGetImageFile>([own](TGetImageFile &chooser) {
+            chooser.PathEdit->setText(own);
+            chooser.ConfirmBtn->click();
+        });
+        two.LoadPicBtn->click();
+        QCOMPARE(field(app, "HAMMER", "IMAGELOC", 2).toString(), app.dataPath(QStringLiteral("images/items/HAMMER-2.jpg")));
+        two.CloseBtn->click();
+
+        // Another desktop shows it, with the desktop's own file gone.
+        QVERIFY(QFile::remove(own));
+        const db::Database other = tvtest::otherDesktop(app);
+        auto elsewhere = contextOf(app, EditorMode::Viewing, QStringLiteral("HAMMER"));
+        elsewhere.database = other;
+        TStockMainForm shown;
+        open(shown, elsewhere);
+        QVERIFY(!shown.Image1->isHidden());
+        QVERIFY(script.texts().isEmpty());
+
+        // A file that is not a picture: the message, and the item keeps what it had.
+        const QString text = desktopDisk.filePath(QStringLiteral("notes.png"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a picture") > 0);
+        notes.close();
+        TStockMainForm wrong;
+        open(wrong, contextOf(app, EditorMode::Editing, QStringLiteral("HAMMER")));
+        script.onDialog<TGetImageFile>([text](TGetImageFile &chooser) {
+            chooser.PathEdit->setText(text);
+            chooser.ConfirmBtn->click();
+        });
+        wrong.LoadPicBtn->click();
+        QCOMPARE(script.lastText(), QStringLiteral("Could not find picture  %1. You need to reload!").arg(text));
+        QCOMPARE(field(app, "HAMMER", "IMAGELOC").toString(), placed);
+        QVERIFY(!tvtest::booksFileExists(app.dataPath(QStringLiteral("images/items/HAMMER-1.png"))));
+        wrong.CloseBtn->click();
+
+        // An older row naming a picture on this desktop's disk still shows it here.
+        const QString older = desktopDisk.filePath(QStringLiteral("saw.png"));
+        QVERIFY(image.save(older, "PNG"));
+        app.update("MATERIALS", "MATCODE = 'SAW01'", {}, {{"IMAGELOC", older}});
+        TStockMainForm saw;
+        open(saw, contextOf(app, EditorMode::Viewing, QStringLiteral("SAW01")));
+        QVERIFY(!saw.Image1->isHidden());
+    }
+
+    // Two desktops adding publishers at the same moment, each in a process of its own: every
+    // one is kept.
+    void twoDesktopsAddingPublishersAtOnceKeepEveryOne()
+    {
+        StockFixture app;
+        tvtest::writeBooksFile(stock::publisherFile(app.dataFolder()), "Penguin\r\n");
+        const QStringList failures = tvtest::runDesktopsAtOnce("add-publishers", 2, db::booksLocation(app.dataFolder()));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        const QStringList list = stock::readPublishers(app.dataFolder());
+        QCOMPARE(list.size(), 2 * 50 + 1);
+        for (int d = 1; d <= 2; ++d)
+            for (int i = 0; i < 50; ++i)
+                QVERIFY2(list.contains(QStringLiteral("Desktop %1 publisher %2").arg(d).arg(i)), qPrintable(list.join(", ")));
+        QCOMPARE(list.last(), QStringLiteral("Penguin"));
+    }
+
     void aBookShopsPublisherList()
     {
         StockFixture app;
@@ -615,5 +714,28 @@ private Q_SLOTS:
     }
 };
 
+// One desktop adding its publishers one at a time.
+static int addPublishers()
+{
+    const QString books = qEnvironmentVariable("TV_TEST_BOOKS");
+    const db::Database db = db::Database::open(books);
+    if (!db.isOpen()) {
+        std::printf("%s\n", qPrintable(db::Database::lastOpenError().toString()));
+        return 3;
+    }
+    const QString folder = db::filesFolder(books);
+    const int me = tvtest::desktopNumber();
+    tvtest::startTogether();
+    for (int i = 0; i < 50; ++i) {
+        QString error;
+        if (!stock::addPublisher(folder, QStringLiteral("Desktop %1 publisher %2").arg(me).arg(i), &error)) {
+            std::printf("%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 TV_TEST_CLASS(TestItemEditor)
+TV_TEST_DESKTOP(add-publishers, addPublishers)
 #include "tst_editor.moc"

@@ -8,10 +8,12 @@
 #include "TestMain.h"
 #include "RefusedWrites.h"
 
+#include "company/GetImageFile.h"
 #include "stock/BucketPrices.h"
 #include "stock/ItemEditor.h"
 #include "stock/ItemList.h"
 #include "stock/ItemListByLine.h"
+#include "stock/ItemPicture.h"
 #include "stock/Materials.h"
 #include "stock/PackagesList.h"
 #include "stock/StockConfig.h"
@@ -35,6 +37,10 @@
 #include "platform/ui/Grid.h"
 #include "platform/ini/Paths.h"
 
+#include "BooksFiles.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 using tvtest::ScreenScript;
@@ -261,6 +267,36 @@ private Q_SLOTS:
         QCOMPARE(current(form), found);
         form.ClrBtn->click();
         QVERIFY(form.CodeSrchEdit->text().isEmpty() && form.DescSrchEdit->text().isEmpty() && form.AltSrchEdit->text().isEmpty());
+    }
+
+    // The window's picture button: a picture loaded from the desktop's own disk is copied into
+    // the books' files, so every desktop shows it.
+    void thePictureButtonKeepsThePictureInTheBooks()
+    {
+        StockFixture app;
+        QTemporaryDir desktopDisk;
+        const QString own = desktopDisk.filePath(QStringLiteral("hammer.png"));
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::cyan);
+        QVERIFY(image.save(own, "PNG"));
+        ScreenScript script;
+        TMaterialsForm form;
+        open(form);
+        QVERIFY(form.locate(QStringLiteral("HAMMER")));
+        script.onDialog<TItemImageForm>([](TItemImageForm &viewer) {
+            viewer.LoadBtn->click();
+            QVERIFY(!viewer.Image1->isHidden());
+            viewer.ExitBtn->click();
+        });
+        script.onDialog<TGetImageFile>([own](TGetImageFile &chooser) {
+            chooser.PathEdit->setText(own);
+            chooser.ConfirmBtn->click();
+        });
+        form.ImageBtn->click();
+        const QString placed = app.dataPath(QStringLiteral("images/items/HAMMER-1.png"));
+        QCOMPARE(app.value("MATERIALS", "IMAGELOC", "COYCODE = 1 AND MATCODE = 'HAMMER'").toString(), placed);
+        QVERIFY(!stock::readItemPicture(placed).isNull());
+        QVERIFY(tvtest::booksFileExists(placed));
     }
 
     void theCurrentRowRules()

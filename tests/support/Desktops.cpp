@@ -2,7 +2,15 @@
 
 #include "AppDatabase.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace tvtest {
 
@@ -73,5 +81,62 @@ int KilledAtCommit::onCommit(void *self)
     kill->m_look();
     return 1;
 }
+
+QStringList runDesktopsAtOnce(const char *name, int count, const QString &books)
+{
+    QStringList failures;
+    std::vector<std::unique_ptr<QProcess>> desktops;
+    for (int d = 1; d <= count; ++d) {
+        auto desktop = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TV_TEST_DESKTOP"), QString::fromLatin1(name));
+        env.insert(QStringLiteral("TV_TEST_BOOKS"), books);
+        env.insert(QStringLiteral("TV_TEST_DESKTOP_NO"), QString::number(d));
+        desktop->setProcessEnvironment(env);
+        desktop->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        desktop->start(QCoreApplication::applicationFilePath(), {});
+        if (!desktop->waitForStarted())
+            failures << QStringLiteral("desktop %1 did not start").arg(d);
+        desktops.push_back(std::move(desktop));
+    }
+    // Every desktop says "ready" once it has opened what it needs; then all are let go at once.
+    std::vector<QByteArray> said(desktops.size());
+    for (size_t i = 0; i < desktops.size(); ++i)
+        for (int wait = 0; wait < 600 && !said[i].contains("ready") && desktops[i]->state() == QProcess::Running; ++wait) {
+            desktops[i]->waitForReadyRead(100);
+            said[i] += desktops[i]->readAllStandardOutput();
+        }
+    for (auto &desktop : desktops) {
+        desktop->write("go\n");
+        desktop->waitForBytesWritten(5000);
+    }
+    for (size_t i = 0; i < desktops.size(); ++i) {
+        QProcess &desktop = *desktops[i];
+        if (!desktop.waitForFinished(240000)) {
+            desktop.kill();
+            desktop.waitForFinished(5000);
+            failures << QStringLiteral("desktop %1 did not finish").arg(i + 1);
+            continue;
+        }
+        said[i] += desktop.readAllStandardOutput();
+        if (desktop.exitStatus() != QProcess::NormalExit || desktop.exitCode() != 0)
+            failures << QStringLiteral("desktop %1 ended with %2: %3")
+                            .arg(i + 1)
+                            .arg(desktop.exitCode())
+                            .arg(QString::fromUtf8(said[i]).trimmed());
+    }
+    return failures;
+}
+
+void startTogether()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return;
+}
+
+int desktopNumber() { return qEnvironmentVariableIntValue("TV_TEST_DESKTOP_NO"); }
 
 }  // namespace tvtest

@@ -12,6 +12,8 @@
 
 #include "platform/db/Database.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace tvtest {
@@ -64,5 +66,20 @@ private:
     bool m_ran = false;
     bool m_writing = false;  // on a server: a write transaction of the connection is open
 };
+
+// Several desktops in processes of their own, working at the same moment: each is the test
+// executable started again as the desktop registered under `name` (TestMain.h), with
+// TV_TEST_BOOKS naming the books and TV_TEST_DESKTOP_NO its number (1 ... count). Each opens
+// what it needs, calls startTogether(), and all go on together once every one is ready. Gives
+// what each desktop that failed said (nothing when all ended with 0).
+//
+//     static int addKeys() { open...; tvtest::startTogether(); write...; return ok ? 0 : 1; }
+//     TV_TEST_DESKTOP(add-keys, addKeys)
+//     QVERIFY2(tvtest::runDesktopsAtOnce("add-keys", 2, books).isEmpty(), ...);
+QStringList runDesktopsAtOnce(const char *name, int count, const QString &books);
+// In such a desktop: says it is ready and waits until every desktop is.
+void startTogether();
+// In such a desktop: its number, TV_TEST_DESKTOP_NO.
+int desktopNumber();
 
 }  // namespace tvtest

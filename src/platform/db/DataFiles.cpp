@@ -2,12 +2,14 @@
 
 #include "Database.h"
 #include "Server.h"
+#include "Transaction.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace db {
@@ -121,6 +123,112 @@ bool remove(const Database &books, const QString &name, QString *error)
         return false;
     }
     return true;
+}
+
+namespace {
+
+const QString kBusy = QStringLiteral("Another desktop is saving; try again.");
+// How long an update waits for another desktop's update of the same file on a disk.
+constexpr int kLockWaitMs = 10000;
+
+bool isUpdateLock(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(".tvlock"));
+}
+
+// The one step of an update, once its lock is held: reads the file, hands it to `change` and
+// writes what that gives.
+template <typename Read, typename Write>
+bool changeOnce(const Read &readFile, const Write &writeFile, const Change &change, QString *error)
+{
+    QString why;
+    const std::optional<QByteArray> current = readFile(&why);
+    if (!current && !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const std::optional<QByteArray> changed = change(current);
+    return !changed || writeFile(*changed);
+}
+
+}  // namespace
+
+bool update(const Database &books, const QString &name, const Change &change, QString *error)
+{
+    if (error)
+        error->clear();
+    if (!books.isServer())
+        return update(books.dataFolder() + QLatin1Char('/') + name, change, error);
+    if (books.inReadTransaction() && !books.inTransaction()) {
+        // A read snapshot of this connection sees the file as it stood when the snapshot began,
+        // and a write transaction would end it: the update goes through a connection of its own.
+        const Database own = Database::open(books.dataFolder(), books.schema(), false);
+        if (!own.isOpen()) {
+            if (error)
+                *error = QStringLiteral("Cannot write %1: %2").arg(name, Database::lastOpenError().cause());
+            return false;
+        }
+        return update(own, name, change, error);
+    }
+    // The write transaction takes the books' writer lock before the read, so no other desktop
+    // writes the file between this read and this write.
+    Transaction tx(books);
+    if (!tx.isActive()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(name, tx.lastError().cause());
+        return false;
+    }
+    if (!changeOnce([&](QString *why) { return read(books, name, why); },
+                    [&](const QByteArray &bytes) { return write(books, name, bytes, error); }, change, error))
+        return false;
+    // With nothing changed, this ends a transaction that wrote nothing.
+    if (!tx.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(name, tx.lastError().cause());
+        return false;
+    }
+    return true;
+}
+
+QString updateLockFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tvlock");
+}
+
+bool update(const QString &path, const Change &change, QString *error)
+{
+    if (error)
+        error->clear();
+    Served books;
+    QString name;
+    if (serverFile(path, books, name)) {
+        const Database db = connection(books, error);
+        return db.isOpen() && update(db, name, change, error);
+    }
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    // A lock file made exclusively, naming this process: another desktop waits for it, and one
+    // left by a process that is gone is taken over. It is held only while one file is read and
+    // written, so age alone never makes it stale.
+    QLockFile lock(updateLockFile(path));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (error) {
+            const QString why = lock.error() == QLockFile::LockFailedError   ? kBusy
+                                : lock.error() == QLockFile::PermissionError ? QStringLiteral("Permission denied")
+                                                                             : QStringLiteral("its lock file cannot be made");
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+        }
+        return false;
+    }
+    return changeOnce([&](QString *why) { return read(path, why); },
+                      [&](const QByteArray &bytes) { return write(path, bytes, error); }, change, error);
 }
 
 QStringList all(const Database &books)
@@ -285,6 +393,9 @@ QStringList all(const QString &folder)
         const QString relative = root.relativeFilePath(it.next());
         // SQLite's file, its log and lock files are the tables, not files of the folder.
         if (relative.startsWith(Database::fileName()))
+            continue;
+        // Nor is the lock file of an update under way.
+        if (isUpdateLock(QFileInfo(relative).fileName()))
             continue;
         out << relative;
     }

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -51,6 +52,19 @@ QStringList names(const QString &folder);
 // The names of a folder's subfolders, in no order (on a server, the folders its files lie in:
 // a folder without files is none).
 QStringList folders(const QString &folder);
+// Reads, changes and writes a file as one step that no other desktop's update of the same file
+// comes between, so that two desktops changing different parts of one file at once keep both
+// changes. `change` gets the file's bytes (nullopt when it does not exist) and gives the bytes to
+// write, or nullopt to leave the file as it is. For books on a server the read and the write are
+// one write transaction under the books' writer lock (which every writer of the books takes);
+// on a disk the file is read and written while its lock file (updateLockFile()) is held, a lock
+// that every desktop of the machine honours and that a desktop which died holding it leaves to
+// the next. False (with `error`, "Another desktop is saving; try again." when the lock stayed
+// taken) when the file could not be read or written: it is then as it was.
+using Change = std::function<std::optional<QByteArray>(const std::optional<QByteArray> &current)>;
+bool update(const QString &path, const Change &change, QString *error = nullptr);
+// The lock file that update() holds beside a file on a disk: hidden, and no file of the folder.
+QString updateLockFile(const QString &path);
 // Every file of a data folder, by its name in the folder ("InvoiceFormat.ini",
 // "images/logo.bmp"), the database's own files left out; sorted.
 QStringList all(const QString &folder);
@@ -61,6 +75,7 @@ std::optional<QByteArray> read(const Database &books, const QString &name, QStri
 bool write(const Database &books, const QString &name, const QByteArray &bytes, QString *error = nullptr);
 bool remove(const Database &books, const QString &name, QString *error = nullptr);
 QStringList all(const Database &books);
+bool update(const Database &books, const QString &name, const Change &change, QString *error = nullptr);
 
 }  // namespace files
 

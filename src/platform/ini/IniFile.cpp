@@ -90,10 +90,9 @@ struct IniFile::Content {
 
 IniFile::IniFile(const QString &path) : m_path(path) {}
 
-IniFile::Content IniFile::load() const
+IniFile::Content IniFile::parse(const std::optional<QByteArray> &read)
 {
     Content c;
-    const std::optional<QByteArray> read = db::files::read(m_path);
     if (!read)
         return c;
     QByteArray bytes = *read;
@@ -108,23 +107,32 @@ IniFile::Content IniFile::load() const
     return c;
 }
 
-bool IniFile::save(const Content &content)
+IniFile::Content IniFile::load() const { return parse(db::files::read(m_path)); }
+
+QByteArray IniFile::encode(const Content &content)
 {
-    m_error.clear();
     QString text;
     for (const QString &line : content.lines)
         text += line + QLatin1String("\r\n");
-    QByteArray bytes;
-    if (content.cp1252) {
+    if (content.cp1252)
         if (auto cp = toWindows1252(text))
-            bytes = *cp;
-        else
-            bytes = text.toUtf8();
-    } else {
-        bytes = text.toUtf8();
-    }
-    // A file of books on a server is one row of theirs, written in one transaction.
-    return db::files::write(m_path, bytes, &m_error);
+            return *cp;
+    return text.toUtf8();
+}
+
+bool IniFile::change(const std::function<bool(Content &)> &edit)
+{
+    m_error.clear();
+    // On a server one transaction under the books' writer lock; on a disk under the file's lock.
+    return db::files::update(
+        m_path,
+        [&](const std::optional<QByteArray> &current) -> std::optional<QByteArray> {
+            Content c = parse(current);
+            if (!edit(c))
+                return std::nullopt;
+            return encode(c);
+        },
+        &m_error);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -167,27 +175,28 @@ QDate IniFile::readDate(const QString &section, const QString &key, const QDate 
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Content c = load();
-    const QString k = key.trimmed();
-    const qsizetype existing = c.keyLine(section, k);
-    if (existing >= 0) {
-        const QString line = c.lines[existing];
-        c.lines[existing] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
-        return save(c);
-    }
-    const qsizetype header = c.sectionLine(section);
-    if (header < 0) {
-        if (!c.lines.isEmpty() && !c.lines.back().trimmed().isEmpty())
-            c.lines << QString();
-        c.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << k + QLatin1Char('=') + value;
-        return save(c);
-    }
-    // After the section's last key or comment, before the blank lines that end it.
-    qsizetype at = c.sectionEnd(header);
-    while (at > header + 1 && c.lines[at - 1].trimmed().isEmpty())
-        --at;
-    c.lines.insert(at, k + QLatin1Char('=') + value);
-    return save(c);
+    return change([&](Content &c) {
+        const QString k = key.trimmed();
+        const qsizetype existing = c.keyLine(section, k);
+        if (existing >= 0) {
+            const QString line = c.lines[existing];
+            c.lines[existing] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
+            return true;
+        }
+        const qsizetype header = c.sectionLine(section);
+        if (header < 0) {
+            if (!c.lines.isEmpty() && !c.lines.back().trimmed().isEmpty())
+                c.lines << QString();
+            c.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << k + QLatin1Char('=') + value;
+            return true;
+        }
+        // After the section's last key or comment, before the blank lines that end it.
+        qsizetype at = c.sectionEnd(header);
+        while (at > header + 1 && c.lines[at - 1].trimmed().isEmpty())
+            --at;
+        c.lines.insert(at, k + QLatin1Char('=') + value);
+        return true;
+    });
 }
 
 bool IniFile::writeStrings(const QList<Value> &values)
@@ -199,50 +208,50 @@ bool IniFile::writeStrings(const QList<Value> &values)
     struct Block {
         QStringList lines;
     };
-    const Content c = load();
-    QList<Block> blocks(1);
-    QHash<QString, qsizetype> firstBlock;  // lower-case section name -> the first block of that name
-    for (const QString &line : c.lines) {
-        if (const auto name = sectionName(line)) {
-            blocks.append(Block{{line}});
-            if (!firstBlock.contains(name->toLower()))
-                firstBlock.insert(name->toLower(), blocks.size() - 1);
-        } else {
-            blocks.back().lines << line;
+    return change([&](Content &c) {
+        QList<Block> blocks(1);
+        QHash<QString, qsizetype> firstBlock;  // lower-case section name -> the first block of that name
+        for (const QString &line : c.lines) {
+            if (const auto name = sectionName(line)) {
+                blocks.append(Block{{line}});
+                if (!firstBlock.contains(name->toLower()))
+                    firstBlock.insert(name->toLower(), blocks.size() - 1);
+            } else {
+                blocks.back().lines << line;
+            }
         }
-    }
-    for (const Value &v : values) {
-        const QString k = v.key.trimmed();
-        const QString name = v.section.trimmed().toLower();
-        const auto found = firstBlock.constFind(name);
-        if (found == firstBlock.constEnd()) {
-            QStringList &last = blocks.back().lines;
-            if (!last.isEmpty() && !last.back().trimmed().isEmpty())
-                last << QString();
-            blocks.append(Block{{QLatin1Char('[') + v.section.trimmed() + QLatin1Char(']'), k + QLatin1Char('=') + v.value}});
-            firstBlock.insert(name, blocks.size() - 1);
-            continue;
+        for (const Value &v : values) {
+            const QString k = v.key.trimmed();
+            const QString name = v.section.trimmed().toLower();
+            const auto found = firstBlock.constFind(name);
+            if (found == firstBlock.constEnd()) {
+                QStringList &last = blocks.back().lines;
+                if (!last.isEmpty() && !last.back().trimmed().isEmpty())
+                    last << QString();
+                blocks.append(Block{{QLatin1Char('[') + v.section.trimmed() + QLatin1Char(']'), k + QLatin1Char('=') + v.value}});
+                firstBlock.insert(name, blocks.size() - 1);
+                continue;
+            }
+            QStringList &lines = blocks[found.value()].lines;
+            qsizetype existing = -1;
+            for (qsizetype i = 1; i < lines.size() && existing < 0; ++i)
+                if (const auto key = keyName(lines[i]); key && sameName(*key, k))
+                    existing = i;
+            if (existing >= 0) {
+                const QString line = lines[existing];
+                lines[existing] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + v.value;
+                continue;
+            }
+            qsizetype at = lines.size();
+            while (at > 1 && lines[at - 1].trimmed().isEmpty())
+                --at;
+            lines.insert(at, k + QLatin1Char('=') + v.value);
         }
-        QStringList &lines = blocks[found.value()].lines;
-        qsizetype existing = -1;
-        for (qsizetype i = 1; i < lines.size() && existing < 0; ++i)
-            if (const auto key = keyName(lines[i]); key && sameName(*key, k))
-                existing = i;
-        if (existing >= 0) {
-            const QString line = lines[existing];
-            lines[existing] = line.left(line.indexOf(QLatin1Char('='))) + QLatin1Char('=') + v.value;
-            continue;
-        }
-        qsizetype at = lines.size();
-        while (at > 1 && lines[at - 1].trimmed().isEmpty())
-            --at;
-        lines.insert(at, k + QLatin1Char('=') + v.value);
-    }
-    Content out;
-    out.cp1252 = c.cp1252;
-    for (const Block &b : std::as_const(blocks))
-        out.lines << b.lines;
-    return save(out);
+        c.lines.clear();
+        for (const Block &b : std::as_const(blocks))
+            c.lines << b.lines;
+        return true;
+    });
 }
 
 IniSnapshot IniFile::snapshot() const
@@ -342,30 +351,41 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 bool IniFile::eraseSection(const QString &section)
 {
-    Content c = load();
-    bool changed = false;
-    for (qsizetype header = c.sectionLine(section); header >= 0; header = c.sectionLine(section)) {
-        c.lines.erase(c.lines.begin() + header, c.lines.begin() + c.sectionEnd(header));
-        changed = true;
-    }
-    return changed ? save(c) : true;
+    return change([&](Content &c) {
+        bool changed = false;
+        for (qsizetype header = c.sectionLine(section); header >= 0; header = c.sectionLine(section)) {
+            c.lines.erase(c.lines.begin() + header, c.lines.begin() + c.sectionEnd(header));
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Content c = load();
-    const qsizetype i = c.keyLine(section, key);
-    if (i < 0)
+    return change([&](Content &c) {
+        const qsizetype i = c.keyLine(section, key);
+        if (i < 0)
+            return false;
+        c.lines.removeAt(i);
         return true;
-    c.lines.removeAt(i);
-    return save(c);
+    });
 }
 
 bool IniFile::ensureExists()
 {
     if (db::files::exists(m_path))
         return true;
-    return save(Content{});
+    m_error.clear();
+    // Made empty unless another desktop made it meanwhile.
+    return db::files::update(
+        m_path,
+        [](const std::optional<QByteArray> &current) -> std::optional<QByteArray> {
+            if (current)
+                return std::nullopt;
+            return QByteArray();
+        },
+        &m_error);
 }
 
 }  // namespace ini

@@ -18,15 +18,21 @@
 //   while it can be, otherwise as UTF-8.
 //
 // Every call reads the file afresh and every write goes to the disk at once (whole or not at
-// all), so two screens holding the same file never see stale values. Work that looks up or
+// all), so two screens holding the same file never see stale values. A write reads the file,
+// changes it and writes it back as one step that no other desktop's write of the file comes
+// between (db::files::update), so two desktops writing different keys at once keep both. Work that looks up or
 // writes many keys at once (an import's memory of thousands of payees) takes a snapshot in one
 // read and writes its values in one write.
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace ini {
 
@@ -96,8 +102,12 @@ public:
 
 private:
     struct Content;
+    static Content parse(const std::optional<QByteArray> &bytes);
+    static QByteArray encode(const Content &content);
     Content load() const;
-    bool save(const Content &content);
+    // Reads the file, lets `edit` change it (false: nothing to write) and writes it back, as one
+    // step of the files layer.
+    bool change(const std::function<bool(Content &)> &edit);
 
     QString m_path;
     QString m_error;
