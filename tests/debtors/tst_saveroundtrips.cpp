@@ -51,20 +51,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("invoiceNo");
         QTest::addColumn<QList<qint64>>("receipts");
+        QTest::addColumn<double>("storedPaid");
         // SMITH's 1005 is 230.00 unpaid; 1009 is 115.00 for the job SMITH-1. The first receipt of
         // each case prepares the statements (one round trip each, once per connection); the
         // others are counted.
-        QTest::newRow("part payments that sum off the cent in binary") << QStringLiteral("1005") << QList<qint64>{10, 20, 7};
-        QTest::newRow("thirds that pay the invoice off") << QStringLiteral("1005") << QList<qint64>{7667, 7667, 7666};
-        QTest::newRow("an overpayment") << QStringLiteral("1005") << QList<qint64>{100, 25001};
-        QTest::newRow("a reversal after a payment") << QStringLiteral("1005") << QList<qint64>{10033, -3};
-        QTest::newRow("a job invoice paid off") << QStringLiteral("1009") << QList<qint64>{1, 11499};
+        QTest::newRow("part payments that sum off the cent in binary") << QStringLiteral("1005") << QList<qint64>{10, 20, 7} << 0.0;
+        QTest::newRow("thirds that pay the invoice off") << QStringLiteral("1005") << QList<qint64>{7667, 7667, 7666} << 0.0;
+        QTest::newRow("an overpayment") << QStringLiteral("1005") << QList<qint64>{100, 25001} << 0.0;
+        QTest::newRow("a reversal after a payment") << QStringLiteral("1005") << QList<qint64>{10033, -3} << 0.0;
+        QTest::newRow("a job invoice paid off") << QStringLiteral("1009") << QList<qint64>{1, 11499} << 0.0;
+        // Paid figures another writer left off the cent: each sum is rounded to the cent, half
+        // away from zero on the decimal the figure stands for (1.005 is 1.01).
+        QTest::newRow("a paid figure off the cent") << QStringLiteral("1005") << QList<qint64>{100, 100} << 0.005;
+        QTest::newRow("a paid figure at a half cent") << QStringLiteral("1005") << QList<qint64>{1, 200, 1} << 1.115;
     }
     void receiptsAddInPlace()
     {
         QFETCH(QString, invoiceNo);
         QFETCH(QList<qint64>, receipts);
+        QFETCH(double, storedPaid);
         DebtorFixture app;
+        if (storedPaid != 0.0) {
+            QCOMPARE(app.update(QStringLiteral("DEBTORS"), QStringLiteral("INVOICENO = ?"), {invoiceNo.toInt()},
+                                {{"AMTPAID", storedPaid}}),
+                     1);
+            QCOMPARE(app.update(QStringLiteral("CLILEDG"), QStringLiteral("CLICODE = ?"), {QStringLiteral("SMITH")},
+                                {{"YTDPAID", storedPaid}}),
+                     1);
+        }
+        // What reading the figure, adding the receipt and writing the sum rounded to the cent stores.
+        double paid = storedPaid;
         const bool job = invoiceNo == QLatin1String("1009");
         qint64 total = 0;
         bool counted = false;
@@ -79,12 +95,15 @@ private Q_SLOTS:
             const quint64 trips = app.database().roundTrips() - before;
             QVERIFY2(saved.ok, qPrintable(saved.text()));
             total += cents;
+            paid = money::roundCents(paid + double(cents) / 100.0);
             if (std::exchange(counted, true) && (before > 0 || trips > 0)) {
                 qInfo("a receipt save: %llu round trips", static_cast<unsigned long long>(trips));
                 QVERIFY2(trips <= kReceiptTrips + (job ? 1 : 0), qPrintable(QString::number(trips)));
             }
-            QCOMPARE(app.amtPaid(invoiceNo.toInt()), exactCents(total));
-            QCOMPARE(app.ledgerPaid(QStringLiteral("SMITH")), exactCents(total));
+            QCOMPARE(app.amtPaid(invoiceNo.toInt()), paid);
+            QCOMPARE(app.ledgerPaid(QStringLiteral("SMITH")), paid);
+            if (storedPaid == 0.0)
+                QCOMPARE(paid, exactCents(total));
             if (job)
                 QCOMPARE(app.jobPaid(QStringLiteral("SMITH-1")), exactCents(total));
         }
