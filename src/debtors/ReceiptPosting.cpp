@@ -33,27 +33,24 @@ QString str(const QVariantMap &row, const char *field) { return row.value(QLatin
 double num(const QVariantMap &row, const char *field) { return row.value(QLatin1String(field)).toDouble(); }
 qint64 whole(const QVariantMap &row, const char *field) { return row.value(QLatin1String(field)).toLongLong(); }
 
-// Adds `delta` to a money field of the first row that a key names; a row that is not there is
-// passed over (an invoice without a debtor row, a customer without a ledger row).
+// Adds `delta` to a money field of the first row that a key names, in place, rounded to the
+// cent as the sum of the read value and `delta` was; a row that is not there is passed over (an
+// invoice without a debtor row, a customer without a ledger row). One statement: on a server
+// each read before a write is a round trip more.
 bool addTo(const db::Database &db, const QString &table, const QString &keyField, const QString &key,
            const QString &field, double delta, const QString &alsoField = {}, const QString &alsoValue = {})
 {
     if (money::cents(delta) == 0 || key.trimmed().isEmpty())
         return true;
-    QString sql = QStringLiteral("SELECT ROWID AS RECNO, %1 FROM %2 WHERE %3 = :sKey").arg(field, table, keyField);
-    QVariantMap params{{QStringLiteral("sKey"), key.trimmed()}};
+    QString first = QStringLiteral("SELECT ROWID FROM %1 WHERE %2 = ?").arg(table, keyField);
+    QVariantList values{delta, key.trimmed()};
     if (!alsoField.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = :sAlso").arg(alsoField);
-        params.insert(QStringLiteral("sAlso"), alsoValue.trimmed());
+        first += QStringLiteral(" AND %1 = ?").arg(alsoField);
+        values << alsoValue.trimmed();
     }
-    QList<QVariantMap> rows;
-    if (!db::selectRows(db, sql + QStringLiteral(" ORDER BY ROWID LIMIT 1"), params, rows))
-        return false;
-    if (rows.isEmpty())
-        return true;
-    const QVariantMap &row = rows.first();
-    return updateRow(db, table, whole(row, "RECNO"),
-                     {{field, money::roundCents(row.value(field).toDouble() + delta)}});
+    return db.write(QStringLiteral("UPDATE %1 SET %2 = ROUND(IFNULL(%2, 0) + ?, 2) WHERE ROWID = (%3 ORDER BY ROWID LIMIT 1)")
+                        .arg(table, field, first),
+                    values);
 }
 
 // Where a customer payment is counted.
@@ -136,13 +133,20 @@ CheckedPayment checkPayment(const db::Database &db, int coyCode, const QString &
         return c;
     }
     const QString invoiceKey = data::invoiceKey(in.invoiceNo, customer->cliCode, coyCode);
-    if (in.invoiceNo.trimmed().isEmpty() || !findInvoice(db, invoiceKey)) {
+    // The invoice and its debtor row, asked for in one statement.
+    std::optional<QVariantMap> found;
+    if (!in.invoiceNo.trimmed().isEmpty())
+        found = selectRow(db, QStringLiteral("SELECT (SELECT ROWID FROM LQINVOICE WHERE INVCLICOY = :sInvoice "
+                                             "ORDER BY ROWID LIMIT 1) AS INVOICE, (SELECT ROWID FROM DEBTORS "
+                                             "WHERE INVCLILNK = :sDebtor ORDER BY ROWID LIMIT 1) AS DEBTOR"),
+                          {{QStringLiteral("sInvoice"), invoiceKey}, {QStringLiteral("sDebtor"), invoiceKey}});
+    if (!found || found->value(QStringLiteral("INVOICE")).isNull()) {
         c.outcome = Outcome::refused(invoiceRefusal(db, coyCode, in.invoiceNo), 1);
         return c;
     }
     // A payment is counted in the invoice's debtor row; without one it would raise the
     // customer's year-to-date paid and be lost from the invoice.
-    if (!findDebtorRow(db, invoiceKey)) {
+    if (found->value(QStringLiteral("DEBTOR")).isNull()) {
         c.outcome = Outcome::refused(receiptNoDebtorRowText(), 1);
         return c;
     }

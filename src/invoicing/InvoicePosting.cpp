@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace invoicing {
 
@@ -202,53 +203,6 @@ bool openInvoiceJob(db::Table &jobs, const InvoiceHeader &header, bool &found, d
     return true;
 }
 
-// Writes CURRDUE of the row a cursor stands on, when it holds another figure.
-bool setCurrentDue(db::Table &t, double amount, db::Error &error)
-{
-    if (money::cents(t.num(QStringLiteral("CURRDUE"))) == money::cents(amount))
-        return true;
-    if (!t.edit()) {
-        error = t.lastError();
-        return false;
-    }
-    t.setValue(QStringLiteral("CURRDUE"), amount);
-    return postOrCancel(t, error);
-}
-
-// Moves the running totals that follow the invoice's amount: the customer ledger's billed to
-// date and, on a job invoice, the job's.
-bool moveFollowingTotals(const db::Database &db, const InvoiceHeader &header, int coyCode, double change,
-                         db::Error &error)
-{
-    if (money::cents(change) == 0)
-        return true;
-    db::Table ledger(db, QStringLiteral("CLILEDG"));
-    if (!openLedger(ledger, coyCode, header.cliCode, error) || !ledger.edit()) {
-        if (!error.isSet())
-            error = ledger.lastError();
-        return false;
-    }
-    add(ledger, QStringLiteral("YTDBILLED"), change);
-    if (!postOrCancel(ledger, error))
-        return false;
-    if (!header.isJob())
-        return true;
-    db::Table jobs(db, QStringLiteral("CLIJOBS"));
-    bool found = false;
-    if (!openInvoiceJob(jobs, header, found, error))
-        return false;
-    if (!found)
-        return true;
-    if (!jobs.edit()) {
-        error = jobs.lastError();
-        return false;
-    }
-    add(jobs, QStringLiteral("TOTALBILL"), change);
-    if (header.fromJobLedgers())
-        add(jobs, QStringLiteral("YTDBILLED"), change);
-    return postOrCancel(jobs, error);
-}
-
 // The amount of the newest debtor row a query finds (the most recently posted invoice); 0 when
 // there is none.
 bool newestDebtorAmount(const db::Database &db, const QString &condition, const QVariantList &params, double &amount,
@@ -265,18 +219,35 @@ bool newestDebtorAmount(const db::Database &db, const QString &condition, const 
     return true;
 }
 
-// CURRDUE is the total of the most recently posted invoice: the customer's in its ledger row,
-// the job's in the job record. Set again from the newest debtor row after a debtor row is
-// refreshed or deleted, so that a change to an older invoice leaves it alone and deleting the
-// newest gives the total of the one now newest (0 when none is left).
-bool followLatestInvoice(const db::Database &db, const InvoiceHeader &header, int coyCode, db::Error &error)
+// The running totals that follow a debtor row, moved after it is written: the customer
+// ledger's billed to date and, on a job invoice, the job's billed totals move by `change`, the
+// change of the invoice's amount; CURRDUE is the total of the most recently posted invoice (the
+// customer's in its ledger row, the job's in the job record), set again from the newest debtor
+// row, so that a change to an older invoice leaves it alone and deleting the newest gives the
+// total of the one now newest (0 when none is left). Each row is written once.
+bool followDebtorRow(const db::Database &db, const InvoiceHeader &header, int coyCode, double change,
+                     db::Error &error)
 {
+    const bool moved = money::cents(change) != 0;
     double latest = 0.0;
     if (!newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ?"), {header.clientCoy}, latest, error))
         return false;
     db::Table ledger(db, QStringLiteral("CLILEDG"));
-    if (!openLedger(ledger, coyCode, header.cliCode, error) || !setCurrentDue(ledger, latest, error))
+    if (!openLedger(ledger, coyCode, header.cliCode, error))
         return false;
+    const bool dueMoves = money::cents(ledger.num(QStringLiteral("CURRDUE"))) != money::cents(latest);
+    if (moved || dueMoves) {
+        if (!ledger.edit()) {
+            error = ledger.lastError();
+            return false;
+        }
+        if (moved)
+            add(ledger, QStringLiteral("YTDBILLED"), change);
+        if (dueMoves)
+            ledger.setValue(QStringLiteral("CURRDUE"), latest);
+        if (!postOrCancel(ledger, error))
+            return false;
+    }
     if (!header.isJob())
         return true;
     db::Table jobs(db, QStringLiteral("CLIJOBS"));
@@ -288,16 +259,31 @@ bool followLatestInvoice(const db::Database &db, const InvoiceHeader &header, in
     // The job's invoices: its number, or for rows written when the column held only ten
     // characters of it, its ledger link.
     const QString jobLink = jobs.str(QStringLiteral("CLIJOBLINK")).trimmed();
-    return newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ? AND (CLIJOBNO = ? OR (CLIJOBLINK <> '' AND CLIJOBLINK = ?))"),
-                              {header.clientCoy, header.orderNo, jobLink}, latest, error)
-           && setCurrentDue(jobs, latest, error);
+    if (!newestDebtorAmount(db, QStringLiteral("CLIENTCOY = ? AND (CLIJOBNO = ? OR (CLIJOBLINK <> '' AND CLIJOBLINK = ?))"),
+                            {header.clientCoy, header.orderNo, jobLink}, latest, error))
+        return false;
+    const bool jobDueMoves = money::cents(jobs.num(QStringLiteral("CURRDUE"))) != money::cents(latest);
+    if (!moved && !jobDueMoves)
+        return true;
+    if (!jobs.edit()) {
+        error = jobs.lastError();
+        return false;
+    }
+    if (moved) {
+        add(jobs, QStringLiteral("TOTALBILL"), change);
+        if (header.fromJobLedgers())
+            add(jobs, QStringLiteral("YTDBILLED"), change);
+    }
+    if (jobDueMoves)
+        jobs.setValue(QStringLiteral("CURRDUE"), latest);
+    return postOrCancel(jobs, error);
 }
 
 // Creates the debtor row of an invoice that has none, with the job ledgers billed for an
 // invoice built from them, and the job and customer ledger totals.
-bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode, db::Error &error)
+bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode, const InvoiceCompany &company,
+                db::Error &error)
 {
-    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
     const double total = roundCents(header.amount);
     const double gst = company.gstEnabled ? roundCents(header.gst) : 0.0;
 
@@ -392,7 +378,10 @@ bool billClient(const db::Database &db, const InvoiceHeader &header, int coyCode
 }
 
 // UpDateDebtors: the debtor row follows the header; created when missing.
-bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyCode, db::Error &error)
+// `company` is the company row as the save read it (once per save: on a server each read is a
+// round trip).
+bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyCode, const InvoiceCompany &company,
+                   db::Error &error)
 {
     db::Table debtors(db, QStringLiteral("DEBTORS"));
     if (!openRange(debtors, QStringLiteral("CLIENTCOY"), header.clientCoy)) {
@@ -400,9 +389,8 @@ bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyC
         return false;
     }
     if (!debtors.locate(QStringLiteral("INVOICENO"), double(invoiceNumberValue(header.invoiceNo))))
-        return billClient(db, header, coyCode, error);
+        return billClient(db, header, coyCode, company, error);
 
-    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
     const double total = roundCents(header.amount);
     const double gst = company.gstEnabled ? roundCents(header.gst) : 0.0;
     if (!debtors.edit()) {
@@ -421,8 +409,7 @@ bool updateDebtors(const db::Database &db, const InvoiceHeader &header, int coyC
     debtors.setValue(QStringLiteral("MINUSGST"), roundCents(total - gst));
     if (!postOrCancel(debtors, error))
         return false;
-    return moveFollowingTotals(db, header, coyCode, total - before, error)
-           && followLatestInvoice(db, header, coyCode, error);
+    return followDebtorRow(db, header, coyCode, total - before, error);
 }
 
 // The line numbers of an invoice, in stored order.
@@ -585,10 +572,9 @@ namespace {
 // zero-rated supply, else the company's rate on the line's amount (which stays as it is: the
 // charge the customer was quoted). The header's totals move by what the lines' contributions
 // moved; they are set on `headers`, which the caller posts.
-bool reworkLineGst(const db::Database &db, int coyCode, db::Table &headers, const QString &invoiceKey, bool zeroRated,
-                   db::Error &error)
+bool reworkLineGst(const db::Database &db, const InvoiceCompany &company, db::Table &headers, const QString &invoiceKey,
+                   bool zeroRated, db::Error &error)
 {
-    const InvoiceCompany company = readInvoiceCompany(db, coyCode);
     db::Query q(db, QStringLiteral("SELECT rowid AS RECNO, LINEAMT, LINEGST FROM INVDETAIL WHERE INVCLICOY = :sKey "
                                    "ORDER BY rowid"));
     q.bind(QStringLiteral("sKey"), invoiceKey);
@@ -636,6 +622,14 @@ Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
     if (!tx.isActive())
         return Outcome::failed(tx.lastError());
 
+    // The company row, read once in the save, when first needed.
+    std::optional<InvoiceCompany> company;
+    const auto companyRow = [&]() -> const InvoiceCompany & {
+        if (!company)
+            company = readInvoiceCompany(db, coy);
+        return *company;
+    };
+
     db::Table headers(db, QStringLiteral("LQINVOICE"));
     if (entry.adding) {
         db::Query dup(db, QStringLiteral("SELECT 1 FROM LQINVOICE WHERE COYCODE = :sCoyCode AND INVOICENO = :sInvoiceNo LIMIT 1"));
@@ -677,7 +671,7 @@ Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
         // must not be undone by the figures this window showed. A change of the zero rating
         // moves them with the lines' GST.
         db::Error reworkError;
-        if (rerated && !reworkLineGst(db, coy, headers, stored.invoiceKey, entry.zeroRated, reworkError)) {
+        if (rerated && !reworkLineGst(db, companyRow(), headers, stored.invoiceKey, entry.zeroRated, reworkError)) {
             headers.cancel();
             return Outcome::failed(reworkError);
         }
@@ -701,7 +695,7 @@ Outcome saveInvoiceHeader(const db::Database &db, const HeaderEntry &entry)
     const qint64 recNo = headers.recNo();
 
     const InvoiceHeader header = headerOf(headers);
-    if (!updateDebtors(db, header, coy, error))
+    if (!updateDebtors(db, header, coy, companyRow(), error))
         return Outcome::failed(error, debtorsNotUpdatedText(), 1);
 
     if (entry.contactText.trimmed().isEmpty()) {
@@ -727,7 +721,7 @@ Outcome refreshDebtorRow(const db::Database &db, int coyCode, const QString &inv
     if (!header)
         return Outcome::refused(invoiceMissingText(), 1);
     db::Error error;
-    if (!updateDebtors(db, *header, coyCode, error))
+    if (!updateDebtors(db, *header, coyCode, readInvoiceCompany(db, coyCode), error))
         return Outcome::failed(error, debtorsNotUpdatedText(), 1);
     if (!tx.commit())
         return Outcome::failed(tx.lastError());
@@ -805,7 +799,7 @@ Outcome collectLabour(const db::Database &db, int coyCode, const QString &invoic
     headers.setValue(QStringLiteral("INVGST"), roundCents(headers.num(QStringLiteral("INVGST")) + gst));
     if (!postOrCancel(headers, error))
         return Outcome::failed(error);
-    if (!updateDebtors(db, headerOf(headers), coyCode, error))
+    if (!updateDebtors(db, headerOf(headers), coyCode, company, error))
         return Outcome::failed(error, debtorsNotUpdatedText(), 1);
     for (qint64 recNo : std::as_const(billed))
         if (!db.write(QStringLiteral("UPDATE TSLEDGER SET BILLED = 1 WHERE rowid = ?"), {recNo}))
@@ -870,7 +864,7 @@ LineDeletion deleteInvoiceLine(const db::Database &db, int coyCode, const QStrin
         return finish(Outcome::failed(error));
     if (!lines.remove())
         return finish(Outcome::failed(lines.lastError()));
-    if (!updateDebtors(db, headerOf(headers), coyCode, error))
+    if (!updateDebtors(db, headerOf(headers), coyCode, company, error))
         return finish(Outcome::failed(error, debtorsNotUpdatedText(), 1));
 
     FilesAfterCommit files(db.dataFolder(), coyCode);
@@ -929,11 +923,9 @@ Outcome deleteInvoice(const db::Database &db, int coyCode, const QString &invoic
     files.eraseSection(commentsFile(folder), header.invoiceNo);
 
     if (debtor) {
-        if (!moveFollowingTotals(db, header, coyCode, -roundCents(debtor->amounts.amount), error))
-            return Outcome::failed(error);
         if (!db.write(QStringLiteral("DELETE FROM DEBTORS WHERE rowid = ?"), {debtor->recNo}))
             return Outcome::failed(db.lastError());
-        if (!followLatestInvoice(db, header, coyCode, error))
+        if (!followDebtorRow(db, header, coyCode, -roundCents(debtor->amounts.amount), error))
             return Outcome::failed(error);
     }
     const Outcome contact = removeInvoiceContact(db, header.clientCoy, header.invoiceNo);
