@@ -123,17 +123,16 @@ QString overdraftQuestion(const BankAccount &account, double newBalance)
 
 bool refNoInUse(const db::Database &db, const BankAccount &account, qint64 number)
 {
-    db::Query bank(db, QStringLiteral("SELECT 1 FROM LQBNKTR WHERE BANKLINK = :link AND TRANNUM = :num LIMIT 1"));
-    bank.bind(QStringLiteral("link"), account.bankLink.trimmed());
-    bank.bind(QStringLiteral("num"), number);
-    if (bank.open() && !bank.isEmpty())
-        return true;
-    db::Query payment(db, QStringLiteral("SELECT 1 FROM LQCHHDR WHERE COYCODE = :coy AND ACCTCODE = :acct "
-                                         "AND TRANNUM = :num LIMIT 1"));
-    payment.bind(QStringLiteral("coy"), account.coyCode.trimmed());
-    payment.bind(QStringLiteral("acct"), account.acctNo.trimmed());
-    payment.bind(QStringLiteral("num"), number);
-    return payment.open() && !payment.isEmpty();
+    // One statement for both tables: each desktop's save asks it, inside its unit.
+    db::Query q(db, QStringLiteral("SELECT 1 FROM LQBNKTR WHERE BANKLINK = :link AND TRANNUM = :num "
+                                   "UNION ALL SELECT 1 FROM LQCHHDR WHERE COYCODE = :coy AND ACCTCODE = :acct "
+                                   "AND TRANNUM = :payment LIMIT 1"));
+    q.bind(QStringLiteral("link"), account.bankLink.trimmed());
+    q.bind(QStringLiteral("num"), number);
+    q.bind(QStringLiteral("coy"), account.coyCode.trimmed());
+    q.bind(QStringLiteral("acct"), account.acctNo.trimmed());
+    q.bind(QStringLiteral("payment"), number);
+    return q.open() && !q.isEmpty();
 }
 
 std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankLink, QString *error)
@@ -191,6 +190,21 @@ bool moveBalance(const db::Database &db, const QString &bankLink, double change,
             *error = QStringLiteral("Cannot find the bank account ") + bankLink.trimmed() + QLatin1Char('.');
         return false;
     }
+    return moveBalance(t, change, error, cause, newBalance);
+}
+
+std::optional<BankAccount> openAccountRow(db::Table &t, const QString &bankLink)
+{
+    if (bankLink.trimmed().isEmpty())
+        return std::nullopt;
+    t.setIndexName(QStringLiteral("BANKLINK"));
+    if (!t.open() || !t.findKey(bankLink.trimmed()))
+        return std::nullopt;
+    return readAccount(t);
+}
+
+bool moveBalance(db::Table &t, double change, QString *error, db::Error *cause, double *newBalance)
+{
     if (newBalance)
         *newBalance = money::roundCents(t.num(QStringLiteral("CURRBAL")) + change);
     if (!t.edit()) {

@@ -11,6 +11,10 @@
 
 #include <optional>
 
+namespace db {
+class Table;
+}
+
 namespace banking {
 
 struct BankAccount {
@@ -75,5 +79,13 @@ std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankL
 // was to have (read before the post: a server's transaction reads nothing after a failed step).
 bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error = nullptr,
                  db::Error *cause = nullptr, double *balance = nullptr);
+
+// The account's row under `t` (LQBNKACT), read once inside a save: what the save checks and the
+// row whose balance it moves. Taken for editing (t.edit()) before the save writes anything else,
+// the balance is posted without reading the row again.
+std::optional<BankAccount> openAccountRow(db::Table &t, const QString &bankLink);
+// moveBalance() on the row under `account` (openAccountRow).
+bool moveBalance(db::Table &account, double change, QString *error = nullptr, db::Error *cause = nullptr,
+                 double *balance = nullptr);
 
 }  // namespace banking

@@ -54,10 +54,10 @@ struct Plan {
     double partnerChange = 0.0;              // of the other account of a transfer
 };
 
-Plan plan(const db::Database &db, const BankEntry &e)
+// `account`: the entry's account as the caller read it.
+Plan plan(const db::Database &db, const BankEntry &e, const std::optional<BankAccount> &account)
 {
     Plan p;
-    const auto account = findBankAccountByLink(db, e.bankLink);
     if (!account) {
         p.refusal = kNoAccount;
         return p;
@@ -220,7 +220,7 @@ bool writeOwnLine(const db::Database &db, const BankEntry &e, const Plan &p, con
     } else {
         journal.insert();
     }
-    const data::CompanyGst gst = data::readCompanyGst(db, e.coyCode);
+    const data::CompanyGst gst = e.companyGst ? *e.companyGst : data::readCompanyGst(db, e.coyCode);
     const data::CashJournalValues values = data::cashJournalValues(
         *p.purpose, e.coyCode, gst, data::departmentChargesGst(db, p.purpose->linkCode), saved.amount,
         data::PrivateShareRule::BusinessPercent);
@@ -346,7 +346,7 @@ QString defaultSource(EntryType type)
 EntryCheck checkBankEntry(const db::Database &db, const BankEntry &e)
 {
     EntryCheck check;
-    const Plan p = plan(db, e);
+    const Plan p = plan(db, e, findBankAccountByLink(db, e.bankLink));
     if (!p.refusal.isEmpty()) {
         check.refusal = p.refusal;
         return check;
@@ -366,9 +366,16 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
     db::Transaction tx(db);
     if (!tx.isActive())
         return postFailed(tx.lastError());
-    const Plan p = plan(db, e);
+    // The account's row is read once: the checks use it, and the balance moves through it.
+    db::Table accountRow(db, QStringLiteral("LQBNKACT"));
+    const Plan p = plan(db, e, openAccountRow(accountRow, e.bankLink));
     if (!p.refusal.isEmpty())
         return postFailed(p.refusal);
+    // Taken for editing before anything is written, so that its balance is posted from the row
+    // as read here.
+    const bool movesBalance = money::cents(p.balanceChange) != 0;
+    if (movesBalance && !accountRow.edit())
+        return postFailed(failureText(accountRow.lastError()));
 
     // The row's department is the purpose account's; without one, the bank account's.
     const QString linkCode = p.purpose ? data::journalLinkCode(*p.purpose, e.coyCode) : p.account.deptLinkCode();
@@ -397,7 +404,7 @@ PostResult postBankEntry(const db::Database &db, const BankEntry &e)
         return postFailed(error);
     const BankRow saved = readBankRow(t);
 
-    if (money::cents(p.balanceChange) != 0 && !moveBalance(db, p.account.bankLink, p.balanceChange, &error))
+    if (movesBalance && !moveBalance(accountRow, p.balanceChange, &error))
         return postFailed(error);
     if (!e.madeOfLines && !writeOwnLine(db, e, p, saved, error))
         return postFailed(error);

@@ -17,6 +17,8 @@
 
 #include "Posting.h"
 
+#include "data/CashJournal.h"
+
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -56,6 +58,8 @@ struct BankEntry {
     QString narrative;
     bool madeOfLines = false; // CSHACCDET: the amount is made up of ledger lines or receipts
     std::optional<double> gstAmount;  // GSTAMT of a deposit of receipts
+    // The company's GST settings as the window read them; without them the save reads them.
+    std::optional<data::CompanyGst> companyGst;
     QString destBankCode;     // a new transfer: the account the money goes to
     QString destAcctNo;
 };

@@ -142,6 +142,7 @@ void TLQBankTranForm::formShow()
 {
     if (const auto name = data::companyName(BankTranTable.database(), iCoyCode))
         m_busName = *name;
+    m_gst = data::readCompanyGst(BankTranTable.database(), iCoyCode);
     setWindowTitle(QStringLiteral("Bank transactions for : ") + m_busName);
 
     const auto account = banking::startingAccount(BankTranTable.database(), iCoyCode, sAcctNo);
@@ -319,6 +320,7 @@ banking::BankEntry TLQBankTranForm::entryFromScreen() const
     }
     e.madeOfLines = e.madeOfLines || m_madeOfLines;
     e.gstAmount = m_madeOfLinesGst;
+    e.companyGst = m_gst;
     e.destBankCode = DestBankEdit->text().trimmed();
     e.destAcctNo = DestAcctNoEdit->text().trimmed();
     return e;

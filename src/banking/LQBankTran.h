@@ -116,6 +116,7 @@ private:
     Mode m_mode = Mode::Browsing;
     QString m_bankLink;
     QString m_busName;
+    std::optional<data::CompanyGst> m_gst;  // the company's GST settings, read when the window opens
     qint64 m_refNo = 0;          // the number of the entry being added or edited
     qint64 m_editRecNo = 0;
     bool m_editReconciled = false;

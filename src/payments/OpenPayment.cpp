@@ -10,18 +10,6 @@
 
 namespace payments {
 
-namespace {
-
-qint64 highest(const db::Database &db, const QString &sql, const QVariantMap &params)
-{
-    db::Query q(db, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.bind(it.key(), it.value());
-    return q.open() && !q.isEmpty() ? q.integer(QStringLiteral("TOP")) : 0;
-}
-
-}  // namespace
-
 qint64 OpenPayment::tranNum() const
 {
     return header && header->isOpen() && !header->isEmpty() ? header->integer(QStringLiteral("TRANNUM")) : 0;
@@ -39,12 +27,16 @@ int OpenPayment::nextLineNo(const db::Database &db) const
 
 int nextPaymentLineNo(const db::Database &db, int coyCode, const QString &chqBnkCoy, const QString &bankLinkNo)
 {
-    const qint64 lines = highest(db, QStringLiteral("SELECT MAX(LINENO) AS TOP FROM LQCHQDET WHERE CHQBNKCOY = :key"),
-                                 {{QStringLiteral("key"), chqBnkCoy.trimmed()}});
-    const qint64 journal =
-        highest(db, QStringLiteral("SELECT MAX(LINENO) AS TOP FROM LQACTTR WHERE COYCODE = :coy AND BNKLINKNO = :link"),
-                {{QStringLiteral("coy"), data::companyText(coyCode)}, {QStringLiteral("link"), bankLinkNo.trimmed()}});
-    return int(std::max(lines, journal)) + 1;
+    // Both tables in one statement: a line's save asks it inside its unit.
+    db::Query q(db, QStringLiteral("SELECT (SELECT MAX(LINENO) FROM LQCHQDET WHERE CHQBNKCOY = :key) AS TOPLINE, "
+                                   "(SELECT MAX(LINENO) FROM LQACTTR WHERE COYCODE = :coy AND BNKLINKNO = :link) "
+                                   "AS TOPJOURNAL"));
+    q.bind(QStringLiteral("key"), chqBnkCoy.trimmed());
+    q.bind(QStringLiteral("coy"), data::companyText(coyCode));
+    q.bind(QStringLiteral("link"), bankLinkNo.trimmed());
+    if (!q.open() || q.isEmpty())
+        return 1;
+    return int(std::max(q.integer(QStringLiteral("TOPLINE")), q.integer(QStringLiteral("TOPJOURNAL")))) + 1;
 }
 
 }  // namespace payments

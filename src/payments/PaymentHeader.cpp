@@ -217,18 +217,29 @@ QString amountAboveZeroText() { return QStringLiteral("There must be an amount g
 
 QString paymentBankRowFilter() { return QStringLiteral("TRANNUM = ? AND TRANTYPE = 'CHQ'"); }
 
+bool openPaymentBankRow(db::Table &bank, const QString &bankLink, qint64 tranNum)
+{
+    bank.setIndexName(QStringLiteral("BANKLINK"));
+    bank.setRange(bankLink.trimmed());
+    bank.setFilter(paymentBankRowFilter(), {tranNum});
+    return bank.open();
+}
+
 Outcome writePaymentBankTransaction(const db::Database &db, const PaymentBankEntry &entry, MissingBankRow missing)
+{
+    if (money::cents(money::roundCents(entry.amount)) <= 0)
+        return Outcome::refused(amountAboveZeroText(), 1);
+    db::Table bank(db, QStringLiteral("LQBNKTR"));
+    if (!openPaymentBankRow(bank, entry.bankLink, entry.tranNum))
+        return failed(notSavedText(), bank.lastError());
+    return writePaymentBankTransaction(bank, entry, missing);
+}
+
+Outcome writePaymentBankTransaction(db::Table &bank, const PaymentBankEntry &entry, MissingBankRow missing)
 {
     const double amount = money::roundCents(entry.amount);
     if (money::cents(amount) <= 0)
         return Outcome::refused(amountAboveZeroText(), 1);
-
-    db::Table bank(db, QStringLiteral("LQBNKTR"));
-    bank.setIndexName(QStringLiteral("BANKLINK"));
-    bank.setRange(entry.bankLink.trimmed());
-    bank.setFilter(paymentBankRowFilter(), {entry.tranNum});
-    if (!bank.open())
-        return failed(notSavedText(), bank.lastError());
 
     if (!bank.isEmpty()) {
         if (!bank.edit())

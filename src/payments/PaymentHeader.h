@@ -15,6 +15,10 @@
 #include <functional>
 #include <optional>
 
+namespace db {
+class Table;
+}
+
 namespace payments {
 
 // What a posting routine hands back to the window: done, or the message to show (after its
@@ -99,6 +103,13 @@ QString paymentBankRowFilter();
 // amount; every row takes the date and the description. A missing row is created only when
 // asked. An amount not above 0 is refused with "There must be an amount greater than zero".
 Outcome writePaymentBankTransaction(const db::Database &db, const PaymentBankEntry &entry, MissingBankRow missing);
+// Opens `bank` (on LQBNKTR) on the payment's bank transaction among the account's rows; false
+// with the engine's reason in bank.lastError().
+bool openPaymentBankRow(db::Table &bank, const QString &bankLink, qint64 tranNum);
+// writePaymentBankTransaction() through `bank`, open on the payment's bank transaction
+// (openPaymentBankRow) earlier in the save: a row taken for editing before anything was written
+// is written without reading it again.
+Outcome writePaymentBankTransaction(db::Table &bank, const PaymentBankEntry &entry, MissingBankRow missing);
 
 QString amountAboveZeroText();
 

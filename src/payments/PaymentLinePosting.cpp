@@ -199,12 +199,10 @@ struct HeaderTotals {
     bool settled = false;  // reconciled (CONFIRMED) or in a GST return (GSTCALC)
 };
 
-HeaderTotals readHeader(const db::Database &db, qint64 recNo)
+// The totals of the header row under `hdr`.
+HeaderTotals headerTotals(const db::Table &hdr)
 {
     HeaderTotals h;
-    db::Table hdr(db, QStringLiteral("LQCHHDR"));
-    if (!hdr.open() || !hdr.gotoRecNo(recNo))
-        return h;
     h.found = true;
     h.amount = hdr.num(QStringLiteral("AMOUNT"));
     h.gst = hdr.num(QStringLiteral("GSTAMT"));
@@ -216,11 +214,18 @@ HeaderTotals readHeader(const db::Database &db, qint64 recNo)
     return h;
 }
 
-bool writeHeaderTotals(const db::Database &db, qint64 recNo, double total, double gst, int lineChange,
-                       db::Error &error)
+HeaderTotals readHeader(const db::Database &db, qint64 recNo)
 {
     db::Table hdr(db, QStringLiteral("LQCHHDR"));
-    if (!hdr.open() || !hdr.gotoRecNo(recNo) || !hdr.edit()) {
+    if (!hdr.open() || !hdr.gotoRecNo(recNo))
+        return {};
+    return headerTotals(hdr);
+}
+
+// Writes the totals into the header row under `hdr`.
+bool writeHeaderTotals(db::Table &hdr, double total, double gst, int lineChange, db::Error &error)
+{
+    if (!hdr.edit()) {
         error = hdr.lastError();
         return false;
     }
@@ -230,6 +235,17 @@ bool writeHeaderTotals(const db::Database &db, qint64 recNo, double total, doubl
     if (lineChange != 0)
         hdr.setValue(QStringLiteral("NUMLINES"), std::max<qint64>(0, hdr.integer(QStringLiteral("NUMLINES")) + lineChange));
     return postOrCancel(hdr, error);
+}
+
+bool writeHeaderTotals(const db::Database &db, qint64 recNo, double total, double gst, int lineChange,
+                       db::Error &error)
+{
+    db::Table hdr(db, QStringLiteral("LQCHHDR"));
+    if (!hdr.open() || !hdr.gotoRecNo(recNo)) {
+        error = hdr.lastError();
+        return false;
+    }
+    return writeHeaderTotals(hdr, total, gst, lineChange, error);
 }
 
 }  // namespace
@@ -404,14 +420,17 @@ Outcome inOneTransaction(const db::Database &db, const std::function<Outcome()> 
 
 // Moves the paying account's balance, except in opening-balance mode, whose cheques are already
 // in the opening balance. False with the message of a balance that could not be posted.
-bool moveBankBalance(const db::Database &db, const OpenPayment &p, double change, Outcome &failure)
+// `accountRow`: the account's row when the save has read it already (banking::openAccountRow).
+bool moveBankBalance(const db::Database &db, const OpenPayment &p, double change, Outcome &failure,
+                     db::Table *accountRow = nullptr)
 {
     if (p.bExportTotal || money::cents(change) == 0)
         return true;
     QString error;
     db::Error cause;
     double balance = change;  // an account that could not be found had nothing
-    if (banking::moveBalance(db, p.account.bankLink, change, &error, &cause, &balance))
+    if (accountRow ? banking::moveBalance(*accountRow, change, &error, &cause, &balance)
+                   : banking::moveBalance(db, p.account.bankLink, change, &error, &cause, &balance))
         return true;
     // Under the message, why: the engine's cause of a post that failed, else the account that
     // could not be found.
@@ -671,24 +690,8 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
     }
     if (!money::fitsTheBooks(e.amount) || !money::fitsTheBooks(e.tax))
         return refusedWith(money::tooLargeText(), 1);
-    const auto account = data::findLedgerAccount(db, coy, e.acctCode);
-    if (!account)
-        return refusedWith(accountNotFoundText(), 1);
-    if (p.bBankAlloc && account->branch != p.iBranch)
-        return refusedWith(otherDepartmentText(), 1);
-
     const bool adding = e.mode == LineEntry::Mode::Add;
     const qint64 lineRecNo = adding ? 0 : lineUnderCursor(p);
-    // The questions are asked on the payment as it is now; the save reads it again inside its
-    // unit and stops when another desktop changed it in between.
-    const HeaderTotals seen = readHeader(db, headerRecNo);
-    if (!seen.found)
-        return refusedWith(notSavedText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
-    const qint64 paymentNo = seen.tranNum;
-    const QString paymentNoText = p.paymentNo.trimmed().isEmpty() ? data::keyNumber(paymentNo) : p.paymentNo.trimmed();
-    const PreviousLine seenLine = adding ? PreviousLine{} : readLine(db, p, lineRecNo, paymentNo, seen.chqBnkCoy);
-    if (!adding && !seenLine.exists)
-        return refusedWith(notSavedText(), 1, {QStringLiteral("The line is no longer on file."), {}});
 
     // A settled payment takes no new line; a settled line keeps its account and money.
     auto settledRefusal = [&](bool paymentSettled, const PreviousLine &line) -> std::optional<Outcome> {
@@ -698,258 +701,327 @@ Outcome savePaymentLine(const db::Database &db, OpenPayment &p, const LineEntry 
             return refusedWith(settledChangeText(), 1);
         return std::nullopt;
     };
-    const bool seenSettled = !adding && (p.bReconciled || seen.settled || seenLine.settled);
-    if (const auto refused = settledRefusal(p.bReconciled || seen.settled, seenLine))
-        return *refused;
-
-    const bool gstCounts = account->gstApplies && p.payee.hasGst && p.bGSTEnabled
-                           && data::departmentChargesGst(db, account->linkCode);
-    const LineAmounts amounts = lineAmounts(e.amount, e.tax, e.addTax, *account, gstCounts);
-    const bool income = account->isIncome();
-    if (!seenSettled) {
-        // The tax of a line is at most the GST its amount holds.
-        const double content = money::gstContent(amounts.total, p.dGSTPercent);
-        if (money::cents(amounts.gst) > money::cents(content))
-            return refusedWith(taxAboveContentText(content), 1);
-
-        // An earlier payment to the same payee from the same account on the same day, for the
-        // amount the payment comes to with this line, may be the same payment entered twice.
-        db::Query match(db, QStringLiteral("SELECT T.ACCTCODE, T.SUPPLIER, T.CHQDATE, T.CHEQUENO FROM LQCHHDR T "
-                                           "WHERE T.COYCODE = :sCoyCode AND T.AMOUNT = :dAmount "
-                                           "AND T.ACCTCODE = :sBankAcct AND T.SUPPLIER = :sSuppCode "
-                                           "AND T.CHEQUENO <> :sTrannum"));
-        match.bind(QStringLiteral("sCoyCode"), data::companyText(coy));
-        match.bind(QStringLiteral("dAmount"), money::roundCents(std::fabs(e.amount) + money::roundCents(seen.amount)));
-        match.bind(QStringLiteral("sBankAcct"), p.acctNo.trimmed());
-        match.bind(QStringLiteral("sSuppCode"), p.payee.text.trimmed());
-        match.bind(QStringLiteral("sTrannum"), paymentNoText);
-        if (match.open())
-            for (match.first(); !match.eof(); match.next())
-                if (match.date(QStringLiteral("CHQDATE")) == p.date) {
-                    if (ask && !ask(duplicateQuestion(match.str(QStringLiteral("CHEQUENO")), p.payee.text.trimmed()), 0))
-                        return refusedWith(QString(), 0);
-                    break;
-                }
-    }
-
-    // A line that pays its charge more than the charge owes is asked about, by how much.
-    if (!seenSettled)
-        if (const auto over = chargeOverpayment(db, p, seenLine, e, amounts.total))
-            if (ask && !ask(overpaymentQuestion(over->invoiceNo, over->owing, amounts.total, over->over), 1))
-                return refusedWith(QString(), 0);
-
     // The old amount leaves the totals with the sense it was saved with, the new one enters with
     // its own account's: an edit that moves a line between income and expense accounts keeps
     // the totals right. A settled line's amounts stay.
-    auto change = [&](const PreviousLine &prev, double oldValue, double newValue) {
+    auto change = [&](const PreviousLine &prev, bool income, double oldValue, double newValue) {
         return money::roundCents(-sense(prev.income) * oldValue + sense(income) * newValue);
     };
-    const double seenChange = seenSettled ? 0.0 : change(seenLine, seenLine.amount, amounts.total);
-    if (money::cents(money::roundCents(seen.amount + seenChange)) < 0)
-        return refusedWith(amountAboveZeroText(), 1);
 
-    // The overdraft question, while nothing is written yet.
-    const double balanceChange = money::roundCents(-seenChange);
-    if (!p.bExportTotal && money::cents(balanceChange) < 0) {
-        const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
-        if (!bank)
-            return refusedWith(notSavedText(), 1,
-                               {QStringLiteral("Cannot find the bank account ") + p.account.bankLink, {}});
-        const QString question = banking::overdraftQuestion(*bank, bank->currBal + balanceChange);
-        if (!question.isEmpty() && ask && !ask(question, 1))
-            return refusedWith(bankNotSavedText(), 1);
-    }
-
-    const QString linkCode = data::journalLinkCode(*account, coy);
-    const int branch = data::journalBranch(*account, coy);
-    const bool hasCounterpart = !account->domLink.trimmed().isEmpty();
-    const QString bankLinkNo = data::paymentBankLinkNo(p.bankCode, p.acctNo, paymentNo);
-    const data::CompanyGst gst = companyGst(p);
+    // Everything the checks and questions need is read once, inside the unit that posts, so
+    // that what they guard cannot change before the line is written. A question is not asked
+    // with the unit open (another desktop would wait on the answer): the unit stops before it
+    // writes anything, the question is asked, and on a Yes the save starts again and takes that
+    // question as answered. When a question was asked, a payment or line that another desktop
+    // changed in between stops the save.
+    QStringList answered;
+    struct Question {
+        QString text;
+        int beeps = 0;
+        Outcome onNo;
+    };
+    std::optional<Question> pending;
+    std::optional<HeaderTotals> firstHeader;
+    PreviousLine firstLine;
     double t1 = 0.0;
     double g1 = 0.0;
     double t0 = 0.0;
+    auto mustAsk = [&](const QString &question, int beeps, const Outcome &onNo) {
+        if (!ask || answered.contains(question))
+            return false;
+        pending = Question{question, beeps, onNo};
+        return true;
+    };
 
-    const Outcome outcome = inOneTransaction(db, [&]() -> Outcome {
-        db::Error error;
-        Outcome failure;
+    Outcome outcome;
+    for (;;) {
+        pending.reset();
+        outcome = inOneTransaction(db, [&]() -> Outcome {
+            db::Error error;
+            Outcome failure;
 
-        // ---- the payment and the line as they are on file now
-        const HeaderTotals header = readHeader(db, headerRecNo);
-        const PreviousLine prev = adding ? PreviousLine{} : readLine(db, p, lineRecNo, paymentNo, header.chqBnkCoy);
-        if (!header.found || header.tranNum != paymentNo || (!adding && !prev.sameAs(seenLine)))
-            return refusedWith(notSavedText(), 1, {kChangedMeanwhile, {}});
-        const BankRowRef bankRow = findPaymentBankRow(db, p.account.bankLink, paymentNo);
-        const bool paymentSettled = p.bReconciled || header.settled || bankRow.reconciled;
-        if (const auto refused = settledRefusal(paymentSettled, prev))
-            return *refused;
-        t0 = money::roundCents(header.amount);
-        if (!adding && (paymentSettled || prev.settled)) {
-            t1 = t0;
-            g1 = money::roundCents(header.gst);
-            return saveSettledLine(db, p, prev, e);
-        }
-        if (seenSettled)
-            return refusedWith(notSavedText(), 1, {kChangedMeanwhile, {}});  // its checks were not made
-        t1 = money::roundCents(t0 + change(prev, prev.amount, amounts.total));
-        g1 = money::roundCents(header.gst + change(prev, prev.gst, amounts.gst));
-        if (money::cents(t1) < 0)
-            return refusedWith(amountAboveZeroText(), 1);
+            const auto account = data::findLedgerAccount(db, coy, e.acctCode);
+            if (!account)
+                return refusedWith(accountNotFoundText(), 1);
+            if (p.bBankAlloc && account->branch != p.iBranch)
+                return refusedWith(otherDepartmentText(), 1);
 
-        const int lineNo = adding ? nextPaymentLineNo(db, coy, header.chqBnkCoy, bankLinkNo) : prev.lineNo;
-        const QString ledgerSearchCode =
-            data::paymentLineSearchCode(account->linkCode, coy, account->acctCode, paymentNo, lineNo);
-        const QString counterpartSearchCode =
-            hasCounterpart ? data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, lineNo)
-                           : QString();
-
-        // ---- the payment line
-        db::Table line(db, kLines);
-        if (!line.open())
-            return refusedWith(notSavedText(), 1, line.lastError());
-        if (adding) {
-            line.insert();
-            line.setValue(QStringLiteral("COYCODE"), coy);
-            line.setValue(QStringLiteral("GSTCALC"), 0);
-            line.setValue(QStringLiteral("CHEQUENO"), paymentNoText);
-            line.setValue(QStringLiteral("LINENO"), lineNo);
-        } else if (!line.gotoRecNo(prev.recNo) || !line.edit()) {
-            return refusedWith(notSavedText(), 1, line.lastError());
-        }
-        // The link code follows the account also on an edit, so that the keys of the line's
-        // cash-journal row are found again from the line.
-        line.setValue(QStringLiteral("LINKCODE"), linkCode);
-        line.setValue(QStringLiteral("CHQBNKCOY"), header.chqBnkCoy);
-        writeLinePayee(line, p.payee, coy, e.invoiceRef, e.invSupLine);
-        line.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(paymentNo, p.payee.code, coy));
-        line.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
-        line.setValue(QStringLiteral("ACCTNO"), account->acctCode);
-        line.setValue(QStringLiteral("INVOICENO"), e.invoiceRef);
-        line.setValue(QStringLiteral("CHQDATE"), p.date);
-        line.setValue(QStringLiteral("NARRATIVE"), e.narrative);
-        line.setValue(QStringLiteral("TOT_AMT"), amounts.total);
-        line.setValue(QStringLiteral("BUS_AMT"), amounts.business);
-        line.setValue(QStringLiteral("DOM_AMT"), amounts.domestic);
-        line.setValue(QStringLiteral("GSTAMT"), amounts.gst);
-        line.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
-        line.setValue(QStringLiteral("STATUS"), QStringLiteral("P"));
-        if (!postOrCancel(line, error))
-            return refusedWith(notSavedText(), 1, error);
-
-        // ---- its cash-journal row: the business share of the amount and of the tax, as a bank
-        // entry books them
-        data::CashJournalValues values = data::cashJournalValues(*account, coy, gst, gstCounts, amounts.total,
-                                                                 data::PrivateShareRule::BusinessPercent);
-        values.gstAmt = amounts.businessGst;
-        values.hasGst = p.payee.hasGst;
-        db::Table journal(db, kJournal);
-        bool inserted = false;
-        if (!editOrInsert(journal, adding ? ledgerSearchCode : prev.ledgerSearchCode, inserted, error))
-            return refusedWith(ledgerNotSavedText(), 1, error);
-        if (inserted) {
-            journal.setValue(QStringLiteral("TRANNUM"), paymentNo);
-            journal.setValue(QStringLiteral("LINENO"), lineNo);
-            journal.setValue(QStringLiteral("REF"), paymentNoText);
-        }
-        values.applyTo(journal);
-        journal.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
-        journal.setValue(QStringLiteral("BNKLINKNO"), bankLinkNo);
-        journal.setValue(QStringLiteral("SRCHCODE"), ledgerSearchCode);
-        journal.setValue(QStringLiteral("DESC"), e.narrative);
-        journal.setValue(QStringLiteral("TRANDATE"), p.date);
-        journal.setValue(QStringLiteral("HASBNKACCT"), 1);
-        journal.setValue(QStringLiteral("REASON"), QStringLiteral("CHQ"));
-        writeJournalPayee(journal, p.payee);
-        // A line paying a supplier charge is settled where the basis counts the charge instead.
-        const bool paysCharge = p.payee.found && !isRefund(p) && !e.invSupLine.trimmed().isEmpty();
-        journal.setValue(QStringLiteral("GSTCALC"),
-                         data::gstCalcOnWriting(paysCharge ? data::DocumentBehind::SupplierCharge
-                                                           : data::DocumentBehind::Nothing,
-                                                gst));
-        journal.setValue(QStringLiteral("SPLITDEST"), hasCounterpart ? account->domAcct.trimmed() : QString());
-        if (!postOrCancel(journal, error))
-            return refusedWith(ledgerNotSavedText(), 1, error);
-
-        // ---- the domestic counterpart's row
-        if (hasCounterpart) {
-            db::Table counterpart(db, kJournal);
-            const QString formerCode = adding || prev.counterpartSearchCode.isEmpty() ? counterpartSearchCode
-                                                                                       : prev.counterpartSearchCode;
-            if (!editOrInsert(counterpart, formerCode, inserted, error))
-                return refusedWith(counterpartNotSavedText(), 1, error);
-            if (inserted) {
-                counterpart.setValue(QStringLiteral("TRANNUM"), paymentNo);
-                counterpart.setValue(QStringLiteral("LINENO"), lineNo);
-                counterpart.setValue(QStringLiteral("COYCODE"), data::companyText(coy));
-                counterpart.setValue(QStringLiteral("REF"), paymentNoText);
+            // ---- the payment and the line as they are on file now; the header is taken for
+            // editing at once, so that its totals are written from the row as read here
+            db::Table headerRow(db, QStringLiteral("LQCHHDR"));
+            if (!headerRow.open() || !headerRow.gotoRecNo(headerRecNo))
+                return refusedWith(notSavedText(), 1, {QStringLiteral("The payment is no longer on file."), {}});
+            const HeaderTotals header = headerTotals(headerRow);
+            if (!headerRow.edit())
+                return refusedWith(notSavedText(), 1, headerRow.lastError());
+            const qint64 paymentNo = header.tranNum;
+            const QString paymentNoText =
+                p.paymentNo.trimmed().isEmpty() ? data::keyNumber(paymentNo) : p.paymentNo.trimmed();
+            const PreviousLine prev = adding ? PreviousLine{} : readLine(db, p, lineRecNo, paymentNo, header.chqBnkCoy);
+            if (!adding && !prev.exists)
+                return refusedWith(notSavedText(), 1, {QStringLiteral("The line is no longer on file."), {}});
+            if (firstHeader && (firstHeader->tranNum != paymentNo || (!adding && !prev.sameAs(firstLine))))
+                return refusedWith(notSavedText(), 1, {kChangedMeanwhile, {}});
+            if (!firstHeader) {
+                firstHeader = header;
+                firstLine = prev;
             }
-            // Department and links follow the account on an edit as well.
-            counterpart.setValue(QStringLiteral("BRANCH"), account->domDept.trimmed().toInt());
-            counterpart.setValue(QStringLiteral("LINKCODE"), account->domLink.trimmed());
-            counterpart.setValue(QStringLiteral("SPLITLINK"),
-                                 data::paymentCounterpartSplitLink(linkCode, account->domAcct, paymentNo));
-            counterpart.setValue(QStringLiteral("TRANTYPE"), data::journalTranType(account->typeCode));
-            counterpart.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
-            counterpart.setValue(QStringLiteral("GSTTYPE"), QStringLiteral("N"));
-            counterpart.setValue(QStringLiteral("SRCHCODE"), counterpartSearchCode);
-            counterpart.setValue(QStringLiteral("BNKLINKNO"), bankLinkNo);
-            counterpart.setValue(QStringLiteral("HASBNKACCT"), 1);
-            counterpart.setValue(QStringLiteral("ACCTCODE"), account->domAcct.trimmed());
-            counterpart.setValue(QStringLiteral("FULLCODE"), data::accountFullCode(account->domLink, account->domAcct));
-            counterpart.setValue(QStringLiteral("DESC"), e.narrative);
-            counterpart.setValue(QStringLiteral("TRANDATE"), p.date);
-            counterpart.setValue(QStringLiteral("BUSAMT"), 0.0);
-            counterpart.setValue(QStringLiteral("AMOUNT"), 0.0);
-            counterpart.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
-            counterpart.setValue(QStringLiteral("GSTAMT"), 0.0);
-            counterpart.setValue(QStringLiteral("GSTCALC"), targetGstSettled(db, p, e) ? 1 : 0);
-            counterpart.setValue(QStringLiteral("SPLITSOURC"), account->acctCode);
-            if (!postOrCancel(counterpart, error))
+            // The payment's bank transaction, taken for editing at once as the header is.
+            db::Table bankRows(db, kBank);
+            if (!openPaymentBankRow(bankRows, p.account.bankLink, paymentNo))
+                return refusedWith(notSavedText(), 1, bankRows.lastError());
+            BankRowRef bankRow;
+            if (!bankRows.isEmpty()) {
+                bankRow.found = true;
+                bankRow.recNo = bankRows.recNo();
+                bankRow.reconciled = bankRows.integer(QStringLiteral("RECONCILED")) != 0;
+                if (!bankRows.edit())
+                    return refusedWith(notSavedText(), 1, bankRows.lastError());
+            }
+            const bool paymentSettled = p.bReconciled || header.settled || bankRow.reconciled;
+            if (const auto refused = settledRefusal(paymentSettled, prev))
+                return *refused;
+            t0 = money::roundCents(header.amount);
+            if (!adding && (paymentSettled || prev.settled)) {
+                t1 = t0;
+                g1 = money::roundCents(header.gst);
+                return saveSettledLine(db, p, prev, e);
+            }
+
+            const bool gstCounts = account->gstApplies && p.payee.hasGst && p.bGSTEnabled
+                                   && data::departmentChargesGst(db, account->linkCode);
+            const LineAmounts amounts = lineAmounts(e.amount, e.tax, e.addTax, *account, gstCounts);
+            const bool income = account->isIncome();
+
+            // The tax of a line is at most the GST its amount holds.
+            const double content = money::gstContent(amounts.total, p.dGSTPercent);
+            if (money::cents(amounts.gst) > money::cents(content))
+                return refusedWith(taxAboveContentText(content), 1);
+
+            // An earlier payment to the same payee from the same account on the same day, for the
+            // amount the payment comes to with this line, may be the same payment entered twice.
+            db::Query match(db, QStringLiteral("SELECT T.ACCTCODE, T.SUPPLIER, T.CHQDATE, T.CHEQUENO FROM LQCHHDR T "
+                                               "WHERE T.COYCODE = :sCoyCode AND T.AMOUNT = :dAmount "
+                                               "AND T.ACCTCODE = :sBankAcct AND T.SUPPLIER = :sSuppCode "
+                                               "AND T.CHEQUENO <> :sTrannum"));
+            match.bind(QStringLiteral("sCoyCode"), data::companyText(coy));
+            match.bind(QStringLiteral("dAmount"), money::roundCents(std::fabs(e.amount) + money::roundCents(header.amount)));
+            match.bind(QStringLiteral("sBankAcct"), p.acctNo.trimmed());
+            match.bind(QStringLiteral("sSuppCode"), p.payee.text.trimmed());
+            match.bind(QStringLiteral("sTrannum"), paymentNoText);
+            if (match.open())
+                for (match.first(); !match.eof(); match.next())
+                    if (match.date(QStringLiteral("CHQDATE")) == p.date) {
+                        if (mustAsk(duplicateQuestion(match.str(QStringLiteral("CHEQUENO")), p.payee.text.trimmed()), 0,
+                                    refusedWith(QString(), 0)))
+                            return refusedWith(QString(), 0);
+                        break;
+                    }
+
+            // A line that pays its charge more than the charge owes is asked about, by how much.
+            if (const auto over = chargeOverpayment(db, p, prev, e, amounts.total))
+                if (mustAsk(overpaymentQuestion(over->invoiceNo, over->owing, amounts.total, over->over), 1,
+                            refusedWith(QString(), 0)))
+                    return refusedWith(QString(), 0);
+
+            t1 = money::roundCents(t0 + change(prev, income, prev.amount, amounts.total));
+            g1 = money::roundCents(header.gst + change(prev, income, prev.gst, amounts.gst));
+            if (money::cents(t1) < 0)
+                return refusedWith(amountAboveZeroText(), 1);
+
+            // The overdraft question, while nothing is written yet; the balance later moves
+            // through the row read for it.
+            const double balanceChange = money::roundCents(-(t1 - t0));
+            db::Table accountRow(db, QStringLiteral("LQBNKACT"));
+            bool accountRead = false;
+            if (!p.bExportTotal && money::cents(balanceChange) != 0) {
+                const auto bank = banking::openAccountRow(accountRow, p.account.bankLink);
+                if (!bank && money::cents(balanceChange) < 0)
+                    return refusedWith(notSavedText(), 1,
+                                       {QStringLiteral("Cannot find the bank account ") + p.account.bankLink, {}});
+                if (bank) {
+                    const QString question = money::cents(balanceChange) < 0
+                                                 ? banking::overdraftQuestion(*bank, bank->currBal + balanceChange)
+                                                 : QString();
+                    if (!question.isEmpty() && mustAsk(question, 1, refusedWith(bankNotSavedText(), 1)))
+                        return refusedWith(QString(), 0);
+                    // Taken for editing before anything is written: the balance is posted from
+                    // the row as read here.
+                    if (!accountRow.edit())
+                        return refusedWith(balanceNotSavedText(money::roundCents(bank->currBal + balanceChange)), 1,
+                                           accountRow.lastError());
+                    accountRead = true;
+                }
+            }
+
+            const QString linkCode = data::journalLinkCode(*account, coy);
+            const int branch = data::journalBranch(*account, coy);
+            const bool hasCounterpart = !account->domLink.trimmed().isEmpty();
+            const QString bankLinkNo = data::paymentBankLinkNo(p.bankCode, p.acctNo, paymentNo);
+            const data::CompanyGst gst = companyGst(p);
+            const int lineNo = adding ? nextPaymentLineNo(db, coy, header.chqBnkCoy, bankLinkNo) : prev.lineNo;
+            const QString ledgerSearchCode =
+                data::paymentLineSearchCode(account->linkCode, coy, account->acctCode, paymentNo, lineNo);
+            const QString counterpartSearchCode =
+                hasCounterpart ? data::paymentCounterpartSearchCode(account->domLink, account->domAcct, paymentNo, lineNo)
+                               : QString();
+
+            // ---- the payment line
+            db::Table line(db, kLines);
+            if (!line.open())
+                return refusedWith(notSavedText(), 1, line.lastError());
+            if (adding) {
+                line.insert();
+                line.setValue(QStringLiteral("COYCODE"), coy);
+                line.setValue(QStringLiteral("GSTCALC"), 0);
+                line.setValue(QStringLiteral("CHEQUENO"), paymentNoText);
+                line.setValue(QStringLiteral("LINENO"), lineNo);
+            } else if (!line.gotoRecNo(prev.recNo) || !line.edit()) {
+                return refusedWith(notSavedText(), 1, line.lastError());
+            }
+            // The link code follows the account also on an edit, so that the keys of the line's
+            // cash-journal row are found again from the line.
+            line.setValue(QStringLiteral("LINKCODE"), linkCode);
+            line.setValue(QStringLiteral("CHQBNKCOY"), header.chqBnkCoy);
+            writeLinePayee(line, p.payee, coy, e.invoiceRef, e.invSupLine);
+            line.setValue(QStringLiteral("CHQSUPLNK"), data::paymentLinePayeeLink(paymentNo, p.payee.code, coy));
+            line.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
+            line.setValue(QStringLiteral("ACCTNO"), account->acctCode);
+            line.setValue(QStringLiteral("INVOICENO"), e.invoiceRef);
+            line.setValue(QStringLiteral("CHQDATE"), p.date);
+            line.setValue(QStringLiteral("NARRATIVE"), e.narrative);
+            line.setValue(QStringLiteral("TOT_AMT"), amounts.total);
+            line.setValue(QStringLiteral("BUS_AMT"), amounts.business);
+            line.setValue(QStringLiteral("DOM_AMT"), amounts.domestic);
+            line.setValue(QStringLiteral("GSTAMT"), amounts.gst);
+            line.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
+            line.setValue(QStringLiteral("STATUS"), QStringLiteral("P"));
+            if (!postOrCancel(line, error))
+                return refusedWith(notSavedText(), 1, error);
+
+            // ---- its cash-journal row: the business share of the amount and of the tax, as a bank
+            // entry books them
+            data::CashJournalValues values = data::cashJournalValues(*account, coy, gst, gstCounts, amounts.total,
+                                                                     data::PrivateShareRule::BusinessPercent);
+            values.gstAmt = amounts.businessGst;
+            values.hasGst = p.payee.hasGst;
+            db::Table journal(db, kJournal);
+            bool inserted = false;
+            if (!editOrInsert(journal, adding ? ledgerSearchCode : prev.ledgerSearchCode, inserted, error))
+                return refusedWith(ledgerNotSavedText(), 1, error);
+            if (inserted) {
+                journal.setValue(QStringLiteral("TRANNUM"), paymentNo);
+                journal.setValue(QStringLiteral("LINENO"), lineNo);
+                journal.setValue(QStringLiteral("REF"), paymentNoText);
+            }
+            values.applyTo(journal);
+            journal.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
+            journal.setValue(QStringLiteral("BNKLINKNO"), bankLinkNo);
+            journal.setValue(QStringLiteral("SRCHCODE"), ledgerSearchCode);
+            journal.setValue(QStringLiteral("DESC"), e.narrative);
+            journal.setValue(QStringLiteral("TRANDATE"), p.date);
+            journal.setValue(QStringLiteral("HASBNKACCT"), 1);
+            journal.setValue(QStringLiteral("REASON"), QStringLiteral("CHQ"));
+            writeJournalPayee(journal, p.payee);
+            // A line paying a supplier charge is settled where the basis counts the charge instead.
+            const bool paysCharge = p.payee.found && !isRefund(p) && !e.invSupLine.trimmed().isEmpty();
+            journal.setValue(QStringLiteral("GSTCALC"),
+                             data::gstCalcOnWriting(paysCharge ? data::DocumentBehind::SupplierCharge
+                                                               : data::DocumentBehind::Nothing,
+                                                    gst));
+            journal.setValue(QStringLiteral("SPLITDEST"), hasCounterpart ? account->domAcct.trimmed() : QString());
+            if (!postOrCancel(journal, error))
+                return refusedWith(ledgerNotSavedText(), 1, error);
+
+            // ---- the domestic counterpart's row
+            if (hasCounterpart) {
+                db::Table counterpart(db, kJournal);
+                const QString formerCode = adding || prev.counterpartSearchCode.isEmpty() ? counterpartSearchCode
+                                                                                           : prev.counterpartSearchCode;
+                if (!editOrInsert(counterpart, formerCode, inserted, error))
+                    return refusedWith(counterpartNotSavedText(), 1, error);
+                if (inserted) {
+                    counterpart.setValue(QStringLiteral("TRANNUM"), paymentNo);
+                    counterpart.setValue(QStringLiteral("LINENO"), lineNo);
+                    counterpart.setValue(QStringLiteral("COYCODE"), data::companyText(coy));
+                    counterpart.setValue(QStringLiteral("REF"), paymentNoText);
+                }
+                // Department and links follow the account on an edit as well.
+                counterpart.setValue(QStringLiteral("BRANCH"), account->domDept.trimmed().toInt());
+                counterpart.setValue(QStringLiteral("LINKCODE"), account->domLink.trimmed());
+                counterpart.setValue(QStringLiteral("SPLITLINK"),
+                                     data::paymentCounterpartSplitLink(linkCode, account->domAcct, paymentNo));
+                counterpart.setValue(QStringLiteral("TRANTYPE"), data::journalTranType(account->typeCode));
+                counterpart.setValue(QStringLiteral("BANKACCT"), p.acctNo.trimmed());
+                counterpart.setValue(QStringLiteral("GSTTYPE"), QStringLiteral("N"));
+                counterpart.setValue(QStringLiteral("SRCHCODE"), counterpartSearchCode);
+                counterpart.setValue(QStringLiteral("BNKLINKNO"), bankLinkNo);
+                counterpart.setValue(QStringLiteral("HASBNKACCT"), 1);
+                counterpart.setValue(QStringLiteral("ACCTCODE"), account->domAcct.trimmed());
+                counterpart.setValue(QStringLiteral("FULLCODE"), data::accountFullCode(account->domLink, account->domAcct));
+                counterpart.setValue(QStringLiteral("DESC"), e.narrative);
+                counterpart.setValue(QStringLiteral("TRANDATE"), p.date);
+                counterpart.setValue(QStringLiteral("BUSAMT"), 0.0);
+                counterpart.setValue(QStringLiteral("AMOUNT"), 0.0);
+                counterpart.setValue(QStringLiteral("HASGST"), p.payee.hasGst ? 1 : 0);
+                counterpart.setValue(QStringLiteral("GSTAMT"), 0.0);
+                counterpart.setValue(QStringLiteral("GSTCALC"), targetGstSettled(db, p, e) ? 1 : 0);
+                counterpart.setValue(QStringLiteral("SPLITSOURC"), account->acctCode);
+                if (!postOrCancel(counterpart, error))
+                    return refusedWith(counterpartNotSavedText(), 1, error);
+            } else if (!prev.counterpartSearchCode.isEmpty()
+                       && !deleteBySearchCode(db, prev.counterpartSearchCode, error)) {
+                // The line moved off a partly private account: its counterpart row goes with it.
                 return refusedWith(counterpartNotSavedText(), 1, error);
-        } else if (!prev.counterpartSearchCode.isEmpty()
-                   && !deleteBySearchCode(db, prev.counterpartSearchCode, error)) {
-            // The line moved off a partly private account: its counterpart row goes with it.
-            return refusedWith(counterpartNotSavedText(), 1, error);
+            }
+
+            // ---- the tied charge or invoice
+            if (!moveTies(db, p, prev, e, amounts.total, error))
+                return refusedWith(notSavedText(), 1, error);
+
+            // ---- the payment's totals and line count
+            if (!writeHeaderTotals(headerRow, t1, g1, adding ? 1 : 0, error))
+                return refusedWith(notSavedText(), 1, error);
+
+            // ---- the payment's bank transaction
+            if (money::cents(t1) == 0) {
+                // Nothing left to pay: the payment leaves the bank, as when its last line goes.
+                if (bankRow.found && !bankRow.reconciled && !deleteBankRow(db, bankRow.recNo, error))
+                    return refusedWith(bankNotSavedText(), 1, error);
+            } else {
+                PaymentBankEntry bank;
+                bank.coyCode = coy;
+                bank.bankLink = p.account.bankLink;
+                bank.bankCode = p.bankCode;
+                bank.acctNo = p.acctNo;
+                bank.tranNum = paymentNo;
+                bank.type = p.type;
+                bank.date = p.date;
+                bank.amount = t1;
+                bank.reason = paymentBankReason(p.type, p.payee.kind(), p.payee.found ? p.payee.name : p.payee.text,
+                                                paymentNo);
+                bank.deptLinkCode = linkCode;
+                bank.branch = branch;
+                const Outcome written = writePaymentBankTransaction(bankRows, bank, MissingBankRow::Create);
+                if (!written)
+                    return refusedWith(bankNotSavedText(), 1, written.error);
+            }
+
+            // ---- the bank balance
+            if (!moveBankBalance(db, p, balanceChange, failure, accountRead ? &accountRow : nullptr))
+                return failure;
+            return Outcome::done();
+        });
+        if (pending) {
+            if (!ask(pending->text, pending->beeps))
+                return pending->onNo;
+            answered << pending->text;
+            continue;
         }
-
-        // ---- the tied charge or invoice
-        if (!moveTies(db, p, prev, e, amounts.total, error))
-            return refusedWith(notSavedText(), 1, error);
-
-        // ---- the payment's totals and line count
-        if (!writeHeaderTotals(db, headerRecNo, t1, g1, adding ? 1 : 0, error))
-            return refusedWith(notSavedText(), 1, error);
-
-        // ---- the payment's bank transaction
-        if (money::cents(t1) == 0) {
-            // Nothing left to pay: the payment leaves the bank, as when its last line goes.
-            if (bankRow.found && !bankRow.reconciled && !deleteBankRow(db, bankRow.recNo, error))
-                return refusedWith(bankNotSavedText(), 1, error);
-        } else {
-            PaymentBankEntry bank;
-            bank.coyCode = coy;
-            bank.bankLink = p.account.bankLink;
-            bank.bankCode = p.bankCode;
-            bank.acctNo = p.acctNo;
-            bank.tranNum = paymentNo;
-            bank.type = p.type;
-            bank.date = p.date;
-            bank.amount = t1;
-            bank.reason = paymentBankReason(p.type, p.payee.kind(), p.payee.found ? p.payee.name : p.payee.text,
-                                            paymentNo);
-            bank.deptLinkCode = linkCode;
-            bank.branch = branch;
-            const Outcome written = writePaymentBankTransaction(db, bank, MissingBankRow::Create);
-            if (!written)
-                return refusedWith(bankNotSavedText(), 1, written.error);
-        }
-
-        // ---- the bank balance
-        if (!moveBankBalance(db, p, money::roundCents(-(t1 - t0)), failure))
-            return failure;
-        return Outcome::done();
-    });
-    if (!outcome)
-        return outcome;
+        if (!outcome)
+            return outcome;
+        break;
+    }
 
     p.totalAmount = t1;
     p.totalGst = g1;

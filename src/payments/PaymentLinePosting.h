@@ -16,9 +16,12 @@
 //   others, removed when the total comes to exactly 0;
 // - the bank account's CURRBAL (not in opening-balance mode).
 // The questions (a matching earlier payment, a charge paid more than it owes, an overdraft) are
-// asked before anything is written; a No writes nothing. What the save starts from (the payment's totals, the line as it
-// is on file, the next line number) is read again inside the unit, so that two desktops saving
-// lines of one payment never lose a total or share a line number.
+// asked before anything is written; a No writes nothing. What the save and its checks start from
+// (the account, the payment's totals, the line as it is on file, the next line number, the bank
+// balance) is read once, inside the unit, so that two desktops saving lines of one payment never
+// lose a total or share a line number. A question is asked with no unit open: the unit stops
+// before writing, and on a Yes the save runs again with that question answered (a payment or
+// line that another desktop changed in between stops it).
 //
 // A line on a partly private account keeps its whole amount and tax, split into business and
 // private shares; its cash-journal row, which the books and the GST return count, carries the
