@@ -811,28 +811,27 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
     // Each charge's due amount as at the day (the payment window's, with the payment lines made
-    // after the day given back: read once, grouped by charge, from the lines after the day; the
-    // charge's key holds its company; the "+" keeps the grouping from walking every line in key
-    // order), then its shares, worked out charge by charge as SHAREOF has them. A share that is
-    // exact by itself is taken as it stands and only the rest goes through the function: nothing
-    // of a charge settled by the day, the whole business share or claim of a charge still wholly
-    // due, the due amount itself of a charge wholly for the business (SHAREOF(x, t, t) is x).
+    // after the day given back), worked out once for each charge (MATERIALIZED: a subquery
+    // merged into the sums would look the payment lines up again for every use of the due
+    // amount), then its shares, charge by charge as SHAREOF has them. A share that is exact by
+    // itself is taken as it stands and only the rest goes through the function: nothing of a
+    // charge settled by the day or of no amount, the whole business share or claim of a charge
+    // still wholly due, the due amount itself of a charge wholly for the business (SHAREOF(x, t,
+    // t) is x).
     db::Query q(db, QStringLiteral(
+                        "WITH O AS MATERIALIZED (SELECT C.AMOUNT AS AMOUNT, C.BUSAMT AS BUSAMT, C.GSTAMOUNT AS GSTAMOUNT, "
+                        "C.HASGST AS HASGST, ROUND(C.AMOUNT, 2) AS WHOLE, ROUND(C.BUSAMT, 2) AS BUS, "
+                        "ROUND(C.GSTAMOUNT, 2) AS GST, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) "
+                        "- IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
+                        "WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > :dTo), 2) AS DUE "
+                        "FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) "
                         "SELECT TOTAL(O.DUE) AS P, "
                         "TOTAL(CASE WHEN O.DUE = 0 OR O.WHOLE = 0 THEN 0 WHEN O.DUE = O.WHOLE THEN O.BUS "
                         "WHEN O.BUS = O.WHOLE THEN O.DUE ELSE SHAREOF(O.DUE, O.AMOUNT, O.BUSAMT) END) AS B, "
                         "TOTAL(CASE WHEN O.DUE = 0 OR O.WHOLE = 0 OR IFNULL(O.HASGST, 0) <> 1 THEN 0 "
                         "WHEN O.BUS = O.WHOLE THEN (CASE WHEN O.DUE = O.WHOLE THEN O.GST "
                         "ELSE SHAREOF(O.DUE, O.AMOUNT, O.GSTAMOUNT) END) "
-                        "WHEN O.DUE = O.WHOLE THEN %1 ELSE SHAREOF(O.DUE, O.AMOUNT, %1) END) AS G "
-                        "FROM (SELECT C.AMOUNT AS AMOUNT, C.BUSAMT AS BUSAMT, C.GSTAMOUNT AS GSTAMOUNT, C.HASGST AS HASGST, "
-                        "ROUND(C.AMOUNT, 2) AS WHOLE, ROUND(C.BUSAMT, 2) AS BUS, ROUND(C.GSTAMOUNT, 2) AS GST, "
-                        "ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) "
-                        "+ IFNULL(C.TOTDEBIT, 0) + IFNULL(A.PAID, 0), 2) AS DUE "
-                        "FROM CREDITORS C LEFT JOIN (SELECT P.INVSUPCOY AS INVSUPCOY, TOTAL(P.TOT_AMT) AS PAID "
-                        "FROM LQCHQDET P WHERE P.CHQDATE > :dTo GROUP BY +P.INVSUPCOY) A "
-                        "ON A.INVSUPCOY = C.INVSUPCOY "
-                        "WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) O")
+                        "WHEN O.DUE = O.WHOLE THEN %1 ELSE SHAREOF(O.DUE, O.AMOUNT, %1) END) AS G FROM O")
                         .arg(gst::privateChargeClaimSql(QStringLiteral("O"))));
     if (!openQuery(q, values, error))
         return std::nullopt;
