@@ -626,8 +626,11 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
                                                const QDate &to, BankBalanceRule rule, db::Error *error)
 {
     // Each account's transactions before the period and in it: the kept months each window
-    // holds whole (BANKMONTH) and the transactions of its part-months.
+    // holds whole (BANKMONTH) and the transactions of its part-months, each read by the
+    // account and the dates (the company's accounts named, so that the read follows the
+    // window rather than walking every transaction of the company).
     QVariantMap values = companyValues(coyCode);
+    const QString accounts = QStringLiteral(" AND %1.BANKACCT IN (SELECT A.ACCTNO FROM LQBNKACT A WHERE A.COYCODE = :sCoyCode)");
     QStringList selects;
     const QList<std::pair<QString, DateWindow>> windows{{QStringLiteral("PRIOR"), DateWindow::before(from)},
                                                         {QStringLiteral("PERIOD"), DateWindow::period(from, to)}};
@@ -640,10 +643,10 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
         if (parts.kept)
             selects << QStringLiteral("SELECT K.BANKACCT AS BANKACCT, %1 FROM BANKMONTH K WHERE K.COYCODE = :iCoyCode")
                                .arg(amounts.arg(QStringLiteral("K")))
-                           + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values);
+                           + accounts.arg(QStringLiteral("K")) + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values);
         for (int i = 0; i < parts.rows.size(); ++i)
             selects << QStringLiteral("SELECT T.BANKACCT AS BANKACCT, %1 FROM LQBNKTR T WHERE T.COYCODE = :iCoyCode")
-                               .arg(amounts.arg(QStringLiteral("T")))
+                               .arg(amounts.arg(QStringLiteral("T"))) + accounts.arg(QStringLiteral("T"))
                            + namedWindowSql(parts.rows[i], QStringLiteral("T.TRANDATE"), name + QString::number(i), values);
     }
     db::Query q(db, QStringLiteral(
