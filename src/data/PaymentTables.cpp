@@ -77,6 +77,20 @@ void declarePaymentTables(db::Schema &schema)
                       ledgerMonthCondition()});
         schema.add(months);
     }
+    // The same sums by year (YEARSTART, 1 January), so that a figure over many years reads a
+    // row a year for its whole years and its months only at either end.
+    {
+        db::TableDef years("LEDGERYEAR");
+        years.chr("COYCODE", 3).chr("ACCTCODE", 30).date("YEARSTART").chr("LINKCODE", 9).chr("TRANTYPE", 25);
+        const QList<db::KeptSum> sums = ledgerMonthSums();
+        for (const db::KeptSum &s : sums)
+            years.dbl(s.field);
+        years.tag("COYYEAR", {"COYCODE", "YEARSTART"});
+        db::KeptGroup year{"YEARSTART", "TRANDATE"};
+        year.year = true;
+        years.keeps({"LQACTTR", {{"COYCODE"}, {"ACCTCODE"}, year, {"LINKCODE"}, {"TRANTYPE"}}, sums, ledgerMonthCondition()});
+        schema.add(years);
+    }
 
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank

@@ -40,6 +40,7 @@ QString senseSql(AccountType type)
 }
 
 bool g_readKeptMonths = true;
+bool g_readKeptYears = true;
 
 // A window as the kept months read it: the months it holds whole (from keptFrom, none before
 // when it is invalid, up to keptTo, not included), and the windows of its part-months, whose
@@ -112,11 +113,32 @@ QString ledgerSql(const DateWindow &window, const QString &codes, const QString 
         QStringList columns;
         for (const db::KeptSum &s : sums)
             columns << QStringLiteral("K.") + s.field;
-        selects << QStringLiteral("SELECT K.COYCODE AS COYCODE, K.ACCTCODE AS ACCTCODE, K.LINKCODE AS LINKCODE, "
-                                  "K.TRANTYPE AS TRANTYPE, %1 FROM LEDGERMONTH K WHERE K.COYCODE = :sCoyCode")
-                           .arg(columns.join(QStringLiteral(", ")))
-                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values)
-                       + (codes.isEmpty() ? QString() : QStringLiteral(" AND ") + codes.arg(QStringLiteral("K.ACCTCODE")));
+        // The whole years among the kept months from the kept years (LEDGERYEAR), the months
+        // at either end of them from the kept months.
+        const auto kept = [&](const QString &table, const QString &column, const DateWindow &range, const QString &suffix) {
+            selects << QStringLiteral("SELECT K.COYCODE AS COYCODE, K.ACCTCODE AS ACCTCODE, K.LINKCODE AS LINKCODE, "
+                                      "K.TRANTYPE AS TRANTYPE, %1 FROM %2 K WHERE K.COYCODE = :sCoyCode")
+                               .arg(columns.join(QStringLiteral(", ")), table)
+                           + namedWindowSql(range, QStringLiteral("K.") + column, name + suffix, values)
+                           + (codes.isEmpty() ? QString() : QStringLiteral(" AND ") + codes.arg(QStringLiteral("K.ACCTCODE")));
+        };
+        const QDate yearsTo(parts.keptTo.year(), 1, 1);
+        const QDate yearsFrom = !parts.keptFrom.isValid() ? QDate()
+                                : parts.keptFrom.dayOfYear() == 1 ? parts.keptFrom
+                                                                  : QDate(parts.keptFrom.year() + 1, 1, 1);
+        if (g_readKeptYears && (!yearsFrom.isValid() || yearsFrom < yearsTo)) {
+            if (yearsFrom.isValid() && parts.keptFrom < yearsFrom)
+                kept(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), DateWindow{parts.keptFrom, yearsFrom, false},
+                     QStringLiteral("Head"));
+            kept(QStringLiteral("LEDGERYEAR"), QStringLiteral("YEARSTART"), DateWindow{yearsFrom, yearsTo, false},
+                 QStringLiteral("Years"));
+            if (yearsTo < parts.keptTo)
+                kept(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), DateWindow{yearsTo, parts.keptTo, false},
+                     QStringLiteral("Tail"));
+        } else {
+            kept(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), DateWindow{parts.keptFrom, parts.keptTo, false},
+                 QStringLiteral("Kept"));
+        }
     }
     QStringList columns;
     for (const db::KeptSum &s : sums)
@@ -359,6 +381,7 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
 }  // namespace
 
 void setReadKeptMonths(bool kept) { g_readKeptMonths = kept; }
+void setReadKeptYears(bool kept) { g_readKeptYears = kept; }
 
 FiguresRun::FiguresRun()
 {
