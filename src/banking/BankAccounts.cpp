@@ -181,7 +181,8 @@ std::optional<qint64> reserveNextRefNo(const db::Database &db, const QString &ba
     return next;
 }
 
-bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error, db::Error *cause)
+bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error, db::Error *cause,
+                 double *newBalance)
 {
     db::Table t(db, QStringLiteral("LQBNKACT"));
     t.setIndexName(QStringLiteral("BANKLINK"));
@@ -190,6 +191,8 @@ bool moveBalance(const db::Database &db, const QString &bankLink, double change,
             *error = QStringLiteral("Cannot find the bank account ") + bankLink.trimmed() + QLatin1Char('.');
         return false;
     }
+    if (newBalance)
+        *newBalance = money::roundCents(t.num(QStringLiteral("CURRBAL")) + change);
     if (!t.edit()) {
         if (error)
             *error = failureText(t.lastError());

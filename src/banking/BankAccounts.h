@@ -71,8 +71,9 @@ std::optional<qint64> takeNextRefNo(const db::Database &db, const QString &bankL
 
 // Adds `change` to the account's CURRBAL, within the caller's transaction. False (with `error`)
 // when the account is missing or the post fails; `cause`, when given, gets the engine's failure
-// of a post that failed, for the caller's own message.
+// of a post that failed, for the caller's own message, and `balance` the balance the account
+// was to have (read before the post: a server's transaction reads nothing after a failed step).
 bool moveBalance(const db::Database &db, const QString &bankLink, double change, QString *error = nullptr,
-                 db::Error *cause = nullptr);
+                 db::Error *cause = nullptr, double *balance = nullptr);
 
 }  // namespace banking

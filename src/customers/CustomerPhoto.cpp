@@ -3,6 +3,7 @@
 #include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,21 +33,29 @@ QString pictureNotFoundText(const QString &location)
 std::optional<QString> placePhoto(const QString &imagesFolder, const QString &clientCoy, const QString &picture,
                                   QString *message)
 {
-    QImageReader reader(picture);
-    if (!reader.canRead()) {
-        *message = pictureNotFoundText(picture);
-        return std::nullopt;
-    }
-    if (db::isServerPath(imagesFolder)) {
-        // Books on a server: the photo is a file of theirs, written whole in one step.
+    if (db::isServerPath(imagesFolder) || db::isServerPath(picture)) {
+        // Books on a server: the photo is a file of theirs, written whole in one step; the
+        // picture is a file of the desktop or one of theirs (the chooser lists their images).
         const QString destination = imagesFolder + QLatin1Char('/') + photoFileName(clientCoy, picture);
-        QFile source(picture);
+        const std::optional<QByteArray> bytes = db::files::read(picture);
+        QBuffer buffer;
+        buffer.setData(bytes.value_or(QByteArray()));
+        if (!bytes || !QImageReader(&buffer).canRead()) {
+            *message = pictureNotFoundText(picture);
+            return std::nullopt;
+        }
+        if (QDir::cleanPath(picture).compare(QDir::cleanPath(destination), Qt::CaseInsensitive) == 0)
+            return destination;
         QString why;
-        if (!source.open(QIODevice::ReadOnly) || !db::files::write(destination, source.readAll(), &why)) {
+        if (!db::files::write(destination, *bytes, &why)) {
             *message = QStringLiteral("The picture could not be copied to ") + destination + QLatin1Char('.');
             return std::nullopt;
         }
         return destination;
+    }
+    if (!QImageReader(picture).canRead()) {
+        *message = pictureNotFoundText(picture);
+        return std::nullopt;
     }
     if (!QDir().mkpath(imagesFolder)) {
         *message = QStringLiteral("The images folder ") + QDir::toNativeSeparators(imagesFolder)

@@ -12,14 +12,14 @@
 
 #include "data/CustomerKeys.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/Paths.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
 using customers::RegisterColumn;
@@ -205,8 +205,10 @@ void TCustomerForm::bringInStep()
     Image1->hide();
     const auto customer = key.isEmpty() ? std::nullopt : customers::findCustomer(ClientsList.database(), key);
     const QString photo = customer ? customer->photoLoc.trimmed() : QString();
-    if (!photo.isEmpty() && QFileInfo::exists(photo)) {
-        const QImage picture = QImageReader(photo).read();
+    // The photo placed in the images folder of books on a server is a file of theirs: read
+    // through the files layer, as a file of the desktop is.
+    if (!photo.isEmpty() && db::files::exists(photo)) {
+        const QImage picture = QImage::fromData(db::files::read(photo).value_or(QByteArray()));
         if (!picture.isNull()) {
             // At its own size; a picture larger than the room beside the buttons is shown
             // smaller, so that the window keeps its layout.

@@ -29,15 +29,15 @@ QString bucketSql(const QString &column)
 
 // What each customer of the company owes by bucket, in code order, worked out by SQLite in one
 // statement: the debtor rows due by the date in the bucket of their date, less the receipts by
-// the date, each in the bucket of the invoice it pays (the customer's first debtor row of its
-// number in the run, found by the tag on company and invoice number) or else of its payment
-// date. Each customer's name is found by its code (FULLNAME null: not on file, left out); the
-// "+" keep the invoice look-up on the invoice number.
+// the date, each in the bucket of the invoice it pays (the first debtor row in the run of the
+// invoice key the receipt's posting pays, INVCLILNK: invoice number, customer and company) or
+// else of its payment date. Each customer's name is found by its code (FULLNAME null: not on
+// file, left out); the "+" keeps the invoice look-up on the key.
 QString owingSql(const QString &dateField)
 {
     const QString paidBucket =
-        QStringLiteral("COALESCE((SELECT %1 FROM DEBTORS I WHERE I.COYCODE = P.COYCODE AND I.INVOICENO = P.INVOICENO "
-                       "AND +I.CLICODE = P.CLICODE AND +I.DUEDATE <= :dReference ORDER BY I.ROWID LIMIT 1), %2)")
+        QStringLiteral("COALESCE((SELECT %1 FROM DEBTORS I WHERE I.INVCLILNK = P.INVOICENO || '-' || P.CLICODE || '-' "
+                       "|| P.COYCODE AND +I.DUEDATE <= :dReference ORDER BY I.ROWID LIMIT 1), %2)")
             .arg(bucketSql(QStringLiteral("I.") + dateField), bucketSql(QStringLiteral("P.PAY_DATE")));
     QString buckets;
     for (int b = 0; b < 4; ++b)
@@ -50,7 +50,7 @@ QString owingSql(const QString &dateField)
                             "- (IFNULL(D.TOTCREDIT, 0) + IFNULL(D.WROFF, 0) + IFNULL(D.REFUND, 0)) AS V FROM DEBTORS D "
                             "WHERE D.COYCODE = :sCoyCode AND D.DUEDATE <= :dReference "
                             "UNION ALL SELECT P.CLICODE, %2, -IFNULL(P.AMOUNT, 0) FROM TRANJOU P "
-                            "WHERE P.COYCODE = :sCoyCode AND P.PAY_DATE <= :dReference AND P.PAYEE = :sPayee) "
+                            "WHERE P.COYCODE = :sCoyCode AND P.PAY_DATE <= :dReference AND P.PAYEE = :sPayee) U "
                             "GROUP BY CLICODE) A ORDER BY A.CLICODE")
                  .arg(bucketSql(QStringLiteral("D.") + dateField), paidBucket);
 }

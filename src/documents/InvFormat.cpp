@@ -263,7 +263,10 @@ void TInvoiceFormatForm::loadLogo()
     const QString recorded = company::recordedLogo(iCoyCode);
     if (recorded.isEmpty())
         return;
-    const QPixmap picture(recorded);
+    // The recorded picture is a file of the desktop or, for books on a server, one of theirs.
+    QPixmap picture;
+    if (const std::optional<QByteArray> bytes = db::files::read(recorded))
+        picture.loadFromData(*bytes);
     if (picture.isNull()) {
         ui::showMessage(documents::logoNotFoundText(recorded), 1);
         return;

@@ -33,11 +33,16 @@ std::optional<RowLookup> RowLookup::first(const db::Database &db, const QString 
 {
     RowLookup row;
     row.m_def = &db.schema().table(table);
-    for (const QString &c : columns)
+    // Each column in quotes, as the engine stores it: a field named like a word of SQL (DESC)
+    // reads on the server too.
+    QStringList names;
+    for (const QString &c : columns) {
         row.m_def->fieldDef(c);  // an unknown name is a programming fault
+        names << db.dialect().name(c);
+    }
     row.m_columns = columns;
     const QString sql = QStringLiteral("SELECT rowid%1%2 FROM %3 WHERE %4 ORDER BY %5 LIMIT 1")
-                            .arg(columns.isEmpty() ? QString() : QStringLiteral(", "), columns.join(QStringLiteral(", ")),
+                            .arg(columns.isEmpty() ? QString() : QStringLiteral(", "), names.join(QStringLiteral(", ")),
                                  row.m_def->name(), condition, order);
     QVariantList values;
     bool found = false;

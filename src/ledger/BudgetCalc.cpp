@@ -51,14 +51,15 @@ StatisticDates defaultStatisticDates(const QDate &today)
 }
 
 // CROSS JOIN walks the one account first and reads its lines of the period through ACCTLINES,
-// never the company's lines of the period through the date tag.
+// never the company's lines of the period through the date tag. The join's conditions stand in
+// WHERE: a server takes no ON after CROSS JOIN.
 QString accountLinesTotalSql()
 {
     // Each line in its sense for the account.
     return QStringLiteral("SELECT COALESCE(SUM(") + data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QStringLiteral("A.TYPECODE"))
-           + QStringLiteral(" * L.AMOUNT), 0) AS TOTAL FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
+           + QStringLiteral(" * L.AMOUNT), 0) AS TOTAL FROM LQACCDET A CROSS JOIN LQACTTR L WHERE ")
            + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
-           + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.FULLCODE = :sFullCode"
+           + QStringLiteral(" AND A.COYCODE = :sCoyCode AND A.FULLCODE = :sFullCode"
                             " AND L.TRANDATE BETWEEN :dFrom AND :dTo");
 }
 

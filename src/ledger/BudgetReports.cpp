@@ -51,8 +51,8 @@ QString budgetReportPeriodsSql()
 {
     // Periods do not overlap: in order of their start, they are in order of their end.
     return s("SELECT P.PERIOD_BEG, P.PERIOD_END, P.BAMOUNT, P.DAMOUNT, ") + linesBetween(s("P.PERIOD_BEG"), s("P.PERIOD_END"))
-           + s(" AS ACTUAL FROM LQACCBUD P CROSS JOIN LQACCDET A ON A.FULLCODE = P.FULLCODE AND A.COYCODE = :sCoyCode "
-               "WHERE P.FULLCODE = :sFullCode AND P.BUDGLINK = :sBudgLink ORDER BY P.PERIOD_BEG, P.ROWID");
+           + s(" AS ACTUAL FROM LQACCBUD P CROSS JOIN LQACCDET A WHERE A.FULLCODE = P.FULLCODE AND A.COYCODE = :sCoyCode "
+               "AND P.FULLCODE = :sFullCode AND P.BUDGLINK = :sBudgLink ORDER BY P.PERIOD_BEG, P.ROWID");
 }
 
 QString budgetReportTitle() { return QStringLiteral("Budget report"); }

@@ -410,13 +410,12 @@ bool moveBankBalance(const db::Database &db, const OpenPayment &p, double change
         return true;
     QString error;
     db::Error cause;
-    if (banking::moveBalance(db, p.account.bankLink, change, &error, &cause))
+    double balance = change;  // an account that could not be found had nothing
+    if (banking::moveBalance(db, p.account.bankLink, change, &error, &cause, &balance))
         return true;
     // Under the message, why: the engine's cause of a post that failed, else the account that
     // could not be found.
-    const auto bank = banking::findBankAccountByLink(db, p.account.bankLink);
-    failure = refusedWith(balanceNotSavedText(bank ? bank->currBal + change : change), 1,
-                          cause.isSet() ? cause : db::Error{error, {}});
+    failure = refusedWith(balanceNotSavedText(balance), 1, cause.isSet() ? cause : db::Error{error, {}});
     return false;
 }
 

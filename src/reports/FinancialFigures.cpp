@@ -201,7 +201,7 @@ const QString kNotTransfer = QStringLiteral(" AND COALESCE(L.REASON, '') <> 'TRA
 QString groupedLinesSql(const QString &columns, const QString &codes, const DateWindow &window, QVariantMap &values)
 {
     return QStringLiteral("(SELECT L.COYCODE AS COYCODE, L.ACCTCODE AS ACCTCODE, L.LINKCODE AS LINKCODE, %1 FROM %2 L "
-                          "GROUP BY L.ACCTCODE, L.LINKCODE) G ON ")
+                          "GROUP BY L.COYCODE, L.ACCTCODE, L.LINKCODE) G ON ")
                .arg(columns,
                     ledgerSql(window, QStringLiteral("%1 IN (SELECT C.ACCTCODE FROM LQACCDET C WHERE %2)").arg(QStringLiteral("%1"), codes),
                               QStringLiteral("dLines"), values))
@@ -581,7 +581,7 @@ std::optional<double> cashLinesMoney(const db::Database &db, int coyCode, const 
                                    "TOTAL(CASE WHEN L.TRANTYPE = 'E' THEN L.CBUSAMT END) AS CE, "
                                    "TOTAL(CASE WHEN L.TRANTYPE NOT IN ('I', 'E') THEN L.CBUSAMT END) AS CX FROM ")
                         + ledgerSql(window, {}, QStringLiteral("dCash"), values)
-                        + QStringLiteral(" L GROUP BY L.ACCTCODE, L.LINKCODE) G ON ")
+                        + QStringLiteral(" L GROUP BY L.COYCODE, L.ACCTCODE, L.LINKCODE) G ON ")
                         + data::accountLinesSql(QStringLiteral("G"), QStringLiteral("A"))
                         + QStringLiteral(" WHERE A.COYCODE = :sCoyCode AND A.TYPECODE IN ('INC', 'EXP')"));
     if (!openQuery(q, values, error))
@@ -786,7 +786,7 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
     // after it lead (CROSS JOIN keeps the order), each finding its other side by its key, and
     // the other side's date ("+") steers nothing.
     AmountGst written, writtenLater, laterInvoices;
-    if (!readUpTo(db, QStringLiteral("DEBTORMONTH"), QStringLiteral("DEBTORS"), QStringLiteral("ENTRYDATE"), QStringLiteral("1"),
+    if (!readUpTo(db, QStringLiteral("DEBTORMONTH"), QStringLiteral("DEBTORS"), QStringLiteral("ENTRYDATE"), QStringLiteral("1 = 1"),
                   QStringLiteral("AMOUNT"), QStringLiteral("GSTAMOUNT"), values, to, written, error)
         || !readAmountGst(db, QStringLiteral("SELECT TOTAL(D.AMOUNT) AS A, TOTAL(D.GSTAMOUNT) AS G FROM DEBTORS D "
                                              "CROSS JOIN LQINVOICE I WHERE I.INVCLICOY = D.INVCLILNK AND D.COYCODE = :sCoyCode "

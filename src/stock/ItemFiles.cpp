@@ -2,12 +2,11 @@
 
 #include "data/StockKeys.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/TextEncodings.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace stock {
 
@@ -85,11 +84,11 @@ namespace {
 // rewrite keeps the older programs' encoding while it can).
 QStringList readPublisherLines(const QString &dataFolder, bool *windows1252)
 {
-    QFile file(publisherFile(dataFolder));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = db::files::read(publisherFile(dataFolder));
+    if (!bytes)
         return {};
     QStringList out;
-    const QString text = ini::decodeText(file.readAll(), windows1252);
+    const QString text = ini::decodeText(*bytes, windows1252);
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         QString entry = line;
         if (entry.endsWith(QLatin1Char('\r')))
@@ -119,13 +118,8 @@ bool addPublisher(const QString &dataFolder, const QString &publisher, QString *
         bytes = ini::toWindows1252(text);
     if (!bytes)
         bytes = text.toUtf8();
-    QSaveFile file(publisherFile(dataFolder));
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Written whole through the files layer (a row of books on a server).
+    return db::files::write(publisherFile(dataFolder), *bytes, error);
 }
 
 }  // namespace stock

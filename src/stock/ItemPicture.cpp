@@ -2,9 +2,11 @@
 
 #include "company/GetImageFile.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -33,7 +35,13 @@ QImage readItemPicture(const QString &path)
         format = "png";
     else
         return {};
-    QImageReader reader(path, format);
+    // Through the files layer: a picture among the files of books on a server is a row of theirs.
+    const std::optional<QByteArray> bytes = db::files::read(path);
+    if (!bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
@@ -69,7 +77,8 @@ void TItemImageForm::formShow()
     Image1->clear();
     Image1->hide();
     if (sDataPath.trimmed().isEmpty()) {
-        QDir().mkpath(sIniLoc);
+        if (!db::isServerPath(sIniLoc))
+            QDir().mkpath(sIniLoc);
         sDataPath = stock::recordedPictureLocation(sIniLoc, sMatCodeCoy);
         bNewImage = true;
     }

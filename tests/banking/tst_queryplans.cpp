@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace bankingtest;
@@ -220,8 +221,11 @@ private Q_SLOTS:
             c.action(app);
             statements = log.take();
         }
-        const QRegularExpression onTable(QStringLiteral("\\b\"?%1\"?\\b").arg(QLatin1String(c.table)));
+        // A cursor's statements name the table as the engine spells it (in lower case on a server).
+        const QRegularExpression onTable(QStringLiteral("\\b\"?%1\"?\\b").arg(QLatin1String(c.table)),
+                                         QRegularExpression::CaseInsensitiveOption);
         QStringList used;
+        QList<QStringList> plans;
         int checked = 0;
         for (const QString &sql : statements) {
             if (!onTable.match(sql).hasMatch() || sql.startsWith(QLatin1String("INSERT")))
@@ -243,12 +247,14 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("sorts: ") + why));
             }
             used << plan;
+            plans << plan;
             qDebug().noquote() << why;
         }
         QVERIFY2(checked > 0, "the action ran no statement on the table");
         for (const QString &tag : c.tags) {
             const QString index = QLatin1String(c.table) + QLatin1Char('_') + tag;
-            QVERIFY2(used.join(QLatin1Char('\n')).contains(QStringLiteral("INDEX ") + index),
+            QVERIFY2(std::any_of(plans.cbegin(), plans.cend(),
+                                 [&](const QStringList &plan) { return tvtest::usesTag(app.database(), plan, index); }),
                      qPrintable(index + QStringLiteral(" is not used:\n") + used.join(QLatin1Char('\n'))));
         }
     }

@@ -3,6 +3,7 @@
 // a saved action, and the look-ups and address kept beside the actions centre.
 
 #include "ActionsFixture.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "customers/ActionRecords.h"
@@ -289,12 +290,7 @@ private Q_SLOTS:
         QFETCH(QString, index);
         ActionsFixture app;
         const QStringList plan = planOf(app.database(), sql, params);
-        QVERIFY2(!plan.isEmpty() && plan.first().startsWith(QLatin1String("SEARCH"))
-                     && plan.first().contains(QStringLiteral("INDEX ") + index),
-                 qPrintable(plan.join(QLatin1Char('\n'))));
-        for (const QString &step : plan)
-            QVERIFY2(!step.startsWith(QLatin1String("SCAN")) || step.contains(QLatin1String("INDEX")),
-                     qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(tvtest::usesTag(app.database(), plan, index), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
     void customerLookUpsAndTheKeptAddress()

@@ -4,6 +4,7 @@
 
 #include "CustomerFixture.h"
 #include "ScreenScript.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "customers/HXdiscounts.h"
@@ -525,7 +526,7 @@ private Q_SLOTS:
         QStringList plan;
         for (; !q.eof(); q.next())
             plan << q.str(QStringLiteral("detail"));
-        QVERIFY2(plan.join('\n').contains(index, Qt::CaseInsensitive), qPrintable(plan.join(" | ")));
+        QVERIFY2(tvtest::usesTag(app.database(), plan, index), qPrintable(plan.join(" | ")));
         QVERIFY2(!plan.join('\n').contains("USE TEMP B-TREE FOR ORDER BY") || index == "CLIENTS_CLIENTCOY",
                  qPrintable(plan.join(" | ")));
     }

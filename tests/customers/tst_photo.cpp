@@ -2,8 +2,10 @@
 // customer's own name, the photo dialog's Load, Clear and Exit, and the round trip through the
 // older location in Imageloc.ini.
 
+#include "BooksFiles.h"
 #include "CustomerFixture.h"
 #include "ScreenScript.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "company/GetImageFile.h"
@@ -15,10 +17,10 @@
 #include "platform/ini/Paths.h"
 #include "platform/ui/Grid.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTest>
 
 using tvtest::CustomerFixture;
@@ -26,18 +28,22 @@ using tvtest::ScreenScript;
 
 namespace {
 
-// A picture of one colour, written in the format its name says.
+// A picture of one colour, written in the format its name says: a file of the desktop (where a
+// user's camera or scanner leaves it), or a file of the books.
 QString writePicture(const QString &path, const QColor &colour, const QSize &size = {12, 8})
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
-    if (!image.save(path))
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray suffix = QFileInfo(path).suffix().toLatin1();
+    if (!image.save(&buffer, suffix.constData()) || !tvtest::writeBooksFile(path, buffer.data()))
         return {};
     return path;
 }
 
-QColor colourOf(const QString &path) { return QImageReader(path).read().pixelColor(0, 0); }
+// The colour of a picture placed among the books' files.
+QColor colourOf(const QString &path) { return QImage::fromData(tvtest::readBooksFile(path)).pixelColor(0, 0); }
 
 void answerChooser(ScreenScript &script, const QString &picture)
 {
@@ -86,8 +92,8 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         CustomerFixture app;
         const QString images = app.dataPath(QStringLiteral("deep/er/images"));
-        const QString red = writePicture(app.dataPath(QStringLiteral("a/photo.") + suffix), Qt::red);
-        const QString blue = writePicture(app.dataPath(QStringLiteral("b/photo.") + suffix), Qt::blue);
+        const QString red = writePicture(app.folder().path(QStringLiteral("a/photo.") + suffix), Qt::red);
+        const QString blue = writePicture(app.folder().path(QStringLiteral("b/photo.") + suffix), Qt::blue);
         QVERIFY(!red.isEmpty() && !blue.isEmpty());
         QString message;
         const auto smith = customers::placePhoto(images, QStringLiteral("SMITH-1"), red, &message);
@@ -102,7 +108,7 @@ private Q_SLOTS:
         const auto again = customers::placePhoto(images, QStringLiteral("SMITH-1"), blue, &message);
         QCOMPARE(*again, *smith);
         QVERIFY(colourOf(*smith).blue() > 200);
-        QCOMPARE(QDir(images).entryList(QDir::Files).size(), 2);
+        QCOMPARE(tvtest::booksFileNames(images).size(), 2);
         // The customer's own file is not copied onto itself.
         QCOMPARE(*customers::placePhoto(images, QStringLiteral("SMITH-1"), *smith, &message), *smith);
         QVERIFY(colourOf(*smith).blue() > 200);
@@ -111,7 +117,7 @@ private Q_SLOTS:
     void somethingThatIsNoPictureIsRefused()
     {
         CustomerFixture app;
-        const QString text = app.dataPath(QStringLiteral("notes.png"));
+        const QString text = app.folder().path(QStringLiteral("notes.png"));
         QFile file(text);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
@@ -119,27 +125,27 @@ private Q_SLOTS:
         QString message;
         QVERIFY(!customers::placePhoto(app.dataPath(QStringLiteral("images")), QStringLiteral("SMITH-1"), text, &message));
         QCOMPARE(message, QStringLiteral("Could not find the picture  ") + text + QStringLiteral(". You need to reload!"));
-        QVERIFY(!QFileInfo::exists(app.dataPath(QStringLiteral("images/SMITH-1.png"))));
+        QVERIFY(!tvtest::booksFileExists(app.dataPath(QStringLiteral("images/SMITH-1.png"))));
     }
 
     void dialogLoadsShowsAndClears()
     {
         CustomerFixture app;
         const QString images = paths::imagesFolder();
-        const QString picture = writePicture(app.dataPath(QStringLiteral("camera/photo.jpg")), Qt::green, {40, 30});
+        const QString picture = writePicture(app.folder().path(QStringLiteral("camera/photo.jpg")), Qt::green, {40, 30});
         ScreenScript script;
         answerChooser(script, picture);
         TCustomerImageForm form;
         form.sDataPath = images;
         form.sCliCodeCoy = QStringLiteral("SMITH-1");
         tvtest::showForm(form);
-        QVERIFY(QDir(images).exists());
+        QVERIFY(tvtest::onServer() || QDir(images).exists());  // a server's books have no folders of their own
         QVERIFY(form.Image1->isHidden());
         QVERIFY(!form.bImageAlloc);
         form.LoadBtn->click();
         QVERIFY(form.bImageAlloc);
         QCOMPARE(form.sImageLoc, QDir(images).filePath(QStringLiteral("SMITH-1.jpg")));
-        QVERIFY(QFileInfo::exists(form.sImageLoc));
+        QVERIFY(tvtest::booksFileExists(form.sImageLoc));
         QVERIFY(!form.Image1->isHidden());
         QCOMPARE(form.Image1->pixmap().size(), QSize(40, 30));  // at its own size
 
@@ -173,19 +179,31 @@ private Q_SLOTS:
         QVERIFY(!form.bImageAlloc);
     }
 
+    // The register shows the photo the dialog placed among the books' files (on a server, a row
+    // of theirs).
+    void theRegisterShowsThePlacedPhoto()
+    {
+        CustomerFixture app;
+        const QString placed = writePicture(QDir(paths::imagesFolder()).filePath(QStringLiteral("SMITH-1.png")), Qt::red);
+        QVERIFY(!placed.isEmpty());
+        app.update(QStringLiteral("CLIENTS"), QStringLiteral("CLIENTCOY = ?"), {"SMITH-1"}, {{"PHOTOLOC", placed}});
+        TCustomerForm form;
+        form.iCoyCode = 1;
+        form.sCliCode = QStringLiteral("SMITH");
+        tvtest::showForm(form);
+        QVERIFY(!form.Image1->isHidden());
+        QCOMPARE(form.Image1->pixmap().toImage().pixelColor(0, 0).red() > 200, true);
+    }
+
     // The register's "Photo": the older location in Imageloc.ini is stored in PHOTOLOC; cleared,
     // it comes back from Imageloc.ini the next time, which is never written.
     void roundTripThroughImageloc()
     {
         CustomerFixture app;
-        const QString picture = writePicture(app.dataPath(QStringLiteral("old/smith.bmp")), Qt::yellow);
+        const QString picture = writePicture(app.folder().path(QStringLiteral("old/smith.bmp")), Qt::yellow);
         ini::IniFile locations(QDir(paths::imagesFolder()).filePath(QStringLiteral("Imageloc.ini")));
         QVERIFY(locations.writeString(QStringLiteral("SMITH-1"), QStringLiteral("ImageLoc"), picture));
-        const QByteArray iniBefore = [&] {
-            QFile f(locations.fileName());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray iniBefore = tvtest::readBooksFile(locations.fileName());
         ScreenScript script;
         script.onEveryDialog<TCustomerImageForm>([](TCustomerImageForm &photo) { photo.ExitBtn->click(); });
         TCustomerForm form;
@@ -207,9 +225,7 @@ private Q_SLOTS:
         QVERIFY(form.Image1->isHidden());
         form.PhotoBtn->click();
         QCOMPARE(photoLoc(), picture);
-        QFile after(locations.fileName());
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), iniBefore);
+        QCOMPARE(tvtest::readBooksFile(locations.fileName()), iniBefore);
         QVERIFY(script.texts().isEmpty());
     }
 };

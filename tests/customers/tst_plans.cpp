@@ -5,6 +5,7 @@
 // blanks.
 
 #include "AppDatabase.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "customers/CustomerDeletion.h"
@@ -177,10 +178,8 @@ private Q_SLOTS:
 
         const QStringList plan = planOf(db, statement);
         const QString text = plan.join(QStringLiteral(" | "));
-        QVERIFY2(text.contains(QStringLiteral("INDEX ") + index), qPrintable(text));
+        QVERIFY2(tvtest::usesTag(db, plan, index), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
-        for (const QString &line : plan)
-            QVERIFY2(!line.startsWith(QStringLiteral("SCAN")) || line.contains(QStringLiteral("INDEX")), qPrintable(text));
     }
 };
 

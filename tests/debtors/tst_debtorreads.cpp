@@ -31,6 +31,24 @@ QString plansOf(const db::Database &db, const QStringList &statements)
     return joined(out);
 }
 
+// Whether the statements read through the tag. On SQLite the tag is named in their plans. On the
+// server, where an empty test book's planner weighs every index that narrows a read the same
+// (which one it takes is a tie that a grown book's statistics settle), every statement with a
+// plan goes through an index and walks no whole table (tvtest::usesTag).
+bool readsThrough(const db::Database &db, const QStringList &statements, const QString &tag)
+{
+    if (!db.isServer())
+        return plansOf(db, statements).contains(QStringLiteral("INDEX ") + tag);
+    for (const QString &sql : statements) {
+        const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (head != QLatin1String("SELECT") && head != QLatin1String("WITH"))
+            continue;
+        if (!tvtest::usesTag(db, tvtest::queryPlan(db, sql), tag))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestDebtorReads : public QObject {
@@ -77,7 +95,7 @@ private Q_SLOTS:
         if (itemise)
             tags << "WRITEOFF_COYCLIDATE" << "LQNOTES_COYCLIDATE";
         for (const QString &tag : std::as_const(tags))
-            QVERIFY2(plans.contains(QStringLiteral("INDEX ") + tag), qPrintable(tag + QLatin1Char('\n') + plans));
+            QVERIFY2(readsThrough(app.database(), statements, tag), qPrintable(tag + QLatin1Char('\n') + plans));
     }
 
     // The outstanding invoices report walks the company's debtor rows once in due-date order and
@@ -98,7 +116,7 @@ private Q_SLOTS:
     }
 
     // The aged run reads the company's debtor rows and receipts by their company-and-date tags,
-    // finds the invoice a receipt pays by its number, and its customers by their codes.
+    // finds the invoice a receipt pays by its key, and its customers by their codes.
     void ageingRunReadsEachTableOnce()
     {
         DebtorFixture app;
@@ -108,11 +126,15 @@ private Q_SLOTS:
         QVERIFY(debtors::buildAgedDebtorsRun(app.database(), 1, kStatementDate, debtors::AgeingDate::DueDate, &key));
         const QStringList statements = log.take();
         const QString plans = plansOf(app.database(), statements);
-        for (const char *tag : {"DEBTORS_COYDUEDATE", "TRANJOU_COYPAYDATE", "DEBTORS_COYINVNO"})
-            QVERIFY2(plans.contains(QStringLiteral("INDEX ") + QLatin1String(tag)), qPrintable(tag + QLatin1Char('\n') + plans));
-        // Nothing but the company's own two tags walks the company.
+        for (const char *tag : {"DEBTORS_COYDUEDATE", "TRANJOU_COYPAYDATE", "DEBTORS_INVCLILNK"})
+            QVERIFY2(readsThrough(app.database(), statements, QLatin1String(tag)), qPrintable(tag + QLatin1Char('\n') + plans));
+        // Nothing but the company's debtor rows and receipts walks the company: on SQLite through
+        // their two tags, on the server through a tag of their company (a tie, as above).
         for (const QString &walk : tvtest::companyWalks(app.database(), statements))
-            QVERIFY2(walk.contains(QStringLiteral("COYDUEDATE")) || walk.contains(QStringLiteral("COYPAYDATE")),
+            QVERIFY2(walk.contains(QStringLiteral("COYDUEDATE")) || walk.contains(QStringLiteral("COYPAYDATE"))
+                         || (app.database().isServer()
+                             && (walk.startsWith(QLatin1String("SEARCH D USING INDEX DEBTORS_"))
+                                 || walk.startsWith(QLatin1String("SEARCH P USING INDEX TRANJOU_")))),
                      qPrintable(walk));
     }
 };

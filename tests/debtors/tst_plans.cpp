@@ -139,8 +139,11 @@ private Q_SLOTS:
 
         const QStringList plan = planOf(db, statement);
         const QString text = plan.join(QStringLiteral(" | "));
+        // On the server, which of the indexes that narrow the read an empty book's planner takes
+        // is a tie (tvtest::usesTag): there the read goes through an index.
         for (const QString &index : indexes)
-            QVERIFY2(text.contains(QStringLiteral("INDEX ") + index), qPrintable(text));
+            QVERIFY2(db.isServer() ? tvtest::usesTag(db, plan, index) : text.contains(QStringLiteral("INDEX ") + index),
+                     qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
         for (const QString &line : plan)
             QVERIFY2(!line.startsWith(QStringLiteral("SCAN")) || line.contains(QStringLiteral("INDEX")), qPrintable(text));

@@ -2,6 +2,7 @@
 // and read back: their lists, sums, totals lines, notes and payment slip, the tax lines of a
 // company with and without GST, and a statement saved as PDF read back with pdftotext.
 
+#include "BooksFiles.h"
 #include "DebtorFixture.h"
 #include "Readers.h"
 #include "TestMain.h"
@@ -11,7 +12,6 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Format.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,9 +49,7 @@ QStringList allLines(const report::Document &doc)
 
 void writeDataFile(DebtorFixture &app, const QString &name, const QByteArray &content)
 {
-    QFile f(app.dataPath(name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
+    tvtest::writeBooksFile(app.dataPath(name), content);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "InvoiceFixture.h"
 
+#include "BooksFiles.h"
+
 #include "data/CustomerKeys.h"
 #include "data/InvoiceKeys.h"
 
 #include "platform/ini/IniFile.h"
 
+#include <QBuffer>
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QTest>
 
@@ -113,9 +114,7 @@ void InvoiceFixture::addNote(int coyCode, const QString &kind, const QString &no
 
 void InvoiceFixture::writeDataFile(const QString &name, const QByteArray &content)
 {
-    QFile file(dataPath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    tvtest::writeBooksFile(dataPath(name), content);
 }
 
 QImage InvoiceFixture::writeLogo(int coyCode, bool recorded)
@@ -127,13 +126,15 @@ QImage InvoiceFixture::writeLogo(int coyCode, bool recorded)
     painter.end();
     logo.setDotsPerMeterX(3780);  // 96 to the inch
     logo.setDotsPerMeterY(3780);
-    QDir().mkpath(dataPath(QStringLiteral("images")));
     const QString file = dataPath(QStringLiteral("images/logo.bmp"));
-    [&] { QVERIFY(logo.save(file, "BMP")); }();
+    QBuffer bitmap;
+    bitmap.open(QIODevice::WriteOnly);
+    [&] { QVERIFY(logo.save(&bitmap, "BMP")); }();
+    tvtest::writeBooksFile(file, bitmap.data());
     if (recorded)
         ini::IniFile(dataPath(QStringLiteral("images/Imageloc.ini")))
             .writeString(QString::number(coyCode), QStringLiteral("Logo"), file);
-    return QImage(file);
+    return QImage::fromData(tvtest::readBooksFile(file), "BMP");
 }
 
 QList<Line> standardLines()

@@ -2,9 +2,12 @@
 // company, its controls set from InvoiceFormat.ini, every change shown at once, "Accept"
 // writing the file (which the next document reads), the logo group and its message, help.
 
+#include "BooksFiles.h"
 #include "DocumentReading.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "company/LQSetup.h"
@@ -23,11 +26,7 @@ using namespace doctest;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray fileBytes(const QString &path) { return tvtest::readBooksFile(path); }
 
 QString formatFile(const InvoiceFixture &app) { return app.dataPath(QStringLiteral("InvoiceFormat.ini")); }
 
@@ -81,7 +80,7 @@ private Q_SLOTS:
             QVERIFY(form.LogoImage->isHidden());
             QVERIFY(form.LogoPosGroup->isHidden());
             QCOMPARE(form.logoLeft(), 510);
-            QVERIFY(!QFile::exists(formatFile(app)));
+            QVERIFY(!tvtest::booksFileExists(formatFile(app)));
             form.AcceptBtn->click();
             QVERIFY(form.isVisible());  // Accept keeps the dialog open
             form.ExitBtn->click();
@@ -162,7 +161,7 @@ private Q_SLOTS:
         form.LogoPosGroup->button(0)->click();
         QCOMPARE(form.LogoImage->x(), 5);
         form.Desc.size->setEditText(QStringLiteral("11"));  // typed, not an entry
-        QVERIFY(!QFile::exists(formatFile(app)));
+        QVERIFY(!tvtest::booksFileExists(formatFile(app)));
 
         form.AcceptBtn->click();
         QCOMPARE(fileBytes(formatFile(app)), QByteArray("[COYNAME]\r\nPOS=Right\r\nsize=26\r\nstyle=I\r\n\r\n"
@@ -209,7 +208,7 @@ private Q_SLOTS:
             form.close();
         }
         script.clear();
-        QVERIFY(QFile::remove(app.dataPath(QStringLiteral("images/logo.bmp"))));
+        QVERIFY(tvtest::removeBooksFile(app.dataPath(QStringLiteral("images/logo.bmp"))));
         TInvoiceFormatForm form;
         form.iCoyCode = 1;
         tvtest::showForm(form);
@@ -257,7 +256,12 @@ private Q_SLOTS:
     void acceptThatFails()
     {
         InvoiceFixture app;
-        QVERIFY(QDir().mkpath(formatFile(app)));
+        // A folder in the file's place; on a server a table of files that refuses the row.
+        if (tvtest::onServer())
+            QVERIFY(tvtest::refuseWrites(app.database(), QStringLiteral("INSERT"), QStringLiteral("tallyvane_files"),
+                                         QStringLiteral("the disk is full")));
+        else
+            QVERIFY(QDir().mkpath(formatFile(app)));
         tvtest::ScreenScript script;
         TInvoiceFormatForm form;
         form.iCoyCode = 1;
@@ -266,7 +270,7 @@ private Q_SLOTS:
         form.AcceptBtn->click();
         QCOMPARE(script.messages().size(), 1);
         QCOMPARE(script.messages()[0].kind, ui::MsgKind::Error);
-        QVERIFY(QFileInfo(formatFile(app)).isDir());
+        QVERIFY(tvtest::onServer() ? !tvtest::booksFileExists(formatFile(app)) : QFileInfo(formatFile(app)).isDir());
         QVERIFY(form.isVisible());
         QCOMPARE(form.CoyName.position->itemIndex(), 1);
         form.close();

@@ -2,9 +2,12 @@
 // logo from images/logo.bmp, the pre-printed letterhead, IntSettings.ini's two variants, and
 // the file as written.
 
+#include "BooksFiles.h"
 #include "DocumentReading.h"
 #include "InvoiceFixture.h"
+#include "RefusedWrites.h"
 #include "ScreenScript.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "documents/CliInvFm.h"
@@ -12,7 +15,6 @@
 #include "platform/report/Report.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -28,11 +30,7 @@ public:
     LabelVariantInvoice() { setTaxLabelVariant(documents::TaxLabelVariant::Label); }
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray fileBytes(const QString &path) { return tvtest::readBooksFile(path); }
 
 }  // namespace
 
@@ -288,12 +286,18 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(documents::invoiceFormatFile(folder)),
                  QByteArray(written).replace("POS=Left", "POS=Right"));
 
-        // The file cannot be replaced (a folder of that name): reported, nothing written.
+        // The file cannot be replaced (a folder of that name; on a server a table of files that
+        // refuses the row): reported, nothing written.
         InvoiceFixture blocked;
-        QVERIFY(QDir().mkpath(documents::invoiceFormatFile(blocked.dataFolder())));
+        const QString blockedFile = documents::invoiceFormatFile(blocked.dataFolder());
+        if (tvtest::onServer())
+            QVERIFY(tvtest::refuseWrites(blocked.database(), QStringLiteral("INSERT"), QStringLiteral("tallyvane_files"),
+                                         QStringLiteral("the disk is full")));
+        else
+            QVERIFY(QDir().mkpath(blockedFile));
         QVERIFY(!documents::writeInvoiceFormat(blocked.dataFolder(), f, &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(QFileInfo(documents::invoiceFormatFile(blocked.dataFolder())).isDir());
+        QVERIFY(tvtest::onServer() ? !tvtest::booksFileExists(blockedFile) : QFileInfo(blockedFile).isDir());
     }
 };
 

@@ -4,6 +4,7 @@
 // logo and caption variants, and what the readers of their PDF, CSV and Excel saves see. The
 // documents only read: the data folder is as it was after they ran.
 
+#include "BooksFiles.h"
 #include "DocumentReading.h"
 #include "InvoiceFixture.h"
 #include "Readers.h"
@@ -15,6 +16,7 @@
 #include "documents/CliInvTxtFm.h"
 #include "documents/InvRANDNSCTxtFm.h"
 #include "documents/InvRANDTxtFm.h"
+#include "platform/db/DataFiles.h"
 #include "platform/report/Export.h"
 
 #include <QCryptographicHash>
@@ -68,10 +70,21 @@ QList<QStringList> textRows(const report::Document &doc)
     return out;
 }
 
-// Every file of the data folder with a digest of its content.
+QString digest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// Every file of the data folder with a digest of its content (the database file's too); on a
+// server every file of the books.
 QStringList folderState(const QString &folder)
 {
     QStringList out;
+    if (db::isServerPath(folder)) {
+        for (const QString &name : db::files::all(folder))
+            out << name + QLatin1Char(' ') + digest(tvtest::readBooksFile(folder + QLatin1Char('/') + name));
+        return out;
+    }
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -81,8 +94,7 @@ QStringList folderState(const QString &folder)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        out << path + QLatin1Char(' ')
-                   + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+        out << path + QLatin1Char(' ') + digest(file.readAll());
     }
     out.sort();
     return out;

@@ -6,6 +6,7 @@
 #include "InvoiceFixture.h"
 #include "Readers.h"
 #include "ScreenScript.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "documents/CliInvFm.h"
@@ -527,7 +528,9 @@ private Q_SLOTS:
         QCOMPARE(lines.filter(QStringLiteral("SEARCH")).size(), 3);
         QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^SCAN"))).isEmpty(), qPrintable(lines.join('\n')));
         const QStringList notes = queryPlan(invoice.NotesQu, {{"iCoyCode", 1}, {"sCode", ""}});
-        QCOMPARE(notes, QStringList{QStringLiteral("SEARCH INVNOTES USING INDEX INVNOTES_COYCODE (COYCODE=?)")});
+        QVERIFY2(tvtest::usesTag(invoice.NotesQu.database(), notes, QStringLiteral("INVNOTES_COYCODE"))
+                     && !notes.join(' ').contains(QStringLiteral("TEMP B-TREE")),
+                 qPrintable(notes.join('\n')));
     }
 
     // The preparation rebuilds everything it computes: a second run gives the same pages.
@@ -578,7 +581,8 @@ private Q_SLOTS:
         QCOMPARE(script.messages().size(), 2);
         QVERIFY(script.messages()[0].text.startsWith(QStringLiteral("Could not find logo  ")));
         QCOMPARE(script.messages()[1].kind, ui::MsgKind::Error);
-        QVERIFY2(script.lastText().contains(QStringLiteral("CONTACTS")), qPrintable(script.lastText()));
+        // The engine names the table in its own case (the server folds names to lower case).
+        QVERIFY2(script.lastText().contains(QStringLiteral("CONTACTS"), Qt::CaseInsensitive), qPrintable(script.lastText()));
         QVERIFY(!report::previewIsOpen(QStringLiteral("Preview")));
     }
 

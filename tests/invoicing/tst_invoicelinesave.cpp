@@ -8,12 +8,12 @@
 #include "Desktops.h"
 #include "InvoiceFixture.h"
 #include "RefusedWrites.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "invoicing/InvoiceLineSave.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
-#include "platform/db/Query.h"
 
 #include <QTest>
 
@@ -613,16 +613,9 @@ private Q_SLOTS:
         for (const char *table : {"PENROCKSPL", "TIMCODE", "EMPRATES"})
             if (!app.database().tableExists(QString::fromLatin1(table)))
                 app.createTable(QString::fromLatin1(table));
-        db::Query q(app.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        q.bind(QStringLiteral("c"), QStringLiteral("1"));
-        if (sql.contains(QStringLiteral(":n")))
-            q.bind(QStringLiteral("n"), QStringLiteral("2"));
-        QVERIFY(q.open());
-        QStringList steps;
-        for (; !q.eof(); q.next())
-            steps << q.str(QStringLiteral("detail"));
+        const QStringList steps = tvtest::queryPlan(app.database(), sql);
         const QString plan = steps.join(QStringLiteral(" | "));
-        QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));
+        QVERIFY2(tvtest::usesTag(app.database(), steps, index), qPrintable(plan));
         // The newest debtor row is read backwards on the tag, without a sort.
         if (sql.contains(QStringLiteral("DESC LIMIT 1")))
             QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));

@@ -5,6 +5,7 @@
 // one of its posts fails.
 
 #include "AppDatabase.h"
+#include "BooksFiles.h"
 #include "Desktops.h"
 #include "InvoiceFixture.h"
 #include "RefusedWrites.h"
@@ -17,7 +18,6 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 using invtest::Invoice;
@@ -924,8 +924,8 @@ private Q_SLOTS:
             QByteArray all;
             for (const QString &name : {invoicing::InvoiceLineTexts::fileName(1), QStringLiteral("InvComments.ini"),
                                         QStringLiteral("TempAddr.ini")}) {
-                QFile f(QDir(folder).filePath(name));
-                all += f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+                const QString path = QDir(folder).filePath(name);
+                all += tvtest::booksFileExists(path) ? tvtest::readBooksFile(path) : QByteArray("<none>");
             }
             return all;
         };

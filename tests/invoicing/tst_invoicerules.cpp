@@ -4,7 +4,9 @@
 // older forms, the stock an invoice line moves, and the index each frequent look-up uses.
 
 #include "AppDatabase.h"
+#include "BooksFiles.h"
 #include "InvoiceFixture.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "data/InvoiceKeys.h"
@@ -15,7 +17,6 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTest>
@@ -30,31 +31,12 @@ using tvtest::AppDatabase;
 
 namespace {
 
-// The plan SQLite chooses for a statement with its values bound.
-QString planOf(const db::Database &db, const QString &sql, const QVariantMap &values)
-{
-    db::Query q(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.open())
-        return QStringLiteral("failed: ") + q.lastError().text;
-    QStringList steps;
-    for (; !q.eof(); q.next())
-        steps << q.str(QStringLiteral("detail"));
-    return steps.join(QStringLiteral(" | "));
-}
+// A file of the books' data folder, on either engine.
+QString fileText(const QString &path) { return QString::fromUtf8(tvtest::readBooksFile(path)); }
 
-QString fileText(const QString &path)
+void writeFile(const QString &path, const QByteArray &text, std::source_location where = std::source_location::current())
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
+    tvtest::writeBooksFile(path, text, where);
 }
 
 }  // namespace
@@ -376,10 +358,8 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, index);
         AppDatabase app;
-        const QString plan = planOf(app.database(), sql, {{"c", "1"}, {"n", "2"}});
-        QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index) || plan.contains(QStringLiteral("USING COVERING INDEX ") + index),
-                 qPrintable(plan));
-        QVERIFY2(!plan.contains(QStringLiteral("SCAN ")) || plan.contains(QStringLiteral("USING")), qPrintable(plan));
+        const QStringList plan = tvtest::queryPlan(app.database(), sql);
+        QVERIFY2(tvtest::usesTag(app.database(), plan, index), qPrintable(plan.join(QStringLiteral(" | "))));
     }
 };
 

@@ -1,8 +1,10 @@
 // The text of an invoice line in its dialog and through the invoice window's "Text", and the
-// delivery address of an invoice with TempAddr.ini, each read back from the real files of the
-// test's data folder, including files as older installations wrote them.
+// delivery address of an invoice with TempAddr.ini, each read back from the books' real files
+// (the test's data folder, or on the server the books' rows of files), including files as older
+// installations wrote them.
 
 #include "AppDatabase.h"
+#include "BooksFiles.h"
 #include "InvoiceFixture.h"
 #include "ScreenScript.h"
 #include "TestMain.h"
@@ -14,7 +16,6 @@
 #include "invoicing/LQInvTxt.h"
 #include "invoicing/LQTempAddr.h"
 
-#include <QFile>
 #include <QTest>
 
 using invtest::Invoice;
@@ -23,17 +24,12 @@ using tvtest::ScreenScript;
 
 namespace {
 
-QString fileText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+// A file of the books' data folder, on either engine.
+QString fileText(const QString &path) { return QString::fromUtf8(tvtest::readBooksFile(path)); }
 
-void writeFile(const QString &path, const QByteArray &text)
+void writeFile(const QString &path, const QByteArray &text, std::source_location where = std::source_location::current())
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
+    tvtest::writeBooksFile(path, text, where);
 }
 
 void openText(TInvTextForm &dialog, const QString &coy, int line, const QString &invoice)
@@ -196,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
         QCOMPARE(script.lastText(), invoicing::InvoiceLineTexts::tooManyLinesText(1001));
         QCOMPARE(script.lastText(), QStringLiteral("A text can have at most 1000 lines; this one has 1001."));
-        QVERIFY(!QFile::exists(app.dataPath(QStringLiteral("InvTxt1.ini"))));
+        QVERIFY(!tvtest::booksFileExists(app.dataPath(QStringLiteral("InvTxt1.ini"))));
         dialog.CancelBtn->click();
     }
 

@@ -6,11 +6,11 @@
 #include "AppDatabase.h"
 #include "InvoiceFixture.h"
 #include "RefusedWrites.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/RecurringInvoices.h"
-#include "platform/db/Query.h"
 
 #include <QTest>
 
@@ -346,8 +346,8 @@ private Q_SLOTS:
         {
             Fixture f;
             // Another desktop runs the schedule while this one takes its number.
-            QVERIFY(f.app.database().exec(QStringLiteral("CREATE TRIGGER elsewhere AFTER UPDATE ON LQCNTRL BEGIN "
-                                                         "UPDATE LQINVRECTR SET LASTINVNO = '999', NEXTRUN = '2024-07-15'; END")));
+            QVERIFY(tvtest::alsoWrite(f.app.database(), QStringLiteral("UPDATE"), QStringLiteral("LQCNTRL"),
+                                      QStringLiteral("UPDATE LQINVRECTR SET LASTINVNO = '999', NEXTRUN = '2024-07-15'")));
             const RecurringRun run = f.run();
             QVERIFY(run.numberTaken && !run.invoiceMade);
             QCOMPARE(texts(run), (QStringList{scheduleChangedText(), invoiceNotCreatedText()}));
@@ -371,14 +371,8 @@ private Q_SLOTS:
     void linesQueryUsesAnIndex()
     {
         Fixture f;
-        db::Query plan(f.app.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + lastInvoiceLinesSql());
-        plan.bind(QStringLiteral("sCoyCode"), 1);
-        plan.bind(QStringLiteral("sInvoiceNo"), QStringLiteral("990"));
-        QVERIFY(plan.open());
-        QStringList details;
-        for (; !plan.eof(); plan.next())
-            details << plan.str(QStringLiteral("detail"));
-        QVERIFY2(details.filter(QStringLiteral("USING INDEX INVDETAIL_INVNUM")).size() == 1, qPrintable(details.join('\n')));
+        const QStringList plan = tvtest::queryPlan(f.app.database(), lastInvoiceLinesSql());
+        QVERIFY2(tvtest::usesTag(f.app.database(), plan, QStringLiteral("INVDETAIL_INVNUM")), qPrintable(plan.join('\n')));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Readers.h"
 #include "RefusedWrites.h"
 #include "ScreenScript.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "customers/ClientList.h"
@@ -16,13 +17,13 @@
 #include "invoicing/LQRecInvoice.h"
 #include "invoicing/RecInvDet.h"
 #include "invoicing/RecInvoice.h"
-#include "platform/db/Query.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Grid.h"
 
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -515,17 +516,12 @@ private Q_SLOTS:
         QVERIFY(!form.RunBtn->isEnabled());
 
         // The list is read through the company's tag, the names through the customer key's.
-        db::Query plan(app.database(), QStringLiteral("EXPLAIN QUERY PLAN ") + form.DueQuery.sql());
-        plan.bind(QStringLiteral("iCoyCode"), 1);
-        plan.bind(QStringLiteral("dRunDate"), today());
-        plan.bind(QStringLiteral("iTractive"), 1);
-        QVERIFY(plan.open());
-        QStringList details;
-        for (; !plan.eof(); plan.next())
-            details << plan.str(QStringLiteral("detail"));
-        QVERIFY2(details.filter(QStringLiteral("USING INDEX LQINVRECTR_COYNO")).size() == 1, qPrintable(details.join('\n')));
-        QVERIFY2(details.filter(QStringLiteral("USING INDEX CLIENTS_CLIENTCOY")).size() == 1, qPrintable(details.join('\n')));
-        QVERIFY(details.filter(QRegularExpression(QStringLiteral("^SCAN"))).isEmpty());
+        const QStringList plan = tvtest::queryPlan(app.database(), form.DueQuery.sql());
+        QVERIFY2(tvtest::usesTag(app.database(), plan.filter(QStringLiteral("LQINVRECTR")), QStringLiteral("LQINVRECTR_COYNO")),
+                 qPrintable(plan.join('\n')));
+        QVERIFY2(tvtest::usesTag(app.database(), plan.filter(QStringLiteral("CLIENTS")), QStringLiteral("CLIENTS_CLIENTCOY")),
+                 qPrintable(plan.join('\n')));
+        QVERIFY2(plan.filter(QRegularExpression(QStringLiteral("^SCAN"))).isEmpty(), qPrintable(plan.join('\n')));
         form.close();
         QVERIFY(script.texts().isEmpty());
     }

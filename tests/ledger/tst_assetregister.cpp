@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(first.outcome);
         QCOMPARE(first.loaded, 3);
         QCOMPARE(first.message(), QStringLiteral("3 items successfully loaded. Enter depreciation rates next."));
-        const auto assets = select(app, QStringLiteral("SELECT * FROM DEPITEM WHERE 1 ORDER BY ROWID"));
+        const auto assets = select(app, QStringLiteral("SELECT * FROM DEPITEM ORDER BY ROWID"));
         QCOMPARE(assets.size(), 3);
         QCOMPARE(assets[0].value("SRCHCODE").toString(), QStringLiteral("1-710-1"));
         QCOMPARE(assets[0].value("PUR_PRICE").toDouble(), 100.0);
@@ -467,14 +467,14 @@ private Q_SLOTS:
         QCOMPARE(asset[0].value("DEPMETHOD").toString(), diminishing ? QStringLiteral("DV") : QStringLiteral("SL"));
         compareAmount(asset[0].value("CUR_VALUE").toDouble(), value);
         QStringList written;
-        for (const QVariantMap &r : select(app, QStringLiteral("SELECT * FROM DEPDETAILS WHERE 1 ORDER BY PER_BEG"))) {
+        for (const QVariantMap &r : select(app, QStringLiteral("SELECT * FROM DEPDETAILS ORDER BY PER_BEG, ROWID"))) {
             QCOMPARE(r.value("SRCHCODE").toString(), key);
             written << r.value("PER_BEG").toDate().toString(Qt::ISODate) + ' ' + r.value("PER_END").toDate().toString(Qt::ISODate)
                            + ' ' + QString::number(r.value("DEP_AMOUNT").toDouble()) + ' '
                            + QString::number(r.value("CUR_VALUE").toDouble());
         }
         QStringList totals;
-        for (const QVariantMap &r : select(app, QStringLiteral("SELECT * FROM DEPYRS WHERE 1 ORDER BY DEPYEAR")))
+        for (const QVariantMap &r : select(app, QStringLiteral("SELECT * FROM DEPYRS ORDER BY DEPYEAR, ROWID")))
             totals << r.value("DEPYEAR").toString() + ' ' + QString::number(r.value("TOTDEP").toDouble());
         QStringList expectedRows, expectedTotals;
         for (const QString &p : periods) {

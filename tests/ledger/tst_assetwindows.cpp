@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(form.dYearBegins, QDate(2017, 4, 1));
 
         script.answer(ui::Answer::Yes);
-        app.update(QStringLiteral("DEPITEM"), QStringLiteral("1"), {}, {{"DISPOSED", 1}});
+        app.update(QStringLiteral("DEPITEM"), {}, {}, {{"DISPOSED", 1}});
         form.RunBtn->click();
         QCOMPARE(script.lastText(), QStringLiteral("Depreciation run did not complete.  Please check the schedule report."));
         QCOMPARE(form.YearCombo->currentText(), QStringLiteral("2017/2018"));

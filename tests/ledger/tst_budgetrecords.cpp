@@ -5,6 +5,7 @@
 
 #include "LedgerFixture.h"
 #include "RefusedWrites.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "ledger/BudgetRecords.h"
@@ -353,8 +354,9 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, index);
         tvtest::AppDatabase app;
-        const QString plan = planOf(app.database(), sql).join(QStringLiteral(" | "));
-        QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));
+        const QStringList lines = planOf(app.database(), sql);
+        const QString plan = lines.join(QStringLiteral(" | "));
+        QVERIFY2(tvtest::usesTag(app.database(), lines, index), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("SCAN ")), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }

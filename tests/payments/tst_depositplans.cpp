@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using pooltest::PoolFixture;
@@ -110,6 +111,7 @@ private Q_SLOTS:
         }
         const QRegularExpression onTable(QStringLiteral("\\b%1\\b").arg(QLatin1String(c.table)));
         QStringList used;
+        QList<QStringList> plans;
         int checked = 0;
         for (const QString &sql : statements) {
             if (!onTable.match(sql).hasMatch() || !sql.startsWith(QLatin1String("SELECT")))
@@ -122,10 +124,12 @@ private Q_SLOTS:
                 QVERIFY2(!line.contains(QLatin1String("TEMP B-TREE")), qPrintable(QStringLiteral("sorts: ") + why));
             }
             used << plan;
+            plans << plan;
         }
         QVERIFY2(checked > 0, "the action ran no read on the table");
         for (const QString &index : c.indexes)
-            QVERIFY2(used.join(QLatin1Char('\n')).contains(QStringLiteral("INDEX ") + index),
+            QVERIFY2(std::any_of(plans.cbegin(), plans.cend(),
+                                 [&](const QStringList &plan) { return tvtest::usesTag(app.database(), plan, index); }),
                      qPrintable(index + QStringLiteral(" is not used:\n") + used.join(QLatin1Char('\n'))));
     }
 };

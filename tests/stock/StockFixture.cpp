@@ -1,5 +1,8 @@
 #include "StockFixture.h"
 
+#include "BooksFiles.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 
@@ -69,11 +72,13 @@ QString StockFixture::picturePath() const { return QDir(dataFolder()).filePath(Q
 
 QString StockFixture::writePicture(const QString &name, const char *format, const QColor &colour) const
 {
-    QDir(dataFolder()).mkpath(QStringLiteral("images"));
     const QString path = QDir(dataFolder()).filePath(QStringLiteral("images/") + name);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
-    image.save(path, format);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    writeBooksFile(path, buffer.data());
     return path;
 }
 

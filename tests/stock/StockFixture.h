@@ -13,7 +13,7 @@
 //              PAINTW    White paint 4L         BOLTCO  PAINT/INT   2.50   3 on hand, with a picture
 //   company 2  HAMMER    Company two hammer     ACME2   TOOLS/SAW  30.00   4 on hand
 //
-// The picture is a real PNG file in the data folder's images folder.
+// The picture is a real PNG file in the images folder of the books' files.
 
 #include "AppDatabase.h"
 

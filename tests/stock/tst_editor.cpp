@@ -5,6 +5,7 @@
 // failures that say why, the picture tab, the look-up texts and pickers, and a book shop's
 // publisher list.
 
+#include "BooksFiles.h"
 #include "Desktops.h"
 #include "RefusedWrites.h"
 #include "ScreenScript.h"
@@ -29,7 +30,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 using stock::EditorMode;
@@ -57,19 +57,6 @@ void open(TStockMainForm &editor, const stock::ItemEditorContext &context)
 QVariant field(StockFixture &app, const QString &code, const QString &name, int coy = 1)
 {
     return app.value("MATERIALS", name, "COYCODE = ? AND MATCODE = ?", {coy, code});
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -593,7 +580,7 @@ private Q_SLOTS:
         StockFixture app;
         ScreenScript script;
         const QString list = stock::publisherFile(app.dataFolder());
-        writeFile(list, "Penguin\r\n\r\nHarper\r\n");
+        tvtest::writeBooksFile(list, "Penguin\r\n\r\nHarper\r\n");
         auto context = contextOf(app, EditorMode::Editing, QStringLiteral("PAINTW"));
         context.bookShop = true;
         TStockMainForm editor;
@@ -608,7 +595,7 @@ private Q_SLOTS:
         QCOMPARE(field(app, "PAINTW", "PUBLISHER").toString(), QStringLiteral("Allen"));
         QCOMPARE(stock::readPublishers(app.dataFolder()), (QStringList{"Allen", "Random", "Penguin", "Harper"}));
         // A publisher the list has, or none changed: the file is not written.
-        const QByteArray before = readFile(list);
+        const QByteArray before = tvtest::readBooksFile(list);
         TStockMainForm again;
         open(again, context);
         again.PublisherCombo->setEditText(QStringLiteral("Penguin"));
@@ -616,7 +603,7 @@ private Q_SLOTS:
         TStockMainForm untouched;
         open(untouched, context);
         untouched.CloseBtn->click();
-        QCOMPARE(readFile(list), before);
+        QCOMPARE(tvtest::readBooksFile(list), before);
 
         // The clothing shop's captions.
         auto clothing = contextOf(app, EditorMode::Editing, QStringLiteral("HAMMER"));

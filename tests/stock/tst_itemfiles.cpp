@@ -4,6 +4,7 @@
 // JPEG and bitmap files and the older Imageloc.ini locations.
 
 #include "ScreenScript.h"
+#include "ServerBooks.h"
 #include "StockFixture.h"
 #include "TestMain.h"
 
@@ -139,7 +140,7 @@ private Q_SLOTS:
         viewer.sIniLoc = images;
         viewer.sMatCodeCoy = QStringLiteral("HAMMER-1");
         tvtest::showForm(viewer);
-        QVERIFY(QDir(images).exists());  // made when missing
+        QVERIFY(tvtest::onServer() || QDir(images).exists());  // made when missing (a server's books have no folders)
         QVERIFY(viewer.bNewImage);       // looked up (nothing recorded)
         QCOMPARE(viewer.sDataPath, QString());
         QVERIFY(ini::IniFile(QDir(images).filePath(QStringLiteral("Imageloc.ini")))

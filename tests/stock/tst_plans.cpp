@@ -128,8 +128,10 @@ private Q_SLOTS:
             if (step > 0)
                 form.DBGrid1->clickTitle(step == 1 ? 2 : step == 2 ? 1 : 0);
             for (const QString &sql : {form.ItemsList.pageSql(), form.ItemsList.countSql(QStringLiteral("MATCODE < :sCode"))}) {
-                const QString plan = tvtest::queryPlan(app.database(), sql).join(QLatin1Char(' '));
-                QVERIFY2(plan.contains(step == 0 || sql != form.ItemsList.pageSql() ? QStringLiteral("MATERIALS_") : indexes[step]),
+                const QStringList lines = tvtest::queryPlan(app.database(), sql);
+                const QString plan = lines.join(QLatin1Char(' '));
+                QVERIFY2(tvtest::usesTag(app.database(), lines,
+                                         step == 0 || sql != form.ItemsList.pageSql() ? QStringLiteral("MATERIALS_") : indexes[step]),
                          qPrintable(plan));
                 QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
             }

@@ -239,12 +239,12 @@ private Q_SLOTS:
     void cardReadsUseTags()
     {
         StockFixture app;
-        const QString orders = tvtest::queryPlan(app.database(),
-                                                 "SELECT SUM(O.LINEUNITS) FROM ORDDETAIL O CROSS JOIN STKORDER S WHERE O.COYCODE = :c "
-                                                 "AND O.STOCKNO = :s AND S.ORDCOYNO = O.ORDNOCOY AND (S.ORDDATE BETWEEN :a AND :b)")
-                                   .join(' ');
-        QVERIFY2(orders.contains("ORDDETAIL_ORDITEMS") && orders.contains("STKORDER_ORDCOYNO") && !orders.contains("SCAN"),
-                 qPrintable(orders));
+        const QStringList orders = tvtest::queryPlan(app.database(),
+                                                     "SELECT SUM(O.LINEUNITS) FROM ORDDETAIL O CROSS JOIN STKORDER S WHERE O.COYCODE = :c "
+                                                     "AND O.STOCKNO = :s AND S.ORDCOYNO = O.ORDNOCOY AND (S.ORDDATE BETWEEN :a AND :b)");
+        QVERIFY2(tvtest::usesTag(app.database(), orders, QStringLiteral("ORDDETAIL_ORDITEMS"))
+                     && tvtest::usesTag(app.database(), orders, QStringLiteral("STKORDER_ORDCOYNO")),
+                 qPrintable(orders.join(' ')));
         const QStringList invoices = tvtest::queryPlan(app.database(),
                                                    "SELECT SUM(D.LINEUNITS) FROM INVDETAIL D CROSS JOIN LQINVOICE I WHERE D.COYCODE = :c "
                                                    "AND D.STOCKNO = :s AND TRIM(I.COYCODE) = :t AND I.INVOICENO = D.INVNUM "

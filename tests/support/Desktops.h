@@ -38,7 +38,10 @@ private:
 
 // A desktop killed at the moment its next unit of work would commit: `look` runs then (to see
 // what the files beside the database hold at that moment), and the commit is turned into a
-// rollback, as the engine leaves a transaction whose process died before it committed.
+// rollback, as the engine leaves a transaction whose process died before it committed. On
+// SQLite the commit itself is refused; on a server the connection's server process ends just
+// before the commit is sent, as it does when a desktop dies with its transaction open, so the
+// server rolls it back, and the connection is made again for the next unit.
 //
 //     tvtest::KilledAtCommit kill(app.database(), [&] { textsAtCommit = readTexts(); });
 //     deleteInvoice(app.database(), ...);   // fails: nothing committed
@@ -54,10 +57,12 @@ public:
 
 private:
     static int onCommit(void *self);
+    void onServerStatement(const QString &sql);
 
     db::Database m_db;
     std::function<void()> m_look;
     bool m_ran = false;
+    bool m_writing = false;  // on a server: a write transaction of the connection is open
 };
 
 }  // namespace tvtest

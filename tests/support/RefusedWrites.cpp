@@ -101,6 +101,20 @@ bool refuseWrites(db::Database &db, const QString &trigger, const QString &messa
     return refuseWrites(db, m.captured(1), m.captured(2), message, m.captured(3).trimmed());
 }
 
+bool alsoWrite(db::Database &db, const QString &event, const QString &table, const QString &statement)
+{
+    const QString name = triggerName(event, table) + QStringLiteral("_also");
+    if (!drop(db, name, table))
+        return false;
+    if (!db.isServer())
+        return run(db, QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END").arg(name, event, table, statement));
+    return run(db, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2; "
+                                  "RETURN NULL; END $body$")
+                       .arg(name, statement))
+        && run(db, QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                       .arg(name, event, table));
+}
+
 bool allowWrites(db::Database &db, const QString &table)
 {
     bool ok = true;

@@ -28,7 +28,14 @@ bool refuseWrites(db::Database &db, const QString &event, const QString &table, 
 // "BEFORE UPDATE ON LQACTTR WHEN NEW.ACCTCODE = '410'".
 bool refuseWrites(db::Database &db, const QString &trigger, const QString &message);
 
-// Takes away every refusal of `table`, or of every table when `table` is empty.
+// Takes away every refusal of `table`, or of every table when `table` is empty (and every
+// alsoWrite of it).
 bool allowWrites(db::Database &db, const QString &table = {});
+
+// Another desktop's save landing in the middle of this one: after each row that `event`
+// ("INSERT", "UPDATE", "DELETE") writes to `table`, `statement` (one SQL statement that reads
+// the same on both engines) runs in the same transaction, through each engine's own trigger.
+//     QVERIFY(tvtest::alsoWrite(app.database(), "UPDATE", "LQCNTRL", "UPDATE LQINVRECTR SET LASTINVNO = '999'"));
+bool alsoWrite(db::Database &db, const QString &event, const QString &table, const QString &statement);
 
 }  // namespace tvtest

@@ -66,7 +66,8 @@ QStringList companyWalks(const db::Database &database, const QStringList &statem
             const auto m = scan.match(line);
             const auto company = companyOnly.match(line);
             if ((m.hasMatch() && !subqueries.contains(m.captured(1)))
-                || (company.hasMatch() && !setUp.contains(company.captured(2))) || line.startsWith(QLatin1String("no plan")))
+                || (company.hasMatch() && !setUp.contains(company.captured(2)) && !database.isServer())
+                || line.startsWith(QLatin1String("no plan")))
                 out << line + QStringLiteral("  <-  ") + sql;
         }
     }

@@ -26,6 +26,10 @@ constexpr const char *kLockClass = "1953921907";
 const QString kWriterLock = QStringLiteral("pg_advisory_xact_lock(1953921907, 1)");
 constexpr const char *kChannel = "tallyvane_changes";
 
+// The server's lock_timeout for a busy timeout: a timeout of none means not waiting at all, as
+// on SQLite, where the server's 0 would mean waiting for ever.
+int lockTimeoutMs(int busyTimeoutMs) { return busyTimeoutMs > 0 ? busyTimeoutMs : 1; }
+
 // Type oids of the built-in types the engine reads.
 enum : Oid {
     kBool = 16,
@@ -426,7 +430,7 @@ bool PostgresEngine::startSession(Error &error)
                                         "SET standard_conforming_strings = on; SET bytea_output = 'hex'; "
                                         "SET client_min_messages = warning; SET lock_timeout = %1; LISTEN %2; "
                                         "SELECT pg_try_advisory_lock_shared(%3, 2)")
-                             .arg(m_busyTimeoutMs)
+                             .arg(lockTimeoutMs(m_busyTimeoutMs))
                              .arg(QLatin1String(kChannel), QLatin1String(kLockClass)),
                          error);
     if (!r)
@@ -698,6 +702,9 @@ bool PostgresEngine::write(const QString &sql, const QVariantList &params, qint6
     if (changed)
         *changed = QByteArray(PQcmdTuples(r)).toLongLong();
     PQclear(r);
+    // A table this connection dropped is no longer one it has seen.
+    if (QStringView(sql).trimmed().startsWith(QLatin1String("DROP "), Qt::CaseInsensitive))
+        m_tables.clear();
     m_wrote = true;
     ++m_stamp;
     return true;
@@ -790,7 +797,7 @@ void PostgresEngine::setBusyTimeout(int ms)
 {
     m_busyTimeoutMs = ms;
     Error ignored;
-    execScript(QStringLiteral("SET lock_timeout = %1").arg(ms), ignored);
+    execScript(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(ms)), ignored);
 }
 
 QStringList PostgresEngine::tableNames()
@@ -991,10 +998,12 @@ bool PostgresEngine::defineFunction(const QString &name, int argCount, const Dat
 
 // The table of the data folder's files (DataFiles.h); SQLite's IFNULL(a, b), TOTAL(x) (a sum
 // that is 0.0 over no rows), ROUND(x, n) of a double (half away from zero on the decimal the
-// double stands for), and its unary plus on a text (which screens write to keep SQLite's
-// planner off an index). Their version is kept in the comment of the first function, so that a
+// double stands for), and its unary plus on a text or a date (which screens write to keep
+// SQLite's planner off an index). The server inlines the plus's function into the statement: its
+// body is an expression of the value ("|| ''", "+ 0"), not the value itself, so that the server's
+// planner too keeps off the index, as the statement says. Their version is kept in the comment of the first function, so that a
 // later program can change them.
-static const char *kSqliteFormsVersion = "tallyvane server objects 1";
+static const char *kSqliteFormsVersion = "tallyvane server objects 2";
 
 bool PostgresEngine::ensureServerObjects(Error &error)
 {
@@ -1036,9 +1045,13 @@ bool PostgresEngine::ensureServerObjects(Error &error)
                 "CREATE AGGREGATE total(double precision) (SFUNC = tallyvane_total, STYPE = double precision, "
                 "INITCOND = '0'); "
                 "CREATE OR REPLACE FUNCTION tallyvane_same(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
-                "AS 'SELECT $1'; "
+                "AS $tv$SELECT $1 || ''$tv$; "
                 "DROP OPERATOR IF EXISTS + (NONE, text); "
                 "CREATE OPERATOR + (RIGHTARG = text, FUNCTION = tallyvane_same); "
+                "CREATE OR REPLACE FUNCTION tallyvane_same(date) RETURNS date LANGUAGE sql IMMUTABLE STRICT "
+                "AS 'SELECT $1 + 0'; "
+                "DROP OPERATOR IF EXISTS + (NONE, date); "
+                "CREATE OPERATOR + (RIGHTARG = date, FUNCTION = tallyvane_same); "
                 "COMMENT ON FUNCTION ifnull(anycompatible, anycompatible) IS '%1'")
                 .arg(QLatin1String(kSqliteFormsVersion)),
                 error);
@@ -1092,7 +1105,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
     QStringList nulls;
     for (int i = 0; i < count; ++i)
         nulls << QStringLiteral("NULL");
-    if (!execScript(QStringLiteral("SET enable_seqscan = off; SET enable_bitmapscan = off; "
+    if (!execScript(QStringLiteral("SET enable_seqscan = off; SET enable_bitmapscan = off; SET enable_sort = off; "
                                    "SET plan_cache_mode = force_generic_plan"),
                     error))
         return false;
@@ -1107,7 +1120,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
                               },
                               error);
     if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_INERROR)
-        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_bitmapscan; "
+        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_bitmapscan; RESET enable_sort; "
                                "RESET plan_cache_mode; DEALLOCATE tv_plan"));
     if (!ok)
         return false;
@@ -1131,9 +1144,12 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
             searchLine = -1;
             continue;
         }
+        // An incremental sort orders only the rows of equal leading keys, as SQLite's sort of
+        // the right part of an ORDER BY does.
         static const QRegularExpression sort(QStringLiteral("^(Incremental )?Sort\\s+\\("));
-        if (sort.match(node).hasMatch())
-            lines << QStringLiteral("USE TEMP B-TREE FOR ORDER BY");
+        if (const auto sorted = sort.match(node); sorted.hasMatch())
+            lines << (sorted.captured(1).isEmpty() ? QStringLiteral("USE TEMP B-TREE FOR ORDER BY")
+                                                   : QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"));
         const auto m = scan.match(node);
         if (!m.hasMatch())
             continue;

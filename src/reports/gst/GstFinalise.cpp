@@ -121,9 +121,9 @@ FinaliseOutcome finaliseReturn(const db::Database &db, const FinaliseInput &in)
     if (!accounts.open())
         return failed({stepFailureMessage(1)}, accounts.lastError());
     const QString lines = QStringLiteral("UPDATE LQACTTR SET GSTCALC = 1, GSTDATE = :dTo WHERE rowid IN "
-                                         "(SELECT L.rowid FROM LQACCDET A CROSS JOIN LQACTTR L ON ")
+                                         "(SELECT L.rowid FROM LQACCDET A CROSS JOIN LQACTTR L WHERE ")
                           + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
-                          + QStringLiteral(" WHERE A.rowid = :iAccount AND L.TRANDATE BETWEEN :dFrom AND :dTo "
+                          + QStringLiteral(" AND A.rowid = :iAccount AND L.TRANDATE BETWEEN :dFrom AND :dTo "
                                            "AND COALESCE(L.GSTCALC, 0) = 0)");
     for (; !accounts.eof(); accounts.next()) {
         if (!mark(db, lines, in, error, {{QStringLiteral("iAccount"), accounts.integer(QStringLiteral("RECNO"))}}))

@@ -70,11 +70,12 @@ SourceSql cashLines(const QString &condition, const QString &gst = QStringLitera
 {
     SourceSql s;
     // The company's accounts first, each reading its own lines of the period by ACCTLINES.
-    s.from = QStringLiteral("LQACCDET A CROSS JOIN LQACTTR L ON ")
-             + data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"));
+    // (CROSS JOIN keeps that order; the join's terms stand in WHERE, as both engines read them.)
+    s.from = QStringLiteral("LQACCDET A CROSS JOIN LQACTTR L");
     // A bank transfer's line moves nothing between the business and anyone else: no supply.
-    s.base = QStringLiteral("A.COYCODE = :sCoyCode AND A.GSTAPPLIES = 1 AND L.TRANDATE BETWEEN :dFrom AND :dTo "
-                            "AND COALESCE(L.GSTCALC, 0) = 0 AND COALESCE(L.REASON, '') <> 'TRAN'");
+    s.base = data::accountLinesSql(QStringLiteral("L"), QStringLiteral("A"))
+             + QStringLiteral(" AND A.COYCODE = :sCoyCode AND A.GSTAPPLIES = 1 AND L.TRANDATE BETWEEN :dFrom AND :dTo "
+                              "AND COALESCE(L.GSTCALC, 0) = 0 AND COALESCE(L.REASON, '') <> 'TRAN'");
     s.condition = condition;
     s.ref = QStringLiteral("L.ACCTCODE");
     s.text = QStringLiteral("L.\"DESC\"");

@@ -3,6 +3,7 @@
 // the rows no return may count left out and the sums read through their tags.
 
 #include "GstFixture.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "data/LedgerLines.h"
@@ -424,7 +425,11 @@ private Q_SLOTS:
                                          {QStringLiteral("dTo"), kTo},
                                          {QStringLiteral("fRate"), 15.0}});
         const QString text = plan.join(QLatin1Char('\n'));
-        QVERIFY2(text.contains(QStringLiteral("INDEX ") + tag), qPrintable(text));
+        // On the server, which of the indexes that narrow the read an empty book's planner takes
+        // is a tie (tvtest::usesTag): there the read goes through an index.
+        QVERIFY2(app.database().isServer() ? tvtest::usesTag(app.database(), plan, tag)
+                                           : text.contains(QStringLiteral("INDEX ") + tag),
+                 qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("SCAN")) || text.contains(QStringLiteral("SCAN A USING INDEX")),
                  qPrintable(text));
     }

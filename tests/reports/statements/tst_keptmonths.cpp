@@ -9,6 +9,7 @@
 #include "WrittenBook.h"
 #include "StatementReading.h"
 #include "StatementLog.h"
+#include "ServerBooks.h"
 #include "TestMain.h"
 
 #include "reports/FinancialFigures.h"
@@ -228,8 +229,11 @@ private Q_SLOTS:
         const QString lines = figures(book.database(), QDate(2024, 6, 15), QDate(2025, 2, 10));
         for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH"}) {
             const QString name = QString::fromLatin1(table);
+            // Each trigger on SQLite; on the server, each trigger's function with its trigger.
             for (const char *on : {"_ON_INSERT", "_ON_DELETE", "_ON_UPDATE"})
-                QVERIFY(run(book.database(), QStringLiteral("DROP TRIGGER ") + name + QString::fromLatin1(on)));
+                QVERIFY(run(book.database(), tvtest::onServer()
+                                                 ? QStringLiteral("DROP FUNCTION ") + name + QString::fromLatin1(on) + QStringLiteral("() CASCADE")
+                                                 : QStringLiteral("DROP TRIGGER ") + name + QString::fromLatin1(on)));
             QVERIFY(run(book.database(), QStringLiteral("DROP TABLE ") + name));
         }
         // Written while no months were kept.
@@ -341,6 +345,19 @@ private Q_SLOTS:
             const QStringList plan = tvtest::queryPlan(db, sql);
             for (const QString &step : plan) {
                 QVERIFY2(!walk.match(step).hasMatch(), qPrintable(step + QStringLiteral(" in ") + sql));
+                // On the server, which of the indexes that narrow a read an empty book's planner
+                // takes is a tie that a grown book's statistics settle (tvtest::usesTag): there
+                // every read goes through an index and the kept months are read; the tags and
+                // their conditions are SQLite's.
+                if (db.isServer()) {
+                    QVERIFY2(!step.startsWith(QLatin1String("SCAN ")) && !step.startsWith(QLatin1String("no plan")),
+                             qPrintable(step + QStringLiteral(" in ") + sql));
+                    months |= step.contains(QLatin1String("INDEX LEDGERMONTH_"));
+                    companyMonths = months;
+                    bankMonths |= step.contains(QLatin1String("INDEX BANKMONTH_"));
+                    debtorMonths |= step.contains(QLatin1String("INDEX DEBTORMONTH_"));
+                    continue;
+                }
                 // Debtor rows and invoices are read by their dates only after a day or within a
                 // month (the part-months and the corrections for rows dated after the day),
                 // never the books up to it.
