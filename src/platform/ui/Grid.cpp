@@ -234,7 +234,7 @@ public:
         if (s->countsAtOnce())
             return false;
         // A paged list is not asked for its next page here: the view asks this on every change,
-        // and a page read to answer it would cost a keystroke of a search another page's walk.
+        // and a page read to answer it would make each keystroke of a search read two pages.
         if (const db::PagedQuery *paged = s->pagedQuery())
             return paged->mayHaveRow(m_loaded);
         return s->hasRow(m_loaded);

@@ -6,6 +6,7 @@
 
 #include "WrittenBook.h"
 #include "StatementLog.h"
+#include "StatementReading.h"
 #include "TestMain.h"
 
 #include "reports/FinancialFigures.h"
@@ -14,24 +15,11 @@
 #include <QTest>
 
 using namespace reports;
+using stmtest::amountsText;
+using stmtest::sumsText;
 using stmtest::WrittenBook;
 
 namespace {
-
-QString amountsText(const std::optional<QList<AccountAmount>> &amounts)
-{
-    if (!amounts)
-        return QStringLiteral("failed");
-    QStringList out;
-    for (const AccountAmount &a : *amounts)
-        out << QStringLiteral("%1/%2 %3%4").arg(a.acctCode, a.linkCode).arg(a.amount, 0, 'f', 2).arg(a.shown ? "" : " hidden");
-    return out.join(QLatin1Char(' '));
-}
-
-QString sumsText(const std::optional<BusinessSums> &s)
-{
-    return s ? QStringLiteral("%1/%2").arg(s->business, 0, 'f', 2).arg(s->gst, 0, 'f', 2) : QStringLiteral("failed");
-}
 
 // The windows: several whole years with months at both ends, whole years only, years from the
 // start of the books, before a day, up to a day, and within one year.
