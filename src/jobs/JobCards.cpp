@@ -47,8 +47,8 @@ bool anyRow(const db::Database &db, const QString &sql, const QVariantMap &param
     return true;
 }
 
-// The same with the values in the order the statement names them, on the connection's kept
-// statements: the checks that run for every deletion.
+// The same with positional values ("?", in the order of the statement), on the connection's
+// kept statements: the checks that run for every deletion.
 bool anyRowOf(const db::Database &db, const QString &sql, const QVariantList &values, bool &found, db::Error &error)
 {
     QVariantList row;
@@ -484,7 +484,7 @@ QString bookCheckSql(const QString &table)
 {
     // The "+" keeps SQLite on the job-number tag, which finds the few rows of one job, rather
     // than the company tag of a table holding every row of the company.
-    return QStringLiteral("SELECT 1 FROM %1 WHERE CLIJOBNO = :sJobNo AND +COYCODE = :coy LIMIT 1").arg(table);
+    return QStringLiteral("SELECT 1 FROM %1 WHERE CLIJOBNO = ? AND +COYCODE = ? LIMIT 1").arg(table);
 }
 
 QStringList ledgerTables()
@@ -499,7 +499,7 @@ QString unbilledCheckSql(const QString &table)
 {
     const Ledger &l = ledgerOf(table);
     // An entry without its billed flag counts as not invoiced.
-    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :sJobNo AND +COYCODE = :coy AND IFNULL(%3, 0) = 0 LIMIT 1")
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND +COYCODE = ? AND IFNULL(%3, 0) = 0 LIMIT 1")
         .arg(table, QString::fromLatin1(l.jobField), QString::fromLatin1(l.billedField));
 }
 

@@ -120,7 +120,7 @@ Outcome checkJobDeletable(const db::Database &db, int coyCode, const QString &jo
 Outcome deleteJobCard(const db::Database &db, int coyCode, qint64 recNo);
 
 // The tables whose CLIJOBNO carries a job's number into the books, and the statements that
-// look for one row of the job in each, and for an unbilled ledger entry (:sJobNo, then :coy); a
+// look for one row of the job in each, and for an unbilled ledger entry (the job number, then the company, as "?" values); a
 // test checks each one's plan.
 QStringList bookTables();
 QString bookCheckSql(const QString &table);

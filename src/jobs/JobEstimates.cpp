@@ -55,8 +55,12 @@ Outcome gone() { return Outcome::refused(estimateGoneText(), 1); }
 QList<QVariantMap> linesOf(const db::Database &db, const QString &table, int coyCode, const QString &quoteNo, bool &ok)
 {
     QList<QVariantMap> rows;
-    ok = db::selectRows(db, QStringLiteral("SELECT * FROM %1 WHERE COYCODE = :coy AND QUOTENO = :quoteNo ORDER BY rowid")
-                                .arg(table),
+    // The declared fields by name: "*" gives whatever else an engine keeps in the row.
+    QStringList fields;
+    for (const db::FieldDef &f : db.schema().table(table).fields())
+        fields << QLatin1Char('"') + f.name + QLatin1Char('"');
+    ok = db::selectRows(db, QStringLiteral("SELECT %1 FROM %2 WHERE COYCODE = :coy AND QUOTENO = :quoteNo ORDER BY rowid")
+                                .arg(fields.join(QStringLiteral(", ")), table),
                         {{QStringLiteral("coy"), coyCode}, {QStringLiteral("quoteNo"), quoteNo.trimmed()}}, rows);
     return rows;
 }

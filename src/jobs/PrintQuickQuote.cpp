@@ -8,6 +8,7 @@
 #include "data/JobKeys.h"
 #include "documents/InvoiceFormat.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/money/Money.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Format.h"
 #include "platform/ui/Messages.h"
 
-#include <QFile>
 
 namespace {
 
@@ -92,10 +92,10 @@ bool TPrintQuickQuoteForm::prepare()
 
     // 4. The logo: shown when the bitmap is there, loaded when the company has one recorded.
     const QString bitmap = company::logoBitmapFile();
-    if (!bLetterhead && QFile::exists(bitmap)) {
+    if (!bLetterhead && db::files::exists(bitmap)) {
         m_letterhead.logoVisible = true;
         if (!company::recordedLogo(iCoyCode).isEmpty()) {
-            const QImage picture(bitmap);
+            const QImage picture = QImage::fromData(db::files::read(bitmap).value_or(QByteArray()));
             if (picture.isNull())
                 ui::showMessage(documents::logoNotFoundText(bitmap), 1);
             else
@@ -115,7 +115,7 @@ bool TPrintQuickQuoteForm::prepare()
     // 6. The tax's name.
     m_taxName.clear();
     const QString settings = documents::intSettingsFile(folder);
-    if (QFile::exists(settings))
+    if (db::files::exists(settings))
         m_taxName = ini::IniFile(settings).readString(QStringLiteral("TaxType"), QStringLiteral("TaxType")).trimmed();
 
     // 7. The quote, its customer and its lines.

@@ -4,6 +4,7 @@
 #include "data/CustomerKeys.h"
 #include "documents/InvoiceFormat.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Query.h"
 #include "platform/money/Money.h"
 #include "platform/report/Data.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Format.h"
 #include "platform/ui/Messages.h"
 
-#include <QFile>
 
 namespace {
 
@@ -77,10 +77,10 @@ bool TPrintQuoteForm::prepare()
 
     // The logo: shown when the bitmap is there, loaded when the company has one recorded.
     const QString bitmap = company::logoBitmapFile();
-    if (!bLetterhead && QFile::exists(bitmap)) {
+    if (!bLetterhead && db::files::exists(bitmap)) {
         m_letterhead.logoVisible = true;
         if (!company::recordedLogo(iCoyCode).isEmpty()) {
-            const QImage picture(bitmap);
+            const QImage picture = QImage::fromData(db::files::read(bitmap).value_or(QByteArray()));
             if (picture.isNull())
                 ui::showMessage(documents::logoNotFoundText(bitmap), 1);
             else

@@ -1,10 +1,13 @@
 #include "BackupSet.h"
 
+#include "platform/db/BooksCopy.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Snapshot.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/Volumes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,10 +17,12 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 
 namespace maintenance {
 
@@ -239,6 +244,8 @@ private:
     // Makes room for a file of `size`: true when it fits on this disk or on the next one.
     bool makeRoom(const QString &name, qint64 size);
     bool finishDisk(bool complete);
+    // Books on a server: copies them into blank SQLite books in `scratch`, opened as `local`.
+    bool copyFromServer(QTemporaryDir &scratch, db::Database &local);
     bool fail(const QString &file, const QString &cause)
     {
         m_outcome.result = BackupOutcome::Failed;
@@ -353,6 +360,25 @@ bool BackupRun::finishDisk(bool complete)
     return true;
 }
 
+bool BackupRun::copyFromServer(QTemporaryDir &scratch, db::Database &local)
+{
+    const QString dbName = QStringLiteral("tallyvane-") + m_record.setId + QStringLiteral(".db");
+    if (!scratch.isValid())
+        return fail(dbName, QStringLiteral("No scratch folder can be made for the copy of the books: %1.").arg(scratch.errorString()));
+    local = db::Database::open(scratch.path(), m_books.schema(), false);
+    if (!local.isOpen())
+        return fail(dbName, db::Database::lastOpenError().cause());
+    m_observer.copying(dbName);
+    m_record.taken = QDateTime::currentDateTime();
+    db::Error error;
+    // The files go to the set straight from the server, each as the backup reaches it.
+    db::CopyOptions options;
+    options.files = false;
+    if (!db::copyBooks(m_books, local, options, nullptr, &error))
+        return fail(dbName, error.cause());
+    return true;
+}
+
 BackupOutcome BackupRun::run()
 {
     const QString dataFolder = m_books.dataFolder();
@@ -365,16 +391,31 @@ BackupOutcome BackupRun::run()
     const QDateTime now = QDateTime::currentDateTime();
     m_record.setId = newSetId(now);
     m_record.taken = now;
-    m_record.dataFolder = QDir::toNativeSeparators(dataFolder);
+    m_record.dataFolder = QDir::toNativeSeparators(m_books.isServer() ? m_books.location() : dataFolder);
     m_record.firstDisk = firstDiskNumber(QDir::toNativeSeparators(m_target + QLatin1Char('/')));
     m_record.disk = m_record.firstDisk;
 
-    const QStringList others = dataFolderFiles(dataFolder);
+    // Books on a server are first copied, every table in one snapshot, into SQLite books of a
+    // scratch folder on this machine; the set is made of that copy and of the books' files read
+    // from the server, as of any data folder, so that a backup of either engine restores into
+    // either.
+    std::optional<QTemporaryDir> scratch;
+    db::Database local;
+    if (m_books.isServer()) {
+        scratch.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("tallyvane-backup-XXXXXX")));
+        if (!copyFromServer(*scratch, local))
+            return m_outcome;
+    }
+    db::Database &books = m_books.isServer() ? local : m_books;
+    const QString filesFolder = books.dataFolder();
+
+    const QStringList others = m_books.isServer() ? db::files::all(m_books) : dataFolderFiles(filesFolder);
     // The copy of the books is as large as their pages are now (other desktops may add a few).
-    const qint64 estimate = m_books.sizeInBytes();
+    const qint64 estimate = books.sizeInBytes();
     m_total = estimate;
-    for (const QString &name : others)
-        m_total += QFileInfo(QDir(dataFolder).filePath(name)).size();
+    if (!m_books.isServer())
+        for (const QString &name : others)
+            m_total += QFileInfo(QDir(filesFolder).filePath(name)).size();
     m_total = std::max<qint64>(m_total, 1);
 
     const auto failed = [&] {
@@ -388,14 +429,16 @@ BackupOutcome BackupRun::run()
     const QString dbName = QStringLiteral("tallyvane-") + m_record.setId + QStringLiteral(".db");
     if (!makeRoom(dbName, estimate))
         return failed();
-    m_observer.copying(dbName);
     const QString dbCopy = QDir(part()).filePath(dbName);
-    m_record.taken = QDateTime::currentDateTime();
-    const bool copied = m_books.backupTo(dbCopy, [&](qint64 pages, qint64 allPages) {
+    if (!m_books.isServer()) {
+        m_observer.copying(dbName);
+        m_record.taken = QDateTime::currentDateTime();
+    }
+    const bool copied = books.backupTo(dbCopy, [&](qint64 pages, qint64 allPages) {
         progress(allPages > 0 ? estimate * pages / allPages : 0);
     });
     if (!copied) {
-        fail(dbName, m_books.lastError().cause());
+        fail(dbName, books.lastError().cause());
         return failed();
     }
     SetFile database;
@@ -426,11 +469,29 @@ BackupOutcome BackupRun::run()
     progress(m_done);
 
     for (const QString &name : others) {
-        const QString from = QDir(dataFolder).filePath(name);
-        const QFileInfo info(from);
-        if (!info.exists())
-            continue;  // removed by another desktop since the folder was listed
-        if (!makeRoom(name, info.size()))
+        const QString from = QDir(filesFolder).filePath(name);
+        // A file of books on a server is a row there, read whole and then written to the set.
+        std::optional<QByteArray> bytes;
+        qint64 size = 0;
+        QDateTime modified = m_record.taken;
+        if (m_books.isServer()) {
+            QString why;
+            bytes = db::files::read(m_books, name, &why);
+            if (!bytes && why.isEmpty())
+                continue;  // removed by another desktop since the files were listed
+            if (!bytes) {
+                fail(name, why);
+                return failed();
+            }
+            size = bytes->size();
+        } else {
+            const QFileInfo info(from);
+            if (!info.exists())
+                continue;  // removed by another desktop since the folder was listed
+            size = info.size();
+            modified = info.lastModified();
+        }
+        if (!makeRoom(name, size))
             return failed();
         m_observer.copying(name);
         // A disk taken out leaves its mount point behind: nothing is made there afresh.
@@ -443,7 +504,15 @@ BackupOutcome BackupRun::run()
         files::Copied done;
         QString error;
         const qint64 base = m_done;
-        if (!files::copyFile(from, to, &done, &error, [&](qint64 bytes) { progress(base + bytes); })) {
+        if (bytes) {
+            if (!files::writeFileDurably(to, *bytes, &error)) {
+                fail(name, error);
+                return failed();
+            }
+            done.size = size;
+            done.checksum = QString::fromLatin1(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
+            progress(base + size);
+        } else if (!files::copyFile(from, to, &done, &error, [&](qint64 copied) { progress(base + copied); })) {
             fail(name, error);
             return failed();
         }
@@ -452,7 +521,7 @@ BackupOutcome BackupRun::run()
         f.size = done.size;
         f.checksum = done.checksum;
         f.disk = m_record.disk;
-        f.modified = info.lastModified();
+        f.modified = modified;
         m_record.files << f;
         m_used += onDisk(f.size);
         m_done += f.size;
@@ -536,7 +605,10 @@ class RestoreRun {
 public:
     RestoreRun(db::Database &books, const QString &source, SetObserver &observer)
         : m_books(books), m_source(QDir::cleanPath(QFileInfo(source).absoluteFilePath())), m_observer(observer),
-          m_staging(QDir(books.dataFolder()).filePath(stagingFolderName()))
+          m_scratch(books.isServer()
+                        ? std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tallyvane-restore-XXXXXX")))
+                        : nullptr),
+          m_staging(m_scratch ? m_scratch->path() : QDir(books.dataFolder()).filePath(stagingFolderName()))
     {
     }
 
@@ -560,8 +632,14 @@ private:
     bool onDiskInDrive(const SetFile &file) const;
     std::optional<RestoreOutcome> stage(const SetFile &file);
     std::optional<RestoreOutcome> putInPlace();
+    // Books on a server: the set's books, staged as the SQLite books of a data folder with the
+    // set's files, copied into the server's books in one transaction.
+    std::optional<RestoreOutcome> putOnServer();
     QString stagedPath(const SetFile &file) const
     {
+        // On a server the staged files are a data folder of their own, its books among them.
+        if (file.isDatabase && m_books.isServer())
+            return QDir(m_staging).filePath(QStringLiteral("new/") + db::Database::fileName());
         return file.isDatabase ? QDir(m_staging).filePath(QStringLiteral("books.db"))
                                : QDir(m_staging).filePath(QStringLiteral("new/") + file.name);
     }
@@ -570,6 +648,7 @@ private:
     db::Database &m_books;
     QString m_source;
     SetObserver &m_observer;
+    std::unique_ptr<QTemporaryDir> m_scratch;  // books on a server: the staging folder, on this machine
     QString m_staging;
     SetRecord m_record;
     qint64 m_total = 1;
@@ -647,8 +726,34 @@ std::optional<RestoreOutcome> RestoreRun::stage(const SetFile &file)
     return std::nullopt;
 }
 
+std::optional<RestoreOutcome> RestoreRun::putOnServer()
+{
+    const db::Database staged = db::Database::open(QDir(m_staging).filePath(QStringLiteral("new")), m_books.schema(), false);
+    if (!staged.isOpen())
+        return outcome(RestoreOutcome::Refused,
+                       texts::badDatabase(m_record.database()->name, db::Database::lastOpenError().cause()));
+    db::CopyOptions options;
+    options.replace = true;
+    options.exact = true;
+    const qint64 base = m_done;
+    const qint64 tables = std::max<qint64>(m_record.tables.size(), 1);
+    qint64 copied = 0;
+    options.progress = [&](const QString &, qint64 rows) {
+        if (rows >= 0)  // a table (a file reports -1)
+            ++copied;
+        progress(base + m_record.database()->size * std::min(copied, tables) / tables);
+    };
+    db::Error error;
+    if (!db::copyBooks(staged, m_books, options, nullptr, &error))
+        return outcome(RestoreOutcome::Failed, texts::notRestored(error.cause()));
+    return std::nullopt;
+}
+
 std::optional<RestoreOutcome> RestoreRun::putInPlace()
 {
+    if (m_books.isServer())
+        return putOnServer();
+
     const QString dataFolder = m_books.dataFolder();
     const QDir data(dataFolder);
     const QDir previous(QDir(m_staging).filePath(QStringLiteral("previous")));
@@ -720,14 +825,15 @@ RestoreOutcome RestoreRun::run()
         return outcome(RestoreOutcome::InUse, m_books.lastError().cause());
 
     m_staged = true;
-    files::removeTree(m_staging);
-    if (!QDir().mkpath(m_staging))
+    if (!m_books.isServer())
+        files::removeTree(m_staging);
+    if ((m_scratch && !m_scratch->isValid()) || !QDir().mkpath(m_staging))
         return outcome(RestoreOutcome::Failed, texts::notRestored(QStringLiteral("The data folder cannot be written to.")));
     qint64 setBytes = 0;
     for (const SetFile &f : std::as_const(m_record.files))
         setBytes += f.size;
     m_total = std::max<qint64>(setBytes + database->size, 1);
-    const files::Volume room = files::volumeOf(dataFolder);
+    const files::Volume room = files::volumeOf(m_staging);
     if (room.ready && room.freeBytes < setBytes + kRecordReserve)
         return outcome(RestoreOutcome::Failed,
                        texts::notRestored(QStringLiteral("The disk of the data folder has room for %1 Kbytes, and the "

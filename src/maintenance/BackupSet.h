@@ -4,7 +4,9 @@
 //
 // A backup is a set in the folder "Tallyvane backup" of the chosen folder:
 // - a snapshot of the books ("tallyvane-<set>.db"), taken by the engine in one read transaction
-//   (db::Database::backupTo) while other desktops may go on posting;
+//   (db::Database::backupTo) while other desktops may go on posting; books on a server are first
+//   copied, in one snapshot, into SQLite books on this machine (db::copyBooks), so that the set
+//   is the same whichever engine keeps the books;
 // - every other file of the data folder (its images folder too), as it lies, but the engine's
 //   own database, log and lock files;
 // - the record of the set ("Backup record.json"), written last: the set, the time of the
@@ -22,7 +24,8 @@
 // the data folder as it is read, asking for the disk that holds it), and the database copy is
 // whole and holds this system's books. Then, with the books to itself, it puts the files in
 // place and the books back in one transaction; a failure at any point leaves the data folder as
-// it was.
+// it was. Books on a server are staged in a folder on this machine and copied back, tables and
+// files, in one transaction of the server.
 
 #include "platform/db/Database.h"
 

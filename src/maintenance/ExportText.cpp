@@ -1,5 +1,8 @@
 #include "ExportText.h"
 
+#include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/files/FileCopy.h"
 #include "platform/ini/TextEncodings.h"
 
@@ -30,6 +33,25 @@ QByteArray packageBytes(const QString &text)
 
 bool writeFilesTogether(const QList<OutputFile> &files, QString *error)
 {
+    // Books on a server keep their files as rows: every file written in one transaction.
+    if (!files.isEmpty() && db::isServerPath(files.first().path)) {
+        db::Database books = db::Database::open(db::booksLocation(QFileInfo(files.first().path).path()));
+        db::Transaction tx(books);
+        if (!tx.isActive()) {
+            if (error)
+                *error = tx.lastError().cause();
+            return false;
+        }
+        for (const OutputFile &f : files)
+            if (!db::files::write(f.path, f.bytes, error))
+                return false;
+        if (!tx.commit()) {
+            if (error)
+                *error = tx.lastError().cause();
+            return false;
+        }
+        return true;
+    }
     QStringList written;  // temporary files made
     QStringList placed;   // files put in place
     QList<std::pair<QString, QString>> asideOld;  // target, where its old copy waits

@@ -62,7 +62,7 @@ void TRestoreArchiveForm::formActivate(bool first)
 {
     if (!first)
         return;
-    sDBDirectory = maintenance::booksFolder();
+    sDBDirectory = maintenance::booksShown();
     if (sDBDirectory.isEmpty()) {
         RestoreBtn->setEnabled(false);
         return;

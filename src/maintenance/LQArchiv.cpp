@@ -67,7 +67,7 @@ void TLQArchiveForm::formActivate(bool first)
 {
     if (!first)
         return;
-    sSourceDir = maintenance::booksFolder();
+    sSourceDir = maintenance::booksShown();
     if (sSourceDir.isEmpty()) {
         BackupBtn->setEnabled(false);
         return;

@@ -1,9 +1,9 @@
 #include "LQErrLog.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/TextEncodings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 
 QString TErrorLogForm::cannotOpenText(const QString &path)
@@ -37,12 +37,13 @@ TErrorLogForm::TErrorLogForm(QWidget *parent) : ui::Form(parent)
 void TErrorLogForm::formShow()
 {
     StringGrid1->setRowCount(0);
-    QFile file(sFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Through the files layer: the log of books on a server is a row there.
+    const std::optional<QByteArray> bytes = db::files::read(sFileName);
+    if (!bytes) {
         ui::ask(ui::MsgKind::Error, cannotOpenText(sFileName), {ui::Answer::Ok});
         return;
     }
-    QString text = ini::decodeText(file.readAll());
+    QString text = ini::decodeText(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())

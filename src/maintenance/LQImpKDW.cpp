@@ -5,6 +5,7 @@
 #include "RunDisplay.h"
 #include "SetWindows.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/files/FileCopy.h"
 #include "platform/ini/TextEncodings.h"
 
@@ -102,7 +103,9 @@ bool TImportKDWForm::writeLog(const QStringList &lines)
     for (const QString &l : lines)
         text += l + QStringLiteral("\r\n");
     QString why;
-    if (files::writeFileDurably(logPath(), text.toUtf8(), &why))
+    // The log lies with the books' files: on a server a row there.
+    if (db::isServerPath(logPath()) ? db::files::write(logPath(), text.toUtf8(), &why)
+                                    : files::writeFileDurably(logPath(), text.toUtf8(), &why))
         return true;
     ui::error(why, 1);
     return false;
@@ -127,18 +130,14 @@ std::optional<QString> TImportKDWForm::chooseFile(const QString &title, const QS
         ui::showMessage(wrongName);
         return std::nullopt;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui::ask(ui::MsgKind::Error, fileErrorText(), {ui::Answer::Ok});
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Through the files layer: a file of the books' own folder on a server is a row there.
+    const std::optional<QByteArray> bytes = db::files::read(*path);
+    if (!bytes) {
         ui::ask(ui::MsgKind::Error, fileErrorText(), {ui::Answer::Ok});
         return std::nullopt;
     }
     *accepted = true;
-    return ini::decodeText(bytes);
+    return ini::decodeText(*bytes);
 }
 
 bool TImportKDWForm::GetFiles(std::optional<QString> &journal, std::optional<QString> &bank)

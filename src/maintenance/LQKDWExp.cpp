@@ -3,6 +3,7 @@
 #include "RunDisplay.h"
 #include "SetWindows.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowAccess.h"
 #include "platform/files/FileCopy.h"
@@ -268,7 +269,14 @@ void TExportKDWForm::CopyExportFile()
     for (int i = 0; copied && i < sFileLocs.size(); ++i) {
         const QString to = QDir(root).filePath(sFileNames.at(i));
         QString why;
-        copied = files::copyFile(QDir::fromNativeSeparators(sFileLocs.at(i)), to, nullptr, &why);
+        const QString from = QDir::fromNativeSeparators(sFileLocs.at(i));
+        // A file of books on a server is a row there: its bytes go to the drive.
+        if (db::isServerPath(from)) {
+            const std::optional<QByteArray> bytes = db::files::read(from, &why);
+            copied = bytes && files::writeFileDurably(to, *bytes, &why);
+        } else {
+            copied = files::copyFile(from, to, nullptr, &why);
+        }
     }
     if (!copied) {
         ui::showMessage(copyFailedText(), 1);

@@ -60,6 +60,13 @@ QString booksFolder()
     return withSeparator(books.dataFolder());
 }
 
+QString booksShown()
+{
+    const db::Database books = db::Database::forAlias(QStringLiteral("KDW"));
+    // Books on a server are shown by their server and database: their files are rows there.
+    return books.isOpen() && books.isServer() ? books.location() : booksFolder();
+}
+
 QString withSeparator(const QString &folder)
 {
     QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));

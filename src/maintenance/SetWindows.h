@@ -32,6 +32,9 @@ QProgressBar *addRunBar(ui::Form &form);
 // The data folder of the window's connection, with a separator at its end; empty after the
 // error is shown when the books cannot be opened.
 QString booksFolder();
+// The books as the backup and restore windows show them: the data folder as booksFolder()
+// gives it, or for books on a server their location (the server's URI without a password).
+QString booksShown();
 
 // A folder as the windows show and keep it: the desktop's separators, one at the end.
 QString withSeparator(const QString &folder);

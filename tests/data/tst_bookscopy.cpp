@@ -166,6 +166,8 @@ private Q_SLOTS:
         db::CopyReport report;
         db::Error error;
         QVERIFY2(db::copyBooks(sqlite, server, {}, &report, &error), qPrintable(error.toString()));
+        // Filled by the copy: no longer blank books, which a second copy would write over.
+        QVERIFY(!server.madeBlank());
         // Kept totals are not copied: the server fills them from the copied rows.
         QVERIFY(keptTables(sqlite) > 0);
         QCOMPARE(report.tables, int(sqlite.tableNames().size()) - keptTables(sqlite));

@@ -22,6 +22,7 @@
 #include "jobs/LQQuoteTxt.h"
 #include "jobs/PrintQuickQuote.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/Paths.h"
 #include "platform/report/Document.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Navigator.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -518,9 +520,14 @@ private Q_SLOTS:
         app.addQuote(QStringLiteral("QUO-30"));
         QImage logo(96, 48, QImage::Format_RGB32);
         logo.fill(QColor(0, 64, 160));
-        QDir().mkpath(app.dataPath(QStringLiteral("images")));
         const QString bitmap = app.dataPath(QStringLiteral("images/logo.bmp"));
-        QVERIFY(logo.save(bitmap, "BMP"));
+        {
+            // Through the files layer, which keeps the books' files on a server as rows.
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && logo.save(&buffer, "BMP"));
+            QVERIFY(db::files::write(bitmap, bytes));
+        }
         ini::IniFile(app.dataPath(QStringLiteral("images/Imageloc.ini"))).writeString("1", "Logo", bitmap);
         ini::IniFile format(app.dataPath(QStringLiteral("InvoiceFormat.ini")));
         format.writeString("COYNAME", "POS", "Left");
@@ -560,10 +567,7 @@ private Q_SLOTS:
         for (const report::PageItem &item : clear->page(1).items())
             QVERIFY(!std::holds_alternative<report::PageImage>(item));
         // A logo that will not load is said once, and the quote still prints.
-        QFile broken(bitmap);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("not a picture");
-        broken.close();
+        QVERIFY(db::files::write(bitmap, "not a picture"));
         QVERIFY(render(false));
         QCOMPARE(script.lastText(), QStringLiteral("Could not find logo  ") + bitmap + QStringLiteral(". You need to reload!"));
         QCOMPARE(script.messages().last().beeps, 1);

@@ -1,8 +1,10 @@
 #include "BooksFixture.h"
 
+#include "platform/db/DataFiles.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Transaction.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -52,7 +54,7 @@ void fillBooks(AppDatabase &app, const QString &tag, int journalRows)
     if (journalRows > 0) {
         db::Transaction tx(books);
         for (int i = 0; i < journalRows; ++i)
-            QVERIFY(books.write(QStringLiteral("INSERT INTO LQACTTR (COYCODE, ACCTCODE, FULLCODE, AMOUNT, TRANDATE, DESC) "
+            QVERIFY(books.write(QStringLiteral("INSERT INTO LQACTTR (COYCODE, ACCTCODE, FULLCODE, AMOUNT, TRANDATE, \"DESC\") "
                                                "VALUES (?, ?, ?, ?, ?, ?)"),
                                 {QStringLiteral("1"), QStringLiteral("A%1").arg(i % 90), QStringLiteral("1-0-A%1").arg(i % 90),
                                  (i % 1000) / 10.0, QDate(2024, 4, 1).addDays(i % 365).toString(Qt::ISODate),
@@ -63,17 +65,12 @@ void fillBooks(AppDatabase &app, const QString &tag, int journalRows)
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
+    // A file of books on a server is a row there (the files layer writes both).
+    QString error;
+    QVERIFY2(db::files::write(path, bytes, &error), qPrintable(path + QStringLiteral(": ") + error));
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray bytesOf(const QString &path) { return db::files::read(path).value_or(QByteArray()); }
 
 void writeDataFolderFiles(const QString &dataFolder, const QString &tag)
 {
@@ -87,15 +84,28 @@ void writeDataFolderFiles(const QString &dataFolder, const QString &tag)
     writeBytes(data.filePath(QStringLiteral("images/Imageloc.ini")), "[1]\r\nLogo=images\\logo.bmp\r\n");
     QImage logo(64, 32, QImage::Format_RGB32);
     logo.fill(tag.isEmpty() ? Qt::white : QColor(tag.size() * 40 % 255, 90, 160));
-    QVERIFY(logo.save(data.filePath(QStringLiteral("images/logo.bmp")), "BMP"));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && logo.save(&buffer, "BMP"));
+    writeBytes(data.filePath(QStringLiteral("images/logo.bmp")), bmp);
 }
 
 QMap<QString, QStringList> tableRows(const db::Database &books)
 {
     QMap<QString, QStringList> out;
     for (const QString &table : books.tableNames()) {
+        // A table of the schema by its declared fields (the server keeps the record number
+        // among the columns too); another program's table as it lies.
+        const db::TableDef *def = books.schema().find(table);
+        QStringList fields;
+        if (def)
+            for (const db::FieldDef &f : def->fields())
+                if (books.hasColumn(def->name(), f.name))
+                    fields << QLatin1Char('"') + f.name + QLatin1Char('"');
         std::vector<QVariantList> rows;
-        if (!books.selectRows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), {}, rows)) {
+        if (!books.selectRows(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid")
+                                  .arg(fields.isEmpty() ? QStringLiteral("*") : fields.join(QStringLiteral(", ")), table),
+                              {}, rows)) {
             QTest::qFail(qPrintable(books.lastError().toString()), __FILE__, __LINE__);
             return out;
         }
@@ -106,6 +116,10 @@ QMap<QString, QStringList> tableRows(const db::Database &books)
                 fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
             list << fields.join(QLatin1Char('|'));
         }
+        // Kept totals are made again from the rows by a copy of the books, under record
+        // numbers of their own.
+        if (def && def->keptTotals())
+            list.sort();
     }
     return out;
 }
@@ -113,6 +127,13 @@ QMap<QString, QStringList> tableRows(const db::Database &books)
 QMap<QString, QString> folderChecksums(const QString &folder)
 {
     QMap<QString, QString> out;
+    if (db::isServerPath(folder)) {
+        for (const QString &name : db::files::all(folder))
+            out.insert(name, QString::fromLatin1(QCryptographicHash::hash(bytesOf(QDir(folder).filePath(name)),
+                                                                          QCryptographicHash::Sha256)
+                                                     .toHex()));
+        return out;
+    }
     const QDir root(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {

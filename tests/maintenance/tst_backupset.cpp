@@ -13,8 +13,10 @@
 #include "TestVolumes.h"
 
 #include "maintenance/BackupSet.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,13 @@ using tvtest::AppDatabase;
 using tvtest::ScriptedRun;
 
 namespace {
+
+// The files of the books that a backup takes beside the tables: a data folder's, or the rows of
+// books on a server.
+QStringList booksFiles(AppDatabase &app)
+{
+    return app.database().isServer() ? db::files::all(app.database()) : maintenance::dataFolderFiles(app.dataFolder());
+}
 
 // What a restore is held against: the data folder's files but the engine's own (the books are
 // compared table by table).
@@ -64,7 +73,11 @@ void changeEverything(AppDatabase &app)
     QVERIFY(app.database().write(QStringLiteral("DELETE FROM LQSUPP"), {}));
     tvtest::writeDataFolderFiles(app.dataFolder(), QStringLiteral("later"));
     tvtest::writeBytes(app.dataPath(QStringLiteral("Extra.txt")), "made after the backup");
-    QVERIFY(QFile::remove(app.dataPath(QStringLiteral("License.txt"))));
+    QVERIFY(db::files::remove(app.dataPath(QStringLiteral("License.txt"))));
+    // A table another program made since (one a blank book leaves out), which a restore takes away.
+    if (!app.database().tableExists(QStringLiteral("TIMCODE")))
+        app.createTable(QStringLiteral("TIMCODE"));
+    app.insert(QStringLiteral("TIMCODE"), {});
 }
 
 std::optional<maintenance::SetRecord> recordIn(const QString &setFolder)
@@ -98,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{maintenance::setFolderName()});
         const QString dbName = QStringLiteral("tallyvane-") + out.record.setId + QStringLiteral(".db");
-        QCOMPARE(backup.copied, QStringList{dbName} + maintenance::dataFolderFiles(app.dataFolder()));
+        QCOMPARE(backup.copied, QStringList{dbName} + booksFiles(app));
         QVERIFY(backup.copied.contains(QStringLiteral("images/logo.bmp")));
         QVERIFY(!backup.copied.contains(db::Database::fileName() + QStringLiteral("-wal")));
         const std::optional<maintenance::SetRecord> record = recordIn(out.setFolder);
@@ -124,8 +137,9 @@ private Q_SLOTS:
         QVERIFY2(back.result == RestoreOutcome::Restored, qPrintable(back.message));
         QCOMPARE(restore.questions, QStringList{QStringLiteral("restore?")});
         QCOMPARE(tvtest::tableRows(app.database()), rows);
-        // The log that took the whole file is given back.
-        QCOMPARE(QFileInfo(app.database().filePath() + QStringLiteral("-wal")).size(), 0);
+        // The log that took the whole file is given back (SQLite's own).
+        if (!app.database().isServer())
+            QCOMPARE(QFileInfo(app.database().filePath() + QStringLiteral("-wal")).size(), 0);
         QCOMPARE(otherFiles(app.dataFolder()), files);
         QVERIFY(!QFileInfo::exists(app.dataPath(maintenance::stagingFolderName())));
 
@@ -154,18 +168,15 @@ private Q_SLOTS:
     {
         AppDatabase app;
         tvtest::fillBooks(app, QStringLiteral("busy"), 20000);
-        const QString dbPath = app.database().filePath();
         const QString stop = app.folder().path(QStringLiteral("stop"));
-        const QString script = QStringLiteral(
-                                   "{ echo '.timeout 10000'; i=0; while [ ! -e '%1' ]; do i=$((i+1)); "
-                                   "echo \"BEGIN IMMEDIATE; INSERT INTO LQCHHDR (COYCODE, CHEQUENO) VALUES (1, 'P$i'); "
-                                   "INSERT INTO LQCHQDET (COYCODE, CHEQUENO, CHAR_AMT) VALUES (1, 'P$i', 1); "
-                                   "INSERT INTO LQCHQDET (COYCODE, CHEQUENO, CHAR_AMT) VALUES (1, 'P$i', 2); "
-                                   "INSERT INTO LQCHQDET (COYCODE, CHEQUENO, CHAR_AMT) VALUES (1, 'P$i', 3); COMMIT;\"; "
-                                   "done; } | '%2' -bail '%3'")
-                                   .arg(stop, tvtest::program(QStringLiteral("sqlite3")), dbPath);
         QProcess poster;
-        poster.start(tvtest::program(QStringLiteral("bash")), {QStringLiteral("-c"), script});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TV_TEST_DESKTOP"), QStringLiteral("post-payments"));
+        env.insert(QStringLiteral("TV_TEST_BOOKS"), db::booksLocation(app.dataFolder()));
+        env.insert(QStringLiteral("TV_TEST_STOP"), stop);
+        poster.setProcessEnvironment(env);
+        poster.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        poster.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(poster.waitForStarted());
         const tvtest::Afterwards stopPoster([&] {
             tvtest::writeBytes(stop, "stop");
@@ -178,7 +189,7 @@ private Q_SLOTS:
                                      found);
             return row.value(0).toInt();
         };
-        for (int i = 0; i < 200 && payments() < 5; ++i)
+        for (int i = 0; i < 500 && payments() < 5; ++i)
             QThread::msleep(20);
         const int before = payments();
         QVERIFY2(before >= 5, "the other program does not post");
@@ -375,7 +386,12 @@ private Q_SLOTS:
             auto *const previous = std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit small = before;
             small.rlim_cur = rlim_t(largest);
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            // The disk fills as the photo goes to it (books on a server first come to this
+            // machine whole, the photo among them).
+            bad.onCopying = [&](const QString &name) {
+                if (name == QLatin1String("images/photo.bmp"))
+                    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            };
             second = maintenance::backUp(app.database(), target, bad);
             ::setrlimit(RLIMIT_FSIZE, &before);
             std::signal(SIGXFSZ, previous);
@@ -429,7 +445,11 @@ private Q_SLOTS:
 
         tvtest::TestVolumes volumes;
         const QString stick = app.folder().path(QStringLiteral("stick"));
-        const qint64 books = app.database().sizeInBytes();
+        // The size of the books' copy in a set (on a server, not the size the server gives them).
+        ScriptedRun measure;
+        const BackupOutcome measured = maintenance::backUp(app.database(), app.folder().path(QStringLiteral("measure")), measure);
+        QCOMPARE(measured.result, BackupOutcome::Done);
+        const qint64 books = measured.record.database()->size;
         // The books and the small files fit on a disk; the photo does not fit beside them.
         volumes.addVolume(stick, books + 300 * 1024, QStringLiteral("STICK"));
         const QString target = QDir(stick).filePath(QStringLiteral("Backups"));
@@ -538,6 +558,31 @@ private Q_SLOTS:
     }
 };
 
+// The other program of backupWhileAnotherProgramPosts: payments, each header with its three
+// lines in one transaction, until the stop file is there.
+static int postPayments()
+{
+    db::Database books = db::Database::open(qEnvironmentVariable("TV_TEST_BOOKS"), db::Schema::application(), false);
+    if (!books.isOpen())
+        return 3;
+    books.setBusyTimeout(10000);
+    const QString stop = qEnvironmentVariable("TV_TEST_STOP");
+    for (int i = 1; !QFileInfo::exists(stop); ++i) {
+        const QString cheque = QStringLiteral("P%1").arg(i);
+        db::Transaction tx(books);
+        if (!tx.isActive() || !books.write(QStringLiteral("INSERT INTO LQCHHDR (COYCODE, CHEQUENO) VALUES (1, ?)"), {cheque}))
+            return 4;
+        for (int amount = 1; amount <= 3; ++amount)
+            if (!books.write(QStringLiteral("INSERT INTO LQCHQDET (COYCODE, CHEQUENO, CHAR_AMT) VALUES (1, ?, ?)"),
+                             {cheque, amount}))
+                return 5;
+        if (!tx.commit())
+            return 6;
+    }
+    return 0;
+}
+
 TV_TEST_CLASS(TestBackupSet)
+TV_TEST_DESKTOP(post-payments, postPayments)
 
 #include "tst_backupset.moc"

@@ -6,12 +6,14 @@
 #include "ExchangeFixture.h"
 #include "Programs.h"
 #include "Readers.h"
+#include "RefusedWrites.h"
 #include "TestMain.h"
 
 #include "maintenance/ExchangePair.h"
 #include "maintenance/ExportText.h"
 #include "maintenance/TransactionExport.h"
 #include "maintenance/TransactionImport.h"
+#include "platform/db/DataFiles.h"
 #include "platform/db/RowAccess.h"
 #include "platform/ini/TextEncodings.h"
 
@@ -32,11 +34,8 @@ using namespace maintenance;
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// A file's bytes through the files layer (a file of books on a server is a row there).
+QByteArray fileBytes(const QString &path) { return db::files::read(path).value_or(QByteArray()); }
 
 ExportResult exportAs(AppDatabase &app, ExportFormat format, int coy = 1, bool balance = false)
 {
@@ -374,13 +373,20 @@ private Q_SLOTS:
             python = QStandardPaths::findExecutable("python3", {"/usr/bin", "/bin"});
         QVERIFY2(!python.isEmpty() && QProcess::execute(python, {"-c", "import dbf"}) == 0,
                  "python3 with python3-dbf is needed");
+        // The reader gets a copy of the file on this machine (books on a server keep it as a row).
+        QTemporaryDir copy;
+        const QString dbfFile = copy.filePath(kBrackwellFileName);
+        {
+            QFile out(dbfFile);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(fileBytes(app.dataPath(kBrackwellFileName))) > 0);
+        }
         QProcess reader;
         reader.start(python, {"-c", "import dbf, json, sys\n"
                                     "t = dbf.Table(sys.argv[1]); t.open()\n"
                                     "print(json.dumps({'fields': [f for f in t.field_names],"
                                     " 'rows': [[str(r.date), r.ref.strip(), r.account.strip(), float(r.amount),"
                                     " r.gstamount, r.details.strip(), r.source.strip()] for r in t]}))",
-                              app.dataPath(kBrackwellFileName)});
+                              dbfFile});
         QVERIFY(reader.waitForFinished(30000));
         QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
         const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
@@ -440,8 +446,15 @@ private Q_SLOTS:
         const QByteArray journalThen = fileBytes(app.dataPath(kMyobJournalName));
         const QByteArray spendThen = fileBytes(app.dataPath(kMyobSpendName));
         app.update("LQACTTR", "REF = ?", {"7"}, {{"DESC", "Changed again"}});
-        QVERIFY(QDir().mkpath(app.dataPath(kMyobSpendName + ".part")));
+        if (app.database().isServer())
+            // There the file is a row of the books, whose write is refused.
+            QVERIFY(tvtest::refuseWrites(app.database(), "INSERT", "tallyvane_files", "cannot be written",
+                                         QStringLiteral("NEW.name = '%1'").arg(kMyobSpendName)));
+        else
+            QVERIFY(QDir().mkpath(app.dataPath(kMyobSpendName + ".part")));
         done = exportAs(app, ExportFormat::Myob);
+        if (app.database().isServer())
+            QVERIFY(tvtest::allowWrites(app.database(), "tallyvane_files"));
         QVERIFY(!done.ok);
         QCOMPARE(done.messages.size(), 1);
         QCOMPARE(fileBytes(app.dataPath(kMyobJournalName)), journalThen);

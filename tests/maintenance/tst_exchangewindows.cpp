@@ -11,6 +11,7 @@
 #include "maintenance/LQErrLog.h"
 #include "maintenance/LQImpKDW.h"
 #include "maintenance/LQKDWExp.h"
+#include "platform/db/DataFiles.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -30,11 +31,8 @@ void chooseFormat(TExportKDWForm &form, const QString &name)
     form.FormatComboBox->setCurrentIndex(form.FormatComboBox->findText(name));
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// A file's bytes through the files layer (a file of books on a server is a row there).
+QByteArray fileBytes(const QString &path) { return db::files::read(path).value_or(QByteArray()); }
 
 void exportPair(AppDatabase &app)
 {
@@ -151,7 +149,7 @@ private Q_SLOTS:
         form.DriveComboBox1->chooseDriveOf(stick);
         form.CopyBtn->click();
         QVERIFY(form.CopyPanel->isHidden());
-        QCOMPARE(QFile(stick + "/KDWExp.csv").size(), QFile(app.dataPath("KDWExp.csv")).size());
+        QCOMPARE(QFile(stick + "/KDWExp.csv").size(), fileBytes(app.dataPath("KDWExp.csv")).size());
         QVERIFY(QFile::exists(stick + "/KDWBnk.csv"));
 
         // A drive that cannot take the file: the two messages, and the panel stays.
@@ -196,7 +194,7 @@ private Q_SLOTS:
 
         // A journal file named in other letters is refused; the bank dialog cancelled: nothing.
         QTemporaryDir elsewhere;
-        QVERIFY(QFile::copy(app.dataPath("KDWExp.csv"), elsewhere.filePath("kdwexp.csv")));
+        QVERIFY(db::files::copy(app.dataPath("KDWExp.csv"), elsewhere.filePath("kdwexp.csv")));
         script.chooseFile(elsewhere.filePath("kdwexp.csv"));
         script.cancelChooser();
         form.ImportBtn->click();
@@ -210,7 +208,7 @@ private Q_SLOTS:
 
         // An accepted journal file, a wrongly named bank file: nothing.
         script.clear();
-        QVERIFY(QFile::copy(app.dataPath("KDWBnk.csv"), elsewhere.filePath("KDWBank.csv")));
+        QVERIFY(db::files::copy(app.dataPath("KDWBnk.csv"), elsewhere.filePath("KDWBank.csv")));
         script.chooseFile(app.dataPath("KDWExp.csv"));
         script.chooseFile(elsewhere.filePath("KDWBank.csv"));
         form.ImportBtn->click();
@@ -257,10 +255,7 @@ private Q_SLOTS:
         QStringList lines;
         for (int i = 1; i <= 12; ++i)
             lines << "Could not import transaction no.  " + QString::number(i);
-        QFile log(app.dataPath("KDWErr.txt"));
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        log.write((lines.join("\r\n") + "\r\n").toUtf8());
-        log.close();
+        QVERIFY(db::files::write(app.dataPath("KDWErr.txt"), (lines.join("\r\n") + "\r\n").toUtf8()));
         ScreenScript script;
         script.onDialog<TErrorLogForm>([&](TErrorLogForm &w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Corvane Systems Tallyvane - system import error log."));
@@ -280,7 +275,7 @@ private Q_SLOTS:
         TImportKDWForm form;
         tvtest::showForm(form);
         form.ErrorLogBtn->click();
-        QVERIFY(QFile::remove(app.dataPath("KDWErr.txt")));
+        QVERIFY(db::files::remove(app.dataPath("KDWErr.txt")));
         form.ErrorLogBtn->click();
         QCOMPARE(script.texts(), QStringList{TErrorLogForm::cannotOpenText(app.dataPath("KDWErr.txt"))});
     }

@@ -41,13 +41,9 @@ struct PackSeen : maintenance::PackObserver {
 
 QStringList indexesOf(const db::Database &books, const QString &table)
 {
-    std::vector<QVariantList> rows;
-    books.selectRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = ? AND sql IS "
-                                    "NOT NULL ORDER BY name"),
-                     {table}, rows);
-    QStringList out;
-    for (const QVariantList &r : rows)
-        out << r.value(0).toString();
+    // The tags the books hold, as the engine's catalogue names them (either engine).
+    QStringList out = books.indexNames(table);
+    out.sort();
     return out;
 }
 
@@ -62,7 +58,11 @@ QMap<QString, QStringList> rowsAndTotals(const db::Database &books)
         QStringList &rows = out[t->name()];
         rows.clear();
         std::vector<QVariantList> kept;
-        books.selectRows(QStringLiteral("SELECT * FROM \"%1\"").arg(t->name()), {}, kept);
+        // The declared fields by name (the server keeps the record number among the columns).
+        QStringList columns;
+        for (const db::FieldDef &f : t->fields())
+            columns << QLatin1Char('"') + f.name + QLatin1Char('"');
+        books.selectRows(QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns.join(QStringLiteral(", ")), t->name()), {}, kept);
         for (const QVariantList &row : kept) {
             QStringList fields;
             for (int i = 0; i < row.size(); ++i)
@@ -201,13 +201,13 @@ private Q_SLOTS:
         AppDatabase app;
         tvtest::fillBooks(app, QStringLiteral("packed"), 20000);
         db::Database &books = app.database();
-        QVERIFY(books.write(QStringLiteral("DELETE FROM LQACTTR WHERE DESC LIKE 'Journal line %'"), {}));
+        QVERIFY(books.write(QStringLiteral("DELETE FROM LQACTTR WHERE \"DESC\" LIKE 'Journal line %'"), {}));
         const QMap<QString, QStringList> rows = tvtest::tableRows(books);
         const qint64 before = books.sizeInBytes();
 
         // No room for the compacted copy (here: the largest file the process may write is
-        // smaller than it): nothing changes.
-        {
+        // smaller than it): nothing changes. SQLite's alone: a server compacts its own files.
+        if (!books.isServer()) {
             struct rlimit limits{};
             QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limits), 0);
             auto *const previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -226,8 +226,11 @@ private Q_SLOTS:
 
         PackSeen seen;
         QVERIFY(maintenance::packTables(books, seen));
-        QVERIFY2(books.sizeInBytes() < before / 2, qPrintable(QString::number(books.sizeInBytes())));
-        QCOMPARE(QFileInfo(books.filePath() + QStringLiteral("-wal")).size(), 0);
+        // The file gives the room back (a server keeps the room of its tables for their new rows).
+        if (!books.isServer()) {
+            QVERIFY2(books.sizeInBytes() < before / 2, qPrintable(QString::number(books.sizeInBytes())));
+            QCOMPARE(QFileInfo(books.filePath() + QStringLiteral("-wal")).size(), 0);
+        }
         QCOMPARE(tvtest::tableRows(books), rows);
     }
 
@@ -236,7 +239,7 @@ private Q_SLOTS:
         AppDatabase app;
         tvtest::fillBooks(app, QStringLiteral("held"), 100);
         db::Database &books = app.database();
-        QVERIFY(books.write(QStringLiteral("DELETE FROM LQACTTR WHERE DESC LIKE 'Journal line %'"), {}));
+        QVERIFY(books.write(QStringLiteral("DELETE FROM LQACTTR WHERE \"DESC\" LIKE 'Journal line %'"), {}));
         // (A desktop that opens the books makes the tags they lack: it opens first.)
         const db::Database other = tvtest::otherDesktop(app);
         QVERIFY(other.isOpen());

@@ -36,6 +36,13 @@ namespace {
 
 QString withSlash(const QString &folder) { return QDir::cleanPath(folder) + QLatin1Char('/'); }
 
+// The books as the backup and restore windows name them: the data folder, or the server and
+// database of books on a server.
+QString shownBooks(AppDatabase &app)
+{
+    return app.database().isServer() ? app.database().location() : withSlash(app.dataFolder());
+}
+
 void remember(const QString &drive, const QString &folder)
 {
     ini::IniFile ini(paths::kdwCashIni());
@@ -133,6 +140,9 @@ private Q_SLOTS:
         QFETCH(bool, canContinue);
         QFETCH(bool, targetShown);
         AppDatabase app;
+        // A folder of this machine holds books on a server nowhere: the target cannot lie in it.
+        if (app.database().isServer() && (remembered == QLatin1String("data folder") || remembered == QLatin1String("inside")))
+            QSKIP("the data folder as a target: a data folder's alone (books on a server have none here)");
         app.setCompany({{"BUSNAME", "Acme Ltd"}});
         tvtest::TestVolumes volumes;
         const QString stick = app.folder().path(QStringLiteral("stick"));
@@ -159,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(hasNoCloseBox(form));
         QCOMPARE(form.Label1->text(), QStringLiteral("Select a drive to save to"));
         QCOMPARE(form.Label2->text(), QStringLiteral("Select a folder to save to."));
-        QCOMPARE(form.SourceLabel->text(), QStringLiteral("Source Database is : ") + withSlash(app.dataFolder()));
+        QCOMPARE(form.SourceLabel->text(), QStringLiteral("Source Database is : ") + shownBooks(app));
         QCOMPARE(script.texts(), messages);
         if (remembered == QLatin1String("empty drive"))
             QCOMPARE(script.beeps(), 1);
@@ -196,10 +206,13 @@ private Q_SLOTS:
         ScreenScript script;
         TLQArchiveForm form;
         tvtest::showForm(form);
-        // Choosing the data folder in the list is refused; the stick's folder is taken.
-        form.DirectoryListBox1->showFolder(app.dataFolder());
-        QCOMPARE(script.texts(), QStringList{TLQArchiveForm::sameFolderText()});
-        QVERIFY(!form.BackupBtn->isEnabled());
+        // Choosing the data folder in the list is refused (books on a server have none on this
+        // machine); the stick's folder is taken.
+        if (!app.database().isServer()) {
+            form.DirectoryListBox1->showFolder(app.dataFolder());
+            QCOMPARE(script.texts(), QStringList{TLQArchiveForm::sameFolderText()});
+            QVERIFY(!form.BackupBtn->isEnabled());
+        }
         form.DriveComboBox1->chooseDriveOf(stick);
         QCOMPARE(form.DirectoryListBox1->currentFolder(), QDir::cleanPath(stick));
         form.DirectoryListBox1->showFolder(target);
@@ -216,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(form.ExitBtn->isEnabled());
         QCOMPARE(form.ProgressBar1->value(), form.ProgressBar1->maximum());
         QVERIFY(QFileInfo::exists(QDir(form.lastOutcome().setFolder).filePath(maintenance::recordFileName())));
-        QCOMPARE(script.texts().size(), 1);
+        QCOMPARE(script.texts().size(), app.database().isServer() ? 0 : 1);  // the refusal of the data folder
         form.ExitBtn->click();
         const ini::IniFile ini(paths::kdwCashIni());
         QCOMPARE(ini.readString(QStringLiteral("LQArchiveForm"), QStringLiteral("Drive")), QDir::cleanPath(stick));
@@ -225,7 +238,9 @@ private Q_SLOTS:
         // A disk too small: the question, and Cancel ends the backup as failed.
         tvtest::writeBytes(app.dataPath(QStringLiteral("images/photo.bmp")), QByteArray(600 * 1024, 'p'));
         tvtest::TestVolumes small;
-        small.addVolume(stick, tvtest::TestVolumes::bytesIn(stick) + app.database().sizeInBytes() + 200 * 1024);
+        // The books' copy of the first backup (on a server not the size the server gives them).
+        const qint64 books = form.lastOutcome().record.database()->size;
+        small.addVolume(stick, tvtest::TestVolumes::bytesIn(stick) + books + 200 * 1024);
         ScreenScript again;
         again.answer(TLQArchiveForm::replaceDiskText(0, 1), ui::Answer::Cancel);
         TLQArchiveForm second;
@@ -241,8 +256,9 @@ private Q_SLOTS:
         ScreenScript third;
         TLQArchiveForm failing;
         tvtest::showForm(failing);
-        // The largest file the disk takes holds the books, not the photo.
-        const qint64 largest = app.database().sizeInBytes() + (1 << 20);
+        // The largest file the disk takes holds the books (and the log of the copy that books
+        // on a server first come to on this machine), not the photo.
+        const qint64 largest = 4 * books + (1 << 20);
         tvtest::writeBytes(app.dataPath(QStringLiteral("images/photo.bmp")), QByteArray(largest + (1 << 20), 'p'));
         struct rlimit before{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -282,12 +298,14 @@ private Q_SLOTS:
         QCOMPARE(form.windowTitle(), QStringLiteral("Corvanes Tallyvane : Restoring full system"));
         QCOMPARE(form.helpContext(), 1210);
         QVERIFY(hasNoCloseBox(form));
-        QCOMPARE(form.DBDirLabel->text(), QStringLiteral("Restoring to : ") + withSlash(app.dataFolder()));
+        QCOMPARE(form.DBDirLabel->text(), QStringLiteral("Restoring to : ") + shownBooks(app));
         QCOMPARE(form.Label1->text(), QStringLiteral("Select a drive to restore from"));
         QCOMPARE(form.Label2->text(), QStringLiteral("Select folder to restore from"));
-        form.DirectoryListBox1->showFolder(app.dataPath(QStringLiteral("images")));
-        QCOMPARE(script.texts(), QStringList{TRestoreArchiveForm::fromDatabaseText()});
-        QVERIFY(!form.RestoreBtn->isEnabled());
+        if (!app.database().isServer()) {
+            form.DirectoryListBox1->showFolder(app.dataPath(QStringLiteral("images")));
+            QCOMPARE(script.texts(), QStringList{TRestoreArchiveForm::fromDatabaseText()});
+            QVERIFY(!form.RestoreBtn->isEnabled());
+        }
         form.DirectoryListBox1->showFolder(target);
         QCOMPARE(form.SourceLabel->text(), QStringLiteral("Recovering from  ") + withSlash(target));
         QVERIFY(form.RestoreBtn->isEnabled());
@@ -296,7 +314,7 @@ private Q_SLOTS:
         {
             const db::Database other = tvtest::otherDesktop(app);
             script.clear();
-            script.answer(TRestoreArchiveForm::questionText(withSlash(app.dataFolder()), out.record.taken), ui::Answer::Yes);
+            script.answer(TRestoreArchiveForm::questionText(shownBooks(app), out.record.taken), ui::Answer::Yes);
             form.RestoreBtn->click();
             QCOMPARE(form.StatusLabel->text(), QStringLiteral("Recovery failed. Was the database in use?"));
             QCOMPARE(script.texts().size(), 1);
@@ -304,7 +322,7 @@ private Q_SLOTS:
         }
 
         script.clear();
-        const QString question = TRestoreArchiveForm::questionText(withSlash(app.dataFolder()), out.record.taken);
+        const QString question = TRestoreArchiveForm::questionText(shownBooks(app), out.record.taken);
         QVERIFY(question.contains(out.record.taken.toString(QStringLiteral("HH:mm"))));
         script.answer(question, ui::Answer::Yes);
         form.RestoreBtn->click();

@@ -541,8 +541,10 @@ private Q_SLOTS:
             QCOMPARE(restore.StatusLabel->text(), TRestoreArchiveForm::completedText());
             restore.ExitBtn->click();
         });
-        script.answer(TRestoreArchiveForm::questionText(QDir::cleanPath(app.dataFolder()) + QLatin1Char('/'), out.record.taken),
-                      ui::Answer::Yes);
+        // The books as the window names them: their data folder, or their server and database.
+        const QString books = app.database().isServer() ? app.database().location()
+                                                        : QDir::cleanPath(app.dataFolder()) + QLatin1Char('/');
+        script.answer(TRestoreArchiveForm::questionText(books, out.record.taken), ui::Answer::Yes);
         form.button("ToolsBtn")->click();
         QCOMPARE(script.dialogsRun(), (QStringList{"TLQToolsForm", "TRestoreArchiveForm"}));
         QCOMPARE(script.lastText(), TRestoreArchiveForm::succeededText());

@@ -63,18 +63,6 @@ db::Schema &schema()
     return s;
 }
 
-double timeIt(int runs, const std::function<void()> &fn)
-{
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        fn();
-        t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 bool fill(db::Database &books, int rows)
 {
     for (const QString &t : {QStringLiteral("BANKTR"), QStringLiteral("JOURNAL"), QStringLiteral("ACCOUNT")})
@@ -99,6 +87,14 @@ bool fill(db::Database &books, int rows)
             return false;
     }
     return tx.commit();
+}
+
+qint64 firstRecNo(const db::Database &books)
+{
+    QVariantList row;
+    bool found = false;
+    books.selectRow(QStringLiteral("SELECT MIN(rowid) FROM BANKTR"), {}, row, found);
+    return row.value(0).toLongLong();
 }
 
 // The engine's save, tick and page.
@@ -175,9 +171,9 @@ struct Plain {
         prepare("rec", "SELECT reconciled, amount FROM banktr WHERE rowid = $1");
         prepare("recupd", "UPDATE banktr SET reconciled = $1 WHERE rowid = $2");
         prepare("balupd", "UPDATE account SET reconbal = reconbal + $1 WHERE banklink = $2");
-        prepare("first", "SELECT rowid, * FROM banktr WHERE banklink = $1 ORDER BY banklink, trandate, rowid LIMIT 50");
+        prepare("first", "SELECT rowid, banklink, trannum, trandate, amount, reason, reconciled FROM banktr WHERE banklink = $1 ORDER BY banklink, trandate, rowid LIMIT 50");
         prepare("last",
-                "SELECT rowid, * FROM banktr WHERE banklink = $1 ORDER BY banklink DESC, trandate DESC, rowid DESC LIMIT 50");
+                "SELECT rowid, banklink, trannum, trandate, amount, reason, reconciled FROM banktr WHERE banklink = $1 ORDER BY banklink DESC, trandate DESC, rowid DESC LIMIT 50");
     }
     ~Plain() { PQfinish(conn); }
 
@@ -215,33 +211,113 @@ struct Plain {
         PQclear(run("balupd", {QByteArray::number(on ? amount : -amount), kLink.toUtf8()}));
         exec("NOTIFY tallyvane_changes; COMMIT");
     }
+    // Every value of both pages read, as the window's rows hold them.
+    static void readAll(PGresult *r)
+    {
+        volatile double sum = 0;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            sum = sum + QByteArray(PQgetvalue(r, i, 0)).toLongLong();  // rowid
+            QString link = QString::fromUtf8(PQgetvalue(r, i, 1));
+            sum = sum + QByteArray(PQgetvalue(r, i, 2)).toLongLong() + link.size();
+            sum = sum + QDate::fromString(QString::fromLatin1(PQgetvalue(r, i, 3)), Qt::ISODate).day();
+            sum = sum + QByteArray(PQgetvalue(r, i, 4)).toDouble();
+            sum = sum + QString::fromUtf8(PQgetvalue(r, i, 5)).size() + QByteArray(PQgetvalue(r, i, 6)).toInt();
+        }
+    }
     void page()
     {
-        PQclear(run("last", {kLink.toUtf8()}));
+        PGresult *last = run("last", {kLink.toUtf8()});
+        readAll(last);
+        PQclear(last);
         PGresult *r = run("first", {kLink.toUtf8()});
-        volatile double a = QByteArray(PQgetvalue(r, 0, 4)).toDouble();
-        (void)a;
+        readAll(r);
         PQclear(r);
     }
 };
 
 struct Figures {
     double save = 0, tick = 0, page = 0;
+    int saveTrips = 0, tickTrips = 0, pageTrips = 0;  // statements sent to the server for one
 };
 
-Figures measure(db::Database &books, int rows)
+// The round trips to the server of one action, counted once the statements it prepares are
+// prepared (BENCH_SHOW_STATEMENTS=1 prints its statements).
+int roundTrips(const db::Database &books, const std::function<void()> &action)
 {
-    EngineWork work{books, rows};
-    db::Table window(books, QStringLiteral("BANKTR"));
-    window.setIndexName(QStringLiteral("BANKDATE"));
-    window.setRange(kLink);
-    window.open();
-    Figures f;
-    f.save = timeIt(101, [&] { work.save(); });
-    qint64 recNo = rows / 2;
-    f.tick = timeIt(101, [&] { work.tick(recNo++); });
-    f.page = timeIt(101, [&] { work.page(window); });
-    return f;
+    if (qEnvironmentVariableIsSet("BENCH_SHOW_STATEMENTS"))
+        books.setStatementObserver([&](const QString &sql) { std::printf("    %s\n", qPrintable(sql)); });
+    const quint64 before = books.roundTrips();
+    action();
+    books.setStatementObserver({});
+    return int(books.roundTrips() - before);
+}
+
+// The three sides take turns, one action each, so that the load of a shared machine falls on
+// them alike; each figure is the median of its side's runs.
+struct Sides {
+    EngineWork server, file;
+    Plain &plain;
+    db::Table serverWindow, fileWindow;
+    qint64 serverRecNo, fileRecNo, plainRecNo;
+
+    Sides(db::Database &s, db::Database &f, Plain &p, int rows)
+        : server{s, rows}, file{f, rows}, plain(p), serverWindow(s, QStringLiteral("BANKTR")),
+          fileWindow(f, QStringLiteral("BANKTR")), serverRecNo(firstRecNo(s) + rows / 2),
+          fileRecNo(firstRecNo(f) + rows / 2), plainRecNo(firstRecNo(s) + rows / 3)
+    {
+        for (db::Table *w : {&serverWindow, &fileWindow}) {
+            w->setIndexName(QStringLiteral("BANKDATE"));
+            w->setRange(kLink);
+            w->open();
+        }
+    }
+};
+
+double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+double micros(const std::function<void()> &fn)
+{
+    const auto start = Clock::now();
+    fn();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void measure(Sides &sides, Figures &server, Figures &plain, Figures &file)
+{
+    constexpr int runs = 101;
+    std::vector<double> t[9];
+    for (int r = 0; r < runs; ++r) {
+        t[0].push_back(micros([&] { sides.server.save(); }));
+        t[1].push_back(micros([&] { sides.plain.save(); }));
+        t[2].push_back(micros([&] { sides.file.save(); }));
+    }
+    for (int r = 0; r < runs; ++r) {
+        t[3].push_back(micros([&] { sides.server.tick(sides.serverRecNo++); }));
+        t[4].push_back(micros([&] { sides.plain.tick(sides.plainRecNo++); }));
+        t[5].push_back(micros([&] { sides.file.tick(sides.fileRecNo++); }));
+    }
+    for (int r = 0; r < runs; ++r) {
+        t[6].push_back(micros([&] { sides.server.page(sides.serverWindow); }));
+        t[7].push_back(micros([&] { sides.plain.page(); }));
+        t[8].push_back(micros([&] { sides.file.page(sides.fileWindow); }));
+    }
+    server.save = median(t[0]);
+    plain.save = median(t[1]);
+    file.save = median(t[2]);
+    server.tick = median(t[3]);
+    plain.tick = median(t[4]);
+    file.tick = median(t[5]);
+    server.page = median(t[6]);
+    plain.page = median(t[7]);
+    file.page = median(t[8]);
+    const db::Database &books = sides.server.books;
+    server.saveTrips = roundTrips(books, [&] { sides.server.save(); });
+    server.tickTrips = roundTrips(books, [&] { sides.server.tick(sides.serverRecNo++); });
+    server.pageTrips = roundTrips(books, [&] { sides.server.page(sides.serverWindow); });
 }
 
 }  // namespace
@@ -259,7 +335,8 @@ int main(int argc, char **argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {10000, 100000};
-    std::printf("%-10s %-8s %12s %12s %8s %12s\n", "rows", "action", "server", "plain libpq", "ratio", "SQLite file");
+    std::printf("%-10s %-8s %12s %12s %8s %12s %14s\n", "rows", "action", "server", "plain libpq", "ratio", "SQLite file",
+                "round trips");
     for (int rows : sizes) {
         db::Database server = db::Database::open(uri, schema());
         if (!server.isOpen()) {
@@ -273,21 +350,25 @@ int main(int argc, char **argv)
                          qPrintable(file.lastError().toString()));
             return 1;
         }
-        server.exec(QStringLiteral("ANALYZE"));
-        const Figures s = measure(server, rows);
-        const Figures f = measure(file, rows);
+        // The statistics the server's autovacuum gathers by itself within a minute of a load
+        // (BENCH_NO_ANALYZE=1: measured before it has).
+        if (!qEnvironmentVariableIsSet("BENCH_NO_ANALYZE"))
+            server.exec(QStringLiteral("ANALYZE"));
         Plain plain(uri);
-        Figures p;
-        p.save = timeIt(101, [&] { plain.save(); });
-        qint64 recNo = rows / 3;
-        p.tick = timeIt(101, [&] { plain.tick(recNo++); });
-        p.page = timeIt(101, [&] { plain.page(); });
-        const auto line = [&](const char *what, double a, double b, double c) {
-            std::printf("%-10d %-8s %9.0f us %9.0f us %7.2fx %9.0f us\n", rows, what, a, b, a / b, c);
+        Figures s, p, f;
+        {
+            Sides sides(server, file, plain, rows);
+            measure(sides, s, p, f);
+        }
+        // Plain libpq: a save is six statements (the lock with BEGIN, four, the notice with
+        // COMMIT), a tick five, a page two.
+        const auto line = [&](const char *what, double a, double b, double c, int trips, int plainTrips) {
+            std::printf("%-10d %-8s %9.0f us %9.0f us %7.2fx %9.0f us %7d (%d)\n", rows, what, a, b, a / b, c, trips,
+                        plainTrips);
         };
-        line("save", s.save, p.save, f.save);
-        line("tick", s.tick, p.tick, f.tick);
-        line("page", s.page, p.page, f.page);
+        line("save", s.save, p.save, f.save, s.saveTrips, 6);
+        line("tick", s.tick, p.tick, f.tick, s.tickTrips, 5);
+        line("page", s.page, p.page, f.page, s.pageTrips, 2);
         db::Database::closeShared();
     }
     return 0;

@@ -15,9 +15,11 @@ namespace db {
 namespace {
 
 // Rows read and written at a time: a page of the source by record number, and the rows of one
-// INSERT (SQLite takes at most 32,766 values in one statement).
+// INSERT. SQLite takes at most 32,766 values in one statement; on a server the description of a
+// prepared statement's values (four bytes each) must stay under the 30,000 bytes that libpq
+// takes in one message of that kind: past that it drops the connection.
 constexpr int kPageRows = 2000;
-constexpr int kMostValues = 30000;
+constexpr int kMostValues = 7000;
 
 QString columnList(const Dialect &dialect, const TableDef &t)
 {
@@ -153,17 +155,28 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
             options.progress(t->name(), rows);
     }
 
+    // Tables the source never had, made in the target since (another program's table whose
+    // presence switches a feature on): gone, as they were not there when the source was taken.
+    if (options.replace && options.exact)
+        for (const TableDef *t : schema.tables()) {
+            if (!target.contains(t->name()) || source.contains(t->name()) || t->keptTotals())
+                continue;
+            if (!to.exec(QStringLiteral("DROP TABLE %1").arg(to.dialect().name(t->name()))))
+                return failed(fail(QStringLiteral("The table %1 at %2 cannot be removed").arg(t->name(), to.location()),
+                                   to.lastError()));
+        }
+
     if (!writable.refillKeptTotals())
         return failed(fail(QStringLiteral("The kept totals cannot be filled at %1").arg(to.location()), to.lastError()));
 
     // The files of the data folder: the target's go, the source's come (on a server, rows of
     // the same transaction).
-    for (const QString &name : files::all(to)) {
+    for (const QString &name : options.files ? files::all(to) : QStringList()) {
         QString why;
         if (!files::remove(to, name, &why))
             return failed(fail(QStringLiteral("The file %1 at %2 cannot be replaced: %3").arg(name, to.location(), why)));
     }
-    for (const QString &name : files::all(from)) {
+    for (const QString &name : options.files ? files::all(from) : QStringList()) {
         QString why;
         const std::optional<QByteArray> bytes = files::read(from, name, &why);
         if (!bytes)
@@ -178,6 +191,7 @@ bool copyBooks(const Database &from, const Database &to, const CopyOptions &opti
     if (!tx.commit())
         return failed(fail(QStringLiteral("The copy at %1 could not be saved").arg(to.location()), tx.lastError()));
     snapshot.finish();
+    to.markFilled();
     if (report)
         *report = done;
     return true;

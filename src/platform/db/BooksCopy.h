@@ -24,6 +24,11 @@ namespace db {
 struct CopyOptions {
     // Books that already hold rows are refused unless they may be replaced.
     bool replace = false;
+    // The files of the data folder too (a backup of books on a server takes them on its own).
+    bool files = true;
+    // With `replace`: the target's tables that the source lacks go (a restore, which leaves the
+    // books as the copy holds them and nothing made since).
+    bool exact = false;
     // Told of each table and file as it is copied (a tool's progress).
     std::function<void(const QString &what, qint64 rows)> progress;
 };

@@ -332,6 +332,11 @@ Database Database::open(const QString &where, const Schema &schema, bool shared)
 
 bool Database::isOpen() const { return d && d->engine; }
 bool Database::madeBlank() const { return d && d->madeBlank; }
+void Database::markFilled() const
+{
+    if (d)
+        d->madeBlank = false;
+}
 EngineKind Database::engine() const { return d && d->engine ? d->engine->kind() : EngineKind::Sqlite; }
 const Dialect &Database::dialect() const
 {
@@ -923,6 +928,24 @@ bool Database::write(const QString &sql, const QVariantList &params, qint64 *las
         return d->fail(e);
     return true;
 }
+
+bool Database::returnsWrittenRows() const { return isOpen() && d->engine->returnsWrittenRows(); }
+
+bool Database::writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const
+{
+    row.clear();
+    found = false;
+    if (!isOpen())
+        return false;
+    Error e;
+    if (!d->engine->writeReturning(sql, params, row, found, e))
+        return d->fail(e);
+    return true;
+}
+
+bool Database::readsStayCurrent(quint64 stamp) const { return isOpen() && d->engine->readsStayCurrent(stamp); }
+
+quint64 Database::roundTrips() const { return isOpen() ? d->engine->roundTrips() : 0; }
 
 Transaction::Transaction(const Database &db) : m_db(db)
 {

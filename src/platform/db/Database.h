@@ -102,8 +102,11 @@ public:
     static void setBlankDatabaseHook(const Schema &schema, BlankDatabaseHook hook);
 
     bool isOpen() const;
-    // Whether this connection made the books (blank) when it opened them.
+    // Whether this connection made the books (blank) when it opened them, and no copy of other
+    // books has filled them since (copyBooks).
     bool madeBlank() const;
+    // The books were filled by a copy of others: they are no longer blank (copyBooks).
+    void markFilled() const;
     EngineKind engine() const;
     const Dialect &dialect() const;
     bool isServer() const { return engine() == EngineKind::Postgres; }
@@ -223,6 +226,20 @@ public:
     // `changed` the number of rows the statement wrote.
     bool write(const QString &sql, const QVariantList &params, qint64 *lastId = nullptr,
                qint64 *changed = nullptr) const;
+
+    // Whether an INSERT or UPDATE can return the row it wrote in its own statement (a server:
+    // "RETURNING", which saves reading the row back), and that write: `row` gets the columns of
+    // its RETURNING clause, `found` whether a row was written.
+    bool returnsWrittenRows() const;
+    bool writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found) const;
+    // Whether rows read when changeStamp() gave `stamp` are as stored and stay so until the
+    // write transaction ends (on a server: read under this transaction's writer lock, nothing
+    // written since), so that an edit need not read its row again. False on SQLite.
+    bool readsStayCurrent(quint64 stamp) const;
+    // The exchanges with the database since the connection opened: on a server each is one
+    // round trip over the network (a statement, a statement's first preparation, the begin
+    // with its lock, the commit with its notice); 0 on SQLite. Tests and benchmarks count them.
+    quint64 roundTrips() const;
 
     // The engine behind the connection, for the rest of platform/db.
     detail::Engine *engineImpl() const;

@@ -65,6 +65,23 @@ public:
                        Error &error) = 0;
     // Forgets prepared statements (after the tables changed shape).
     virtual void dropStatements() = 0;
+    // An INSERT or UPDATE of one row that returns it (a RETURNING clause): `row` gets its
+    // columns, `found` whether it wrote a row. Only an engine that returnsWrittenRows() runs it.
+    virtual bool writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found,
+                                Error &error)
+    {
+        (void)sql, (void)params, (void)row, (void)found;
+        error = {QStringLiteral("This engine does not return written rows."), sql};
+        return false;
+    }
+    virtual bool returnsWrittenRows() const { return false; }
+    // Whether rows read when changeStamp() gave `stamp` are as stored and stay so until the
+    // write transaction ends: read inside it (after its writer lock was had) with nothing
+    // written since. An engine that cannot tell says no, and a cursor reads the row again.
+    virtual bool readsStayCurrent(quint64 stamp) { (void)stamp; return false; }
+    // The exchanges with the database (each a round trip to a server) since the connection
+    // opened; 0 for an engine in this process.
+    virtual quint64 roundTrips() const { return 0; }
 
     // A write transaction: one writer at a time on the books, waiting for another desktop's at
     // most the busy timeout.

@@ -504,12 +504,99 @@ bool PostgresEngine::usable(Error &error)
     return startSession(error);
 }
 
+PGresult *PostgresEngine::exchange(const char *sql)
+{
+    ++m_roundTrips;
+    return PQexec(m_conn, sql);
+}
+
+bool PostgresEngine::prepare(Prepared &p, const QString &text, const QString &sql, Error &error)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // Pipeline mode sends the preparation and the question about its values together.
+    if (p.params > 0 && PQenterPipelineMode(m_conn)) {
+        ++m_roundTrips;
+        const bool sent = PQsendPrepare(m_conn, p.name.constData(), utf8.constData(), 0, nullptr)
+                          && PQsendDescribePrepared(m_conn, p.name.constData()) && PQpipelineSync(m_conn);
+        Error failure;
+        bool prepared = false;
+        // The results: the preparation's, the description's, each followed by a null; then the sync.
+        for (int step = 0, gaps = 0; sent && step < 3;) {
+            PGresult *r = PQgetResult(m_conn);
+            if (!r) {
+                if (PQstatus(m_conn) != CONNECTION_OK || ++gaps > 3)
+                    break;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (step == 0) {
+                prepared = status == PGRES_COMMAND_OK;
+                if (!prepared)
+                    failure = resultError(r, sql);
+            } else if (step == 1 && status == PGRES_COMMAND_OK) {
+                for (int i = 0; i < PQnparams(r); ++i)
+                    p.types.push_back(PQparamtype(r, i));
+            }
+            PQclear(r);
+            ++step;
+        }
+        if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
+            // The connection failed under the exchange: the pipeline cannot be left tidily.
+            error = connectionError(sql);
+            failed(error);
+            return false;
+        }
+        if (!PQexitPipelineMode(m_conn)) {
+            error = connectionError(sql);
+            failed(error);
+            return false;
+        }
+        if (!prepared) {
+            error = failure.isSet() ? failure : connectionError(sql);
+            failed(error);
+            return false;
+        }
+        return true;
+    }
+    ++m_roundTrips;
+    PGresult *r = PQprepare(m_conn, p.name.constData(), utf8.constData(), 0, nullptr);
+    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) {
+        error = resultError(r, sql);
+        PQclear(r);
+        failed(error);
+        return false;
+    }
+    PQclear(r);
+    if (p.params > 0) {
+        ++m_roundTrips;
+        PGresult *d = PQdescribePrepared(m_conn, p.name.constData());
+        if (d && PQresultStatus(d) == PGRES_COMMAND_OK)
+            for (int i = 0; i < PQnparams(d); ++i)
+                p.types.push_back(PQparamtype(d, i));
+        PQclear(d);
+    }
+    return true;
+}
+
+void PostgresEngine::forgetDroppedTables(const QString &sql)
+{
+    // A table dropped or renamed through this connection is no longer one seen to exist.
+    const QStringView head = QStringView(sql).trimmed();
+    if (head.startsWith(u"DROP", Qt::CaseInsensitive) || head.startsWith(u"ALTER TABLE", Qt::CaseInsensitive))
+        m_tables.clear();
+}
+
 PGresult *PostgresEngine::simple(const QString &sql, Error &error)
 {
     observe(sql);
+    forgetDroppedTables(sql);
     if (!usable(error))
         return nullptr;
-    PGresult *r = PQexec(m_conn, sql.toUtf8().constData());
+    PGresult *r = exchange(sql.toUtf8().constData());
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return r;
@@ -523,6 +610,8 @@ bool PostgresEngine::execScript(const QString &sql, Error &error)
 {
     PGresult *r = simple(sql, error);
     PQclear(r);
+    if (m_writing)
+        ++m_stamp;  // it may have changed rows (kept totals filled again)
     return r != nullptr;
 }
 
@@ -540,22 +629,10 @@ PGresult *PostgresEngine::runOnce(const QString &sql, const QVariantList &params
         Prepared p;
         p.name = "tv" + QByteArray::number(++m_nextStatement);
         const QString text = numberedPlaceholders(sql, &p.params);
-        PGresult *r = PQprepare(m_conn, p.name.constData(), text.toUtf8().constData(), 0, nullptr);
-        if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) {
-            error = resultError(r, sql);
-            PQclear(r);
-            failed(error);
+        // Prepared, and the types the server gave the values asked for (so that each is sent as
+        // one of its type), in one exchange.
+        if (!prepare(p, text, sql, error))
             return nullptr;
-        }
-        PQclear(r);
-        // The types the server gave the values, so that each is sent as one of its type.
-        if (p.params > 0) {
-            PGresult *d = PQdescribePrepared(m_conn, p.name.constData());
-            if (d && PQresultStatus(d) == PGRES_COMMAND_OK)
-                for (int i = 0; i < PQnparams(d); ++i)
-                    p.types.push_back(PQparamtype(d, i));
-            PQclear(d);
-        }
         p.types.resize(size_t(p.params), 0);
         it = m_prepared.insert(sql, p);
     }
@@ -572,6 +649,7 @@ PGresult *PostgresEngine::runOnce(const QString &sql, const QVariantList &params
         values[size_t(i)] = storage[size_t(i)].constData();
         lengths[size_t(i)] = int(storage[size_t(i)].size());
     }
+    ++m_roundTrips;
     PGresult *r = PQexecPrepared(m_conn, p.name.constData(), p.params, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
@@ -582,7 +660,7 @@ PGresult *PostgresEngine::runOnce(const QString &sql, const QVariantList &params
     // result type"): outside a transaction it is prepared again once.
     if (error.state == QLatin1String("0A000") && error.text.contains(QLatin1String("cached plan"))) {
         stale = true;
-        PQclear(PQexec(m_conn, ("DEALLOCATE " + p.name).constData()));
+        PQclear(exchange(("DEALLOCATE " + p.name).constData()));
         m_prepared.erase(it);
     }
     failed(error);
@@ -592,6 +670,7 @@ PGresult *PostgresEngine::runOnce(const QString &sql, const QVariantList &params
 PGresult *PostgresEngine::run(const QString &sql, const QVariantList &params, Error &error)
 {
     observe(sql);
+    forgetDroppedTables(sql);
     bool stale = false;
     PGresult *r = runOnce(sql, params, error, stale);
     if (!r && stale && !m_inTransaction)
@@ -702,18 +781,41 @@ bool PostgresEngine::write(const QString &sql, const QVariantList &params, qint6
     if (changed)
         *changed = QByteArray(PQcmdTuples(r)).toLongLong();
     PQclear(r);
-    // A table this connection dropped is no longer one it has seen.
-    if (QStringView(sql).trimmed().startsWith(QLatin1String("DROP "), Qt::CaseInsensitive))
-        m_tables.clear();
     m_wrote = true;
     ++m_stamp;
     return true;
 }
 
+bool PostgresEngine::writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found,
+                                    Error &error)
+{
+    if (!m_inTransaction)
+        return underWriterLock([&] { return writeReturning(sql, params, row, found, error); }, error);
+    found = false;
+    PGresult *r = run(sql, params, error);
+    if (!r)
+        return false;
+    if (PQntuples(r) > 0) {
+        readRow(r, 0, row);
+        found = true;
+    }
+    PQclear(r);
+    m_wrote = true;
+    ++m_stamp;
+    return true;
+}
+
+bool PostgresEngine::readsStayCurrent(quint64 stamp)
+{
+    // Every desktop writes under the books' writer lock, which this transaction holds: a row it
+    // read since taking it stays as read until this connection writes (which moves the stamp).
+    return m_inTransaction && m_writing && !m_aborted && stamp >= m_writingSince && stamp == changeStamp();
+}
+
 void PostgresEngine::dropStatements()
 {
     if (!m_prepared.isEmpty() && m_conn && PQstatus(m_conn) == CONNECTION_OK && !(m_inTransaction && m_aborted))
-        PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+        PQclear(exchange("DEALLOCATE ALL"));
     m_prepared.clear();
     m_origins.clear();
     m_knownTables.clear();
@@ -726,13 +828,16 @@ bool PostgresEngine::begin(Error &error)
     if (!r) {
         // The transaction began but the lock was not had in time: nothing of it stays.
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-            PQclear(PQexec(m_conn, "ROLLBACK"));
+            PQclear(exchange("ROLLBACK"));
         return false;
     }
     PQclear(r);
     m_inTransaction = true;
+    m_writing = true;
     m_aborted = false;
     m_wrote = false;
+    // Rows read before the lock was had may be older than what the books hold now.
+    m_writingSince = ++m_stamp;
     return true;
 }
 
@@ -755,9 +860,10 @@ bool PostgresEngine::commit(Error &error)
             error = {QStringLiteral("The server rolled the transaction back; nothing was saved."), sql, 0,
                      QStringLiteral("40000")};
         if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-            PQclear(PQexec(m_conn, "ROLLBACK"));
+            PQclear(exchange("ROLLBACK"));
     }
     m_inTransaction = false;
+    m_writing = false;
     m_aborted = false;
     m_wrote = false;
     ++m_stamp;
@@ -767,8 +873,9 @@ bool PostgresEngine::commit(Error &error)
 void PostgresEngine::rollback()
 {
     if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-        PQclear(PQexec(m_conn, "ROLLBACK"));
+        PQclear(exchange("ROLLBACK"));
     m_inTransaction = false;
+    m_writing = false;
     m_aborted = false;
     m_wrote = false;
     ++m_stamp;
@@ -781,6 +888,7 @@ bool PostgresEngine::beginRead(Error &error)
         return false;
     PQclear(r);
     m_inTransaction = true;
+    m_writing = false;
     m_aborted = false;
     m_wrote = false;
     return true;
@@ -1120,7 +1228,7 @@ bool PostgresEngine::plan(const QString &sql, QStringList &lines, Error &error)
                               },
                               error);
     if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_INERROR)
-        PQclear(PQexec(m_conn, "RESET enable_seqscan; RESET enable_bitmapscan; RESET enable_sort; "
+        PQclear(exchange("RESET enable_seqscan; RESET enable_bitmapscan; RESET enable_sort; "
                                "RESET plan_cache_mode; DEALLOCATE tv_plan"));
     if (!ok)
         return false;

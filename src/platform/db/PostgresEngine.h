@@ -46,6 +46,11 @@ public:
     bool write(const QString &sql, const QVariantList &params, qint64 *lastId, qint64 *changed,
                Error &error) override;
     void dropStatements() override;
+    bool writeReturning(const QString &sql, const QVariantList &params, QVariantList &row, bool &found,
+                        Error &error) override;
+    bool returnsWrittenRows() const override { return true; }
+    bool readsStayCurrent(quint64 stamp) override;
+    quint64 roundTrips() const override { return m_roundTrips; }
     bool begin(Error &error) override;
     bool commit(Error &error) override;
     void rollback() override;
@@ -89,8 +94,14 @@ private:
     // Runs a prepared statement; the result (rows or a command's) or null with `error` set.
     PGresult *run(const QString &sql, const QVariantList &params, Error &error);
     PGresult *runOnce(const QString &sql, const QVariantList &params, Error &error, bool &stale);
+    // Forgets the tables seen to exist when a statement drops or alters one.
+    void forgetDroppedTables(const QString &sql);
     // A statement of the engine's own, with no values.
     PGresult *simple(const QString &sql, Error &error);
+    // PQexec, counted as a round trip.
+    PGresult *exchange(const char *sql);
+    // Prepares a statement and learns the types of its values.
+    bool prepare(Prepared &p, const QString &text, const QString &sql, Error &error);
     // The connection is usable, or was lost and is opened again outside a transaction.
     bool usable(Error &error);
     Error resultError(PGresult *result, const QString &sql) const;
@@ -111,6 +122,9 @@ private:
     bool m_aborted = false;  // a statement of the open transaction failed: the server refuses the rest
     Error m_abortError;      // ...and why
     bool m_wrote = false;
+    bool m_writing = false;      // the open transaction is a write transaction, under the writer lock
+    quint64 m_writingSince = 0;  // ...and the change stamp as it began
+    quint64 m_roundTrips = 0;
     int m_busyTimeoutMs = 5000;
     quint64 m_stamp = 1;
     int m_nextStatement = 0;

@@ -1158,7 +1158,10 @@ bool Table::edit()
         return false;
     }
     QVariantList row;
-    if (!fetchRow(r->id, row)) {
+    if (!m_currentGone && r->stamp != 0 && m_db.readsStayCurrent(r->stamp)) {
+        // Read inside this write transaction with nothing written since: as stored now.
+        row = r->values;
+    } else if (!fetchRow(r->id, row)) {
         if (!m_error.isSet())
             m_error = {QStringLiteral("The row of %1 was deleted by someone else.").arg(m_def->name()), {}};
         return false;
@@ -1202,9 +1205,35 @@ void Table::moveOffRemoved(int index, const Row &removed)
 // range) and makes it the current row when it is in.
 void Table::placeRow(qint64 id)
 {
-    m_side = {};
     QVariantList values;
     const bool member = fetchRow(id, values, true);
+    placeRow(id, values, member);
+}
+
+// The written row's columns, and whether it lies in the range and filter, when the write
+// returned them (a server).
+bool Table::writeReturning(const QString &sql, const QVariantList &params, qint64 &id, QVariantList &values,
+                           bool &member)
+{
+    const Where w = where();
+    QString returning = QStringLiteral(" RETURNING rowid, ") + columnList();
+    QVariantList all = params;
+    if (!w.sql.isEmpty()) {
+        returning += QStringLiteral(", CASE WHEN ") + w.sql + QStringLiteral(" THEN 1 ELSE 0 END");
+        all << w.params;
+    }
+    bool found = false;
+    if (!m_db.writeReturning(sql + returning, all, values, found))
+        return false;
+    id = found ? values.takeFirst().toLongLong() : 0;
+    member = found && (w.sql.isEmpty() || values.takeLast().toLongLong() != 0);
+    return true;
+}
+
+// ...with its stored values and whether the range and filter hold it, as its write returned them.
+void Table::placeRow(qint64 id, const QVariantList &values, bool member)
+{
+    m_side = {};
     const bool wasPending = m_pending;
     if (wasPending) {
         m_pending = false;
@@ -1272,16 +1301,28 @@ bool Table::post()
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(m_db.dialect().name(m_def->name()), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         qint64 id = 0;
-        if (!m_db.write(sql, values, &id)) {
-            m_error = m_db.lastError();
-            return false;
+        if (m_db.returnsWrittenRows()) {
+            QVariantList stored;
+            bool member = false;
+            if (!writeReturning(sql, values, id, stored, member)) {
+                m_error = m_db.lastError();
+                return false;
+            }
+            setState(State::Browse);
+            placeRow(id, stored, member);
+        } else {
+            if (!m_db.write(sql, values, &id)) {
+                m_error = m_db.lastError();
+                return false;
+            }
+            setState(State::Browse);
+            placeRow(id);
         }
-        setState(State::Browse);
-        placeRow(id);
         Q_EMIT rowsChanged();
     } else {
         QStringList sets;
-        QVariantList values;
+        QVariantList values, written;
+        bool returned = false, member = false;
         for (int i = 0; i < fields.size(); ++i) {
             if (!m_changed[size_t(i)])
                 continue;
@@ -1292,14 +1333,24 @@ bool Table::post()
             values << m_editId;
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                     .arg(m_db.dialect().name(m_def->name()), sets.join(QStringLiteral(", ")));
-            if (!m_db.write(sql, values)) {
+            if (m_db.returnsWrittenRows()) {
+                qint64 id = 0;
+                if (!writeReturning(sql, values, id, written, member)) {
+                    m_error = m_db.lastError();
+                    return false;
+                }
+                returned = true;
+            } else if (!m_db.write(sql, values)) {
                 m_error = m_db.lastError();
                 return false;
             }
         }
         setState(State::Browse);
         if (!sets.isEmpty()) {
-            placeRow(m_editId);
+            if (returned)
+                placeRow(m_editId, written, member);
+            else
+                placeRow(m_editId);
             Q_EMIT rowsChanged();
         }
     }

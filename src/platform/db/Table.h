@@ -227,6 +227,8 @@ private:
     void resetTo(std::vector<Row> rows, int current, bool fromStart, bool toEnd, std::optional<qint64> base);
     void trimFor(Direction grown);
     void placeRow(qint64 id);
+    void placeRow(qint64 id, const QVariantList &values, bool member);
+    bool writeReturning(const QString &sql, const QVariantList &params, qint64 &id, QVariantList &values, bool &member);
     void moveOffRemoved(int index, const Row &removed);
     void setCurrentIndex(int index, bool fresh);
     bool loadCurrent() const;

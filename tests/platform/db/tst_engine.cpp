@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace db;
 
@@ -528,6 +529,109 @@ private Q_SLOTS:
             if (sql.startsWith(QLatin1String("SELECT")) && !sql.contains(QLatin1String("sqlite_master"))
                 && !sql.contains(QLatin1String("pg_class")))
                 QVERIFY2(sql.contains(QLatin1String("rowid = ?")) || sql.contains(QLatin1String("LIMIT")), qPrintable(sql));
+    }
+
+    // What a cursor holds after it writes is what the books hold: a row written inside its range
+    // and filter becomes the current row with its stored values, one outside them is not held;
+    // an edit starts from the stored row, also when it was read before the transaction began
+    // and another desktop changed it since, or when this connection changed it by a statement.
+    void writtenRowsAreHeldAsStored()
+    {
+        Books books;
+        Database database = openTest(books.location);
+        Database other = openTest(books.location, false);
+        QVERIFY(other.isOpen());
+        Table t(database, QStringLiteral("JOURNAL"));
+        t.setIndexName(QStringLiteral("COYCODE"));
+        t.setRange(QStringLiteral("1"));
+        t.setFilter(QStringLiteral("AMOUNT > ?"), {50});
+        QVERIFY(t.open());
+        {
+            Transaction tx(database);
+            addRow(t, QStringLiteral("A"), QStringLiteral("1"), 60.004);
+            QCOMPARE(t.str(QStringLiteral("ACCTCODE")), QStringLiteral("A"));
+            QCOMPARE(t.num(QStringLiteral("AMOUNT")), 60.0);  // as stored: two decimals
+            addRow(t, QStringLiteral("B"), QStringLiteral("2"), 70);   // another company
+            addRow(t, QStringLiteral("C"), QStringLiteral("1"), 10);   // not past the filter
+            QCOMPARE(column(t, QStringLiteral("ACCTCODE")), QStringList{QStringLiteral("A")});
+            QVERIFY(t.findKey(QStringLiteral("1")));
+            QVERIFY(t.edit());
+            t.setValue(QStringLiteral("AMOUNT"), 20);  // out of the filter now
+            QVERIFY(t.post());
+            QVERIFY(t.isEmpty());
+            QVERIFY(tx.commit());
+        }
+        t.cancelRange();
+        t.clearFilter();
+        t.setIndexName(QStringLiteral("ACCTCODE"));
+        QCOMPARE(column(t, QStringLiteral("AMOUNT")), (QStringList{QStringLiteral("20"), QStringLiteral("70"), QStringLiteral("10")}));
+
+        // Read before the transaction; another desktop changes it; the edit inside sees that.
+        QVERIFY(t.findKey(QStringLiteral("A")));
+        QVERIFY(other.exec(QStringLiteral("UPDATE JOURNAL SET AMOUNT = 33 WHERE ACCTCODE = 'A'")));
+        {
+            Transaction tx(database);
+            QVERIFY(t.edit());
+            QCOMPARE(t.num(QStringLiteral("AMOUNT")), 33.0);
+            t.setValue(QStringLiteral("DESC"), QStringLiteral("first"));
+            QVERIFY(t.post());
+            // Changed by a statement of this connection after the cursor read it.
+            QVERIFY(database.exec(QStringLiteral("UPDATE JOURNAL SET AMOUNT = 44 WHERE ACCTCODE = 'A'")));
+            QVERIFY(t.edit());
+            QCOMPARE(t.num(QStringLiteral("AMOUNT")), 44.0);
+            QCOMPARE(t.str(QStringLiteral("DESC")), QStringLiteral("first"));
+            t.setValue(QStringLiteral("DESC"), QStringLiteral("second"));
+            QVERIFY(t.post());
+            QVERIFY(tx.commit());
+        }
+        QVariantList row;
+        bool found = false;
+        QVERIFY(other.selectRow(QStringLiteral("SELECT AMOUNT, \"DESC\" FROM JOURNAL WHERE ACCTCODE = 'A'"), {}, row, found));
+        QCOMPARE(row, (QVariantList{44.0, QStringLiteral("second")}));
+    }
+
+    // On a server every exchange is a round trip over the network: a cursor's insert and an
+    // edit of the row a key finds, each in a transaction, are the begin with the writer lock,
+    // the key's read, the write returning the stored row, and the commit with its notice. A
+    // statement's first use on the connection adds one (prepared, its value types learnt).
+    void savesInAFewRoundTrips()
+    {
+        if (!tvtest::onServer())
+            QSKIP("round trips to a server: the server-engine run (TV_TEST_ENGINE=postgresql)");
+        Books books;
+        Database database = openTest(books.location, false);
+        const auto insert = [&](const QString &acct) {
+            Transaction tx(database);
+            Table t(database, QStringLiteral("JOURNAL"));
+            t.setIndexName(QStringLiteral("COYCODE"));
+            t.setRange(QStringLiteral("1"));
+            QVERIFY(t.open());
+            addRow(t, acct, QStringLiteral("1"), 12.5);
+            QCOMPARE(t.str(QStringLiteral("ACCTCODE")), acct);
+            QVERIFY(tx.commit());
+        };
+        const auto edit = [&](const QString &acct, double amount) {
+            Transaction tx(database);
+            Table t(database, QStringLiteral("JOURNAL"));
+            t.setIndexName(QStringLiteral("ACCTCODE"));
+            QVERIFY(t.open());
+            QVERIFY(t.findKey(acct));
+            QVERIFY(t.edit());
+            t.setValue(QStringLiteral("AMOUNT"), t.num(QStringLiteral("AMOUNT")) + amount);
+            QVERIFY(t.post());
+            QCOMPARE(t.num(QStringLiteral("AMOUNT")), 12.5 + amount);
+            QVERIFY(tx.commit());
+        };
+        const auto tripsOf = [&](const std::function<void()> &work) {
+            const quint64 before = database.roundTrips();
+            work();
+            return int(database.roundTrips() - before);
+        };
+        // The first: the table's look-up and the insert, each prepared first.
+        QCOMPARE(tripsOf([&] { insert(QStringLiteral("A")); }), 6);
+        QCOMPARE(tripsOf([&] { insert(QStringLiteral("B")); }), 3);
+        QCOMPARE(tripsOf([&] { edit(QStringLiteral("A"), 1); }), 6);  // the key's read and the update prepared
+        QCOMPARE(tripsOf([&] { edit(QStringLiteral("B"), 2); }), 4);
     }
 
     // A list sees the page it holds: extending either end tells how many rows came, the current
