@@ -62,21 +62,25 @@ void declarePaymentTables(db::Schema &schema)
                    .tag("COYRSNLINE", {"COYCODE", "REASON", "LINENO"}));
 
     // Each ledger account's months (data/LedgerLines.h), kept by the engine as every line is
-    // written: the statements read whole months from here and only their part-months' lines.
-    {
-        db::TableDef months("LEDGERMONTH");
-        months.chr("COYCODE", 3).chr("ACCTCODE", 30).date("MONTH").chr("LINKCODE", 9).chr("TRANTYPE", 25);
+    // written: the statements read whole months from here and only their part-months' lines;
+    // and the same sums by year (YEARSTART, 1 January), so that a figure over many years reads
+    // a row a year for its whole years and its months only at either end.
+    const auto ledgerTotals = [&schema](const QString &name, const QString &period, const QString &companyTag,
+                                        bool byYear) {
+        db::TableDef kept(name);
+        kept.chr("COYCODE", 3).chr("ACCTCODE", 30).date(period).chr("LINKCODE", 9).chr("TRANTYPE", 25);
         const QList<db::KeptSum> sums = ledgerMonthSums();
         for (const db::KeptSum &s : sums)
-            months.dbl(s.field);
-        // A company's months of every account (the period's GST).
-        months.tag("COYMONTH", {"COYCODE", "MONTH"});
-        months.keeps({"LQACTTR",
-                      {{"COYCODE"}, {"ACCTCODE"}, {"MONTH", "TRANDATE", true}, {"LINKCODE"}, {"TRANTYPE"}},
-                      sums,
-                      ledgerMonthCondition()});
-        schema.add(months);
-    }
+            kept.dbl(s.field);
+        // A company's periods of every account (the period's GST).
+        kept.tag(companyTag, {"COYCODE", period});
+        db::KeptGroup group{period, QStringLiteral("TRANDATE"), !byYear};
+        group.year = byYear;
+        kept.keeps({"LQACTTR", {{"COYCODE"}, {"ACCTCODE"}, group, {"LINKCODE"}, {"TRANTYPE"}}, sums, ledgerMonthCondition()});
+        schema.add(kept);
+    };
+    ledgerTotals(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), QStringLiteral("COYMONTH"), false);
+    ledgerTotals(QStringLiteral("LEDGERYEAR"), QStringLiteral("YEARSTART"), QStringLiteral("COYYEAR"), true);
 
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank

@@ -40,6 +40,7 @@ QString senseSql(AccountType type)
 }
 
 bool g_readKeptMonths = true;
+bool g_readKeptYears = true;
 
 // A window as the kept months read it: the months it holds whole (from keptFrom, none before
 // when it is invalid, up to keptTo, not included), and the windows of its part-months, whose
@@ -112,11 +113,32 @@ QString ledgerSql(const DateWindow &window, const QString &codes, const QString 
         QStringList columns;
         for (const db::KeptSum &s : sums)
             columns << QStringLiteral("K.") + s.field;
-        selects << QStringLiteral("SELECT K.COYCODE AS COYCODE, K.ACCTCODE AS ACCTCODE, K.LINKCODE AS LINKCODE, "
-                                  "K.TRANTYPE AS TRANTYPE, %1 FROM LEDGERMONTH K WHERE K.COYCODE = :sCoyCode")
-                           .arg(columns.join(QStringLiteral(", ")))
-                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values)
-                       + (codes.isEmpty() ? QString() : QStringLiteral(" AND ") + codes.arg(QStringLiteral("K.ACCTCODE")));
+        // The whole years among the kept months from the kept years (LEDGERYEAR), the months
+        // at either end of them from the kept months.
+        const auto kept = [&](const QString &table, const QString &column, const DateWindow &range, const QString &suffix) {
+            selects << QStringLiteral("SELECT K.COYCODE AS COYCODE, K.ACCTCODE AS ACCTCODE, K.LINKCODE AS LINKCODE, "
+                                      "K.TRANTYPE AS TRANTYPE, %1 FROM %2 K WHERE K.COYCODE = :sCoyCode")
+                               .arg(columns.join(QStringLiteral(", ")), table)
+                           + namedWindowSql(range, QStringLiteral("K.") + column, name + suffix, values)
+                           + (codes.isEmpty() ? QString() : QStringLiteral(" AND ") + codes.arg(QStringLiteral("K.ACCTCODE")));
+        };
+        const QDate yearsTo(parts.keptTo.year(), 1, 1);
+        const QDate yearsFrom = !parts.keptFrom.isValid() ? QDate()
+                                : parts.keptFrom.dayOfYear() == 1 ? parts.keptFrom
+                                                                  : QDate(parts.keptFrom.year() + 1, 1, 1);
+        if (g_readKeptYears && (!yearsFrom.isValid() || yearsFrom < yearsTo)) {
+            if (yearsFrom.isValid() && parts.keptFrom < yearsFrom)
+                kept(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), DateWindow{parts.keptFrom, yearsFrom, false},
+                     QStringLiteral("Head"));
+            kept(QStringLiteral("LEDGERYEAR"), QStringLiteral("YEARSTART"), DateWindow{yearsFrom, yearsTo, false},
+                 QStringLiteral("Years"));
+            if (yearsTo < parts.keptTo)
+                kept(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), DateWindow{yearsTo, parts.keptTo, false},
+                     QStringLiteral("Tail"));
+        } else {
+            kept(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), DateWindow{parts.keptFrom, parts.keptTo, false},
+                 QStringLiteral("Kept"));
+        }
     }
     QStringList columns;
     for (const db::KeptSum &s : sums)
@@ -359,6 +381,7 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
 }  // namespace
 
 void setReadKeptMonths(bool kept) { g_readKeptMonths = kept; }
+void setReadKeptYears(bool kept) { g_readKeptYears = kept; }
 
 FiguresRun::FiguresRun()
 {
@@ -626,8 +649,11 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
                                                const QDate &to, BankBalanceRule rule, db::Error *error)
 {
     // Each account's transactions before the period and in it: the kept months each window
-    // holds whole (BANKMONTH) and the transactions of its part-months.
+    // holds whole (BANKMONTH) and the transactions of its part-months, each read by the
+    // account and the dates (the company's accounts named, so that the read follows the
+    // window rather than walking every transaction of the company).
     QVariantMap values = companyValues(coyCode);
+    const QString accounts = QStringLiteral(" AND %1.BANKACCT IN (SELECT A.ACCTNO FROM LQBNKACT A WHERE A.COYCODE = :sCoyCode)");
     QStringList selects;
     const QList<std::pair<QString, DateWindow>> windows{{QStringLiteral("PRIOR"), DateWindow::before(from)},
                                                         {QStringLiteral("PERIOD"), DateWindow::period(from, to)}};
@@ -640,10 +666,10 @@ std::optional<QList<BankBalance>> bankBalances(const db::Database &db, int coyCo
         if (parts.kept)
             selects << QStringLiteral("SELECT K.BANKACCT AS BANKACCT, %1 FROM BANKMONTH K WHERE K.COYCODE = :iCoyCode")
                                .arg(amounts.arg(QStringLiteral("K")))
-                           + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values);
+                           + accounts.arg(QStringLiteral("K")) + keptMonthsSql(parts, QStringLiteral("K.MONTH"), name, values);
         for (int i = 0; i < parts.rows.size(); ++i)
             selects << QStringLiteral("SELECT T.BANKACCT AS BANKACCT, %1 FROM LQBNKTR T WHERE T.COYCODE = :iCoyCode")
-                               .arg(amounts.arg(QStringLiteral("T")))
+                               .arg(amounts.arg(QStringLiteral("T"))) + accounts.arg(QStringLiteral("T"))
                            + namedWindowSql(parts.rows[i], QStringLiteral("T.TRANDATE"), name + QString::number(i), values);
     }
     db::Query q(db, QStringLiteral(
@@ -811,15 +837,28 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
     // Each charge's due amount as at the day (the payment window's, with the payment lines made
-    // after the day given back), then its shares.
+    // after the day given back), worked out once for each charge (MATERIALIZED: a subquery
+    // merged into the sums would look the payment lines up again for every use of the due
+    // amount), then its shares, charge by charge as SHAREOF has them. A share that is exact by
+    // itself is taken as it stands and only the rest goes through the function: nothing of a
+    // charge settled by the day or of no amount, the whole business share or claim of a charge
+    // still wholly due, the due amount itself of a charge wholly for the business (SHAREOF(x, t,
+    // t) is x).
     db::Query q(db, QStringLiteral(
-                        "SELECT TOTAL(O.DUE) AS P, TOTAL(SHAREOF(O.DUE, O.AMOUNT, O.BUSAMT)) AS B, "
-                        "TOTAL(SHAREOF(O.DUE, O.AMOUNT, O.CLAIM)) AS G FROM (SELECT C.AMOUNT AS AMOUNT, "
-                        "C.BUSAMT AS BUSAMT, CASE WHEN C.HASGST = 1 THEN %1 ELSE 0 END AS CLAIM, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) "
-                        "+ IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
+                        "WITH O AS MATERIALIZED (SELECT C.AMOUNT AS AMOUNT, C.BUSAMT AS BUSAMT, C.GSTAMOUNT AS GSTAMOUNT, "
+                        "C.HASGST AS HASGST, ROUND(C.AMOUNT, 2) AS WHOLE, ROUND(C.BUSAMT, 2) AS BUS, "
+                        "ROUND(C.GSTAMOUNT, 2) AS GST, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) "
+                        "- IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
                         "WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > :dTo), 2) AS DUE "
-                        "FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) O")
-                        .arg(gst::privateChargeClaimSql(QStringLiteral("C"))));
+                        "FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) "
+                        "SELECT TOTAL(O.DUE) AS P, "
+                        "TOTAL(CASE WHEN O.DUE = 0 OR O.WHOLE = 0 THEN 0 WHEN O.DUE = O.WHOLE THEN O.BUS "
+                        "WHEN O.BUS = O.WHOLE THEN O.DUE ELSE SHAREOF(O.DUE, O.AMOUNT, O.BUSAMT) END) AS B, "
+                        "TOTAL(CASE WHEN O.DUE = 0 OR O.WHOLE = 0 OR IFNULL(O.HASGST, 0) <> 1 THEN 0 "
+                        "WHEN O.BUS = O.WHOLE THEN (CASE WHEN O.DUE = O.WHOLE THEN O.GST "
+                        "ELSE SHAREOF(O.DUE, O.AMOUNT, O.GSTAMOUNT) END) "
+                        "WHEN O.DUE = O.WHOLE THEN %1 ELSE SHAREOF(O.DUE, O.AMOUNT, %1) END) AS G FROM O")
+                        .arg(gst::privateChargeClaimSql(QStringLiteral("O"))));
     if (!openQuery(q, values, error))
         return std::nullopt;
     return Payables{roundCents(q.num(QStringLiteral("P"))), roundCents(q.num(QStringLiteral("B"))),

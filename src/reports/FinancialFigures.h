@@ -58,6 +58,9 @@ struct ReportCompany {
 // Whether the sums read the kept months (the default) or every line of their windows: the
 // second is the same figures the long way, for checking the first.
 void setReadKeptMonths(bool kept);
+// Whether the kept months' whole years are read from the kept years (the default) or from their
+// months: the same figures, for checking the kept years.
+void setReadKeptYears(bool kept);
 
 // One run of a statement's reads: while a FiguresRun lives, what several figures of the run
 // read alike (the GST that partly private expense lines store beyond their claim, worked out

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kCodes = 100;        // account codes, each at company level and in a department
 constexpr int kIncomeCodes = 40;   // the first codes are income
-constexpr int kPeriods = 60;       // two-monthly periods in ten years
-constexpr int kOpenPeriod = kPeriods - 1;
 const QString kMarker = QStringLiteral("finance-book.txt");
 
 struct Account {
@@ -31,9 +29,16 @@ struct Account {
     int allocPer = 0;
 };
 
-QDate periodStart(int period) { return QDate(2015, 4, 1).addMonths(2 * period); }
-QDate periodEnd(int period) { return periodStart(period + 1).addDays(-1); }
-int periodOf(const QDate &d) { return ((d.year() - 2015) * 12 + d.month() - 4) / 2; }
+// The book's two-monthly periods, from the first of its years to 31 March 2025; the last is open.
+struct Periods {
+    QDate first;
+    int count = 0;
+    explicit Periods(int years) : first(QDate(2025, 4, 1).addYears(-years)), count(6 * years) {}
+    int open() const { return count - 1; }
+    QDate start(int period) const { return first.addMonths(2 * period); }
+    QDate end(int period) const { return start(period + 1).addDays(-1); }
+    int of(const QDate &d) const { return ((d.year() - first.year()) * 12 + d.month() - 4) / 2; }
+};
 
 // A prepared statement filled by position.
 class Insert {
@@ -130,12 +135,13 @@ std::vector<Account> accountsOf(int coy)
     return out;
 }
 
-void generate(sqlite3 *db, int rows)
+void generate(sqlite3 *db, int rows, int years)
 {
+    const Periods periods(years);
     std::mt19937 rng(26);
     const auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
-    const int days = int(QDate(2015, 4, 1).daysTo(QDate(2025, 3, 31))) + 1;
-    const auto someDay = [&] { return QDate(2015, 4, 1).addDays(pick(days)); };
+    const int days = int(periods.first.daysTo(QDate(2025, 3, 31))) + 1;
+    const auto someDay = [&] { return periods.first.addDays(pick(days)); };
     const auto someAmount = [&] { return double(500 + pick(200000)) / 100.0; };
     const auto gstOf = [](double amount) { return money::gstContent(amount, 15.0); };
 
@@ -181,8 +187,8 @@ void generate(sqlite3 *db, int rows)
     const auto writeLine = [&](int coy, const Account &a, const QDate &date, double amount, bool moneyIn,
                                bool zeroRated, bool settled, const QByteArray &reason, const QByteArray &desc) {
         ++lineNo;
-        const int period = periodOf(date);
-        const bool marked = period < kOpenPeriod;
+        const int period = periods.of(date);
+        const bool marked = period < periods.open();
         const bool hasGst = a.gst && !zeroRated;
         const double gst = hasGst ? gstOf(amount) : 0.0;
         double busAmt = amount, storedGst = gst;
@@ -210,7 +216,7 @@ void generate(sqlite3 *db, int rows)
             .integer(hasGst ? 1 : 0)
             .integer(zeroRated ? 1 : 0)
             .integer(marked || settled ? 1 : 0)
-            .date(marked ? periodEnd(period) : QDate())
+            .date(marked ? periods.end(period) : QDate())
             .text(desc)
             .text(reason)
             .text(QByteArray::number(lineNo))
@@ -242,7 +248,7 @@ void generate(sqlite3 *db, int rows)
             .num(zero ? 0.0 : gstOf(amount))
             .text(i % 100 == 42 ? "C" : "U")
             .integer(zero ? 1 : 0)
-            .integer(periodOf(date) < kOpenPeriod ? 1 : 0)
+            .integer(periods.of(date) < periods.open() ? 1 : 0)
             .run();
         debtor.integer(100000 + i)
             .text(cli)
@@ -266,7 +272,7 @@ void generate(sqlite3 *db, int rows)
     for (int r = 0; r < rows; ++r) {
         const QDate date = someDay();
         const double amount = someAmount();
-        const bool open = periodOf(date) >= kOpenPeriod;
+        const bool open = periods.of(date) >= periods.open();
         if (r % 10 == 0) {
             // A customer receipt: its invoice counts on the invoice basis, so the line is settled.
             const Account &a = accounts[size_t(incomeAccounts[size_t(pick(int(incomeAccounts.size())))])];
@@ -338,7 +344,7 @@ void generate(sqlite3 *db, int rows)
             .num(partPrivate ? money::percentOf(amount, 60) : amount)
             .num(gst ? gstOf(amount) : 0.0)
             .integer(gst ? 1 : 0)
-            .integer(periodOf(date) < kOpenPeriod ? 1 : 0)
+            .integer(periods.of(date) < periods.open() ? 1 : 0)
             .run();
     }
     Insert note(db, "INSERT INTO LQNOTES (COYCODE, CLICODE, SUPPCODE, CRDR, INVCODLINE, \"DESC\", CRDR_DATE, CRDRAMOUNT, "
@@ -357,7 +363,7 @@ void generate(sqlite3 *db, int rows)
             .num(money::roundCents(amount))
             .num(money::roundCents(amount))
             .num(gstOf(money::roundCents(amount)))
-            .integer(periodOf(date) < kOpenPeriod ? 1 : 0)
+            .integer(periods.of(date) < periods.open() ? 1 : 0)
             .run();
     }
 
@@ -367,7 +373,7 @@ void generate(sqlite3 *db, int rows)
     for (int i = 0; i < rows / 500; ++i) {
         const QDate date = someDay();
         const double amount = someAmount() / 10.0;
-        const bool open = periodOf(date) >= kOpenPeriod;
+        const bool open = periods.of(date) >= periods.open();
         const Account &a = accounts[size_t(expenseAccounts[size_t(i % int(expenseAccounts.size()))])];
         const QByteArray supp = "SUP" + QByteArray::number(i % 200);
         const double refund = money::roundCents(amount);
@@ -403,23 +409,26 @@ void generate(sqlite3 *db, int rows)
     Insert stored(db, "INSERT INTO LQGST (COYNO, BRANCH, GSTBEGDATE, GSTENDDATE, INCOME, ZERORATED, TOTSALES, "
                       "INCOMEGST, SALEADJGST, GSTCOLLECT, PUREXP, EXPGST, CREDADJ, GSTCREDIT, GSTAMOUNT, REFUND) "
                       "VALUES (1, 0, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1)");
-    for (int p = 0; p < kOpenPeriod; ++p)
-        stored.date(periodStart(p)).date(periodEnd(p)).run();
+    for (int p = 0; p < periods.open(); ++p)
+        stored.date(periods.start(p)).date(periods.end(p)).run();
     exec(db, "COMMIT");
     exec(db, "PRAGMA synchronous=FULL");
 }
 
 }  // namespace
 
-FinanceBook financeBook(const QString &folder, int journalRows)
+FinanceBook financeBook(const QString &folder, int journalRows, int years)
 {
     FinanceBook book;
     book.folder = QDir(folder).absolutePath();
     book.dataFolder = QDir(book.folder).filePath(QStringLiteral("data"));
     book.journalRows = journalRows;
+    book.years = years;
+    book.firstDay = Periods(years).first;
     QDir().mkpath(book.dataFolder);
     const QString marker = QDir(book.folder).filePath(kMarker);
-    const QString size = QString::number(journalRows);
+    // A book of ten years is marked by its size alone, as before years could be chosen.
+    const QString size = years == 10 ? QString::number(journalRows) : QStringLiteral("%1 %2").arg(journalRows).arg(years);
     {
         QFile m(marker);
         if (m.open(QIODevice::ReadOnly) && QString::fromLatin1(m.readAll()).trimmed() == size
@@ -434,7 +443,7 @@ FinanceBook financeBook(const QString &folder, int journalRows)
             std::fprintf(stderr, "%s\n", qPrintable(db::Database::lastOpenError().toString()));
             return book;
         }
-        generate(database.handle(), journalRows);
+        generate(database.handle(), journalRows, years);
         for (const QString &table : kTables)
             database.rebuildTags(table);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The generated books the finance benchmarks share (the GST return, the trial balance, the
-// balance sheet, the profit and loss, the budgets): one company's ten financial years, written
-// as the program's writers leave their rows, and a second company beside it.
+// balance sheet, the profit and loss, the budgets): one company's financial years (ten unless
+// asked), written as the program's writers leave their rows, and a second company beside it.
 //
 //     const bench::FinanceBook book = bench::financeBook(QStringLiteral("/tmp/finance"), 1000000);
 //     db::Database db = db::Database::open(book.dataFolder);   // the application schema declared
@@ -13,7 +13,8 @@
 //   codes again in a department (the first 50 in "1-1", the others in "1-2"), so every code is
 //   two accounts. One code in ten has no GST; one expense code in seven is 40 % private; the last
 //   code is wholly private.
-// - `journalRows` cash-journal lines from 1 April 2015 to 31 March 2025: a tenth customer
+// - `journalRows` cash-journal lines from 1 April 2015 (of ten years; the first of `years`
+//   otherwise) to 31 March 2025: a tenth customer
 //   receipts (with their receipts-journal rows), a tenth payment lines (with their payment
 //   headers and lines, a fifth of them paying a supplier charge), the rest bank entries and
 //   deposits on every kind of account; one income line in twenty zero-rated; lines of a
@@ -41,6 +42,7 @@ struct FinanceBook {
     QString dataFolder;  // its data folder, holding the database
     int coyCode = 1;
     int otherCoyCode = 2;
+    int years = 10;
     QDate firstDay = QDate(2015, 4, 1);
     QDate lastDay = QDate(2025, 3, 31);
     QDate openFrom = QDate(2025, 2, 1);  // the period no return has counted
@@ -50,7 +52,9 @@ struct FinanceBook {
 };
 
 // The book of this size in `folder`, generated when it is not there yet. The application schema
-// must be declared (data::declareApplicationSchema) before the call.
-FinanceBook financeBook(const QString &folder, int journalRows);
+// must be declared (data::declareApplicationSchema) before the call. With fewer years the lines
+// fall in fewer years: 200,000 lines in two years put as many in a year as 1,000,000 in ten, so
+// the statements of one year measured on both show what the years before it cost.
+FinanceBook financeBook(const QString &folder, int journalRows, int years = 10);
 
 }  // namespace bench

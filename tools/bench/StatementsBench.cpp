@@ -532,6 +532,8 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     // A copy of the book with the statements' rows, made once and kept beside the book.
     const QString copyFolder = QDir(folder).filePath(QStringLiteral("statements"));
     const QString copyFile = QDir(copyFolder).filePath(db::Database::fileName());
+    if (book.generated)
+        QFile::remove(copyFile);  // a copy of the book this run replaced
     if (!QFile::exists(copyFile)) {
         QDir().mkpath(copyFolder);
         db::Database source = db::Database::open(book.dataFolder, db::Schema::application(), false);
@@ -598,6 +600,26 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     row("income statement's figures", isProgram, isHand, same);
     if (is)
         std::printf("    net revenue %.2f (by hand %.2f)\n", is->netRevenue(), handNet);
+
+    // What suppliers are owed at To, one of the figures the statements share, beside the same
+    // read done charge by charge.
+    std::optional<reports::Payables> owed;
+    const double owedProgram = medianOf([&] { owed = reports::payables(database, 1, kTo); }, runs);
+    std::vector<double> owedHand;
+    const double owedPlain = medianOf([&] {
+        owedHand = plain.sums("SELECT TOTAL(DUE), TOTAL(SHAREOF(DUE, AMOUNT, BUSAMT)), TOTAL(SHAREOF(DUE, AMOUNT, CLAIM)) FROM "
+                              "(SELECT C.AMOUNT, C.BUSAMT, CASE WHEN C.HASGST = 1 THEN SHAREOF(C.BUSAMT, C.AMOUNT, C.GSTAMOUNT) "
+                              "ELSE 0 END AS CLAIM, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) + "
+                              "IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P WHERE P.INVSUPCOY = C.INVSUPCOY "
+                              "AND P.CHQDATE > ?2), 2) AS DUE FROM CREDITORS C WHERE C.COYCODE = '1' AND C.ENTRYDATE <= ?2 "
+                              "AND ?1 = ?1)");
+    }, runs);
+    same = owed && owedHand.size() == 3 && cents(owed->owing) == cents(owedHand[0])
+           && cents(owed->business) == cents(owedHand[1]) && cents(owed->gst) == cents(owedHand[2]);
+    allAgree = allAgree && same;
+    row("what suppliers are owed at To (with its shares)", owedProgram, owedPlain, same);
+    if (owed)
+        std::printf("    owed %.2f, business share %.2f, its GST %.2f\n", owed->owing, owed->business, owed->gst);
 
     // Each report laid out and written as PDF.
     const auto outputs = [&](const char *name, const std::function<std::unique_ptr<report::Report>()> &make) {

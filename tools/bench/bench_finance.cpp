@@ -1,9 +1,10 @@
 // Benchmark of the GST return and the journal-entry reports against plain SQLite on the same
 // file, in the same run, over the generated finance book (FinanceBook.h).
 //
-//   build/tools/bench/bench_finance [journal rows] [folder] [statements|assets]   (default 1,000,000, a folder
-//   in /tmp; "statements" runs only the financial statements, StatementsBench.h; "assets" only
-//   the fixed-asset register, AssetBench.h)
+//   build/tools/bench/bench_finance [journal rows] [folder] [statements|assets] [years]   (default 1,000,000,
+//   a folder in /tmp; "statements" runs only the financial statements, StatementsBench.h; "assets"
+//   only the fixed-asset register, AssetBench.h; years, 2 to 10, the years the lines fall in,
+//   ten unless told: the statements' year with fewer years before it)
 //
 // For the open two-month period of company 1 it times, each beside the sqlite3 C API doing the
 // same work with hand-written SQL: the return's Recalc on each basis, the rows of each basis's
@@ -435,9 +436,10 @@ int main(int argc, char **argv)
     db::setProgramFolder(QDir(folder).filePath(QStringLiteral("program")));
 
     const auto started = Clock::now();
-    const bench::FinanceBook book = bench::financeBook(folder, rows);
-    std::printf("%s the book of %d cash-journal lines in %s (%.1f s)\n", book.generated ? "Generated" : "Found", rows,
-                qPrintable(book.dataFolder), std::chrono::duration<double>(Clock::now() - started).count());
+    const int years = argc > 4 ? std::clamp(std::atoi(argv[4]), 2, 10) : 10;
+    const bench::FinanceBook book = bench::financeBook(folder, rows, years);
+    std::printf("%s the book of %d cash-journal lines in %d years in %s (%.1f s)\n", book.generated ? "Generated" : "Found",
+                rows, years, qPrintable(book.dataFolder), std::chrono::duration<double>(Clock::now() - started).count());
     db::setAliasFolder(QStringLiteral("KDW"), book.dataFolder);
     db::Database database = db::Database::forAlias();
     if (!database.isOpen()) {

@@ -71,7 +71,12 @@ Parts partsFor(const Dialect &dialect, const TableDef &keeper, const TableDef &s
         if (used)
             used->insert(source.fieldDef(g.sourceField).name);
         p.groupFields << quoted(g.field);
-        if (g.month) {
+        if (g.year) {
+            p.groupValues << (dialect.isServer() ? QStringLiteral("CAST(date_trunc('year', %1) AS date)")
+                                                 : QStringLiteral("substr(%1, 1, 4) || '-01-01'"))
+                                 .arg(field);
+            conditions << field + QStringLiteral(" IS NOT NULL");
+        } else if (g.month) {
             p.groupValues << (dialect.isServer() ? QStringLiteral("CAST(date_trunc('month', %1) AS date)")
                                                  : QStringLiteral("substr(%1, 1, 7) || '-01'"))
                                  .arg(field);

@@ -78,6 +78,9 @@ public:
     // Whether the list has a row at a position; a list that was not counted reads that
     // position's page (or knows it from a page read or a row found).
     bool hasRow(int position) const;
+    // Whether the list may have a row at a position, from what is known, reading nothing: true
+    // for a known row and for one past the rows known of a list not yet counted.
+    bool mayHaveRow(int position) const { return m_open && position >= 0 && (position < m_count || !m_counted); }
     // The rows of the list that also meet `condition` (SQL written by the program, never typed
     // text; its values bound by name). A row's position is the count of the rows before it.
     int countWhere(const QString &condition, const QVariantMap &params = {}) const;

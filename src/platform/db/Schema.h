@@ -63,9 +63,9 @@ struct TagDef {
 //                    .keeps({"LQBNKTR", {{"BANKLINK"}}, {{"AMOUNT", "AMOUNT"}}, "RECONCILED = 1"}));
 //
 // A group field copies a field of the source row, or with `month` the first day of the month of
-// a date field (rows without that date are not counted). A sum is an SQL expression over the
-// source row's fields, named bare ("AMOUNT", "CASE WHEN ROUND(BUSAMT, 2) <> 0 THEN 1 ELSE 0
-// END"); an empty value adds nothing. The condition, in the same terms, picks the rows that
+// a date field (with `year`, 1 January of its year; rows without that date are not counted). A
+// sum is an SQL expression over the source row's fields, named bare ("AMOUNT", "CASE WHEN
+// ROUND(BUSAMT, 2) <> 0 THEN 1 ELSE 0 END"); an empty value adds nothing. The condition, in the same terms, picks the rows that
 // count (empty: every row). The engine makes the keeping table with what keeps it, fills it
 // from the source rows when it is first made (an older book's first opening), and fills it
 // again when the source table's tags are rebuilt.
@@ -73,6 +73,7 @@ struct KeptGroup {
     QString field;        // of the keeping table
     QString sourceField;  // of the source table; empty: the same name
     bool month = false;
+    bool year = false;
 };
 struct KeptSum {
     QString field;       // of the keeping table, a double

@@ -231,7 +231,13 @@ public:
             return false;
         if (s->table())
             return s->canShowMore(db::Table::Direction::Forward);
-        return !s->countsAtOnce() && s->hasRow(m_loaded);
+        if (s->countsAtOnce())
+            return false;
+        // A paged list is not asked for its next page here: the view asks this on every change,
+        // and a page read to answer it would make each keystroke of a search read two pages.
+        if (const db::PagedQuery *paged = s->pagedQuery())
+            return paged->mayHaveRow(m_loaded);
+        return s->hasRow(m_loaded);
     }
 
     void fetchMore(const QModelIndex &parent) override
@@ -241,7 +247,15 @@ public:
                 m_grid->source()->showMore(db::Table::Direction::Forward);
             return;
         }
-        loadTo(m_loaded + kBatch - 1, parent);
+        loadTo(m_loaded + batch() - 1, parent);
+    }
+
+    // Rows made part of the list at once: a paged list's page, so that a list (re)opened or
+    // scrolled to its end reads one page; a query's rows as it steps on.
+    int batch() const
+    {
+        const RowSource *s = m_grid->source();
+        return s && s->pagedQuery() ? db::PagedQuery::kPageRows : kBatch;
     }
 
     // Makes the rows up to `row` part of the list (a query's rows are read as far as that).
@@ -265,7 +279,7 @@ public:
         beginResetModel();
         m_loaded = 0;
         endResetModel();
-        loadTo(kBatch - 1);
+        loadTo(batch() - 1);
     }
 
     // A table's rows held grow or shrink at an end; the counts are told before the rows change.

@@ -26,4 +26,19 @@ QString readAll(const reports::StatementLines &lines)
     return out.join(QLatin1Char('\n'));
 }
 
+QString amountsText(const std::optional<QList<reports::AccountAmount>> &amounts)
+{
+    if (!amounts)
+        return QStringLiteral("failed");
+    QStringList out;
+    for (const reports::AccountAmount &a : *amounts)
+        out << QStringLiteral("%1/%2 %3%4").arg(a.acctCode, a.linkCode).arg(a.amount, 0, 'f', 2).arg(a.shown ? "" : " hidden");
+    return out.join(QLatin1Char(' '));
+}
+
+QString sumsText(const std::optional<reports::BusinessSums> &sums)
+{
+    return sums ? QStringLiteral("%1/%2").arg(sums->business, 0, 'f', 2).arg(sums->gst, 0, 'f', 2) : QStringLiteral("failed");
+}
+
 }  // namespace stmtest

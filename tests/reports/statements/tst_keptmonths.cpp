@@ -25,25 +25,12 @@
 #include <QTest>
 
 using namespace reports;
+using stmtest::amountsText;
 using stmtest::readAll;
+using stmtest::sumsText;
 using stmtest::WrittenBook;
 
 namespace {
-
-QString amountsText(const std::optional<QList<AccountAmount>> &amounts)
-{
-    if (!amounts)
-        return QStringLiteral("failed");
-    QStringList out;
-    for (const AccountAmount &a : *amounts)
-        out << QStringLiteral("%1/%2 %3%4").arg(a.acctCode, a.linkCode).arg(a.amount, 0, 'f', 2).arg(a.shown ? "" : " hidden");
-    return out.join(QLatin1Char(' '));
-}
-
-QString sumsText(const std::optional<BusinessSums> &s)
-{
-    return s ? QStringLiteral("%1/%2").arg(s->business, 0, 'f', 2).arg(s->gst, 0, 'f', 2) : QStringLiteral("failed");
-}
 
 // Every figure the statements read over ledger lines and bank transactions for one period, and
 // the statements themselves, as text.
