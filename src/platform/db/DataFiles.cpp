@@ -197,6 +197,17 @@ QString updateLockFile(const QString &path)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tvlock");
 }
 
+// Makes the folder a file of the data folder goes in, when it is missing.
+static bool makeFolderOf(const QString &path, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QDir().mkpath(folder))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
 bool update(const QString &path, const Change &change, QString *error)
 {
     if (error)
@@ -207,12 +218,8 @@ bool update(const QString &path, const Change &change, QString *error)
         const Database db = connection(books, error);
         return db.isOpen() && update(db, name, change, error);
     }
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error)
-            *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
+    if (!makeFolderOf(path, error))
         return false;
-    }
     // A lock file made exclusively, naming this process: another desktop waits for it, and one
     // left by a process that is gone is taken over. It is held only while one file is read and
     // written, so age alone never makes it stale.
@@ -287,12 +294,8 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
         const Database db = connection(books, error);
         return db.isOpen() && write(db, name, bytes, error);
     }
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error)
-            *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
+    if (!makeFolderOf(path, error))
         return false;
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
