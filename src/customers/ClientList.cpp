@@ -154,3 +154,12 @@ void TClientListForm::MaintainBtnClick()
     customers.bFromClList = true;
     ui::runModal(&customers);
 }
+
+QString customers::pickCustomerCode(QWidget *parent, int coyCode)
+{
+    TClientListForm picker(parent);
+    picker.iCoyCode = coyCode;
+    picker.SelectButton->setEnabled(true);
+    ui::runModal(&picker);
+    return picker.bSelected ? picker.CodeHolder : QString();
+}

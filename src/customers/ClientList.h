@@ -61,3 +61,11 @@ private:
 
     bool m_ascending = false;
 };
+
+namespace customers {
+
+// Opens the picker on the company's customers with choosing allowed; the chosen customer's code,
+// or an empty text when the user chose none.
+QString pickCustomerCode(QWidget *parent, int coyCode);
+
+}  // namespace customers

@@ -27,12 +27,8 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget *parent)
     CodeEdit->setEnabled(false);
     CodeEdit->setFixedWidth(150);
     CliSrchBtn = addButton(code, QStringLiteral("..."), QStringLiteral("CliSrchBtn"), [this] {
-        TClientListForm picker(this);
-        picker.iCoyCode = iCoyCode;
-        picker.SelectButton->setEnabled(true);
-        ui::runModal(&picker);
-        if (picker.bSelected)
-            CodeEdit->setText(picker.CodeHolder);
+        if (const QString code = customers::pickCustomerCode(this, iCoyCode); !code.isEmpty())
+            CodeEdit->setText(code);
     });
     CliSrchBtn->setFixedWidth(32);
     NameLabel = addLabel(code, {}, QStringLiteral("NameLabel"));

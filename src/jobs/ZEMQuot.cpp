@@ -75,12 +75,8 @@ TClientQuoteForm::TClientQuoteForm(QWidget *parent)
     Edit1->setMaxLength(20);
     Edit1->setFixedWidth(150);
     CliSrchBtn = addButton(code, QStringLiteral("..."), QStringLiteral("CliSrchBtn"), [this] {
-        TClientListForm picker(this);
-        picker.iCoyCode = iCoyCode;
-        picker.SelectButton->setEnabled(true);
-        ui::runModal(&picker);
-        if (picker.bSelected)
-            Edit1->setText(picker.CodeHolder);
+        if (const QString code = customers::pickCustomerCode(this, iCoyCode); !code.isEmpty())
+            Edit1->setText(code);
     });
     CliSrchBtn->setFixedWidth(32);
     CliNameLabel = addLabel(code, {}, QStringLiteral("CliNameLabel"));
