@@ -3,9 +3,11 @@
 #include "gst/GstReturn.h"
 
 #include "data/CompanyKeys.h"
+#include "data/CreditorTables.h"
 #include "data/LedgerLines.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/money/Money.h"
 
 #include <QHash>
@@ -837,20 +839,34 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
     QVariantMap values = companyValues(coyCode);
     values.insert(QStringLiteral("dTo"), to);
     // Each charge's due amount as at the day (the payment window's, with the payment lines made
-    // after the day given back), worked out once for each charge (MATERIALIZED: a subquery
-    // merged into the sums would look the payment lines up again for every use of the due
-    // amount), then its shares, charge by charge as SHAREOF has them. A share that is exact by
+    // after the day given back), then its shares, charge by charge as SHAREOF has them.
+    //
+    // Only two kinds of charge can owe anything at the day: those owing now, which the tag of
+    // charges still owing holds (its condition stated as it stands, so that the planner takes
+    // it), and those that a payment line after the day pays, found from the company's payment
+    // lines after the day (each charge once) and taken only when the tag has not counted them.
+    // A charge of neither kind owes its due amount now, which rounds to nothing. So the cost
+    // follows the charges still owing and the payments since, not every charge ever entered.
+    const db::TableDef &charges = db.schema().table(QStringLiteral("CREDITORS"));
+    const QString owing = charges.conditionOn(QStringLiteral("COYOWING"), QStringLiteral("C"));
+    const QString dueNow = db::renameFields(data::chargeDueSql(), charges,
+                                            [](const QString &field) { return QStringLiteral("C.") + field; });
+    const auto chargesWhere = [&](const QString &where) {
+        return QStringLiteral("SELECT C.AMOUNT AS AMOUNT, C.BUSAMT AS BUSAMT, C.GSTAMOUNT AS GSTAMOUNT, "
+                              "C.HASGST AS HASGST, ROUND(C.AMOUNT, 2) AS WHOLE, ROUND(C.BUSAMT, 2) AS BUS, "
+                              "ROUND(C.GSTAMOUNT, 2) AS GST, ROUND(%1 + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
+                              "WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > :dTo), 2) AS DUE FROM CREDITORS C WHERE %2")
+            .arg(dueNow, where);
+    };
+    // Worked out once for each charge (MATERIALIZED: a subquery merged into the sums would look
+    // the payment lines up again for every use of the due amount). A share that is exact by
     // itself is taken as it stands and only the rest goes through the function: nothing of a
     // charge settled by the day or of no amount, the whole business share or claim of a charge
     // still wholly due, the due amount itself of a charge wholly for the business (SHAREOF(x, t,
-    // t) is x).
+    // t) is x). The payment lines after the day lead (CROSS JOIN keeps the order), each finding
+    // its charge by its key, and the charge's company and date ("+") steer nothing.
     db::Query q(db, QStringLiteral(
-                        "WITH O AS MATERIALIZED (SELECT C.AMOUNT AS AMOUNT, C.BUSAMT AS BUSAMT, C.GSTAMOUNT AS GSTAMOUNT, "
-                        "C.HASGST AS HASGST, ROUND(C.AMOUNT, 2) AS WHOLE, ROUND(C.BUSAMT, 2) AS BUS, "
-                        "ROUND(C.GSTAMOUNT, 2) AS GST, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) "
-                        "- IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P "
-                        "WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > :dTo), 2) AS DUE "
-                        "FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo) "
+                        "WITH O AS MATERIALIZED (%2 UNION ALL %3) "
                         "SELECT TOTAL(O.DUE) AS P, "
                         "TOTAL(CASE WHEN O.DUE = 0 OR O.WHOLE = 0 THEN 0 WHEN O.DUE = O.WHOLE THEN O.BUS "
                         "WHEN O.BUS = O.WHOLE THEN O.DUE ELSE SHAREOF(O.DUE, O.AMOUNT, O.BUSAMT) END) AS B, "
@@ -858,7 +874,13 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
                         "WHEN O.BUS = O.WHOLE THEN (CASE WHEN O.DUE = O.WHOLE THEN O.GST "
                         "ELSE SHAREOF(O.DUE, O.AMOUNT, O.GSTAMOUNT) END) "
                         "WHEN O.DUE = O.WHOLE THEN %1 ELSE SHAREOF(O.DUE, O.AMOUNT, %1) END) AS G FROM O")
-                        .arg(gst::privateChargeClaimSql(QStringLiteral("O"))));
+                        .arg(gst::privateChargeClaimSql(QStringLiteral("O")),
+                             chargesWhere(QStringLiteral("C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo AND %1").arg(owing)),
+                             chargesWhere(QStringLiteral("C.rowid IN (SELECT S.rowid FROM LQCHQDET L CROSS JOIN CREDITORS S "
+                                                         "WHERE S.INVSUPCOY = L.INVSUPCOY AND L.COYCODE = :iCoyCode "
+                                                         "AND L.CHQDATE > :dTo AND L.INVSUPCOY <> '') "
+                                                         "AND +C.COYCODE = :sCoyCode AND +C.ENTRYDATE <= :dTo AND NOT (%1)")
+                                              .arg(owing))));
     if (!openQuery(q, values, error))
         return std::nullopt;
     return Payables{roundCents(q.num(QStringLiteral("P"))), roundCents(q.num(QStringLiteral("B"))),

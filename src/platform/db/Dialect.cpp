@@ -51,8 +51,11 @@ QString Dialect::createIndexSql(const TableDef &table, const TagDef &tag) const
     // does the server's, and a read of one key in record order needs no sort on either engine.
     if (m_kind == EngineKind::Postgres)
         cols << QStringLiteral("rowid");
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(name(table.indexName(tag)), name(table.name()), cols.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(name(table.indexName(tag)), name(table.name()), cols.join(QStringLiteral(", ")));
+    if (!tag.condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + renameFields(tag.condition, table, [&](const QString &field) { return name(field); });
+    return sql;
 }
 
 QStringList Dialect::createIndexSql(const TableDef &table) const

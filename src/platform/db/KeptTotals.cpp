@@ -12,43 +12,11 @@ namespace {
 QString qualified(const Dialect &dialect, const QString &expression, const TableDef &source, const QString &row,
                   QSet<QString> *used = nullptr)
 {
-    QString out;
-    const int n = int(expression.size());
-    int i = 0;
-    while (i < n) {
-        const QChar c = expression[i];
-        if (c == QLatin1Char('\'')) {
-            int j = i + 1;
-            while (j < n && !(expression[j] == QLatin1Char('\'') && (j + 1 >= n || expression[j + 1] != QLatin1Char('\''))))
-                j += expression[j] == QLatin1Char('\'') ? 2 : 1;
-            out += expression.mid(i, j + 1 - i);
-            i = j + 1;
-            continue;
-        }
-        if (c.isLetter() || c == QLatin1Char('_')) {
-            int j = i;
-            while (j < n && (expression[j].isLetterOrNumber() || expression[j] == QLatin1Char('_')))
-                ++j;
-            const QString word = expression.mid(i, j - i);
-            int k = j;
-            while (k < n && expression[k].isSpace())
-                ++k;
-            const bool call = k < n && expression[k] == QLatin1Char('(');
-            if (!call && source.hasField(word)) {
-                const QString field = source.fieldDef(word).name;
-                out += row + QLatin1Char('.') + dialect.name(field);
-                if (used)
-                    used->insert(field);
-            } else {
-                out += word;
-            }
-            i = j;
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    return out;
+    return renameFields(expression, source, [&](const QString &field) {
+        if (used)
+            used->insert(field);
+        return row + QLatin1Char('.') + dialect.name(field);
+    });
 }
 
 struct Parts {

@@ -70,9 +70,9 @@ TableDef &TableDef::tags(const QStringList &fields)
     return *this;
 }
 
-TableDef &TableDef::tag(const QString &name, const QStringList &fields)
+TableDef &TableDef::tag(const QString &name, const QStringList &fields, const QString &condition)
 {
-    TagDef t{name.toUpper(), {}};
+    TagDef t{name.toUpper(), {}, condition.trimmed()};
     for (const QString &f : fields)
         t.fields.append(fieldDef(f).name);  // throws for a field the table does not have
     if (findTag(t.name))
@@ -127,6 +127,48 @@ const TagDef *TableDef::findTag(const QString &name) const
 }
 
 QString TableDef::indexName(const TagDef &tag) const { return m_name + QLatin1Char('_') + tag.name; }
+
+QString TableDef::conditionOn(const QString &tag, const QString &alias) const
+{
+    const TagDef *t = findTag(tag);
+    if (!t || t->condition.isEmpty())
+        throw SchemaError(QStringLiteral("Table %1 has no tag %2 with a condition").arg(m_name, tag));
+    return renameFields(t->condition, *this, [&](const QString &field) { return alias + QLatin1Char('.') + field; });
+}
+
+QString renameFields(const QString &expression, const TableDef &table, const std::function<QString(const QString &field)> &name)
+{
+    QString out;
+    const int n = int(expression.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = expression[i];
+        if (c == QLatin1Char('\'')) {
+            int j = i + 1;
+            while (j < n && !(expression[j] == QLatin1Char('\'') && (j + 1 >= n || expression[j + 1] != QLatin1Char('\''))))
+                j += expression[j] == QLatin1Char('\'') ? 2 : 1;
+            out += expression.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < n && (expression[j].isLetterOrNumber() || expression[j] == QLatin1Char('_')))
+                ++j;
+            const QString word = expression.mid(i, j - i);
+            int k = j;
+            while (k < n && expression[k].isSpace())
+                ++k;
+            const bool call = k < n && expression[k] == QLatin1Char('(');
+            out += !call && table.hasField(word) ? name(table.fieldDef(word).name) : word;
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
 
 QString Schema::normalName(const QString &tableName)
 {

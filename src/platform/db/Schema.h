@@ -48,9 +48,18 @@ struct FieldDef {
 
 // An index tag: its name and the fields of its key, in order. Unless a table says otherwise a
 // tag has one field and carries that field's name.
+//
+// A tag may hold only the rows that meet a condition, an SQL expression over the table's fields
+// named bare in the forms both engines read ("ROUND(IFNULL(AMOUNT, 0) - IFNULL(AMTPAID, 0), 2)
+// <> 0"): a small tag over the few rows a frequent read wants of a large table (the charges
+// still owing among every charge ever entered). Both engines make it as a partial index, which
+// the planner takes only for a statement that states the same condition: a read through it
+// writes the condition as `conditionOn` gives it. Rows it leaves out are still in the table;
+// a cursor ordered by such a tag reads them all.
 struct TagDef {
     QString name;
     QStringList fields;
+    QString condition;  // empty: every row
 };
 
 // Totals the engine keeps for a screen that shows a figure of many rows often (a reconciled
@@ -110,8 +119,9 @@ public:
 
     // Single-field tags named after their fields.
     TableDef &tags(const QStringList &fields);
-    // A tag with its own name or several key fields.
-    TableDef &tag(const QString &name, const QStringList &fields);
+    // A tag with its own name or several key fields; with a condition, of the rows meeting it
+    // (see TagDef).
+    TableDef &tag(const QString &name, const QStringList &fields, const QString &condition = {});
 
     // Tables of other modules sharing the data folder, and tables whose presence switches a
     // feature on, are declared but not created in a blank database.
@@ -135,6 +145,11 @@ public:
 
     // The name of a tag's index: the table name, "_", the tag name.
     QString indexName(const TagDef &tag) const;
+    // A tag's condition with each of this table's fields qualified by `alias` ("C.AMOUNT"), as
+    // a statement over the table aliased so states it to be served by the tag; the same text
+    // on either engine. Throws SchemaError for a tag this table lacks or one without a
+    // condition.
+    QString conditionOn(const QString &tag, const QString &alias) const;
 
 private:
     QString m_name;
@@ -144,6 +159,11 @@ private:
     bool m_inBlank = true;
     std::optional<KeptTotals> m_kept;
 };
+
+// `expression` (SQL over the fields of `table`, named bare) with each field of the table written
+// as `name` gives it (qualified, quoted); text in quotes and the names of functions called are
+// left as they stand.
+QString renameFields(const QString &expression, const TableDef &table, const std::function<QString(const QString &field)> &name);
 
 // A function of the program callable from SQL, so that a rule kept in one routine (an amount
 // still owing, the GST a purchase may claim) decides in a WHERE clause exactly as it does in
