@@ -266,9 +266,19 @@ void generate(sqlite3 *db, int rows, int years)
                        "PAY_DATE, AMOUNT, GSTAMT, GSTCALC, ZERORATED, REF) VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
     Insert header(db, "INSERT INTO LQCHHDR (COYCODE, CHEQUENO, TRANNUM, SUPPLIER, CHQDATE, AMOUNT, BUSAMT, GSTAMT, "
                       "GSTCALC, NUMLINES, TRANTYPE, PAYTYPE) VALUES ('1', ?, ?, ?, ?, ?, ?, ?, ?, 1, 'CHQ', 'CHQ')");
-    Insert paymentLine(db, "INSERT INTO LQCHQDET (COYCODE, CHEQUENO, SUPPCODE, ACCTNO, INVOICENO, NARRATIVE, CHQDATE, "
-                           "TOT_AMT, BUS_AMT, GSTAMT, GSTCALC, LINENO) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    Insert paymentLine(db, "INSERT INTO LQCHQDET (COYCODE, CHEQUENO, SUPPCODE, ACCTNO, INVOICENO, INVSUPCOY, NARRATIVE, "
+                           "CHQDATE, TOT_AMT, BUS_AMT, GSTAMT, GSTCALC, LINENO) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
     int payment = 0;
+    // The supplier charges the payments pay, by charge number: most charges are paid, each by
+    // one payment a week to two months after it was entered (a few stay owing: see below).
+    struct PaidBy {
+        QDate date;
+        double amount = 0.0;
+        QByteArray supplier;
+    };
+    const int charges = rows / 50;
+    std::vector<PaidBy> paidBy(size_t(std::max(charges, 0)));
+    int paying = 0;
     for (int r = 0; r < rows; ++r) {
         const QDate date = someDay();
         const double amount = someAmount();
@@ -299,6 +309,12 @@ void generate(sqlite3 *db, int rows, int years)
             const bool paysCharge = payment % 5 == 0;
             const QByteArray no = QByteArray::number(payment);
             const QByteArray supp = "SUP" + QByteArray::number(payment % 200);
+            // About one charge in fifty is never paid.
+            const int paid = paysCharge ? paying++ : -1;
+            const bool paysOne = paid >= 0 && paid < charges && paid % 49 != 0;
+            if (paysOne)
+                paidBy[size_t(paid)] = {date, amount, supp};
+            const QByteArray chargeNo = "S" + QByteArray::number(paid);
             const double gst = a.gst ? gstOf(amount) : 0.0;
             header.text(no).integer(payment).text(supp).date(date).num(amount).num(amount).num(gst)
                 .integer(open ? 0 : 1)
@@ -306,7 +322,8 @@ void generate(sqlite3 *db, int rows, int years)
             paymentLine.text(no)
                 .text(supp)
                 .text(a.code)
-                .text(paysCharge ? "S" + QByteArray::number(payment % 20000) : QByteArray())
+                .text(paysCharge ? chargeNo : QByteArray())
+                .text(paysOne ? chargeNo + '-' + supp + "-1" : QByteArray())
                 .text("Payment " + no)
                 .date(date)
                 .num(amount)
@@ -325,14 +342,24 @@ void generate(sqlite3 *db, int rows, int years)
     // Supplier charges and notes.
     Insert charge(db, "INSERT INTO CREDITORS (COYCODE, INVOICENO, SUPPCODE, SUPPCOY, INVSUPCOY, \"DESC\", ENTRYDATE, "
                       "DUEDATE, AMOUNT, BUSAMT, GSTAMOUNT, HASGST, GSTCALC, AMTPAID, TOTCREDIT, TOTDEBIT) VALUES "
-                      "('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)");
-    for (int i = 0; i < rows / 50; ++i) {
-        const QDate date = someDay();
-        const double amount = someAmount();
+                      "('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    for (int i = 0; i < charges; ++i) {
+        QDate date = someDay();
+        double amount = someAmount();
         const bool gst = i % 10 != 3;
         const bool partPrivate = i % 10 == 6;
         const QByteArray no = "S" + QByteArray::number(i);
-        const QByteArray supp = "SUP" + QByteArray::number(i % 200);
+        QByteArray supp = "SUP" + QByteArray::number(i % 200);
+        // A paid charge was entered 5 to 60 days before its payment, for the payment's amount;
+        // about one in fifty of them for twice it, and so left half owing.
+        const PaidBy &by = paidBy[size_t(i)];
+        double paid = 0.0;
+        if (by.date.isValid()) {
+            date = std::max(periods.first, by.date.addDays(-(5 + i % 56)));
+            paid = by.amount;
+            amount = i % 51 == 25 ? 2 * by.amount : by.amount;
+            supp = by.supplier;
+        }
         charge.text(no)
             .text(supp)
             .text("1-" + supp)
@@ -345,6 +372,7 @@ void generate(sqlite3 *db, int rows, int years)
             .num(gst ? gstOf(amount) : 0.0)
             .integer(gst ? 1 : 0)
             .integer(periods.of(date) < periods.open() ? 1 : 0)
+            .num(paid)
             .run();
     }
     Insert note(db, "INSERT INTO LQNOTES (COYCODE, CLICODE, SUPPCODE, CRDR, INVCODLINE, \"DESC\", CRDR_DATE, CRDRAMOUNT, "
@@ -427,8 +455,8 @@ FinanceBook financeBook(const QString &folder, int journalRows, int years)
     book.firstDay = Periods(years).first;
     QDir().mkpath(book.dataFolder);
     const QString marker = QDir(book.folder).filePath(kMarker);
-    // A book of ten years is marked by its size alone, as before years could be chosen.
-    const QString size = years == 10 ? QString::number(journalRows) : QStringLiteral("%1 %2").arg(journalRows).arg(years);
+    // The size, the years and the book's make (its supplier charges paid since the second).
+    const QString size = QStringLiteral("%1 %2 charges paid").arg(journalRows).arg(years);
     {
         QFile m(marker);
         if (m.open(QIODevice::ReadOnly) && QString::fromLatin1(m.readAll()).trimmed() == size

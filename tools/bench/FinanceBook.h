@@ -23,8 +23,10 @@
 //   settled at writing as the invoice basis has it.
 // - invoices (a tenth of `journalRows`) with their debtor rows, one in twenty zero-rated and one
 //   in a hundred a credit coupon; supplier charges (a fiftieth), a tenth part private and a tenth
-//   without GST, with credit and debit notes of suppliers and customers (a two-hundred-and-
-//   fiftieth of each kind); supplier refunds and write-offs (a five-hundredth each).
+//   without GST, as a real book's are mostly paid: each paid by the payment line that pays it (its
+//   INVSUPCOY), entered 5 to 60 days before it, one in fifty never paid and one in fifty half
+//   paid; with credit and debit notes of suppliers and customers (a two-hundred-and-fiftieth of
+//   each kind); supplier refunds and write-offs (a five-hundredth each).
 // - every two-monthly period before the last is finalised: its rows marked, its return stored.
 //   The last period, 1 February to 31 March 2025, is open.
 // Company 2 has a tenth as many cash-journal lines on accounts of its own.

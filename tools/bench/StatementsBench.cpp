@@ -50,6 +50,27 @@ double round2(double v) { return double(cents(v)) / 100.0; }
 const QDate kFrom(2023, 4, 1);
 const QDate kTo(2024, 3, 31);
 
+// What suppliers are owed at To with its shares, charge by charge: the best plain read takes the
+// charges still owing now through their tag (its condition stated as it stands), and those a
+// payment line after To pays, found from those lines; the rule itself reads every charge entered.
+#define TV_CHARGE_SHARES                                                                                          \
+    "SELECT C.AMOUNT, C.BUSAMT, CASE WHEN C.HASGST = 1 THEN SHAREOF(C.BUSAMT, C.AMOUNT, C.GSTAMOUNT) ELSE 0 END " \
+    "AS CLAIM, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0) + " \
+    "(SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > ?2), 2) AS DUE "    \
+    "FROM CREDITORS C WHERE ?1 = ?1 AND "
+#define TV_CHARGE_OWING "ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0), 2) <> 0"
+const char *const kOwed =
+    "SELECT TOTAL(DUE), TOTAL(SHAREOF(DUE, AMOUNT, BUSAMT)), TOTAL(SHAREOF(DUE, AMOUNT, CLAIM)) FROM (" TV_CHARGE_SHARES
+    "C.COYCODE = '1' AND C.ENTRYDATE <= ?2 AND " TV_CHARGE_OWING " UNION ALL " TV_CHARGE_SHARES
+    "+C.COYCODE = '1' AND +C.ENTRYDATE <= ?2 AND C.rowid IN (SELECT S.rowid FROM LQCHQDET L CROSS JOIN "
+    "CREDITORS S WHERE S.INVSUPCOY = L.INVSUPCOY AND L.COYCODE = 1 AND L.CHQDATE > ?2 AND L.INVSUPCOY <> '') "
+    "AND NOT (" TV_CHARGE_OWING "))";
+const char *const kOwedEveryCharge =
+    "SELECT TOTAL(DUE), TOTAL(SHAREOF(DUE, AMOUNT, BUSAMT)), TOTAL(SHAREOF(DUE, AMOUNT, CLAIM)) FROM (" TV_CHARGE_SHARES
+    "C.COYCODE = '1' AND C.ENTRYDATE <= ?2)";
+#undef TV_CHARGE_SHARES
+#undef TV_CHARGE_OWING
+
 // The capital accounts set in the copy: asset purchases and sales, loans, income tax.
 const char *const kPurchases = "1890";
 const char *const kSales = "1340";
@@ -336,11 +357,7 @@ HandBook readByHand(const Sql &s, HandFor what)
                "AND W.CLICODE = T.CLICODE AND +W.ENT_DATE <= T.PAY_DATE)) R");
     h.rec = v[0], h.recG = v[1];
     // What suppliers are owed: each charge's due amount as at To and its shares.
-    v = s.sums("SELECT TOTAL(DUE), TOTAL(SHAREOF(DUE, AMOUNT, BUSAMT)), TOTAL(SHAREOF(DUE, AMOUNT, CLAIM)) FROM (SELECT "
-               "C.AMOUNT, C.BUSAMT, CASE WHEN C.HASGST = 1 THEN SHAREOF(C.BUSAMT, C.AMOUNT, C.GSTAMOUNT) ELSE 0 END AS CLAIM, "
-               "ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) + IFNULL(C.TOTDEBIT, 0) + "
-               "(SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P WHERE P.INVSUPCOY = C.INVSUPCOY AND P.CHQDATE > ?2), 2) AS DUE "
-               "FROM CREDITORS C WHERE C.COYCODE = '1' AND C.ENTRYDATE <= ?2 AND ?1 = ?1)");
+    v = s.sums(kOwed);
     h.owing = v[0], h.owingBus = v[1], h.owingGst = v[2];
     h.depPeriod = s.sums("SELECT TOTAL((SELECT TOTAL(D.DEP_AMOUNT) FROM DEPDETAILS D WHERE D.SRCHCODE = I.SRCHCODE "
                          "AND D.COYCODE = I.COYCODE AND D.PER_END BETWEEN ?1 AND ?2)) FROM DEPITEM I WHERE I.COYCODE = 1 "
@@ -606,18 +623,17 @@ bool statementsBench(const FinanceBook &book, const QString &folder)
     std::optional<reports::Payables> owed;
     const double owedProgram = medianOf([&] { owed = reports::payables(database, 1, kTo); }, runs);
     std::vector<double> owedHand;
-    const double owedPlain = medianOf([&] {
-        owedHand = plain.sums("SELECT TOTAL(DUE), TOTAL(SHAREOF(DUE, AMOUNT, BUSAMT)), TOTAL(SHAREOF(DUE, AMOUNT, CLAIM)) FROM "
-                              "(SELECT C.AMOUNT, C.BUSAMT, CASE WHEN C.HASGST = 1 THEN SHAREOF(C.BUSAMT, C.AMOUNT, C.GSTAMOUNT) "
-                              "ELSE 0 END AS CLAIM, ROUND(IFNULL(C.AMOUNT, 0) - IFNULL(C.AMTPAID, 0) - IFNULL(C.TOTCREDIT, 0) + "
-                              "IFNULL(C.TOTDEBIT, 0) + (SELECT TOTAL(P.TOT_AMT) FROM LQCHQDET P WHERE P.INVSUPCOY = C.INVSUPCOY "
-                              "AND P.CHQDATE > ?2), 2) AS DUE FROM CREDITORS C WHERE C.COYCODE = '1' AND C.ENTRYDATE <= ?2 "
-                              "AND ?1 = ?1)");
-    }, runs);
+    const double owedPlain = medianOf([&] { owedHand = plain.sums(kOwed); }, runs);
+    std::vector<double> owedEvery;
+    const double owedEveryCharge = medianOf([&] { owedEvery = plain.sums(kOwedEveryCharge); }, runs);
     same = owed && owedHand.size() == 3 && cents(owed->owing) == cents(owedHand[0])
            && cents(owed->business) == cents(owedHand[1]) && cents(owed->gst) == cents(owedHand[2]);
     allAgree = allAgree && same;
     row("what suppliers are owed at To (with its shares)", owedProgram, owedPlain, same);
+    same = owedEvery.size() == 3 && owedHand.size() == 3 && cents(owedEvery[0]) == cents(owedHand[0])
+           && cents(owedEvery[1]) == cents(owedHand[1]) && cents(owedEvery[2]) == cents(owedHand[2]);
+    allAgree = allAgree && same;
+    row("  the same read charge by charge, every charge entered", owedProgram, owedEveryCharge, same);
     if (owed)
         std::printf("    owed %.2f, business share %.2f, its GST %.2f\n", owed->owing, owed->business, owed->gst);
 
