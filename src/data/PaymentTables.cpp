@@ -176,7 +176,10 @@ void declarePaymentTables(db::Schema &schema)
                           "CLICODE", "COYCODE", "INVOICENO", "INVSUPCOY", "JOBNO", "LINKCODE", "SUPPCODE", "SUPPCOY",
                           "SUPTRNCOY", "SUPTRNO"})
                    // A company's payment lines in a date range: the GST return's finalise.
-                   .tag("COYLINEDATE", {"COYCODE", "CHQDATE"}));
+                   .tag("COYLINEDATE", {"COYCODE", "CHQDATE"})
+                   // A company's payment lines that pay a charge, by date, read from the tag
+                   // alone: the charges paid since a day (what suppliers were owed at it).
+                   .tag("COYCHGPAY", {"COYCODE", "CHQDATE", "INVSUPCOY"}, QStringLiteral("INVSUPCOY <> ''")));
 }
 
 }  // namespace data

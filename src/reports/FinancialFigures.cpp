@@ -843,12 +843,15 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
     //
     // Only two kinds of charge can owe anything at the day: those owing now, which the tag of
     // charges still owing holds (its condition stated as it stands, so that the planner takes
-    // it), and those that a payment line after the day pays, found from the company's payment
-    // lines after the day (each charge once) and taken only when the tag has not counted them.
+    // it), and those that a payment line after the day pays, found from the tag of the company's
+    // payment lines that pay a charge (each charge once) and taken only when the first tag has
+    // not counted them.
     // A charge of neither kind owes its due amount now, which rounds to nothing. So the cost
     // follows the charges still owing and the payments since, not every charge ever entered.
     const db::TableDef &charges = db.schema().table(QStringLiteral("CREDITORS"));
     const QString owing = charges.conditionOn(QStringLiteral("COYOWING"), QStringLiteral("C"));
+    const QString paysCharge =
+        db.schema().table(QStringLiteral("LQCHQDET")).conditionOn(QStringLiteral("COYCHGPAY"), QStringLiteral("L"));
     const QString dueNow = db::renameFields(data::chargeDueSql(), charges,
                                             [](const QString &field) { return QStringLiteral("C.") + field; });
     const auto chargesWhere = [&](const QString &where) {
@@ -878,9 +881,9 @@ std::optional<Payables> payables(const db::Database &db, int coyCode, const QDat
                              chargesWhere(QStringLiteral("C.COYCODE = :sCoyCode AND C.ENTRYDATE <= :dTo AND %1").arg(owing)),
                              chargesWhere(QStringLiteral("C.rowid IN (SELECT S.rowid FROM LQCHQDET L CROSS JOIN CREDITORS S "
                                                          "WHERE S.INVSUPCOY = L.INVSUPCOY AND L.COYCODE = :iCoyCode "
-                                                         "AND L.CHQDATE > :dTo AND L.INVSUPCOY <> '') "
+                                                         "AND L.CHQDATE > :dTo AND %2) "
                                                          "AND +C.COYCODE = :sCoyCode AND +C.ENTRYDATE <= :dTo AND NOT (%1)")
-                                              .arg(owing))));
+                                              .arg(owing, paysCharge))));
     if (!openQuery(q, values, error))
         return std::nullopt;
     return Payables{roundCents(q.num(QStringLiteral("P"))), roundCents(q.num(QStringLiteral("B"))),

@@ -460,8 +460,13 @@ FinanceBook financeBook(const QString &folder, int journalRows, int years)
     {
         QFile m(marker);
         if (m.open(QIODevice::ReadOnly) && QString::fromLatin1(m.readAll()).trimmed() == size
-            && QFile::exists(QDir(book.dataFolder).filePath(db::Database::fileName())))
+            && QFile::exists(QDir(book.dataFolder).filePath(db::Database::fileName()))) {
+            // The tags a later program declares, made as its start-up makes them.
+            db::Database database = db::Database::open(book.dataFolder, db::Schema::application(), false);
+            if (database.isOpen())
+                database.addMissingTags();
             return book;
+        }
     }
     QFile::remove(marker);
     QFile::remove(QDir(book.dataFolder).filePath(db::Database::fileName()));

@@ -216,8 +216,8 @@ private Q_SLOTS:
         QCOMPARE(money::cents(before->owing), money::cents(50.00 + 50.00 + 40.00 + 70.00 - 25.00));
     }
 
-    // The charges still owing through their tag, the payment lines after the day by the
-    // company's dates, each one's charge and each charge's payment lines by their keys: nothing
+    // The charges still owing through their tag, the payment lines after the day that pay a
+    // charge through theirs, each one's charge and each charge's payment lines by their keys: nothing
     // walks the company's charges or its payment lines.
     void readsUseTheirTags()
     {
@@ -234,7 +234,7 @@ private Q_SLOTS:
         // The charges' due amounts, worked out once, are then summed in one pass.
         plan.removeIf([](const QString &step) { return step == QLatin1String("SCAN O"); });
         QVERIFY2(tvtest::usesTag(db, plan, QStringLiteral("CREDITORS_COYOWING")), qPrintable(all));
-        QVERIFY2(tvtest::usesTag(db, plan, QStringLiteral("LQCHQDET_COYLINEDATE")), qPrintable(all));
+        QVERIFY2(tvtest::usesTag(db, plan, QStringLiteral("LQCHQDET_COYCHGPAY")), qPrintable(all));
         QVERIFY2(tvtest::usesTag(db, plan, QStringLiteral("LQCHQDET_INVSUPCOY")), qPrintable(all));
         QVERIFY2(tvtest::usesTag(db, plan, QStringLiteral("CREDITORS_INVSUPCOY")), qPrintable(all));
         for (const QString &step : plan) {
