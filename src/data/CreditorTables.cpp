@@ -62,11 +62,15 @@ void declareCreditorTables(db::Schema &schema)
                    // What a company owes, by supplier and due date, read from the tag alone: the
                    // aged creditors run, the supplier control centre and the main window's total.
                    .tag("COYSUPDUE", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"})
-                   // A company's charges still owing, by the day they were entered: what
-                   // suppliers are owed at a day starts from these (most charges are paid within
-                   // weeks, so this holds a few of the company's charges). A charge left out owes
-                   // nothing to the cent, as its due amount rounds.
-                   .tag("COYOWING", {"COYCODE", "ENTRYDATE"}, QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql())));
+                   // A company's charges still owing, by the day they were entered, with what
+                   // their shares are worked out from: what suppliers are owed at a day starts
+                   // from these, read from the tag alone (most charges are paid within weeks, so
+                   // it holds a few of the company's charges). A charge left out owes nothing to
+                   // the cent, as its due amount rounds.
+                   .tag("COYOWING",
+                        {"COYCODE", "ENTRYDATE", "INVSUPCOY", "AMOUNT", "BUSAMT", "GSTAMOUNT", "HASGST", "AMTPAID", "TOTCREDIT",
+                         "TOTDEBIT"},
+                        QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql())));
 
     // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
     // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.
