@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -342,11 +343,15 @@ void openSupplierCentre()
     form.close();
 }
 
+// The number the actions give their rows (payees, amounts); a kept book carries it on from the
+// last run, so that no import line repeats a row the book already holds.
+int g_serial = 0;
+
 QList<Result> measure(db::Database &db, const QString &file, int n)
 {
     QList<Result> out;
     Plain p(file);
-    static int serial = 0;
+    int &serial = g_serial;
     const int runs = 9;
 
     out.append({QStringLiteral("save one deposit (check + post)"), timeIt(runs, [&] {
@@ -539,19 +544,43 @@ int main(int argc, char **argv)
     const std::map<QString, double> empty = emptyBook();
 
     QList<QList<Result>> all;
+    // TV_BENCH_KEEP names a folder that keeps each book (DIR/N/data) for the next run: a 1M book
+    // takes about half an hour to build. A kept book is opened as it stands, as an older book is
+    // by a newer program (what the newer program keeps is filled on its first opening); the
+    // actions' own saves and imports stay in it from run to run.
+    const QString keep = qEnvironmentVariable("TV_BENCH_KEEP");
     for (int n : sizes) {
         QTemporaryDir dir;
-        const QString folder = QDir(dir.path()).filePath(QStringLiteral("data"));
+        const QString folder = keep.isEmpty() ? QDir(dir.path()).filePath(QStringLiteral("data"))
+                                              : QDir(keep).filePath(QStringLiteral("%1/data").arg(n));
+        const QString builtMark = QDir(folder).filePath(QStringLiteral("bench-built"));
+        const bool kept = !keep.isEmpty() && QFileInfo::exists(builtMark);
+        g_serial = 0;
+        if (kept) {
+            QFile mark(builtMark);
+            if (mark.open(QIODevice::ReadOnly))
+                g_serial = mark.readAll().trimmed().toInt();
+        }
         QDir().mkpath(folder);
         db::Database::closeShared();
         db::setAliasFolder(QStringLiteral("KDW"), folder);
-        db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
         const auto start = Clock::now();
-        buildBook(db, n);
-        std::printf("book of %d bank transactions built in %.1f s (%.0f MB)\n", n, micros(start) / 1e6,
-                    double(QFileInfo(db.filePath()).size()) / 1e6);
+        db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
+        if (kept) {
+            std::printf("kept book of %d bank transactions opened in %.1f s (%.0f MB)\n", n, micros(start) / 1e6,
+                        double(QFileInfo(db.filePath()).size()) / 1e6);
+        } else {
+            buildBook(db, n);
+            std::printf("book of %d bank transactions built in %.1f s (%.0f MB)\n", n, micros(start) / 1e6,
+                        double(QFileInfo(db.filePath()).size()) / 1e6);
+        }
         std::printf("%-40s %10s %12s %10s %8s\n", "action", "engine", "empty book", "plain", "ratio");
         const QList<Result> results = measure(db, db.filePath(), n);
+        if (!keep.isEmpty()) {
+            QFile mark(builtMark);
+            if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(g_serial)) < 0)
+                std::fprintf(stderr, "cannot mark the kept book %s\n", qPrintable(builtMark));
+        }
         for (const Result &r : results) {
             const auto e = empty.find(r.action);
             std::printf("%-40s %10s %12s %10s %7.2fx\n", qPrintable(r.action), qPrintable(amountsText(r.engine)),
