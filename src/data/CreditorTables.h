@@ -3,11 +3,10 @@
 // The creditors tables: suppliers LQSUPP, supplier charges CREDITORS with their lines LQCRDET,
 // and the credit and debit notes LQNOTES of both suppliers and customers.
 
-#include <QString>
+#include "platform/db/Schema.h"
 
-namespace db {
-class Schema;
-}
+#include <QList>
+#include <QString>
 
 namespace data {
 
@@ -17,5 +16,12 @@ void declareCreditorTables(db::Schema &schema);
 // (an empty field owes nothing): the due amount that CREDITORS_COYOWING holds the charges of
 // whose due rounds to a cent or more.
 QString chargeDueSql();
+
+// The sums CUSTNOTEMONTH keeps of a customer's notes by month, each an expression over a note's
+// fields: CA and CG the amount and GST of the credit notes ("CR"), DA and DG of the debit notes
+// ("DR"). A part-month's notes are read by the same expressions.
+QList<db::KeptSum> customerNoteSums();
+// The notes CUSTNOTEMONTH counts: those naming a customer.
+QString customerNoteCondition();
 
 }  // namespace data
