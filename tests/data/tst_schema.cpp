@@ -349,7 +349,7 @@ private Q_SLOTS:
                                                  "INVSUPCOY char(55)",    "SUPTRNCOY char(55)",     "HASGST numeric(1,0)"}
                                   << words("ACCTNO BANKACCT CHARDATE CHEQUENO CHQBNKCOY CHQDATE CHQSUPLNK CLICODE "
                                            "COYCODE INVOICENO INVSUPCOY JOBNO LINKCODE SUPPCODE SUPPCOY SUPTRNCOY "
-                                           "SUPTRNO COYLINEDATE");
+                                           "SUPTRNO COYLINEDATE COYCHGPAY");
 
         QTest::newRow("CLIENTS") << "CLIENTS"
                                  << QStringList{"CLICODE char(20)",  "COYCODE char(3)",   "CLIENTCOY char(22)",
