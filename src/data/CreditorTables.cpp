@@ -1,5 +1,7 @@
 #include "CreditorTables.h"
 
+#include "CashSummary.h"
+
 #include "platform/db/Schema.h"
 
 namespace data {
@@ -57,6 +59,13 @@ void declareCreditorTables(db::Schema &schema)
                    // What a company owes, by supplier and due date, read from the tag alone: the
                    // aged creditors run, the supplier control centre and the main window's total.
                    .tag("COYSUPDUE", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"}));
+
+    // What each company owes its suppliers, the due amount of every charge (the main window's
+    // total, data::computeCashSummary), kept by the engine as every charge is written.
+    schema.add(db::TableDef("CREDITORTOTAL")
+                   .chr("COYCODE", 3)
+                   .dbl("OWED")
+                   .keeps({"CREDITORS", {{"COYCODE"}}, {{"OWED", data::creditorOwedSql()}}, {}}));
 
     // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
     // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.
