@@ -33,6 +33,47 @@ QString owedSql(const QString &kept, const QString &table, const QString &expres
     return QStringLiteral("SELECT TOTAL(%1) AS OWED FROM %2 WHERE COYCODE = :sCoyCode").arg(expression, table);
 }
 
+// The range's income and expenses of the cash journal with their GST, and its receipts from
+// customers.
+bool readRange(const db::Database &database, const QString &coy, const DateWindow &range, CashSummary &s,
+               db::Error *error)
+{
+    db::Query q(database);
+    QVariantMap values{{QStringLiteral("sCoyCode"), coy}};
+    // Every line of the range, whatever its account: its sense (TRANTYPE) makes it income or
+    // an expense.
+    const QString lines = keptWindowSql(QStringLiteral("JOURNALMONTH"), QStringLiteral("LQACTTR"), QStringLiteral("TRANDATE"),
+                                        QStringLiteral("TRANTYPE IN ('I', 'E')"),
+                                        {{QStringLiteral("TRANTYPE"), QStringLiteral("TRANTYPE"), QStringLiteral("TRANTYPE")},
+                                         {QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("IFNULL(AMOUNT, 0)")},
+                                         {QStringLiteral("GSTAMT"), QStringLiteral("GSTAMT"), QStringLiteral("IFNULL(GSTAMT, 0)")}},
+                                        range, QStringLiteral("dLines"), values);
+    if (!sums(QStringLiteral("SELECT"
+                             " TOTAL(CASE WHEN TRANTYPE = 'I' THEN AMOUNT END) AS INCOME,"
+                             " TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) AS INCOMEGST,"
+                             " TOTAL(CASE WHEN TRANTYPE = 'E' THEN AMOUNT END) AS EXPENSES,"
+                             " TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END) AS EXPENSESGST FROM (%1) U")
+                  .arg(lines),
+              values, q, error))
+        return false;
+    s.income = money::roundCents(q.num(QStringLiteral("INCOME")));
+    s.incomeGst = money::roundCents(q.num(QStringLiteral("INCOMEGST")));
+    s.expenses = money::roundCents(q.num(QStringLiteral("EXPENSES")));
+    s.expensesGst = money::roundCents(q.num(QStringLiteral("EXPENSESGST")));
+    s.net = money::roundCents(s.income - s.expenses);
+
+    // Supplier refunds share the receipts journal; only customer receipts (payee "C") count.
+    values = {{QStringLiteral("sCoyCode"), coy}};
+    const QString receipts = keptWindowSql(QStringLiteral("RECEIVEDMONTH"), QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),
+                                           QStringLiteral("PAYEE = 'C'"),
+                                           {{QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT")}}, range,
+                                           QStringLiteral("dPaid"), values);
+    if (!sums(QStringLiteral("SELECT TOTAL(AMOUNT) AS RECEIVED FROM (%1) U").arg(receipts), values, q, error))
+        return false;
+    s.receivedFromCustomers = money::roundCents(q.num(QStringLiteral("RECEIVED")));
+    return true;
+}
+
 }  // namespace
 
 QString debtorOwedSql()
@@ -68,46 +109,16 @@ bool computeCashSummary(const db::Database &database, int coyCode, const QDate &
     }
     s.bankTotal = money::roundCents(bankTotal);
 
-    db::Query q(database);
-    QVariantMap values{{QStringLiteral("sCoyCode"), coy}};
-    const DateWindow range = DateWindow::period(from, to);
-    // Every line of the range, whatever its account: its sense (TRANTYPE) makes it income or
-    // an expense.
-    const QString lines = keptWindowSql(QStringLiteral("JOURNALMONTH"), QStringLiteral("LQACTTR"), QStringLiteral("TRANDATE"),
-                                        QStringLiteral("TRANTYPE IN ('I', 'E')"),
-                                        {{QStringLiteral("TRANTYPE"), QStringLiteral("TRANTYPE"), QStringLiteral("TRANTYPE")},
-                                         {QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("IFNULL(AMOUNT, 0)")},
-                                         {QStringLiteral("GSTAMT"), QStringLiteral("GSTAMT"), QStringLiteral("IFNULL(GSTAMT, 0)")}},
-                                        range, QStringLiteral("dLines"), values);
-    if (!sums(QStringLiteral("SELECT"
-                             " TOTAL(CASE WHEN TRANTYPE = 'I' THEN AMOUNT END) AS INCOME,"
-                             " TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) AS INCOMEGST,"
-                             " TOTAL(CASE WHEN TRANTYPE = 'E' THEN AMOUNT END) AS EXPENSES,"
-                             " TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END) AS EXPENSESGST FROM (%1) U")
-                  .arg(lines),
-              values, q, error))
+    // A range without both of its days (a date box left empty) holds no line: its income,
+    // expenses and receipts stay nought.
+    if (from.isValid() && to.isValid() && !readRange(database, coy, DateWindow::period(from, to), s, error))
         return false;
-    s.income = money::roundCents(q.num(QStringLiteral("INCOME")));
-    s.incomeGst = money::roundCents(q.num(QStringLiteral("INCOMEGST")));
-    s.expenses = money::roundCents(q.num(QStringLiteral("EXPENSES")));
-    s.expensesGst = money::roundCents(q.num(QStringLiteral("EXPENSESGST")));
-    s.net = money::roundCents(s.income - s.expenses);
 
+    db::Query q(database);
     const QVariantMap company{{QStringLiteral("sCoyCode"), coy}};
     if (!sums(owedSql(QStringLiteral("DEBTORTOTAL"), QStringLiteral("DEBTORS"), debtorOwedSql()), company, q, error))
         return false;
     s.owedByCustomers = money::roundCents(q.num(QStringLiteral("OWED")));
-
-    // Supplier refunds share the receipts journal; only customer receipts (payee "C") count.
-    values = company;
-    const QString receipts = keptWindowSql(QStringLiteral("RECEIVEDMONTH"), QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),
-                                           QStringLiteral("PAYEE = 'C'"),
-                                           {{QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT")}}, range,
-                                           QStringLiteral("dPaid"), values);
-    if (!sums(QStringLiteral("SELECT TOTAL(AMOUNT) AS RECEIVED FROM (%1) U").arg(receipts), values, q, error))
-        return false;
-    s.receivedFromCustomers = money::roundCents(q.num(QStringLiteral("RECEIVED")));
-
     if (!sums(owedSql(QStringLiteral("CREDITORTOTAL"), QStringLiteral("CREDITORS"), creditorOwedSql()), company, q, error))
         return false;
     s.owedToSuppliers = money::roundCents(q.num(QStringLiteral("OWED")));

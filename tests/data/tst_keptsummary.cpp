@@ -134,6 +134,14 @@ private Q_SLOTS:
         QCOMPARE(s.income, 345.10);
         QCOMPARE(s.expenses, 57.50);
         QCOMPARE(s.receivedFromCustomers, 100.0);
+        // A date box left empty: the range holds nothing; the totals stand.
+        for (const auto &[from, to] : {std::pair{QDate(), QDate(2025, 3, 31)}, std::pair{QDate(2024, 4, 1), QDate()}}) {
+            data::CashSummary empty;
+            QVERIFY(data::computeCashSummary(db, 1, from, to, &empty, &error));
+            QCOMPARE(empty.income + empty.incomeGst + empty.expenses + empty.expensesGst + empty.receivedFromCustomers, 0.0);
+            QCOMPARE(empty.owedByCustomers, s.owedByCustomers);
+            QCOMPARE(empty.owedToSuppliers, s.owedToSuppliers);
+        }
 
         // Changed amounts, lines moved to other months, to the other sense, to another company,
         // out of the senses and out of the dates; receipts changed to a supplier's and back,
