@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -43,6 +44,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -70,19 +73,65 @@ public:
 
 double micros(Clock::time_point from) { return std::chrono::duration<double, std::micro>(Clock::now() - from).count(); }
 
+// The time spent in commits while an action runs, in microseconds: the plain side adds each
+// COMMIT it runs; the engine's side is timed from the COMMIT its connection runs to the next
+// statement or the action's end (`CommitClock` watches the connection's statements).
+double g_commitUs = 0;
+
+class CommitClock {
+public:
+    explicit CommitClock(const db::Database &db) : m_db(db)
+    {
+        m_db.setStatementObserver([this](const QString &sql) {
+            settle();
+            if (sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
+                m_since = Clock::now();
+        });
+    }
+    ~CommitClock() { m_db.setStatementObserver({}); }
+    CommitClock(const CommitClock &) = delete;
+    CommitClock &operator=(const CommitClock &) = delete;
+    // Ends a commit still running when the action ends.
+    void settle()
+    {
+        if (m_since) {
+            g_commitUs += micros(*m_since);
+            m_since.reset();
+        }
+    }
+
+private:
+    db::Database m_db;
+    std::optional<Clock::time_point> m_since;
+};
+
+CommitClock *g_clock = nullptr;
+
+// An action's median over several runs, in microseconds, and the median of the runs' time
+// outside their commits.
+struct Timing {
+    double total = 0, besideCommit = 0;
+};
+
 // Median of several runs, in microseconds; `prepare` runs untimed before each.
-double timeIt(int runs, const std::function<void()> &fn, const std::function<void()> &prepare = {})
+Timing timeIt(int runs, const std::function<void()> &fn, const std::function<void()> &prepare = {})
 {
-    std::vector<double> t;
+    std::vector<double> t, beside;
     for (int r = 0; r < runs; ++r) {
         if (prepare)
             prepare();
+        g_commitUs = 0;
         const auto start = Clock::now();
         fn();
-        t.push_back(micros(start));
+        if (g_clock)
+            g_clock->settle();
+        const double total = micros(start);
+        t.push_back(total);
+        beside.push_back(total - g_commitUs);
     }
     std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    std::sort(beside.begin(), beside.end());
+    return {t[t.size() / 2], beside[beside.size() / 2]};
 }
 
 QString amountsText(double us)
@@ -106,7 +155,14 @@ public:
             sqlite3_finalize(stmt);
         sqlite3_close(m_db);
     }
-    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    void exec(const char *sql)
+    {
+        const bool commit = std::strcmp(sql, "COMMIT") == 0;
+        const auto start = Clock::now();
+        sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (commit)
+            g_commitUs += micros(start);
+    }
     // Runs a statement with values; calls `row` for each row; the number of rows.
     int run(const char *sql, std::initializer_list<QVariant> values = {},
             const std::function<void(sqlite3_stmt *)> &row = {})
@@ -256,8 +312,11 @@ void buildBook(db::Database &db, int n)
 
 struct Result {
     QString action;
-    double engine = 0, plain = 0;
+    Timing engine, plain;
 };
+
+// The window painted as a user would see it: rendered whole into an image.
+void paint(QWidget &form) { (void)form.grab(); }
 
 void showForm(ui::Form &form)
 {
@@ -265,6 +324,7 @@ void showForm(ui::Form &form)
     QApplication::setActiveWindow(&form);
     form.activateWindow();
     form.deliverPendingActivation();
+    paint(form);
 }
 
 // The plain reads a window makes to open: the company's name, the default account and the
@@ -342,11 +402,17 @@ void openSupplierCentre()
     form.close();
 }
 
+// The number the actions give their rows (payees, amounts); a kept book carries it on from the
+// last run, so that no import line repeats a row the book already holds.
+int g_serial = 0;
+
 QList<Result> measure(db::Database &db, const QString &file, int n)
 {
     QList<Result> out;
+    CommitClock clock(db);
+    g_clock = &clock;
     Plain p(file);
-    static int serial = 0;
+    int &serial = g_serial;
     const int runs = 9;
 
     out.append({QStringLiteral("save one deposit (check + post)"), timeIt(runs, [&] {
@@ -390,6 +456,7 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
                         form.PurposeEdit->setText(QStringLiteral("200"));
                         form.NarrativeEdit->setText(QStringLiteral("Window %1").arg(++serial));
                         form.SaveBtn->click();
+                        paint(form);
                     }),
                     timeIt(runs, [&] {
                         plainDeposit(p, ++serial);
@@ -397,6 +464,8 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
                               "TRANNUM, rowid LIMIT 50",
                               {kLink, kToday});
                     })});
+        // What painting the window costs by itself, part of the figure above.
+        out.append({QStringLiteral("  of which painting the window"), timeIt(runs, [&] { paint(form); }), {}});
     }
 
     out.append({QStringLiteral("open the banking window of the account"), timeIt(runs, openBankingWindow),
@@ -407,7 +476,10 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
         form.iCoyCode = 1;
         showForm(form);
         form.StatementDateEdit->setDate(kToday);
-        out.append({QStringLiteral("tick one row in the reconciliation"), timeIt(runs, [&] { form.TickBtn->click(); }),
+        out.append({QStringLiteral("tick one row in the reconciliation"), timeIt(runs, [&] {
+                        form.TickBtn->click();
+                        paint(form);
+                    }),
                     timeIt(runs, [&] {
                         qint64 row = 0;
                         p.run("SELECT rowid FROM LQBNKTR WHERE BANKLINK = ? ORDER BY BANKLINK, TRANDATE, TRANNUM, rowid "
@@ -419,6 +491,7 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
                         p.exec("COMMIT");
                         p.run("SELECT * FROM LQBNKTR WHERE rowid = ?", {row});
                     })});
+        out.append({QStringLiteral("  of which painting the window"), timeIt(runs, [&] { paint(form); }), {}});
     }
 
     const auto plainStartUp = [&](Plain &q) {
@@ -486,12 +559,13 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
                           {QStringLiteral("1"), 1}, [&](sqlite3_stmt *) { ++read; });
                 })});
     (void)n;
+    g_clock = nullptr;
     return out;
 }
 
 // The windows on a company with one account and nothing posted: what building the window costs
 // before it reads a book.
-std::map<QString, double> emptyBook()
+std::map<QString, Timing> emptyBook()
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("data"));
@@ -499,7 +573,7 @@ std::map<QString, double> emptyBook()
     db::setAliasFolder(QStringLiteral("KDW"), QDir(dir.path()).filePath(QStringLiteral("data")));
     db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
     seedCompany(db);
-    std::map<QString, double> t;
+    std::map<QString, Timing> t;
     t[QStringLiteral("open the bank transaction window")] = timeIt(9, openTranWindow);
     t[QStringLiteral("open the banking window of the account")] = timeIt(9, openBankingWindow);
     t[QStringLiteral("start-up to the main window")] = timeIt(5, startUp);
@@ -536,27 +610,61 @@ int main(int argc, char **argv)
     db::setProgramFolder(programDir.path());
 
     // The windows' own cost, before any book.
-    const std::map<QString, double> empty = emptyBook();
+    const std::map<QString, Timing> empty = emptyBook();
 
     QList<QList<Result>> all;
+    // TV_BENCH_KEEP names a folder that keeps each book (DIR/N/data) for the next run: a 1M book
+    // takes about half an hour to build. A kept book is opened as it stands, as an older book is
+    // by a newer program (what the newer program keeps is filled on its first opening); the
+    // actions' own saves and imports stay in it from run to run.
+    const QString keep = qEnvironmentVariable("TV_BENCH_KEEP");
     for (int n : sizes) {
         QTemporaryDir dir;
-        const QString folder = QDir(dir.path()).filePath(QStringLiteral("data"));
+        const QString folder = keep.isEmpty() ? QDir(dir.path()).filePath(QStringLiteral("data"))
+                                              : QDir(keep).filePath(QStringLiteral("%1/data").arg(n));
+        const QString builtMark = QDir(folder).filePath(QStringLiteral("bench-built"));
+        const bool kept = !keep.isEmpty() && QFileInfo::exists(builtMark);
+        g_serial = 0;
+        if (kept) {
+            QFile mark(builtMark);
+            if (mark.open(QIODevice::ReadOnly))
+                g_serial = mark.readAll().trimmed().toInt();
+        }
         QDir().mkpath(folder);
         db::Database::closeShared();
         db::setAliasFolder(QStringLiteral("KDW"), folder);
-        db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
         const auto start = Clock::now();
-        buildBook(db, n);
-        std::printf("book of %d bank transactions built in %.1f s (%.0f MB)\n", n, micros(start) / 1e6,
-                    double(QFileInfo(db.filePath()).size()) / 1e6);
-        std::printf("%-40s %10s %12s %10s %8s\n", "action", "engine", "empty book", "plain", "ratio");
+        db::Database db = db::Database::forAlias(QStringLiteral("KDW"));
+        if (kept) {
+            std::printf("kept book of %d bank transactions opened in %.1f s (%.0f MB)\n", n, micros(start) / 1e6,
+                        double(QFileInfo(db.filePath()).size()) / 1e6);
+        } else {
+            buildBook(db, n);
+            std::printf("book of %d bank transactions built in %.1f s (%.0f MB)\n", n, micros(start) / 1e6,
+                        double(QFileInfo(db.filePath()).size()) / 1e6);
+        }
+        std::printf("%-40s %10s %10s %12s %10s %10s %8s %8s\n", "action", "engine", "no commit", "empty book", "plain",
+                    "no commit", "ratio", "no commit");
         const QList<Result> results = measure(db, db.filePath(), n);
+        if (!keep.isEmpty()) {
+            QFile mark(builtMark);
+            if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(g_serial)) < 0)
+                std::fprintf(stderr, "cannot mark the kept book %s\n", qPrintable(builtMark));
+        }
         for (const Result &r : results) {
             const auto e = empty.find(r.action);
-            std::printf("%-40s %10s %12s %10s %7.2fx\n", qPrintable(r.action), qPrintable(amountsText(r.engine)),
-                        e == empty.end() ? "" : qPrintable(amountsText(e->second)), qPrintable(amountsText(r.plain)),
-                        r.engine / r.plain);
+            // The part beside the commit is shown for the actions that commit.
+            const bool commits = r.plain.besideCommit < r.plain.total;
+            const auto beside = [&](const Timing &t) { return commits ? amountsText(t.besideCommit) : QString(); };
+            const auto ratio = [](double a, double b) {
+                return b > 0 ? QStringLiteral("%1x").arg(a / b, 0, 'f', 2) : QString();
+            };
+            std::printf("%-40s %10s %10s %12s %10s %10s %8s %8s\n", qPrintable(r.action),
+                        qPrintable(amountsText(r.engine.total)), qPrintable(beside(r.engine)),
+                        e == empty.end() ? "" : qPrintable(amountsText(e->second.total)),
+                        r.plain.total > 0 ? qPrintable(amountsText(r.plain.total)) : "", qPrintable(beside(r.plain)),
+                        qPrintable(ratio(r.engine.total, r.plain.total)),
+                        commits ? qPrintable(ratio(r.engine.besideCommit, r.plain.besideCommit)) : "");
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -567,11 +675,12 @@ int main(int argc, char **argv)
     if (all.size() > 1) {
         std::printf("growth from %d to %d rows (engine time, larger / smaller)\n", sizes.first(), sizes.last());
         for (qsizetype i = 0; i < all.first().size(); ++i)
-            std::printf("%-42s %7.2fx\n", qPrintable(all.first()[i].action), all.last()[i].engine / all.first()[i].engine);
+            std::printf("%-42s %7.2fx\n", qPrintable(all.first()[i].action),
+                        all.last()[i].engine.total / all.first()[i].engine.total);
         for (const Result &r : all.last())
             if (r.action.startsWith(QLatin1String("start-up")))
                 std::printf("start-up on the largest book / an empty company: %.2fx\n",
-                            r.engine / empty.at(r.action));
+                            r.engine.total / empty.at(r.action).total);
     }
     ui::installMessageService(nullptr);
     return 0;
