@@ -6,6 +6,16 @@
 
 namespace data {
 
+QList<db::KeptSum> customerNoteSums()
+{
+    return {{QStringLiteral("CA"), QStringLiteral("CASE WHEN CRDR = 'CR' THEN CRDRAMOUNT END")},
+            {QStringLiteral("CG"), QStringLiteral("CASE WHEN CRDR = 'CR' THEN GSTAMT END")},
+            {QStringLiteral("DA"), QStringLiteral("CASE WHEN CRDR = 'DR' THEN CRDRAMOUNT END")},
+            {QStringLiteral("DG"), QStringLiteral("CASE WHEN CRDR = 'DR' THEN GSTAMT END")}};
+}
+
+QString customerNoteCondition() { return QStringLiteral("IFNULL(CLICODE, '') <> ''"); }
+
 void declareCreditorTables(db::Schema &schema)
 {
     // SUPPCOY puts the company first: company number, "-", supplier code. SUPTRNO is the
@@ -122,6 +132,19 @@ void declareCreditorTables(db::Schema &schema)
                    .tag("COYNOTEDATE", {"COYCODE", "CRDR_DATE"})
                    // One customer's notes in date order: the statement of a customer.
                    .tag("COYCLIDATE", {"COYCODE", "CLICODE", "CRDR_DATE"}));
+
+    // Each company's months of its customers' credit notes (CA amount, CG GST) and debit notes
+    // (DA, DG), kept by the engine as every note is written: the statements' notes up to a day
+    // are the months before that day's and the notes of its month.
+    schema.add(db::TableDef("CUSTNOTEMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .dbl("CA")
+                   .dbl("CG")
+                   .dbl("DA")
+                   .dbl("DG")
+                   .keeps({"LQNOTES", {{"COYCODE"}, {"MONTH", "CRDR_DATE", true}}, customerNoteSums(),
+                           customerNoteCondition()}));
 }
 
 }  // namespace data

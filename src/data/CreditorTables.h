@@ -3,12 +3,20 @@
 // The creditors tables: suppliers LQSUPP, supplier charges CREDITORS with their lines LQCRDET,
 // and the credit and debit notes LQNOTES of both suppliers and customers.
 
-namespace db {
-class Schema;
-}
+#include "platform/db/Schema.h"
+
+#include <QList>
+#include <QString>
 
 namespace data {
 
 void declareCreditorTables(db::Schema &schema);
+
+// The sums CUSTNOTEMONTH keeps of a customer's notes by month, each an expression over a note's
+// fields: CA and CG the amount and GST of the credit notes ("CR"), DA and DG of the debit notes
+// ("DR"). A part-month's notes are read by the same expressions.
+QList<db::KeptSum> customerNoteSums();
+// The notes CUSTNOTEMONTH counts: those naming a customer.
+QString customerNoteCondition();
 
 }  // namespace data

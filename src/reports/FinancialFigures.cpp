@@ -3,6 +3,7 @@
 #include "gst/GstReturn.h"
 
 #include "data/CompanyKeys.h"
+#include "data/CreditorTables.h"
 #include "data/KeptMonths.h"
 #include "data/LedgerLines.h"
 
@@ -210,20 +211,28 @@ bool readUpTo(const db::Database &db, const QString &months, const QString &tabl
     return readAmountGst(db, sql, values, out, error);
 }
 
-// The credit notes and the debit notes dated on or before dTo of one side of the books: a note
-// is a customer's or a supplier's when it names one in `partyField` (CLICODE or SUPPCODE); an
-// empty code is stored as empty text.
-bool readNotes(const db::Database &db, const QString &partyField, const QVariantMap &values, AmountGst &credits,
-               AmountGst &debits, db::Error *error)
+// The credit notes and the debit notes of the company's customers dated on or before a day: the
+// months before that day's from the kept months (CUSTNOTEMONTH) and the notes of its month.
+bool readCustomerNotes(const db::Database &db, QVariantMap values, const QDate &to, AmountGst &credits,
+                       AmountGst &debits, db::Error *error)
 {
-    db::Query q(db, QStringLiteral("SELECT "
-                                   "TOTAL(CASE WHEN CRDR = 'CR' THEN CRDRAMOUNT END) AS CA, "
-                                   "TOTAL(CASE WHEN CRDR = 'CR' THEN GSTAMT END) AS CG, "
-                                   "TOTAL(CASE WHEN CRDR = 'DR' THEN CRDRAMOUNT END) AS DA, "
-                                   "TOTAL(CASE WHEN CRDR = 'DR' THEN GSTAMT END) AS DG "
-                                   "FROM LQNOTES WHERE COYCODE = :sCoyCode AND CRDR_DATE <= :dTo "
-                                   "AND IFNULL(%1, '') <> ''")
-                        .arg(partyField));
+    const WindowParts parts = splitWindow(DateWindow::upTo(to));
+    QStringList kept, rows, totals;
+    for (const db::KeptSum &s : data::customerNoteSums()) {
+        kept << QStringLiteral("K.%1 AS %1").arg(s.field);
+        rows << QStringLiteral("%1 AS %2").arg(s.expression, s.field);
+        totals << QStringLiteral("TOTAL(%1) AS %1").arg(s.field);
+    }
+    QStringList selects;
+    if (parts.kept)
+        selects << QStringLiteral("SELECT %1 FROM CUSTNOTEMONTH K WHERE K.COYCODE = :sCoyCode").arg(kept.join(QStringLiteral(", ")))
+                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), QStringLiteral("dNotes"), values);
+    for (int i = 0; i < parts.rows.size(); ++i)
+        selects << QStringLiteral("SELECT %1 FROM LQNOTES WHERE COYCODE = :sCoyCode AND %2")
+                           .arg(rows.join(QStringLiteral(", ")), data::customerNoteCondition())
+                       + namedWindowSql(parts.rows[i], QStringLiteral("CRDR_DATE"), QStringLiteral("dNotes%1").arg(i), values);
+    db::Query q(db, QStringLiteral("SELECT %1 FROM (%2) U")
+                        .arg(totals.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL "))));
     if (!openQuery(q, values, error))
         return false;
     credits = pairOf(q, QStringLiteral("CA"), QStringLiteral("CG"));
@@ -745,7 +754,7 @@ std::optional<Receivables> receivables(const db::Database &db, int coyCode, cons
         return std::nullopt;
     r.invoices = {roundCents(written.amount + writtenLater.amount - laterInvoices.amount),
                   roundCents(written.gst + writtenLater.gst - laterInvoices.gst)};
-    if (!readNotes(db, QStringLiteral("CLICODE"), values, r.customerCredits, r.customerDebits, error)
+    if (!readCustomerNotes(db, values, to, r.customerCredits, r.customerDebits, error)
         // The receipts journal also holds the refunds of suppliers (SUPPCOY names the supplier):
         // money back from a supplier pays no customer's invoice.
         || !readUpTo(db, QStringLiteral("RECEIPTMONTH"), QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),

@@ -65,10 +65,12 @@ QString figures(const db::Database &db, const QDate &from, const QDate &to)
     out << (cash ? QStringLiteral("%1/%2").arg(cash->prior, 0, 'f', 2).arg(cash->period, 0, 'f', 2) : QStringLiteral("failed"));
     for (const QDate &day : {from.addDays(-1), to}) {
         const auto r = receivables(db, 1, day);
-        out << (r ? QStringLiteral("owing %1/%2 receipts %3/%4 refunds %5/%6")
+        out << (r ? QStringLiteral("owing %1/%2 receipts %3/%4 refunds %5/%6 credits %7/%8 debits %9/%10")
                         .arg(r->invoices.amount, 0, 'f', 2).arg(r->invoices.gst, 0, 'f', 2)
                         .arg(r->receipts.amount, 0, 'f', 2).arg(r->receipts.gst, 0, 'f', 2)
                         .arg(r->customerRefunds.amount, 0, 'f', 2).arg(r->customerRefunds.gst, 0, 'f', 2)
+                        .arg(r->customerCredits.amount, 0, 'f', 2).arg(r->customerCredits.gst, 0, 'f', 2)
+                        .arg(r->customerDebits.amount, 0, 'f', 2).arg(r->customerDebits.gst, 0, 'f', 2)
                   : QStringLiteral("failed"));
     }
     const auto gst = periodGst(db, 1, from, to);
@@ -188,6 +190,20 @@ private Q_SLOTS:
                                        "('1', 'SMITH', '2024-10-15', 23, 23, 3), ('1', '', '2024-10-16', 40, 40, 0)")));
         QVERIFY(run(db, QStringLiteral("UPDATE LQCHHDR SET CLICODE = 'SMITH' WHERE CHQDATE = '2024-10-16' AND AMOUNT = 40")));
         QVERIFY(run(db, QStringLiteral("DELETE FROM LQCHHDR WHERE CHQDATE = '2024-10-15' AND AMOUNT = 23")));
+        // Customers' notes: credits and debits added on a month's first and last days, a
+        // supplier's note (counted nowhere here), a note moved to another month, turned from a
+        // credit into a debit, given to a supplier, deleted.
+        QVERIFY(run(db, QStringLiteral("INSERT INTO LQNOTES (COYCODE, CLICODE, SUPPCODE, CRDR, CRDR_DATE, CRDRAMOUNT, GSTAMT) VALUES "
+                                       "('1', 'SMITH', '', 'CR', '2024-06-01', 57.5, 7.5), "
+                                       "('1', 'SMITH', '', 'DR', '2024-06-30', 23, 3), "
+                                       "('1', 'JONES', '', 'CR', '2025-02-10', 11.5, 1.5), "
+                                       "('1', 'JONES', '', 'DR', '2024-09-15', 46, 6), "
+                                       "('1', '', 'ACME', 'CR', '2024-09-15', 115, 15)")));
+        QVERIFY(run(db, QStringLiteral("UPDATE LQNOTES SET CRDR_DATE = '2025-01-31' WHERE CRDRAMOUNT = 57.5")));
+        QVERIFY(run(db, QStringLiteral("UPDATE LQNOTES SET CRDR = 'DR' WHERE CRDRAMOUNT = 11.5")));
+        QVERIFY(run(db, QStringLiteral("UPDATE LQNOTES SET CLICODE = '', SUPPCODE = 'ACME' WHERE CRDRAMOUNT = 46")));
+        QVERIFY(run(db, QStringLiteral("UPDATE LQNOTES SET CLICODE = 'SMITH', SUPPCODE = '' WHERE CRDRAMOUNT = 115")));
+        QVERIFY(run(db, QStringLiteral("DELETE FROM LQNOTES WHERE CRDRAMOUNT = 23")));
         keptAgreeWithLines(db, "after lines were changed, moved and deleted");
 
         // A unit that rolls back leaves the months as they were.
@@ -200,6 +216,7 @@ private Q_SLOTS:
             QVERIFY(run(db, QStringLiteral("DELETE FROM LQBNKTR")));
             QVERIFY(run(db, QStringLiteral("DELETE FROM DEBTORS")));
             QVERIFY(run(db, QStringLiteral("UPDATE TRANJOU SET AMOUNT = 1")));
+            QVERIFY(run(db, QStringLiteral("DELETE FROM LQNOTES")));
         }
         QCOMPARE(figures(db, stmtest::kYearFrom, stmtest::kYearTo), before);
         keptAgreeWithLines(db, "after a rollback");
@@ -214,7 +231,7 @@ private Q_SLOTS:
         QVERIFY2(book.failures().isEmpty(), qPrintable(book.failures().join(QLatin1Char('\n'))));
         setReadKeptMonths(false);
         const QString lines = figures(book.database(), QDate(2024, 6, 15), QDate(2025, 2, 10));
-        for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH"}) {
+        for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH", "CUSTNOTEMONTH"}) {
             const QString name = QString::fromLatin1(table);
             // Each trigger on SQLite; on the server, each trigger's function with its trigger.
             for (const char *on : {"_ON_INSERT", "_ON_DELETE", "_ON_UPDATE"})
@@ -228,11 +245,13 @@ private Q_SLOTS:
                                                     "WHERE TRANDATE BETWEEN '2024-07-01' AND '2024-07-31'")));
         QVERIFY(run(book.database(), QStringLiteral("UPDATE DEBTORS SET AMOUNT = AMOUNT + 1 WHERE ENTRYDATE < '2024-07-31'")));
         QVERIFY(run(book.database(), QStringLiteral("UPDATE TRANJOU SET AMOUNT = AMOUNT + 1")));
+        QVERIFY(run(book.database(), QStringLiteral("INSERT INTO LQNOTES (COYCODE, CLICODE, CRDR, CRDR_DATE, CRDRAMOUNT, GSTAMT) "
+                                                    "VALUES ('1', 'SMITH', 'CR', '2024-06-01', 57.5, 7.5)")));
         const QString changed = figures(book.database(), QDate(2024, 6, 15), QDate(2025, 2, 10));
         QVERIFY(changed != lines);
         db::Database reopened = db::Database::open(book.dataFolder(), db::Schema::application(), false);
         QVERIFY(reopened.isOpen());
-        for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH"})
+        for (const char *table : {"LEDGERMONTH", "DEBTORMONTH", "RECEIPTMONTH", "REFUNDMONTH", "CUSTNOTEMONTH"})
             QVERIFY(reopened.tableExists(QString::fromLatin1(table)));
         setReadKeptMonths(true);
         QCOMPARE(figures(reopened, QDate(2024, 6, 15), QDate(2025, 2, 10)), changed);
@@ -323,8 +342,9 @@ private Q_SLOTS:
         QVERIFY(!figures(db, QDate(2024, 6, 15), QDate(2025, 2, 10)).contains(QLatin1String("failed")));
         const QStringList statements = log.take();
         const QRegularExpression walk(
-            QStringLiteral("^SCAN (LQACTTR|LEDGERMONTH|LQBNKTR|BANKMONTH|DEBTORS|DEBTORMONTH|TRANJOU|RECEIPTMONTH|LQCHHDR|REFUNDMONTH)\\b"));
-        const QRegularExpression afterOnly(QStringLiteral("^SEARCH (DEBTORS|LQINVOICE|TRANJOU|LQCHHDR)\\b"));
+            QStringLiteral("^SCAN (LQACTTR|LEDGERMONTH|LQBNKTR|BANKMONTH|DEBTORS|DEBTORMONTH|TRANJOU|RECEIPTMONTH|LQCHHDR|REFUNDMONTH|"
+                           "LQNOTES|CUSTNOTEMONTH)\\b"));
+        const QRegularExpression afterOnly(QStringLiteral("^SEARCH (DEBTORS|LQINVOICE|TRANJOU|LQCHHDR|LQNOTES)\\b"));
         bool months = false, companyMonths = false, bankMonths = false, debtorMonths = false;
         for (const QString &sql : statements) {
             if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
