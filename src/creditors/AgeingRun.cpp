@@ -41,20 +41,24 @@ Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &du
     return postTogether(db, [&] {
         const QString key = data::newAgeingRunKey(db, coyNo);
 
-        // One pass over the company's charges due by the date, in supplier and due-date order,
-        // bucketing as it goes; suppliers with charges come out in code order.
+        // The company's charges due by the date, summed by supplier and bucket in one pass over
+        // the tag of supplier and due date: each charge's amount due to the cent
+        // (chargeAmountDue), the buckets bounded by the first days of the date's month and of
+        // the two months before it (ageingBucket). Suppliers with charges come out in code order.
+        const QDate month(dueBy.year(), dueBy.month(), 1);
+        const QString due = QStringLiteral("ROUND(AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID, 2)");
         QList<Ageing> aged;
         const bool read = db.forEachRow(
-            QStringLiteral("SELECT SUPPCODE, DUEDATE, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS "
-                           "WHERE COYCODE = ? AND DUEDATE <= ? ORDER BY SUPPCODE, DUEDATE"),
-            {QString::number(coyNo), dueBy}, [&](const QVariantList &c) {
-                const QString code = c[0].toString();
-                if (aged.isEmpty() || aged.last().suppCode != code)
-                    aged.append({code, {}});
-                const int bucket = ageingBucket(dueBy, QDate::fromString(c[1].toString(), Qt::ISODate));
-                if (bucket >= 0)
-                    aged.last().buckets[size_t(bucket)] +=
-                        chargeAmountDue(c[2].toDouble(), c[3].toDouble(), c[4].toDouble(), c[5].toDouble());
+            QStringLiteral("SELECT SUPPCODE, TOTAL(CASE WHEN DUEDATE >= ? THEN %1 END), "
+                           "TOTAL(CASE WHEN DUEDATE < ? AND DUEDATE >= ? THEN %1 END), "
+                           "TOTAL(CASE WHEN DUEDATE < ? AND DUEDATE >= ? THEN %1 END), "
+                           "TOTAL(CASE WHEN DUEDATE < ? THEN %1 END) FROM CREDITORS "
+                           "WHERE COYCODE = ? AND DUEDATE <= ? GROUP BY SUPPCODE ORDER BY SUPPCODE")
+                .arg(due),
+            {month, month, month.addMonths(-1), month.addMonths(-1), month.addMonths(-2), month.addMonths(-2),
+             QString::number(coyNo), dueBy},
+            [&](const QVariantList &c) {
+                aged.append({c[0].toString(), {c[1].toDouble(), c[2].toDouble(), c[3].toDouble(), c[4].toDouble()}});
                 return true;
             });
         if (!read)

@@ -72,10 +72,11 @@ void TSupplierOpsForm::formActivate(bool first)
 
 void TSupplierOpsForm::openList(const QString &keepCode)
 {
-    SuppQuery.setSql(QStringLiteral("SELECT S.SUPPCODE, S.BUSNAME, "
-                                    "(SELECT TOTAL(C.AMOUNT - C.TOTCREDIT + C.TOTDEBIT - C.AMTPAID) FROM CREDITORS C "
-                                    "WHERE C.COYCODE = :sCoyCode AND C.SUPPCODE = S.SUPPCODE) AS AMOUNTDUE "
-                                    "FROM LQSUPP S WHERE S.COYNO = :iCoyCode AND ")
+    // What each supplier is owed is the engine's kept sum of its charges (SUPPLIEROWED): one row
+    // a supplier, on any size of book.
+    SuppQuery.setSql(QStringLiteral("SELECT S.SUPPCODE, S.BUSNAME, IFNULL(K.AMOUNTDUE, 0.0) AS AMOUNTDUE "
+                                    "FROM LQSUPP S LEFT JOIN SUPPLIEROWED K ON K.COYCODE = :sCoyCode "
+                                    "AND K.SUPPCODE = S.SUPPCODE WHERE S.COYNO = :iCoyCode AND ")
                      + ui::search::condition(QStringLiteral("S.BUSNAME"), QStringLiteral(":sName"))
                      + QStringLiteral(" ORDER BY S.SUPPCODE"));
     SuppQuery.bind(QStringLiteral("sCoyCode"), data::companyText(iCoyCode));

@@ -67,7 +67,7 @@ void declareCreditorTables(db::Schema &schema)
                    // A company's charges of a period: the GST return's sums, audits and finalise.
                    .tag("COYCHGDATE", {"COYCODE", "ENTRYDATE"})
                    // What a company owes, by supplier and due date, read from the tag alone: the
-                   // aged creditors run, the supplier control centre and the main window's total.
+                   // aged creditors run and the main window's total.
                    .tag("COYSUPDUE", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"}));
 
     // What each company owes its suppliers, the due amount of every charge (the main window's
@@ -132,6 +132,15 @@ void declareCreditorTables(db::Schema &schema)
                    .tag("COYNOTEDATE", {"COYCODE", "CRDR_DATE"})
                    // One customer's notes in date order: the statement of a customer.
                    .tag("COYCLIDATE", {"COYCODE", "CLICODE", "CRDR_DATE"}));
+
+    // What each supplier of a company is owed (the supplier control centre's list), kept by the
+    // engine as every charge is written: the sum of its charges' due amounts.
+    schema.add(db::TableDef("SUPPLIEROWED")
+                   .chr("COYCODE", 3)
+                   .chr("SUPPCODE", 10)
+                   .dbl("AMOUNTDUE")
+                   .keeps({"CREDITORS", {{"COYCODE"}, {"SUPPCODE"}},
+                           {{"AMOUNTDUE", "AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID"}}, {}}));
 
     // Each company's months of its customers' credit notes (CA amount, CG GST) and debit notes
     // (DA, DG), kept by the engine as every note is written: the statements' notes up to a day

@@ -190,7 +190,7 @@ const QList<PlanCase> &cases()
              QString key;
              QVERIFY(creditors::buildAgedCreditorsRun(app.database(), 1, QDate(2024, 6, 30), &key).ok);
          }},
-        {"the supplier control centre", "CREDITORS", {"COYSUPDUE"},
+        {"the supplier control centre", "SUPPLIEROWED", {"GROUP"},
          [](tvtest::AppDatabase &) {
              tvtest::ScreenScript script;
              TSupplierOpsForm form;

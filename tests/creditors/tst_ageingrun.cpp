@@ -5,10 +5,14 @@
 #include "TestMain.h"
 
 #include "creditors/AgeingRun.h"
+#include "creditors/CreditorRecords.h"
 #include "data/DebtorKeys.h"
 #include "platform/db/Schema.h"
+#include "platform/money/Money.h"
 
 #include <QTest>
+
+#include <array>
 
 using namespace creditors;
 using tvtest::CreditorFixture;
@@ -80,6 +84,66 @@ private Q_SLOTS:
         QCOMPARE(acme.value("MTHTWO").toDouble(), 40.0);
         QCOMPARE(acme.value("MTHTHREE").toDouble(), 50.0);
         QCOMPARE(acme.value("AMOUNTDUE").toDouble(), 232.5);
+    }
+
+    // The run's buckets are those of the charges aged one by one (ageingBucket, each charge's
+    // due to the cent by chargeAmountDue, each bucket's sum to the cent), over charges whose
+    // amounts have half cents, are paid in parts whose sum is not exact as a double, are
+    // credited beyond what they charge, and fall on every side of the months' first days, for
+    // a date in June and one in January.
+    void runAgreesWithTheChargesAgedOneByOne()
+    {
+        CreditorFixture app;
+        const QStringList suppliers{QStringLiteral("ACME"), QStringLiteral("BOLT")};
+        struct Charge {
+            QString supplier;
+            QDate due;
+            double amount, credit, debit, paid;
+        };
+        QList<Charge> charges;
+        const double amounts[] = {0.005, 0.015, 1.005, 2.675, 0.3, 100.1, 33.335, 19.994, 7.125, 1234.565};
+        const QDate firsts[] = {QDate(2023, 10, 1), QDate(2023, 11, 1), QDate(2023, 12, 1), QDate(2024, 1, 1),
+                                QDate(2024, 4, 1), QDate(2024, 5, 1), QDate(2024, 6, 1)};
+        int n = 0;
+        for (const QDate &first : firsts)
+            for (const int offset : {-1, 0, 14}) {
+                for (const double amount : amounts) {
+                    const int k = n++;
+                    Charge c{suppliers[k % 2], first.addDays(offset), amount, 0.0, 0.0, 0.0};
+                    if (k % 3 == 1)
+                        c.paid = 0.1 + 0.2;
+                    if (k % 5 == 2) {
+                        c.credit = amount * 2;
+                        c.debit = 0.005;
+                    }
+                    charges << c;
+                    app.addChargeRow(c.supplier, QStringLiteral("I%1").arg(k), c.due, c.amount,
+                                     {{"TOTCREDIT", c.credit}, {"TOTDEBIT", c.debit}, {"AMTPAID", c.paid}});
+                }
+            }
+        for (const QDate &dueBy : {QDate(2024, 6, 15), QDate(2024, 1, 1)}) {
+            QString key;
+            QVERIFY(buildAgedCreditorsRun(app.database(), 1, dueBy, &key).ok);
+            const QList<QVariantMap> rows =
+                app.rows(QStringLiteral("WOBDEBT"), QStringLiteral("KEYCODE = ?"), {key});
+            QCOMPARE(rows.size(), suppliers.size());
+            for (int i = 0; i < suppliers.size(); ++i) {
+                QVERIFY(rows[i].value("CLIENTDESC").toString().startsWith(suppliers[i]));
+                std::array<double, 4> buckets{};
+                for (const Charge &c : std::as_const(charges))
+                    if (c.supplier == suppliers[i] && c.due <= dueBy)
+                        buckets[size_t(ageingBucket(dueBy, c.due))] += chargeAmountDue(c.amount, c.credit, c.debit, c.paid);
+                const char *const columns[] = {"CURRENT", "MTHONE", "MTHTWO", "MTHTHREE"};
+                double total = 0.0;
+                for (size_t b = 0; b < buckets.size(); ++b) {
+                    const double expected = money::roundCents(buckets[b]);
+                    total += expected;
+                    QCOMPARE(money::cents(rows[i].value(QLatin1String(columns[b])).toDouble()), money::cents(expected));
+                }
+                QCOMPARE(money::cents(rows[i].value("AMOUNTDUE").toDouble()), money::cents(total));
+            }
+            QVERIFY(data::emptyAgeingRun(app.database(), key));
+        }
     }
 
     void supplierWithoutFullNameShowsItsName()

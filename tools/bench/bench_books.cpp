@@ -535,12 +535,20 @@ QList<Result> measure(db::Database &db, const QString &file, int n)
                           [&](sqlite3_stmt *s) {
                               codes.push_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
                           });
+                    // The charges summed by supplier and month bucket in SQL, as the best plain read.
                     std::map<QString, double> due;
-                    p.run("SELECT SUPPCODE, DUEDATE, AMOUNT, TOTCREDIT, TOTDEBIT, AMTPAID FROM CREDITORS WHERE COYCODE = ? "
-                          "AND DUEDATE <= ? ORDER BY SUPPCODE, DUEDATE",
-                          {QStringLiteral("1"), kToday}, [&](sqlite3_stmt *s) {
-                              due[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))] +=
-                                  sqlite3_column_double(s, 2);
+                    const QDate month(kToday.year(), kToday.month(), 1);
+                    p.run("SELECT SUPPCODE, TOTAL(CASE WHEN DUEDATE >= ?1 THEN ROUND(AMOUNT - TOTCREDIT + TOTDEBIT - "
+                          "AMTPAID, 2) END), TOTAL(CASE WHEN DUEDATE < ?1 AND DUEDATE >= ?2 THEN ROUND(AMOUNT - TOTCREDIT + "
+                          "TOTDEBIT - AMTPAID, 2) END), TOTAL(CASE WHEN DUEDATE < ?2 AND DUEDATE >= ?3 THEN ROUND(AMOUNT - "
+                          "TOTCREDIT + TOTDEBIT - AMTPAID, 2) END), TOTAL(CASE WHEN DUEDATE < ?3 THEN ROUND(AMOUNT - "
+                          "TOTCREDIT + TOTDEBIT - AMTPAID, 2) END) FROM CREDITORS WHERE COYCODE = ?4 AND DUEDATE <= ?5 "
+                          "GROUP BY SUPPCODE ORDER BY SUPPCODE",
+                          {month, month.addMonths(-1), month.addMonths(-2), QStringLiteral("1"), kToday},
+                          [&](sqlite3_stmt *s) {
+                              due[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))] =
+                                  sqlite3_column_double(s, 1) + sqlite3_column_double(s, 2) +
+                                  sqlite3_column_double(s, 3) + sqlite3_column_double(s, 4);
                           });
                     p.exec("BEGIN IMMEDIATE");
                     for (const QString &code : codes)
