@@ -140,7 +140,7 @@ void declareCreditorTables(db::Schema &schema)
                    .chr("SUPPCODE", 10)
                    .dbl("AMOUNTDUE")
                    .keeps({"CREDITORS", {{"COYCODE"}, {"SUPPCODE"}},
-                           {{"AMOUNTDUE", "AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID"}}, {}}));
+                           {{"AMOUNTDUE", data::creditorOwedSql()}}, {}}));
 
     // Each company's months of its customers' credit notes (CA amount, CG GST) and debit notes
     // (DA, DG), kept by the engine as every note is written: the statements' notes up to a day

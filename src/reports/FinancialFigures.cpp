@@ -216,23 +216,16 @@ bool readUpTo(const db::Database &db, const QString &months, const QString &tabl
 bool readCustomerNotes(const db::Database &db, QVariantMap values, const QDate &to, AmountGst &credits,
                        AmountGst &debits, db::Error *error)
 {
-    const WindowParts parts = splitWindow(DateWindow::upTo(to));
-    QStringList kept, rows, totals;
+    QList<data::KeptColumn> columns;
+    QStringList totals;
     for (const db::KeptSum &s : data::customerNoteSums()) {
-        kept << QStringLiteral("K.%1 AS %1").arg(s.field);
-        rows << QStringLiteral("%1 AS %2").arg(s.expression, s.field);
+        columns.append({s.field, s.field, s.expression});
         totals << QStringLiteral("TOTAL(%1) AS %1").arg(s.field);
     }
-    QStringList selects;
-    if (parts.kept)
-        selects << QStringLiteral("SELECT %1 FROM CUSTNOTEMONTH K WHERE K.COYCODE = :sCoyCode").arg(kept.join(QStringLiteral(", ")))
-                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), QStringLiteral("dNotes"), values);
-    for (int i = 0; i < parts.rows.size(); ++i)
-        selects << QStringLiteral("SELECT %1 FROM LQNOTES WHERE COYCODE = :sCoyCode AND %2")
-                           .arg(rows.join(QStringLiteral(", ")), data::customerNoteCondition())
-                       + namedWindowSql(parts.rows[i], QStringLiteral("CRDR_DATE"), QStringLiteral("dNotes%1").arg(i), values);
-    db::Query q(db, QStringLiteral("SELECT %1 FROM (%2) U")
-                        .arg(totals.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL "))));
+    const QString rows = data::keptWindowSql(QStringLiteral("CUSTNOTEMONTH"), QStringLiteral("LQNOTES"), QStringLiteral("CRDR_DATE"),
+                                             data::customerNoteCondition(), columns, DateWindow::upTo(to),
+                                             QStringLiteral("dNotes"), values);
+    db::Query q(db, QStringLiteral("SELECT %1 FROM (%2) U").arg(totals.join(QStringLiteral(", ")), rows));
     if (!openQuery(q, values, error))
         return false;
     credits = pairOf(q, QStringLiteral("CA"), QStringLiteral("CG"));
