@@ -1,6 +1,7 @@
 #include "CashSummary.h"
 
 #include "CompanyKeys.h"
+#include "KeptMonths.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -23,7 +24,68 @@ bool sums(const QString &sql, const QVariantMap &values, db::Query &q, db::Error
     return true;
 }
 
+// The company's total of a kept sum over every row of a table (OWED of `kept`, which keeps
+// `expression` by COYCODE), or with the kept months switched off the sum of every row.
+QString owedSql(const QString &kept, const QString &table, const QString &expression)
+{
+    if (readKeptMonths())
+        return QStringLiteral("SELECT TOTAL(OWED) AS OWED FROM %1 WHERE COYCODE = :sCoyCode").arg(kept);
+    return QStringLiteral("SELECT TOTAL(%1) AS OWED FROM %2 WHERE COYCODE = :sCoyCode").arg(expression, table);
+}
+
+// The range's income and expenses of the cash journal with their GST, and its receipts from
+// customers.
+bool readRange(const db::Database &database, const QString &coy, const DateWindow &range, CashSummary &s,
+               db::Error *error)
+{
+    db::Query q(database);
+    QVariantMap values{{QStringLiteral("sCoyCode"), coy}};
+    // Every line of the range, whatever its account: its sense (TRANTYPE) makes it income or
+    // an expense.
+    const QString lines = keptWindowSql(QStringLiteral("JOURNALMONTH"), QStringLiteral("LQACTTR"), QStringLiteral("TRANDATE"),
+                                        QStringLiteral("TRANTYPE IN ('I', 'E')"),
+                                        {{QStringLiteral("TRANTYPE"), QStringLiteral("TRANTYPE"), QStringLiteral("TRANTYPE")},
+                                         {QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("IFNULL(AMOUNT, 0)")},
+                                         {QStringLiteral("GSTAMT"), QStringLiteral("GSTAMT"), QStringLiteral("IFNULL(GSTAMT, 0)")}},
+                                        range, QStringLiteral("dLines"), values);
+    if (!sums(QStringLiteral("SELECT"
+                             " TOTAL(CASE WHEN TRANTYPE = 'I' THEN AMOUNT END) AS INCOME,"
+                             " TOTAL(CASE WHEN TRANTYPE = 'I' THEN GSTAMT END) AS INCOMEGST,"
+                             " TOTAL(CASE WHEN TRANTYPE = 'E' THEN AMOUNT END) AS EXPENSES,"
+                             " TOTAL(CASE WHEN TRANTYPE = 'E' THEN GSTAMT END) AS EXPENSESGST FROM (%1) U")
+                  .arg(lines),
+              values, q, error))
+        return false;
+    s.income = money::roundCents(q.num(QStringLiteral("INCOME")));
+    s.incomeGst = money::roundCents(q.num(QStringLiteral("INCOMEGST")));
+    s.expenses = money::roundCents(q.num(QStringLiteral("EXPENSES")));
+    s.expensesGst = money::roundCents(q.num(QStringLiteral("EXPENSESGST")));
+    s.net = money::roundCents(s.income - s.expenses);
+
+    // Supplier refunds share the receipts journal; only customer receipts (payee "C") count.
+    values = {{QStringLiteral("sCoyCode"), coy}};
+    const QString receipts = keptWindowSql(QStringLiteral("RECEIVEDMONTH"), QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),
+                                           QStringLiteral("PAYEE = 'C'"),
+                                           {{QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT"), QStringLiteral("AMOUNT")}}, range,
+                                           QStringLiteral("dPaid"), values);
+    if (!sums(QStringLiteral("SELECT TOTAL(AMOUNT) AS RECEIVED FROM (%1) U").arg(receipts), values, q, error))
+        return false;
+    s.receivedFromCustomers = money::roundCents(q.num(QStringLiteral("RECEIVED")));
+    return true;
+}
+
 }  // namespace
+
+QString debtorOwedSql()
+{
+    return QStringLiteral("IFNULL(AMOUNT, 0) + IFNULL(TOTDEBIT, 0)"
+                          " - (IFNULL(AMTPAID, 0) + IFNULL(TOTCREDIT, 0) + IFNULL(WROFF, 0) + IFNULL(REFUND, 0))");
+}
+
+QString creditorOwedSql()
+{
+    return QStringLiteral("IFNULL(AMOUNT, 0) - IFNULL(TOTCREDIT, 0) + IFNULL(TOTDEBIT, 0) - IFNULL(AMTPAID, 0)");
+}
 
 bool computeCashSummary(const db::Database &database, int coyCode, const QDate &from, const QDate &to,
                         CashSummary *summary, db::Error *error)
@@ -47,40 +109,17 @@ bool computeCashSummary(const db::Database &database, int coyCode, const QDate &
     }
     s.bankTotal = money::roundCents(bankTotal);
 
-    db::Query q(database);
-    const QVariantMap inRange{{QStringLiteral("sCoyCode"), coy}, {QStringLiteral("dFrom"), from}, {QStringLiteral("dTo"), to}};
-    if (!sums(QStringLiteral("SELECT"
-                             " SUM(CASE WHEN TRANTYPE = 'I' THEN IFNULL(AMOUNT, 0) ELSE 0 END) AS INCOME,"
-                             " SUM(CASE WHEN TRANTYPE = 'I' THEN IFNULL(GSTAMT, 0) ELSE 0 END) AS INCOMEGST,"
-                             " SUM(CASE WHEN TRANTYPE = 'E' THEN IFNULL(AMOUNT, 0) ELSE 0 END) AS EXPENSES,"
-                             " SUM(CASE WHEN TRANTYPE = 'E' THEN IFNULL(GSTAMT, 0) ELSE 0 END) AS EXPENSESGST"
-                             " FROM LQACTTR WHERE COYCODE = :sCoyCode AND TRANDATE >= :dFrom AND TRANDATE <= :dTo"),
-              inRange, q, error))
+    // A range without both of its days (a date box left empty) holds no line: its income,
+    // expenses and receipts stay nought.
+    if (from.isValid() && to.isValid() && !readRange(database, coy, DateWindow::period(from, to), s, error))
         return false;
-    s.income = money::roundCents(q.num(QStringLiteral("INCOME")));
-    s.incomeGst = money::roundCents(q.num(QStringLiteral("INCOMEGST")));
-    s.expenses = money::roundCents(q.num(QStringLiteral("EXPENSES")));
-    s.expensesGst = money::roundCents(q.num(QStringLiteral("EXPENSESGST")));
-    s.net = money::roundCents(s.income - s.expenses);
 
-    if (!sums(QStringLiteral("SELECT SUM(IFNULL(AMOUNT, 0) + IFNULL(TOTDEBIT, 0)"
-                             " - (IFNULL(AMTPAID, 0) + IFNULL(TOTCREDIT, 0) + IFNULL(WROFF, 0) + IFNULL(REFUND, 0))) AS OWED"
-                             " FROM DEBTORS WHERE COYCODE = :sCoyCode"),
-              {{QStringLiteral("sCoyCode"), coy}}, q, error))
+    db::Query q(database);
+    const QVariantMap company{{QStringLiteral("sCoyCode"), coy}};
+    if (!sums(owedSql(QStringLiteral("DEBTORTOTAL"), QStringLiteral("DEBTORS"), debtorOwedSql()), company, q, error))
         return false;
     s.owedByCustomers = money::roundCents(q.num(QStringLiteral("OWED")));
-
-    // Supplier refunds share the receipts journal; only customer receipts (payee "C") count.
-    if (!sums(QStringLiteral("SELECT SUM(AMOUNT) AS RECEIVED FROM TRANJOU WHERE COYCODE = :sCoyCode AND PAYEE = 'C'"
-                             " AND PAY_DATE >= :dFrom AND PAY_DATE <= :dTo"),
-              inRange, q, error))
-        return false;
-    s.receivedFromCustomers = money::roundCents(q.num(QStringLiteral("RECEIVED")));
-
-    if (!sums(QStringLiteral("SELECT SUM(IFNULL(AMOUNT, 0) - IFNULL(TOTCREDIT, 0)"
-                             " + IFNULL(TOTDEBIT, 0) - IFNULL(AMTPAID, 0)) AS OWED"
-                             " FROM CREDITORS WHERE COYCODE = :sCoyCode"),
-              {{QStringLiteral("sCoyCode"), coy}}, q, error))
+    if (!sums(owedSql(QStringLiteral("CREDITORTOTAL"), QStringLiteral("CREDITORS"), creditorOwedSql()), company, q, error))
         return false;
     s.owedToSuppliers = money::roundCents(q.num(QStringLiteral("OWED")));
 

@@ -4,6 +4,12 @@
 // balances, the income and expenses of its cash journal with their GST, what customers owe and
 // paid, and what the company owes its suppliers. Every figure is rounded to cents. The start of
 // the financial year is the first date of the statement dialogs of banking and reports too.
+//
+// The summary costs the same on any size of books: the totals over every debtor row and charge
+// are kept by the engine per company (DEBTORTOTAL, CREDITORTOTAL), and the range's income,
+// expenses and receipts are read from kept months (JOURNALMONTH, RECEIVEDMONTH) for the months
+// it holds whole and from the lines for its part-months (data/KeptMonths.h). With the kept
+// months switched off (data::setReadKeptMonths(false)) every row is read: the same figures.
 
 #include <QDate>
 #include <QList>
@@ -39,6 +45,12 @@ struct CashSummary {
 // False with the engine's error when a table cannot be read.
 bool computeCashSummary(const db::Database &database, int coyCode, const QDate &from, const QDate &to,
                         CashSummary *summary, db::Error *error);
+
+// The open balance of a debtor row (DEBTORS) and the due amount of a charge (CREDITORS), as SQL
+// expressions over the row's fields: what the summary's totals add, and what the engine keeps
+// of them (DEBTORTOTAL, CREDITORTOTAL).
+QString debtorOwedSql();
+QString creditorOwedSql();
 
 // 1 April of the financial year that holds the day: of the same year from April on, of the
 // year before in January to March.

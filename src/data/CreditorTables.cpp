@@ -1,5 +1,7 @@
 #include "CreditorTables.h"
 
+#include "CashSummary.h"
+
 #include "platform/db/Schema.h"
 
 namespace data {
@@ -82,6 +84,13 @@ void declareCreditorTables(db::Schema &schema)
                          "TOTDEBIT"},
                         QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql())));
 
+    // What each company owes its suppliers, the due amount of every charge (the main window's
+    // total, data::computeCashSummary), kept by the engine as every charge is written.
+    schema.add(db::TableDef("CREDITORTOTAL")
+                   .chr("COYCODE", 3)
+                   .dbl("OWED")
+                   .keeps({"CREDITORS", {{"COYCODE"}}, {{"OWED", data::creditorOwedSql()}}, {}}));
+
     // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
     // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.
     schema.add(db::TableDef("LQCRDET")
@@ -145,7 +154,7 @@ void declareCreditorTables(db::Schema &schema)
                    .chr("SUPPCODE", 10)
                    .dbl("AMOUNTDUE")
                    .keeps({"CREDITORS", {{"COYCODE"}, {"SUPPCODE"}},
-                           {{"AMOUNTDUE", "AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID"}}, {}}));
+                           {{"AMOUNTDUE", data::creditorOwedSql()}}, {}}));
 
     // Each company's months of its customers' credit notes (CA amount, CG GST) and debit notes
     // (DA, DG), kept by the engine as every note is written: the statements' notes up to a day

@@ -70,6 +70,15 @@ void declareDebtorTables(db::Schema &schema)
                    .keeps({"TRANJOU", {{"COYCODE"}, {"MONTH", "PAY_DATE", true}},
                            {{"AMOUNT", "AMOUNT"}, {"GSTAMT", "GSTAMT"}}, "IFNULL(SUPPCOY, '') = ''"}));
 
+    // Each company's months of the receipts the receipts journal marks as a customer's (PAYEE
+    // "C"), kept by the engine as every receipt is written: the main window's receipts of its
+    // range (data::computeCashSummary).
+    schema.add(db::TableDef("RECEIVEDMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .dbl("AMOUNT")
+                   .keeps({"TRANJOU", {{"COYCODE"}, {"MONTH", "PAY_DATE", true}}, {{"AMOUNT", "AMOUNT"}}, "PAYEE = 'C'"}));
+
     // Rows of one ageing run share KEYCODE: the company number, "-", a random number.
     schema.add(db::TableDef("WOBDEBT")
                    .integer("COYCODE")

@@ -1,5 +1,7 @@
 #include "InvoicingTables.h"
 
+#include "CashSummary.h"
+
 #include "platform/db/Schema.h"
 
 namespace data {
@@ -121,6 +123,13 @@ void declareInvoicingTables(db::Schema &schema)
                    .dbl("GSTAMOUNT")
                    .keeps({"DEBTORS", {{"COYCODE"}, {"MONTH", "ENTRYDATE", true}},
                            {{"AMOUNT", "AMOUNT"}, {"GSTAMOUNT", "GSTAMOUNT"}}, {}}));
+
+    // What each company's customers owe, the open balance of every debtor row (the main
+    // window's total, data::computeCashSummary), kept by the engine as every row is written.
+    schema.add(db::TableDef("DEBTORTOTAL")
+                   .chr("COYCODE", 3)
+                   .dbl("OWED")
+                   .keeps({"DEBTORS", {{"COYCODE"}}, {{"OWED", data::debtorOwedSql()}}, {}}));
 
     schema.add(db::TableDef("LQINVCON")
                    .integer("COYCODE")

@@ -82,6 +82,18 @@ void declarePaymentTables(db::Schema &schema)
     ledgerTotals(QStringLiteral("LEDGERMONTH"), QStringLiteral("MONTH"), QStringLiteral("COYMONTH"), false);
     ledgerTotals(QStringLiteral("LEDGERYEAR"), QStringLiteral("YEARSTART"), QStringLiteral("COYYEAR"), true);
 
+    // Each company's months of its cash journal's income ("I") and expenses ("E"), every line
+    // counted (data::computeCashSummary), kept by the engine as every line is written: the main
+    // window's summary reads the months its range holds whole from here.
+    schema.add(db::TableDef("JOURNALMONTH")
+                   .chr("COYCODE", 3)
+                   .date("MONTH")
+                   .chr("TRANTYPE", 25)
+                   .dbl("AMOUNT")
+                   .dbl("GSTAMT")
+                   .keeps({"LQACTTR", {{"COYCODE"}, {"MONTH", "TRANDATE", true}, {"TRANTYPE"}},
+                           {{"AMOUNT", "AMOUNT"}, {"GSTAMT", "GSTAMT"}}, "TRANTYPE IN ('I', 'E')"}));
+
     // Payment headers. The amounts carry the cash journal's width, so that a payment's total
     // fits wherever its lines fit; TRANNUM holds every cheque and reference number of a bank
     // account (LASTREFNO has sixteen digits).

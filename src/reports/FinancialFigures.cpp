@@ -4,6 +4,7 @@
 
 #include "data/CompanyKeys.h"
 #include "data/CreditorTables.h"
+#include "data/KeptMonths.h"
 #include "data/LedgerLines.h"
 
 #include "platform/db/Query.h"
@@ -41,64 +42,16 @@ QString senseSql(AccountType type)
     return data::lineSenseSql(QStringLiteral("L.TRANTYPE"), QLatin1Char('\'') + typeCode(type) + QLatin1Char('\''));
 }
 
-bool g_readKeptMonths = true;
+using data::keptMonthsSql;
+using data::namedWindowSql;
+using data::splitWindow;
+using data::WindowParts;
+
 bool g_readKeptYears = true;
-
-// A window as the kept months read it: the months it holds whole (from keptFrom, none before
-// when it is invalid, up to keptTo, not included), and the windows of its part-months, whose
-// rows are read. A window shorter than a month, or with no whole month, is read from its rows.
-struct WindowParts {
-    bool kept = false;
-    QDate keptFrom;
-    QDate keptTo;
-    QList<DateWindow> rows;
-};
-
-WindowParts splitWindow(const DateWindow &window)
-{
-    WindowParts p;
-    const QDate end = window.toIncluded ? window.to.addDays(1) : window.to;  // the first day after it
-    const QDate keptTo(end.year(), end.month(), 1);
-    QDate keptFrom;
-    if (window.from.isValid())
-        keptFrom = window.from.day() == 1 ? window.from : QDate(window.from.year(), window.from.month(), 1).addMonths(1);
-    if (!g_readKeptMonths || (keptFrom.isValid() && keptFrom >= keptTo)) {
-        p.rows << window;
-        return p;
-    }
-    p.kept = true;
-    p.keptFrom = keptFrom;
-    p.keptTo = keptTo;
-    if (keptFrom.isValid() && window.from < keptFrom)
-        p.rows << DateWindow{window.from, keptFrom, false};
-    if (keptTo < end)
-        p.rows << DateWindow{keptTo, window.to, window.toIncluded};
-    return p;
-}
-
-// The conditions on the dates of a window's rows (`column` of the table named in it), their
-// values named after `name`.
-QString namedWindowSql(const DateWindow &window, const QString &column, const QString &name, QVariantMap &values)
-{
-    QString sql;
-    if (window.from.isValid()) {
-        sql += QStringLiteral(" AND %1 >= :%2From").arg(column, name);
-        values.insert(name + QStringLiteral("From"), window.from);
-    }
-    sql += QStringLiteral(" AND %1 %2 :%3To").arg(column, window.toIncluded ? QStringLiteral("<=") : QStringLiteral("<"), name);
-    values.insert(name + QStringLiteral("To"), window.to);
-    return sql;
-}
 
 QString windowSql(const DateWindow &window, const QString &column, QVariantMap &values)
 {
     return namedWindowSql(window, column, QStringLiteral("dWindow"), values);
-}
-
-// The conditions on the kept months of a window (their first days), values named after `name`.
-QString keptMonthsSql(const WindowParts &parts, const QString &column, const QString &name, QVariantMap &values)
-{
-    return namedWindowSql(DateWindow{parts.keptFrom, parts.keptTo, false}, column, name + QStringLiteral("Kept"), values);
 }
 
 // The company's ledger figures of a window (data::ledgerMonthSums), as rows of the columns
@@ -253,16 +206,9 @@ bool readUpTo(const db::Database &db, const QString &months, const QString &tabl
               const QString &rows, const QString &amount, const QString &gst, QVariantMap values, const QDate &to,
               AmountGst &out, db::Error *error)
 {
-    const WindowParts parts = splitWindow(DateWindow::upTo(to));
-    QStringList selects;
-    if (parts.kept)
-        selects << QStringLiteral("SELECT K.%1 AS A, K.%2 AS G FROM %3 K WHERE K.COYCODE = :sCoyCode").arg(amount, gst, months)
-                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), QStringLiteral("dUpTo"), values);
-    for (int i = 0; i < parts.rows.size(); ++i)
-        selects << QStringLiteral("SELECT %1 AS A, %2 AS G FROM %3 WHERE COYCODE = :sCoyCode AND %4").arg(amount, gst, table, rows)
-                       + namedWindowSql(parts.rows[i], dateColumn, QStringLiteral("dUpTo%1").arg(i), values);
-    const QString sql = QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM (%1) U")
-                            .arg(selects.join(QStringLiteral(" UNION ALL ")));
+    const QString selects = data::keptWindowSql(months, table, dateColumn, rows, {{QStringLiteral("A"), amount, amount},
+                                                {QStringLiteral("G"), gst, gst}}, DateWindow::upTo(to), QStringLiteral("dUpTo"), values);
+    const QString sql = QStringLiteral("SELECT TOTAL(A) AS A, TOTAL(G) AS G FROM (%1) U").arg(selects);
     return readAmountGst(db, sql, values, out, error);
 }
 
@@ -271,23 +217,16 @@ bool readUpTo(const db::Database &db, const QString &months, const QString &tabl
 bool readCustomerNotes(const db::Database &db, QVariantMap values, const QDate &to, AmountGst &credits,
                        AmountGst &debits, db::Error *error)
 {
-    const WindowParts parts = splitWindow(DateWindow::upTo(to));
-    QStringList kept, rows, totals;
+    QList<data::KeptColumn> columns;
+    QStringList totals;
     for (const db::KeptSum &s : data::customerNoteSums()) {
-        kept << QStringLiteral("K.%1 AS %1").arg(s.field);
-        rows << QStringLiteral("%1 AS %2").arg(s.expression, s.field);
+        columns.append({s.field, s.field, s.expression});
         totals << QStringLiteral("TOTAL(%1) AS %1").arg(s.field);
     }
-    QStringList selects;
-    if (parts.kept)
-        selects << QStringLiteral("SELECT %1 FROM CUSTNOTEMONTH K WHERE K.COYCODE = :sCoyCode").arg(kept.join(QStringLiteral(", ")))
-                       + keptMonthsSql(parts, QStringLiteral("K.MONTH"), QStringLiteral("dNotes"), values);
-    for (int i = 0; i < parts.rows.size(); ++i)
-        selects << QStringLiteral("SELECT %1 FROM LQNOTES WHERE COYCODE = :sCoyCode AND %2")
-                           .arg(rows.join(QStringLiteral(", ")), data::customerNoteCondition())
-                       + namedWindowSql(parts.rows[i], QStringLiteral("CRDR_DATE"), QStringLiteral("dNotes%1").arg(i), values);
-    db::Query q(db, QStringLiteral("SELECT %1 FROM (%2) U")
-                        .arg(totals.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL "))));
+    const QString rows = data::keptWindowSql(QStringLiteral("CUSTNOTEMONTH"), QStringLiteral("LQNOTES"), QStringLiteral("CRDR_DATE"),
+                                             data::customerNoteCondition(), columns, DateWindow::upTo(to),
+                                             QStringLiteral("dNotes"), values);
+    db::Query q(db, QStringLiteral("SELECT %1 FROM (%2) U").arg(totals.join(QStringLiteral(", ")), rows));
     if (!openQuery(q, values, error))
         return false;
     credits = pairOf(q, QStringLiteral("CA"), QStringLiteral("CG"));
@@ -390,7 +329,7 @@ bool readPrivateGstExcesses(const db::Database &db, int coyCode, AccountUse use,
 
 }  // namespace
 
-void setReadKeptMonths(bool kept) { g_readKeptMonths = kept; }
+void setReadKeptMonths(bool kept) { data::setReadKeptMonths(kept); }
 void setReadKeptYears(bool kept) { g_readKeptYears = kept; }
 
 FiguresRun::FiguresRun()

@@ -36,6 +36,8 @@
 
 #include "ledger/AssetRecords.h"
 
+#include "data/KeptMonths.h"
+
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -80,17 +82,8 @@ private:
 
 std::optional<ReportCompany> readReportCompany(const db::Database &db, int coyCode, db::Error *error = nullptr);
 
-// The dates of the lines a sum takes: from a day (or from the first line) up to a day, that day
-// included or not.
-struct DateWindow {
-    QDate from;  // invalid: no first day
-    QDate to;
-    bool toIncluded = true;
-
-    static DateWindow period(const QDate &from, const QDate &to) { return {from, to, true}; }
-    static DateWindow upTo(const QDate &to) { return {QDate(), to, true}; }
-    static DateWindow before(const QDate &day) { return {QDate(), day, false}; }
-};
+// The dates of the lines a sum takes (data/KeptMonths.h).
+using data::DateWindow;
 
 enum class AccountType { Income, Expense };    // TYPECODE "INC", "EXP"
 enum class AccountUse { ProfitAndLoss, BalanceSheet, Either };  // INCLPL 1, 0, either

@@ -21,8 +21,8 @@ namespace {
 
 // The window's tables in the order they open. It reads the control row and lists the bank
 // accounts through cursors of its own; the others it needs only to be there, since its totals
-// come from one keyed aggregate each (data::computeCashSummary), so it holds no cursor on
-// the cash journal, the receipts, the debtors or the creditors.
+// come from the totals the engine keeps of them (data::computeCashSummary), so it holds no
+// cursor on the cash journal, the receipts, the debtors or the creditors.
 const QStringList kTables{QStringLiteral("LQCNTRL"),   QStringLiteral("LQCOY"),   QStringLiteral("LQBNKACT"),
                           QStringLiteral("LQACCDET"),  QStringLiteral("LQACTTR"), QStringLiteral("TRANJOU"),
                           QStringLiteral("DEBTORS"),   QStringLiteral("CREDITORS")};

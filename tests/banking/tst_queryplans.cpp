@@ -73,12 +73,13 @@ qint64 rowOf(tvtest::AppDatabase &app, qint64 tranNum, const QString &link = kAn
     return recNoOf(app, QStringLiteral("LQBNKTR"), QStringLiteral("BANKLINK = ? AND TRANNUM = ?"), {link, tranNum});
 }
 
-// The main window's totals of the year.
+// The main window's totals of a range: its whole months from the kept months, the days at
+// either end from the rows.
 void cashSummary(tvtest::AppDatabase &app)
 {
     data::CashSummary s;
     db::Error e;
-    QVERIFY(data::computeCashSummary(app.database(), 1, QDate(2024, 4, 1), QDate(2025, 3, 31), &s, &e));
+    QVERIFY(data::computeCashSummary(app.database(), 1, QDate(2024, 4, 15), QDate(2025, 3, 20), &s, &e));
 }
 
 const QList<PlanCase> &cases()
@@ -171,9 +172,13 @@ const QList<PlanCase> &cases()
          cashSummary},
         {"the main window's receipts", "TRANJOU", {"COYPAYDATE"},
          cashSummary},
-        {"the main window's debtors", "DEBTORS", {"COYOWED"},
+        {"the main window's income and expenses: whole months", "JOURNALMONTH", {"GROUP"},
          cashSummary},
-        {"the main window's creditors", "CREDITORS", {"COYSUPDUE"},
+        {"the main window's receipts: whole months", "RECEIVEDMONTH", {"GROUP"},
+         cashSummary},
+        {"the main window's debtors", "DEBTORTOTAL", {"GROUP"},
+         cashSummary},
+        {"the main window's creditors", "CREDITORTOTAL", {"GROUP"},
          cashSummary},
         {"the aged creditors run: charges", "CREDITORS", {"COYSUPDUE"},
          [](tvtest::AppDatabase &app) {
@@ -236,8 +241,15 @@ private Q_SLOTS:
             // Only a page read from an end of an unranged cursor may walk a table, and it stops
             // after its LIMIT.
             const bool pageFromAnEnd = !sql.contains(QLatin1String(" WHERE ")) && sql.contains(QLatin1String(" LIMIT "));
+            // A sum over a subquery's rows (the kept months and the part-months' lines) walks
+            // what the subquery read, no table.
+            QStringList subqueries;
+            static const QRegularExpression subquery(QStringLiteral("^(CO-ROUTINE|MATERIALIZE) (\\S+)"));
+            for (const QString &line : plan)
+                if (const auto m = subquery.match(line); m.hasMatch())
+                    subqueries << QStringLiteral("SCAN ") + m.captured(2);
             for (const QString &line : plan) {
-                QVERIFY2(!line.startsWith(QLatin1String("SCAN ")) || pageFromAnEnd,
+                QVERIFY2(!line.startsWith(QLatin1String("SCAN ")) || pageFromAnEnd || subqueries.contains(line.trimmed()),
                          qPrintable(QStringLiteral("scans: ") + why));
                 // A report's read may order rows of equal leading keys among themselves (a few
                 // rows at a time); nothing else may sort.

@@ -30,11 +30,33 @@ QStringList queryPlan(const db::Database &database, const QString &sql)
     return lines;
 }
 
+namespace {
+
+// A table of totals the engine keeps per company (grouped by the company alone): one row a
+// company, whatever the books hold.
+bool keptPerCompany(const db::Database &database, const QString &table)
+{
+    const db::TableDef *def = database.schema().find(table);
+    if (!def || !def->keptTotals())
+        return false;
+    const QList<db::KeptGroup> &groups = def->keptTotals()->groups;
+    return groups.size() == 1 && groups[0].field.compare(QLatin1String("COYCODE"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 bool usesTag(const db::Database &database, const QStringList &plan, const QString &index)
 {
+    // A walk of a subquery's own rows (a sum over a UNION of reads) walks no table.
+    static const QRegularExpression subquery(QStringLiteral("^(CO-ROUTINE|MATERIALIZE) (\\S+)"));
+    QStringList subqueries;
+    for (const QString &line : plan)
+        if (const auto m = subquery.match(line); m.hasMatch())
+            subqueries << QStringLiteral("SCAN ") + m.captured(2);
     bool searched = false;
     for (const QString &line : plan) {
-        if (line.startsWith(QLatin1String("SCAN ")) || line.startsWith(QLatin1String("no plan")))
+        if ((line.startsWith(QLatin1String("SCAN ")) && !subqueries.contains(line.trimmed()))
+            || line.startsWith(QLatin1String("no plan")))
             return false;
         if (database.isServer() ? line.contains(QLatin1String(" USING ")) && line.contains(QLatin1String("INDEX "))
                                 : line.contains(QStringLiteral("INDEX %1").arg(index)))
@@ -66,7 +88,8 @@ QStringList companyWalks(const db::Database &database, const QStringList &statem
             const auto m = scan.match(line);
             const auto company = companyOnly.match(line);
             if ((m.hasMatch() && !subqueries.contains(m.captured(1)))
-                || (company.hasMatch() && !setUp.contains(company.captured(2)) && !database.isServer())
+                || (company.hasMatch() && !setUp.contains(company.captured(2)) && !keptPerCompany(database, company.captured(2))
+                && !database.isServer())
                 || line.startsWith(QLatin1String("no plan")))
                 out << line + QStringLiteral("  <-  ") + sql;
         }

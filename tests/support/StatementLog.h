@@ -49,7 +49,8 @@ bool usesTag(const db::Database &database, const QStringList &plan, const QStrin
 // (a search of a tag whose only constraint is the company: "(COYCODE=?)"), each after its
 // statement: what a read or a save of one customer, one document or one row must never do.
 // The company's own set-up (its control row, departments, ledger and bank accounts) does not
-// grow with the books, and is read by the company. Statements without a plan (PRAGMA,
+// grow with the books, and is read by the company; so is a total the engine keeps per company
+// (RECEIPTTOTAL, DEBTORTOTAL), one row a company. Statements without a plan (PRAGMA,
 // BEGIN ...) are left out. On the server only whole-table walks are reported: on a test book's
 // empty tables a tag led by the company costs its planner the same as the tag that narrows the
 // read to the row (the tie usesTag describes), so a company-only search there is a guess.
