@@ -111,7 +111,12 @@ void declareInvoicingTables(db::Schema &schema)
                    .tag("COYCLIDUE", {"COYCODE", "CLICODE", "DUEDATE"})
                    // What a company's customers owe (the main window's total), read from the tag
                    // alone.
-                   .tag("COYOWED", {"COYCODE", "AMOUNT", "TOTDEBIT", "AMTPAID", "TOTCREDIT", "WROFF", "REFUND"}));
+                   .tag("COYOWED", {"COYCODE", "AMOUNT", "TOTDEBIT", "AMTPAID", "TOTCREDIT", "WROFF", "REFUND"})
+                   // The job invoices' rows whose job number is as long as the old width let it
+                   // be, the only rows the start-up mend of cut numbers looks at: each start
+                   // reads these, not every job invoice's row.
+                   .tag("CUTJOBNO", {"CLIJOBLINK", "CLIJOBNO"},
+                        QStringLiteral("CLIJOBLINK > '' AND LENGTH(CLIJOBNO) = %1").arg(kOldDebtorJobNoWidth)));
 
     // Each company's months of its debtor rows by the day they were written, kept by the engine
     // as every row is written: the statements' invoices up to a day are the months before that

@@ -12,4 +12,8 @@ namespace data {
 
 void declareInvoicingTables(db::Schema &schema);
 
+// The width DEBTORS.CLIJOBNO had before it was widened: a job invoice's row written then holds
+// at most this much of its job number (data/StartupUpgrades.h mends such rows at start-up).
+constexpr int kOldDebtorJobNoWidth = 10;
+
 }  // namespace data

@@ -1,6 +1,7 @@
 #include "StartupUpgrades.h"
 
 #include "ApplicationSchema.h"
+#include "InvoicingTables.h"
 
 #include "platform/db/Database.h"
 
@@ -38,17 +39,26 @@ namespace {
 // The rows of DEBTORS whose CLIJOBNO the old width cut: a job invoice's row takes the whole JOBNO
 // of the customer's job card that its CLIJOBLINK names, when that number begins with what the
 // row holds (the first such card). Rows never cut are left alone, so a second run changes
-// nothing; the CLIJOBLINK tag serves it, so only job invoices' rows are read.
+// nothing. The rows whose number is as long as the old width are found through their own tag
+// (CUTJOBNO), and are only read unless one needs mending: a start where nothing is cut reads
+// those few rows and writes nothing, so it takes no desktop's turn to save.
 bool restoreCutJobNumbers(db::Database &database, int oldWidth)
 {
     const QString card = QStringLiteral(
         "FROM CLIJOBS J WHERE J.CLIENTCOY = DEBTORS.CLIENTCOY AND J.CLIJOBLINK = DEBTORS.CLIJOBLINK "
         "AND LENGTH(J.JOBNO) > %1 AND SUBSTR(J.JOBNO, 1, %1) = DEBTORS.CLIJOBNO")
                              .arg(oldWidth);
+    const QString cut = database.schema().table(QStringLiteral("DEBTORS")).conditionOn(QStringLiteral("CUTJOBNO"),
+                                                                                       QStringLiteral("DEBTORS"));
+    std::vector<QVariantList> found;
+    if (!database.selectRows(QStringLiteral("SELECT 1 FROM DEBTORS WHERE %1 AND EXISTS (SELECT 1 %2) LIMIT 1").arg(cut, card), {},
+                             found))
+        return false;
+    if (found.empty())
+        return true;
     return database.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = (SELECT J.JOBNO %1 ORDER BY J.ROWID LIMIT 1) "
-                                        "WHERE CLIJOBLINK > '' AND LENGTH(CLIJOBNO) = %2 AND EXISTS (SELECT 1 %1)")
-                             .arg(card)
-                             .arg(oldWidth));
+                                        "WHERE %2 AND EXISTS (SELECT 1 %1)")
+                             .arg(card, cut));
 }
 
 }  // namespace
@@ -59,7 +69,8 @@ const QList<WidthUpgrade> &startupWidthUpgrades()
         declareApplicationSchema();
         const db::Schema &schema = db::Schema::application();
         return QList<WidthUpgrade>{
-            {QStringLiteral("DEBTORS"), schema.table(QStringLiteral("DEBTORS")).fieldDef(QStringLiteral("CLIJOBNO")), 10,
+            {QStringLiteral("DEBTORS"), schema.table(QStringLiteral("DEBTORS")).fieldDef(QStringLiteral("CLIJOBNO")),
+             kOldDebtorJobNoWidth,
              &restoreCutJobNumbers,
              QStringLiteral("Debtors job number field could not be widened.  Contact Corvane Systems.")}};
     }();

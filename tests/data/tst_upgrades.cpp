@@ -3,6 +3,7 @@
 // be added while the others still are; the index tags an older file lacks.
 
 #include "AppDatabase.h"
+#include "StatementLog.h"
 #include "TestMain.h"
 
 #include "data/StartupUpgrades.h"
@@ -173,6 +174,23 @@ private Q_SLOTS:
         QCOMPARE(jobNumbers(), restored);
         QCOMPARE(data::runStartupColumnUpgrades(app.database()), QStringList());
         QCOMPARE(jobNumbers(), restored);
+
+        // A start with nothing to mend reads only the rows as long as the old width, through
+        // their tag, and writes nothing.
+        {
+            tvtest::StatementLog log(app.database());
+            QCOMPARE(data::runStartupColumnUpgrades(app.database()), QStringList());
+            bool looked = false;
+            for (const QString &sql : log.take()) {
+                if (!sql.contains(QLatin1String("CLIJOBNO")))
+                    continue;
+                QVERIFY2(!sql.startsWith(QLatin1String("UPDATE")), qPrintable(sql));
+                looked = true;
+                QVERIFY2(tvtest::usesTag(app.database(), tvtest::queryPlan(app.database(), sql), QStringLiteral("DEBTORS_CUTJOBNO")),
+                         qPrintable(sql + QLatin1Char('\n') + tvtest::queryPlan(app.database(), sql).join(QLatin1Char('\n'))));
+            }
+            QVERIFY(looked);
+        }
 
         // A whole job number of up to twenty characters is kept as written.
         app.update(QStringLiteral("DEBTORS"), QStringLiteral("INVOICENO = 6"), {}, {{"CLIJOBNO", "WELLINGTON-12345678"}});
