@@ -1,7 +1,9 @@
 #include "AgeingRun.h"
 
+#include "data/CreditorTables.h"
 #include "data/DebtorKeys.h"
 #include "platform/db/RowAccess.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 #include "platform/money/Money.h"
 
@@ -41,20 +43,25 @@ Outcome buildAgedCreditorsRun(const db::Database &db, int coyNo, const QDate &du
     return postTogether(db, [&] {
         const QString key = data::newAgeingRunKey(db, coyNo);
 
-        // The company's charges due by the date, summed by supplier and bucket in one pass over
-        // the tag of supplier and due date: each charge's amount due to the cent
-        // (chargeAmountDue), the buckets bounded by the first days of the date's month and of
-        // the two months before it (ageingBucket). Suppliers with charges come out in code order.
+        // The company's charges due by the date, summed by supplier and bucket in one pass: each
+        // charge's amount due to the cent (chargeAmountDue), the buckets bounded by the first
+        // days of the date's month and of the two months before it (ageingBucket). Only the
+        // charges still owing can add anything (a charge left out of their tag owes nothing to
+        // the cent): they are read from their tag by supplier and due date (its condition
+        // stated as it stands, so that the planner takes it), so the run costs the charges
+        // owing, not every charge ever entered. Suppliers with charges come out in code order.
         const QDate month(dueBy.year(), dueBy.month(), 1);
-        const QString due = QStringLiteral("ROUND(AMOUNT - TOTCREDIT + TOTDEBIT - AMTPAID, 2)");
+        const QString due = QStringLiteral("ROUND(%1, 2)").arg(data::chargeDueSql());
+        const QString owing = db.schema().table(QStringLiteral("CREDITORS")).conditionOn(QStringLiteral("COYSUPOWING"),
+                                                                                         QStringLiteral("CREDITORS"));
         QList<Ageing> aged;
         const bool read = db.forEachRow(
             QStringLiteral("SELECT SUPPCODE, TOTAL(CASE WHEN DUEDATE >= ? THEN %1 END), "
                            "TOTAL(CASE WHEN DUEDATE < ? AND DUEDATE >= ? THEN %1 END), "
                            "TOTAL(CASE WHEN DUEDATE < ? AND DUEDATE >= ? THEN %1 END), "
                            "TOTAL(CASE WHEN DUEDATE < ? THEN %1 END) FROM CREDITORS "
-                           "WHERE COYCODE = ? AND DUEDATE <= ? GROUP BY SUPPCODE ORDER BY SUPPCODE")
-                .arg(due),
+                           "WHERE COYCODE = ? AND DUEDATE <= ? AND %2 GROUP BY SUPPCODE ORDER BY SUPPCODE")
+                .arg(due, owing),
             {month, month, month.addMonths(-1), month.addMonths(-1), month.addMonths(-2), month.addMonths(-2),
              QString::number(coyNo), dueBy},
             [&](const QVariantList &c) {

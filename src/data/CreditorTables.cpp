@@ -71,8 +71,7 @@ void declareCreditorTables(db::Schema &schema)
                           "SUPPCOY"})
                    // A company's charges of a period: the GST return's sums, audits and finalise.
                    .tag("COYCHGDATE", {"COYCODE", "ENTRYDATE"})
-                   // What a company owes, by supplier and due date, read from the tag alone: the
-                   // aged creditors run and the main window's total.
+                   // What a company owes, by supplier and due date, read from the tag alone.
                    .tag("COYSUPDUE", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"})
                    // A company's charges still owing, by the day they were entered, with what
                    // their shares are worked out from: what suppliers are owed at a day starts
@@ -82,6 +81,10 @@ void declareCreditorTables(db::Schema &schema)
                    .tag("COYOWING",
                         {"COYCODE", "ENTRYDATE", "INVSUPCOY", "AMOUNT", "BUSAMT", "GSTAMOUNT", "HASGST", "AMTPAID", "TOTCREDIT",
                          "TOTDEBIT"},
+                        QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql()))
+                   // The same charges by supplier and due date, with their amounts: the aged
+                   // creditors run reads them from the tag alone, in supplier order.
+                   .tag("COYSUPOWING", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"},
                         QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql())));
 
     // What each company owes its suppliers, the due amount of every charge (the main window's

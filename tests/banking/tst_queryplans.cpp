@@ -180,7 +180,7 @@ const QList<PlanCase> &cases()
          cashSummary},
         {"the main window's creditors", "CREDITORTOTAL", {"GROUP"},
          cashSummary},
-        {"the aged creditors run: charges", "CREDITORS", {"COYSUPDUE"},
+        {"the aged creditors run: charges", "CREDITORS", {"COYSUPOWING"},
          [](tvtest::AppDatabase &app) {
              QString key;
              QVERIFY(creditors::buildAgedCreditorsRun(app.database(), 1, QDate(2024, 6, 30), &key).ok);
