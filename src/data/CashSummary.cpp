@@ -1,6 +1,7 @@
 #include "CashSummary.h"
 
 #include "CompanyKeys.h"
+#include "CreditorTables.h"
 #include "KeptMonths.h"
 
 #include "platform/db/Database.h"
@@ -82,11 +83,6 @@ QString debtorOwedSql()
                           " - (IFNULL(AMTPAID, 0) + IFNULL(TOTCREDIT, 0) + IFNULL(WROFF, 0) + IFNULL(REFUND, 0))");
 }
 
-QString creditorOwedSql()
-{
-    return QStringLiteral("IFNULL(AMOUNT, 0) - IFNULL(TOTCREDIT, 0) + IFNULL(TOTDEBIT, 0) - IFNULL(AMTPAID, 0)");
-}
-
 bool computeCashSummary(const db::Database &database, int coyCode, const QDate &from, const QDate &to,
                         CashSummary *summary, db::Error *error)
 {
@@ -119,7 +115,7 @@ bool computeCashSummary(const db::Database &database, int coyCode, const QDate &
     if (!sums(owedSql(QStringLiteral("DEBTORTOTAL"), QStringLiteral("DEBTORS"), debtorOwedSql()), company, q, error))
         return false;
     s.owedByCustomers = money::roundCents(q.num(QStringLiteral("OWED")));
-    if (!sums(owedSql(QStringLiteral("CREDITORTOTAL"), QStringLiteral("CREDITORS"), creditorOwedSql()), company, q, error))
+    if (!sums(owedSql(QStringLiteral("CREDITORTOTAL"), QStringLiteral("CREDITORS"), chargeDueSql()), company, q, error))
         return false;
     s.owedToSuppliers = money::roundCents(q.num(QStringLiteral("OWED")));
 

@@ -46,11 +46,10 @@ struct CashSummary {
 bool computeCashSummary(const db::Database &database, int coyCode, const QDate &from, const QDate &to,
                         CashSummary *summary, db::Error *error);
 
-// The open balance of a debtor row (DEBTORS) and the due amount of a charge (CREDITORS), as SQL
-// expressions over the row's fields: what the summary's totals add, and what the engine keeps
-// of them (DEBTORTOTAL, CREDITORTOTAL).
+// The open balance of a debtor row (DEBTORS), as an SQL expression over the row's fields: what
+// the summary's total adds, and what the engine keeps of it (DEBTORTOTAL). A charge's due amount
+// is data::chargeDueSql (CreditorTables.h).
 QString debtorOwedSql();
-QString creditorOwedSql();
 
 // 1 April of the financial year that holds the day: of the same year from April on, of the
 // year before in January to March.

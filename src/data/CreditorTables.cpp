@@ -1,7 +1,5 @@
 #include "CreditorTables.h"
 
-#include "CashSummary.h"
-
 #include "platform/db/Schema.h"
 
 namespace data {
@@ -10,6 +8,8 @@ QString chargeDueSql()
 {
     return QStringLiteral("IFNULL(AMOUNT, 0) - IFNULL(AMTPAID, 0) - IFNULL(TOTCREDIT, 0) + IFNULL(TOTDEBIT, 0)");
 }
+
+QString chargeOwingCondition() { return QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql()); }
 
 QList<db::KeptSum> customerNoteSums()
 {
@@ -81,18 +81,18 @@ void declareCreditorTables(db::Schema &schema)
                    .tag("COYOWING",
                         {"COYCODE", "ENTRYDATE", "INVSUPCOY", "AMOUNT", "BUSAMT", "GSTAMOUNT", "HASGST", "AMTPAID", "TOTCREDIT",
                          "TOTDEBIT"},
-                        QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql()))
+                        chargeOwingCondition())
                    // The same charges by supplier and due date, with their amounts: the aged
                    // creditors run reads them from the tag alone, in supplier order.
                    .tag("COYSUPOWING", {"COYCODE", "SUPPCODE", "DUEDATE", "AMOUNT", "TOTCREDIT", "TOTDEBIT", "AMTPAID"},
-                        QStringLiteral("ROUND(%1, 2) <> 0").arg(chargeDueSql())));
+                        chargeOwingCondition()));
 
     // What each company owes its suppliers, the due amount of every charge (the main window's
     // total, data::computeCashSummary), kept by the engine as every charge is written.
     schema.add(db::TableDef("CREDITORTOTAL")
                    .chr("COYCODE", 3)
                    .dbl("OWED")
-                   .keeps({"CREDITORS", {{"COYCODE"}}, {{"OWED", data::creditorOwedSql()}}, {}}));
+                   .keeps({"CREDITORS", {{"COYCODE"}}, {{"OWED", chargeDueSql()}}, {}}));
 
     // Charge lines. INVSUPLINE (invoice number, supplier code, line number joined with "-") is
     // wide enough for a 15-character invoice number, a 10-character code and a 3-digit line.
@@ -157,7 +157,7 @@ void declareCreditorTables(db::Schema &schema)
                    .chr("SUPPCODE", 10)
                    .dbl("AMOUNTDUE")
                    .keeps({"CREDITORS", {{"COYCODE"}, {"SUPPCODE"}},
-                           {{"AMOUNTDUE", data::creditorOwedSql()}}, {}}));
+                           {{"AMOUNTDUE", chargeDueSql()}}, {}}));
 
     // Each company's months of its customers' credit notes (CA amount, CG GST) and debit notes
     // (DA, DG), kept by the engine as every note is written: the statements' notes up to a day
